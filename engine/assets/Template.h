@@ -1,0 +1,46 @@
+#pragma once
+// Templates: JSON object trees that build scene objects (levels, enemies, hands, screens).
+//
+// A node: {"name", "active", "layer" (number or layer name), "tag", "position", "rotation" (Euler
+// degrees), "scale", "components": [{"type": "...", field: value...}], "children": [...]}.
+// A node may instead be {"template": "Templates/Enemy", ...overrides of the nested root's name,
+// active, layer, tag, position, rotation, scale, and "components" entries matched by type}.
+// References {"ref": "Child/Grandchild"} are paths from the template's root ("" is the root).
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+/// A parsed template asset (.json under the resource root).
+struct Template {
+    std::string path;  // resource path
+    nlohmann::json root;
+};
+
+class Templates {
+public:
+    /// Builds an instance of the template at `path` under `parent` (null: scene root), keeping the
+    /// template's local placement; the instance is named "<Name>(Clone)". Returns null, with one error
+    /// line naming the file, node path and field, when anything fails; nothing is left half-built.
+    static SceneObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+    static SceneObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+    /// As Instantiate, but the root keeps the template's own name (scenes, tests).
+    static SceneObject* InstantiateNamed(const Template& tmpl, Transform* parent, bool cloneSuffix);
+
+    /// True when the template at `path` loads and would build (development checks).
+    static bool CanInstantiate(std::string_view path);
+
+    /// Limits that keep a hostile file from exhausting the stack or memory.
+    static constexpr int kMaxDepth = 256;
+    static constexpr size_t kMaxBytes = 16 * 1024 * 1024;
+};
+
+/// Registers the template asset loader and the engine's core component types.
+void RegisterAssetTypes();
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::map<int, Log::Subscriber> subscribers;
+    int nextId = 1;
+    bool echo = true;
+    int depth = 0;  // a subscriber that logs must not recurse forever
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+std::string StackText(const std::source_location& where) {
+    std::string file = where.file_name();
+    if (auto slash = file.find_last_of('/'); slash != std::string::npos) file = file.substr(slash + 1);
+    return file + ":" + std::to_string(where.line()) + " " + where.function_name();
+}
+
+const char* Prefix(LogType type) {
+    switch (type) {
+        case LogType::Log: return "";
+        case LogType::Warning: return "warning: ";
+        case LogType::Error: return "error: ";
+        case LogType::Exception: return "exception: ";
+        case LogType::Assert: return "assert: ";
+    }
+    return "";
+}
+
+}  // namespace
+
+void Log::Write(LogType type, std::string_view message, std::string_view stackText) {
+    LogState& state = State();
+    if (state.echo) {
+        std::fprintf(stderr, "%s%.*s\n", Prefix(type), static_cast<int>(message.size()), message.data());
+    }
+    if (state.depth > 2) return;
+    ++state.depth;
+    LogEntry entry{type, std::string(message), std::string(stackText)};
+    // Copy: a subscriber may unsubscribe itself while we iterate.
+    auto subscribers = state.subscribers;
+    for (auto& [id, subscriber] : subscribers) subscriber(entry);
+    --state.depth;
+}
+
+void Log::Info(std::string_view message, std::source_location where) {
+    Write(LogType::Log, message, StackText(where));
+}
+void Log::Warning(std::string_view message, std::source_location where) {
+    Write(LogType::Warning, message, StackText(where));
+}
+void Log::Error(std::string_view message, std::source_location where) {
+    Write(LogType::Error, message, StackText(where));
+}
+void Log::Exception(std::string_view message, std::string_view stackText) {
+    Write(LogType::Exception, message, stackText);
+}
+
+int Log::Subscribe(Subscriber subscriber) {
+    LogState& state = State();
+    int id = state.nextId++;
+    state.subscribers.emplace(id, std::move(subscriber));
+    return id;
+}
+
+void Log::Unsubscribe(int id) { State().subscribers.erase(id); }
+
+void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+
+LogCapture::LogCapture() {
+    id_ = Log::Subscribe([this](const LogEntry& entry) { entries_.push_back(entry); });
+}
+LogCapture::~LogCapture() { Log::Unsubscribe(id_); }
+
+bool LogCapture::Has(LogType type, std::string_view message) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const LogEntry& e) { return e.type == type && e.message == message; });
+}
+bool LogCapture::HasContaining(LogType type, std::string_view fragment) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
+        return e.type == type && e.message.find(fragment) != std::string::npos;
+    });
+}
+int LogCapture::Count(LogType type) const {
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.type == type; }));
+}
+
+namespace detail {
+void AssertFailed(const char* cond, std::string_view message, const char* file, int line) {
+    std::string text = std::string("assertion failed: ") + cond + ": " + std::string(message);
+    Log::Write(LogType::Assert, text, std::string(file) + ":" + std::to_string(line));
+#if !defined(NDEBUG) || defined(FISTFUL_SANITIZE_BUILD)
+    std::abort();
+#endif
+}
+}  // namespace detail
+
+}  // namespace engine

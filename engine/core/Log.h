@@ -1,0 +1,72 @@
+#pragma once
+// Log: the platform log and its message stream. Every line goes to stderr and to each subscriber.
+
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogType { Log, Warning, Error, Exception, Assert };
+
+/// One log entry as subscribers see it. `stackText` is a readable call site ("file:line function").
+struct LogEntry {
+    LogType type = LogType::Log;
+    std::string message;
+    std::string stackText;
+};
+
+class Log {
+public:
+    using Subscriber = std::function<void(const LogEntry&)>;
+
+    static void Info(std::string_view message, std::source_location where = std::source_location::current());
+    static void Warning(std::string_view message,
+                        std::source_location where = std::source_location::current());
+    static void Error(std::string_view message, std::source_location where = std::source_location::current());
+    /// An exception caught at a callback boundary; `stackText` names where it was caught.
+    static void Exception(std::string_view message, std::string_view stackText);
+    static void Write(LogType type, std::string_view message, std::string_view stackText);
+
+    /// Adds a subscriber to the log-message stream; returns an id for Unsubscribe.
+    static int Subscribe(Subscriber subscriber);
+    static void Unsubscribe(int id);
+
+    /// Silences stderr output (subscribers still hear everything). Tests use it for noisy cases.
+    static void SetEchoToStderr(bool echo);
+};
+
+/// Captures log entries for the lifetime of the object (tests assert on exact lines).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogEntry>& Entries() const { return entries_; }
+    /// True when some entry of `type` has exactly `message`.
+    bool Has(LogType type, std::string_view message) const;
+    /// True when some entry of `type` contains `fragment`.
+    bool HasContaining(LogType type, std::string_view fragment) const;
+    int Count(LogType type) const;
+    void Clear() { entries_.clear(); }
+
+private:
+    std::vector<LogEntry> entries_;
+    int id_ = 0;
+};
+
+}  // namespace engine
+
+/// Programmer bug: fatal in debug and sanitizer builds, logged as an error otherwise.
+#define FISTFUL_ASSERT(cond, message)                                        \
+    do {                                                                     \
+        if (!(cond)) ::engine::detail::AssertFailed(#cond, message, __FILE__, __LINE__); \
+    } while (0)
+
+namespace engine::detail {
+void AssertFailed(const char* cond, std::string_view message, const char* file, int line);
+}
