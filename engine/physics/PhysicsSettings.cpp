@@ -1,13 +1,11 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/physics/internal/SettingsFile.h"
+#include "engine/assets/Resources.h"
 
 namespace engine {
 namespace {
@@ -162,8 +160,11 @@ bool PhysicsSettings::LoadFromText(std::string_view text, std::string_view sourc
 }
 
 bool LoadPhysicsSettings() {
-    auto text = internal::ReadSettingsFile("ProjectSettings/Physics.json");
-    if (!text) return false;
+    auto text = Resources::ReadText("ProjectSettings/Physics.json");
+    if (!text) {
+        Log::Error("PhysicsSettings: using the built-in layer settings");
+        return false;
+    }
     return PhysicsSettings::Instance().LoadFromText(*text, "ProjectSettings/Physics.json");
 }
 

@@ -3,6 +3,8 @@
 #include "engine/physics/RegisterPhysicsTypes.h"
 
 #include "engine/assets/Reflection.h"
+#include "engine/assets/Template.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
@@ -261,6 +263,7 @@ void RegisterPhysicsTypes() {
         });
 
     LoadPhysicsSettings();
+    Templates::SetLayerNameResolver([](std::string_view name) { return LayerMask::NameToLayer(name); });
 }
 
 }  // namespace engine
