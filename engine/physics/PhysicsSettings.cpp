@@ -84,7 +84,8 @@ bool PhysicsSettings::LoadFromText(std::string_view text, std::string_view sourc
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
 
-    std::array<std::string, 32> names{};
+    // A file without "layers" keeps the current names (its matrix may still name them).
+    std::array<std::string, 32> names = j.contains("layers") ? std::array<std::string, 32>{} : names_;
     std::array<uint32_t, 32> mask;
     mask.fill(0xFFFFFFFFu);
     glm::vec3 g = gravity;
