@@ -101,18 +101,24 @@ struct JointState {
 /// One touching collider pair gathered after a step, oriented from collider `a` (lower id).
 struct PairRecord {
     static constexpr int kMaxPoints = 8;
+    struct Point {  // left uninitialised: records are refilled every step
+        glm::vec3 point, normal;
+        float separation;
+    };
     uint64_t key = 0;
     uint32_t a = 0, b = 0;
     Collider* ca = nullptr;
     Collider* cb = nullptr;
     bool trigger = false;
+    bool delivered = false;  // an enter or stay went out: the pair is "touching" for the next step
     int pointCount = 0;
-    std::array<ContactPoint, kMaxPoints> points;  // as seen from a
-    glm::vec3 impulse{0};                          // on a
-    glm::vec3 relativeVelocity{0};                 // b minus a
+    glm::vec3 impulse{0};           // on a
+    glm::vec3 relativeVelocity{0};  // b minus a
+    std::array<Point, kMaxPoints> points;  // as seen from a
 };
 
 struct PrevPair {
+    uint64_t key = 0;
     uint32_t a = 0, b = 0;
     bool trigger = false;
 };
@@ -142,9 +148,10 @@ struct WorldImpl {
 
     // Reports.
     std::vector<PairRecord> pairs;
-    std::unordered_map<uint64_t, int> pairIndex;
-    std::unordered_map<uint64_t, PrevPair> previous, nextPrevious;
-    std::vector<ContactPoint> flipped;
+    std::vector<int> order;                   // pairs sorted by key
+    std::vector<PrevPair> previous, exits;    // touching after the last step, sorted by key
+    std::vector<uint8_t> stays;               // per pair: it was touching before
+    std::vector<ContactPoint> pointsA, pointsB;
     std::vector<Component*> targets;
 
     // Queries.
