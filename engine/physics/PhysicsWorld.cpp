@@ -191,6 +191,7 @@ void WorldImpl::RemoveBody(RigidBody& b) {
     s.triggers.clear();
     for (Collider* c : riders) {
         c->State().body = nullptr;
+        c->State().bodyState = nullptr;
         c->State().childIndex = -1;
         if (c->State().world == this) Attach(*c, FindBodyFor(*c));
     }
@@ -225,6 +226,8 @@ void WorldImpl::RemoveCollider(Collider& c) {
 void WorldImpl::Attach(Collider& c, RigidBody* body) {
     ColliderState& s = c.State();
     s.body = body;
+    s.bodyState = body ? &body->State() : nullptr;
+    s.trigger = c.IsTrigger();
     s.childIndex = -1;
     if (body && !c.IsTrigger()) {
         BodyState& b = body->State();
@@ -248,6 +251,7 @@ void WorldImpl::Detach(Collider& c) {
         std::erase(b.triggers, &c);
     }
     s.body = nullptr;
+    s.bodyState = nullptr;
     s.childIndex = -1;
 }
 
@@ -418,6 +422,9 @@ void WorldImpl::RebuildBody(BodyState& s) {
         Collider* only = placed[0].first;
         std::stable_partition(s.solids.begin(), s.solids.end(), [only](Collider* c) { return c == only; });
     }
+
+    s.solidStates.clear();
+    for (Collider* c : s.solids) s.solidStates.push_back(&c->State());
 
     bool kinematic = o.IsKinematic();
     float mass = kinematic ? 0.0f : o.Mass();
@@ -687,7 +694,10 @@ void WorldImpl::Pull() {
         }
         s->movePosition.reset();
         s->moveRotation.reset();
-        if (!b.isActive() && t.ChangeStamp() == s->syncedStamp) continue;
+        if (!b.isActive()) {
+            uint64_t stamp = t.ChangeStamp();
+            if (stamp == s->syncedStamp) continue;
+        }
         const btTransform& w = b.getWorldTransform();
         if (!Finite(w.getOrigin()) || !Finite(b.getLinearVelocity()) || !Finite(b.getAngularVelocity())) {
             Log::Error("Physics: the body on '" + o.Object().Path() +
@@ -714,9 +724,9 @@ void WorldImpl::Pull() {
                          std::to_string(static_cast<int>(bound)) + " m and was put to sleep");
             owner.onBodyLeftWorld.Invoke(o);
         }
+        // Bodies go parents first, so no later write in this loop moves this one again.
+        s->syncedStamp = t.ChangeStamp();
     }
-    for (BodyState* s : bodies)
-        if (s->inWorld && !s->owner->IsKinematic()) s->syncedStamp = s->owner->GetTransform().ChangeStamp();
 }
 
 }  // namespace internal

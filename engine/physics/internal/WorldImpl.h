@@ -49,11 +49,15 @@ struct ColliderState {
     std::unique_ptr<btCollisionShape> shape;    // the leaf shape
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
     RigidBody* body = nullptr;                  // the body it belongs to
+    BodyState* bodyState = nullptr;             // body->State(), kept for the report loops
+    bool trigger = false;                       // mirrors owner->IsTrigger() while registered
     int childIndex = -1;                        // index in the body's compound, -1 when not a child
     glm::vec3 builtScale{0};
     btTransform childPose = btTransform::getIdentity();  // in the body's centre-of-mass frame
     uint64_t syncedStamp = ~0ull;
     bool shapeDirty = true;
+    uint64_t listenStep = 0;  // step at which `listens` was worked out
+    bool listens = false;
 };
 
 struct BodyState {
@@ -64,6 +68,7 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<Collider*> solids;    // child order of the compound (or the single direct shape)
+    std::vector<ColliderState*> solidStates;  // the same, as states
     std::vector<Collider*> triggers;  // trigger colliders riding on this body
     bool shapeDirty = true;
     bool settingsDirty = true;
@@ -83,6 +88,8 @@ struct BodyState {
     uint32_t collidesWith = 0;  // union of those layers' matrix rows
     int depth = 0;
     std::vector<Joint*> joints;  // joints that use this body on either side
+    uint64_t listenStep = 0;
+    bool listens = false;
 };
 
 struct JointState {
@@ -111,6 +118,7 @@ struct PairRecord {
     Collider* cb = nullptr;
     bool trigger = false;
     bool delivered = false;  // an enter or stay went out: the pair is "touching" for the next step
+    bool silent = false;     // no component on either side listens: nothing to gather or deliver
     int pointCount = 0;
     glm::vec3 impulse{0};           // on a
     glm::vec3 relativeVelocity{0};  // b minus a
@@ -147,6 +155,7 @@ struct WorldImpl {
     int solverIterations = 0;
 
     // Reports.
+    uint64_t gatherStep = 0;
     std::vector<PairRecord> pairs;
     std::vector<int> order;                   // pairs sorted by key
     std::vector<PrevPair> previous, exits;    // touching after the last step, sorted by key
@@ -196,6 +205,9 @@ struct WorldImpl {
     btTransform BodyPose(const BodyState& s) const;  // centre-of-mass frame from the transform
     btTransform ColliderWorldPose(const Collider& c) const;
     Collider* ColliderOf(const btCollisionObject* object, int index) const;
+    ColliderState* StateOf(const btCollisionObject* object, int index) const;
+    bool Listens(ColliderState& c);
+    bool Listens(const btCollisionObject* object);
     bool Ignored(uint32_t a, uint32_t b) const;
     bool PairAllowed(const Collider& a, const Collider& b) const;
     void UpdateBodyLayers(BodyState& s);
@@ -208,5 +220,9 @@ inline uint64_t PairKey(uint32_t a, uint32_t b) {
 
 /// Whether a collider takes part in the world right now (registered, enabled, object active).
 bool ColliderLive(const Collider* c);
+/// Components that hear a collider's reports: those on its object, then on its body's object,
+/// leaving out the physics components themselves (they never listen). Reads only pointers.
+void CollectListeners(const ColliderState& c, std::vector<Component*>& out);
+bool HasListeners(const ColliderState& c);
 
 }  // namespace engine::internal
