@@ -89,6 +89,16 @@ float DampingFor(float drag, float dt) {
     return static_cast<float>(std::clamp(1.0 - keep, 0.0, 1.0));
 }
 
+/// O(1) removal from a world list; the moved element learns its new slot.
+template <class T>
+void SwapRemove(std::vector<T*>& list, T* item) {
+    size_t i = item->slot;
+    if (i >= list.size() || list[i] != item) return;
+    list[i] = list.back();
+    list[i]->slot = i;
+    list.pop_back();
+}
+
 int Depth(const SceneObject& o) {
     int d = 0;
     for (const SceneObject* p = o.ParentObject(); p; p = p->ParentObject()) ++d;
@@ -167,6 +177,7 @@ void WorldImpl::AddBody(RigidBody& b) {
     s.shapeDirty = s.settingsDirty = true;
     s.syncedStamp = ~0ull;
     s.depth = Depth(b.Object());
+    s.slot = bodies.size();
     bodies.push_back(&s);
     bodiesOrderDirty = true;
     RebindSubtree(b.Object());
@@ -175,6 +186,8 @@ void WorldImpl::AddBody(RigidBody& b) {
 void WorldImpl::RemoveBody(RigidBody& b) {
     BodyState& s = b.State();
     if (s.world != this) return;
+    // Reports run after Bullet's step returns, so every removal lands between steps.
+    FISTFUL_ASSERT(!stepping, "physics objects are removed only between steps");
     // Joints go before their bodies: Bullet must never see a constraint on a removed body.
     std::vector<Joint*> using_ = s.joints;
     for (Joint* j : using_) DestroyConstraint(j->State());
@@ -184,7 +197,8 @@ void WorldImpl::RemoveBody(RigidBody& b) {
         RemoveBodyFromWorld(s);
     }
     s.world = nullptr;
-    std::erase(bodies, &s);
+    SwapRemove(bodies, &s);
+    bodiesOrderDirty = true;
     std::vector<Collider*> riders = s.solids;
     riders.insert(riders.end(), s.triggers.begin(), s.triggers.end());
     s.solids.clear();
@@ -207,6 +221,7 @@ void WorldImpl::AddCollider(Collider& c) {
     if (s.id == 0) s.id = nextId++;
     s.shapeDirty = true;
     s.syncedStamp = ~0ull;
+    s.slot = colliders.size();
     colliders.push_back(&s);
     live[s.id] = &c;
     Attach(c, FindBodyFor(c));
@@ -217,7 +232,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
     if (s.world != this) return;
     Detach(c);
     s.world = nullptr;
-    std::erase(colliders, &s);
+    SwapRemove(colliders, &s);
     live.erase(s.id);
     s.shape.reset();
     s.shapeDirty = true;
@@ -278,6 +293,7 @@ void WorldImpl::AddJoint(Joint& j) {
     if (s.world) return;
     s.world = this;
     s.framesDirty = s.settingsDirty = true;
+    s.slot = joints.size();
     joints.push_back(&s);
 }
 
@@ -286,7 +302,7 @@ void WorldImpl::RemoveJoint(Joint& j) {
     if (s.world != this) return;
     DestroyConstraint(s);
     s.world = nullptr;
-    std::erase(joints, &s);
+    SwapRemove(joints, &s);
 }
 
 void WorldImpl::RefreshProxy(btCollisionObject* object) {
@@ -638,6 +654,7 @@ void WorldImpl::PushOwnObject(ColliderState& s) {
 void WorldImpl::Sync(float dt) {
     if (bodiesOrderDirty) {
         std::stable_sort(bodies.begin(), bodies.end(), [](BodyState* a, BodyState* b) { return a->depth < b->depth; });
+        for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->slot = i;
         bodiesOrderDirty = false;
     }
     for (BodyState* s : bodies) {
@@ -674,6 +691,7 @@ void WorldImpl::Step(float dt) {
 
 void WorldImpl::Pull() {
     const float bound = PhysicsSettings::Instance().worldBound;
+    std::vector<Ref<RigidBody>> leavers;  // reported after the loop: handlers may remove bodies
     for (BodyState* s : bodies) {
         if (!s->inWorld) continue;
         RigidBody& o = *s->owner;
@@ -722,11 +740,13 @@ void WorldImpl::Pull() {
             b.forceActivationState(DISABLE_SIMULATION);
             Log::Warning("Physics: the body on '" + o.Object().Path() + "' left the world bound of " +
                          std::to_string(static_cast<int>(bound)) + " m and was put to sleep");
-            owner.onBodyLeftWorld.Invoke(o);
+            leavers.emplace_back(&o);
         }
         // Bodies go parents first, so no later write in this loop moves this one again.
         s->syncedStamp = t.ChangeStamp();
     }
+    for (auto& b : leavers)
+        if (RigidBody* body = b.Get()) owner.onBodyLeftWorld.Invoke(*body);
 }
 
 }  // namespace internal

@@ -58,6 +58,7 @@ struct ColliderState {
     bool shapeDirty = true;
     uint64_t listenStep = 0;  // step at which `listens` was worked out
     bool listens = false;
+    size_t slot = 0;  // index in WorldImpl::colliders
 };
 
 struct BodyState {
@@ -90,6 +91,7 @@ struct BodyState {
     std::vector<Joint*> joints;  // joints that use this body on either side
     uint64_t listenStep = 0;
     bool listens = false;
+    size_t slot = 0;  // index in WorldImpl::bodies
 };
 
 struct JointState {
@@ -103,6 +105,7 @@ struct JointState {
     bool framesDirty = true;
     bool settingsDirty = true;
     bool massWarned = false;
+    size_t slot = 0;  // index in WorldImpl::joints
 };
 
 /// One touching collider pair gathered after a step, oriented from collider `a` (lower id).
