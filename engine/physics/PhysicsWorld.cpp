@@ -545,11 +545,10 @@ void WorldImpl::UpdateSolverIterations() {
     }
 }
 
-void WorldImpl::PushBody(BodyState& s, float dt) {
+void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
     RigidBody& o = *s.owner;
     btRigidBody& b = *s.body;
     const Transform& t = o.GetTransform();
-    uint64_t stamp = t.ChangeStamp();
     bool moved = stamp != s.syncedStamp || s.movePosition || s.moveRotation;
     if (moved) {
         btTransform pose = BodyPose(s);
@@ -578,7 +577,6 @@ void WorldImpl::PushBody(BodyState& s, float dt) {
         s.preLinear = ToGlm(b.getLinearVelocity());
         s.preAngular = ToGlm(b.getAngularVelocity());
     }
-    (void)dt;
 }
 
 void WorldImpl::UpdateChildPoses(BodyState& s) {
@@ -655,10 +653,20 @@ void WorldImpl::Sync(float dt) {
     if (bodiesOrderDirty) {
         std::stable_sort(bodies.begin(), bodies.end(), [](BodyState* a, BodyState* b) { return a->depth < b->depth; });
         for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->slot = i;
+        for (BodyState* b : bodies) {
+            b->parentBody = nullptr;
+            for (SceneObject* o = b->owner->Object().ParentObject(); o && !b->parentBody; o = o->ParentObject())
+                for (auto& comp : o->Components())
+                    if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->State().world == this) {
+                        b->parentBody = &rb->State();
+                        break;
+                    }
+        }
         bodiesOrderDirty = false;
     }
     for (BodyState* s : bodies) {
-        if (s->inWorld && s->syncedStamp != s->owner->GetTransform().ChangeStamp()) {
+        uint64_t stamp = s->owner->GetTransform().ChangeStamp();
+        if (s->inWorld && s->syncedStamp != stamp) {
             glm::vec3 scale = glm::abs(s->owner->GetTransform().LossyScale());
             if (glm::any(glm::greaterThan(glm::abs(scale - s->lossyScale), glm::vec3(1e-5f)))) {
                 s->shapeDirty = true;
@@ -666,12 +674,15 @@ void WorldImpl::Sync(float dt) {
             }
         }
         if (!s->shapeDirty && s->compound) UpdateChildPoses(*s);
-        if (s->shapeDirty) RebuildBody(*s);
+        if (s->shapeDirty) {
+            RebuildBody(*s);
+            stamp = s->syncedStamp;
+        }
         if (s->settingsDirty || s->dampingDt != dt) ApplyBodySettings(*s, dt);
-        PushBody(*s, dt);
+        PushBody(*s, stamp);
     }
     for (ColliderState* c : colliders) {
-        if (c->body && !c->owner->IsTrigger()) continue;  // part of its body's shape
+        if (c->body && !c->trigger) continue;  // part of its body's shape
         if (c->shapeDirty || !c->object || c->syncedStamp != c->owner->GetTransform().ChangeStamp()) PushOwnObject(*c);
     }
     for (JointState* j : joints) SyncJoint(*j);
@@ -692,6 +703,7 @@ void WorldImpl::Step(float dt) {
 void WorldImpl::Pull() {
     const float bound = PhysicsSettings::Instance().worldBound;
     std::vector<Ref<RigidBody>> leavers;  // reported after the loop: handlers may remove bodies
+    ++pullCount;
     for (BodyState* s : bodies) {
         if (!s->inWorld) continue;
         RigidBody& o = *s->owner;
@@ -704,6 +716,7 @@ void WorldImpl::Pull() {
                 const btTransform& w = b.getWorldTransform();
                 glm::quat r = ToGlm(w.getRotation());
                 t.SetPositionAndRotation(ToGlm(w.getOrigin()) - r * s->comScaled, r);
+                s->writtenPull = pullCount;
                 s->movePosition.reset();
                 s->moveRotation.reset();
                 s->syncedStamp = t.ChangeStamp();
@@ -713,8 +726,10 @@ void WorldImpl::Pull() {
         s->movePosition.reset();
         s->moveRotation.reset();
         if (!b.isActive()) {
-            uint64_t stamp = t.ChangeStamp();
-            if (stamp == s->syncedStamp) continue;
+            // Between push and pull only the writes of this loop move transforms, and those reach a
+            // sleeping body only through a body above it that was written just now.
+            if (!s->parentBody || s->parentBody->writtenPull != pullCount) continue;
+            if (t.ChangeStamp() == s->syncedStamp) continue;
         }
         const btTransform& w = b.getWorldTransform();
         if (!Finite(w.getOrigin()) || !Finite(b.getLinearVelocity()) || !Finite(b.getAngularVelocity())) {
@@ -733,6 +748,7 @@ void WorldImpl::Pull() {
         glm::quat r = ToGlm(w.getRotation());
         glm::vec3 p = ToGlm(w.getOrigin()) - r * s->comScaled;
         t.SetPositionAndRotation(p, r);
+        s->writtenPull = pullCount;
         if (!s->outOfBounds && (std::abs(p.x) > bound || std::abs(p.y) > bound || std::abs(p.z) > bound)) {
             s->outOfBounds = true;
             b.setLinearVelocity(btVector3(0, 0, 0));

@@ -88,6 +88,8 @@ struct BodyState {
     uint32_t layers = 0;        // layers of its solid colliders
     uint32_t collidesWith = 0;  // union of those layers' matrix rows
     int depth = 0;
+    BodyState* parentBody = nullptr;  // nearest body above this one in the hierarchy
+    uint64_t writtenPull = 0;         // pull in which this body's transform was last written
     std::vector<Joint*> joints;  // joints that use this body on either side
     uint64_t listenStep = 0;
     bool listens = false;
@@ -159,6 +161,7 @@ struct WorldImpl {
 
     // Reports.
     uint64_t gatherStep = 0;
+    uint64_t pullCount = 0;
     std::vector<PairRecord> pairs;
     std::vector<int> order;                   // pairs sorted by key
     std::vector<PrevPair> previous, exits;    // touching after the last step, sorted by key
@@ -197,7 +200,7 @@ struct WorldImpl {
     void BuildColliderShape(Collider& c);
     void RebuildBody(BodyState& s);
     void ApplyBodySettings(BodyState& s, float dt);
-    void PushBody(BodyState& s, float dt);
+    void PushBody(BodyState& s, uint64_t stamp);
     void PushOwnObject(ColliderState& s);
     void UpdateChildPoses(BodyState& s);
     void RemoveBodyFromWorld(BodyState& s);
