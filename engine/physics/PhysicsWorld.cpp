@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,12 +55,12 @@ Side Describe(const btCollisionObject* o) {
 }
 
 class LayerFilter : public btOverlapFilterCallback {
-public:
+  public:
     explicit LayerFilter(WorldImpl& w) : w_(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         Side a = Describe(static_cast<const btCollisionObject*>(p0->m_clientObject));
         Side b = Describe(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (!a.body && !b.body) return false;  // static with static never meet
+        if (!a.body && !b.body) return false;          // static with static never meet
         if (a.body && a.body == b.body) return false;  // a trigger riding on its own body
         // Solid pairs need something that moves by physics; triggers need any body.
         if (!a.trigger && !b.trigger && !a.dynamicSolid && !b.dynamicSolid) return false;
@@ -68,7 +69,7 @@ public:
         return true;
     }
 
-private:
+  private:
     WorldImpl& w_;
 };
 
@@ -282,7 +283,8 @@ void WorldImpl::RebindSubtree(SceneObject& root) {
     for (Collider* c : found)
         if (c->State().world == this && c->State().body != FindBodyFor(*c)) Rebind(*c);
     for (BodyState* b : bodies)
-        if (&b->owner->Object() == &root || b->owner->Object().GetTransform().IsChildOf(root.GetTransform())) {
+        if (&b->owner->Object() == &root ||
+            b->owner->Object().GetTransform().IsChildOf(root.GetTransform())) {
             b->depth = Depth(b->owner->Object());
             bodiesOrderDirty = true;
         }
@@ -330,7 +332,9 @@ void WorldImpl::UpdateBodyLayers(BodyState& s) {
     }
 }
 
-bool WorldImpl::Ignored(uint32_t a, uint32_t b) const { return !ignored.empty() && ignored.count(PairKey(a, b)); }
+bool WorldImpl::Ignored(uint32_t a, uint32_t b) const {
+    return !ignored.empty() && ignored.count(PairKey(a, b));
+}
 
 bool WorldImpl::PairAllowed(const Collider& a, const Collider& b) const {
     if (!PhysicsSettings::Instance().LayersCollide(a.Object().Layer(), b.Object().Layer())) return false;
@@ -620,7 +624,7 @@ void WorldImpl::PushOwnObject(ColliderState& s) {
     }
     if (!s.shape) return;  // refused values: waits for the next change
     if (glm::any(glm::greaterThan(glm::abs(glm::abs(c.GetTransform().LossyScale()) - s.builtScale),
-                                         glm::vec3(1e-5f)))) {
+                                  glm::vec3(1e-5f)))) {
         s.shapeDirty = true;
         PushOwnObject(s);
         return;
@@ -651,11 +655,13 @@ void WorldImpl::PushOwnObject(ColliderState& s) {
 
 void WorldImpl::Sync(float dt) {
     if (bodiesOrderDirty) {
-        std::stable_sort(bodies.begin(), bodies.end(), [](BodyState* a, BodyState* b) { return a->depth < b->depth; });
+        std::stable_sort(bodies.begin(), bodies.end(),
+                         [](BodyState* a, BodyState* b) { return a->depth < b->depth; });
         for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->slot = i;
         for (BodyState* b : bodies) {
             b->parentBody = nullptr;
-            for (SceneObject* o = b->owner->Object().ParentObject(); o && !b->parentBody; o = o->ParentObject())
+            for (SceneObject* o = b->owner->Object().ParentObject(); o && !b->parentBody;
+                 o = o->ParentObject())
                 for (auto& comp : o->Components())
                     if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->State().world == this) {
                         b->parentBody = &rb->State();
@@ -683,7 +689,8 @@ void WorldImpl::Sync(float dt) {
     }
     for (ColliderState* c : colliders) {
         if (c->body && !c->trigger) continue;  // part of its body's shape
-        if (c->shapeDirty || !c->object || c->syncedStamp != c->owner->GetTransform().ChangeStamp()) PushOwnObject(*c);
+        if (c->shapeDirty || !c->object || c->syncedStamp != c->owner->GetTransform().ChangeStamp())
+            PushOwnObject(*c);
     }
     for (JointState* j : joints) SyncJoint(*j);
 }
@@ -733,8 +740,9 @@ void WorldImpl::Pull() {
         }
         const btTransform& w = b.getWorldTransform();
         if (!Finite(w.getOrigin()) || !Finite(b.getLinearVelocity()) || !Finite(b.getAngularVelocity())) {
-            Log::Error("Physics: the body on '" + o.Object().Path() +
-                       "' reached a NaN or infinite state; it was put back where its transform is and stopped");
+            Log::Error(
+                "Physics: the body on '" + o.Object().Path() +
+                "' reached a NaN or infinite state; it was put back where its transform is and stopped");
             btTransform pose = BodyPose(*s);
             b.setWorldTransform(pose);
             b.setInterpolationWorldTransform(pose);
@@ -744,7 +752,8 @@ void WorldImpl::Pull() {
         }
         float maxAngular = o.MaxAngularVelocity();
         btVector3 angular = b.getAngularVelocity();
-        if (angular.length2() > maxAngular * maxAngular) b.setAngularVelocity(angular * (maxAngular / angular.length()));
+        if (angular.length2() > maxAngular * maxAngular)
+            b.setAngularVelocity(angular * (maxAngular / angular.length()));
         glm::quat r = ToGlm(w.getRotation());
         glm::vec3 p = ToGlm(w.getOrigin()) - r * s->comScaled;
         t.SetPositionAndRotation(p, r);
@@ -769,7 +778,8 @@ void WorldImpl::Pull() {
 
 // --- PhysicsWorld ------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : SceneSystem(scene), impl_(std::make_unique<internal::WorldImpl>(*this)) {}
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : SceneSystem(scene), impl_(std::make_unique<internal::WorldImpl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) {

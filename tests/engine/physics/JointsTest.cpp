@@ -12,7 +12,8 @@ namespace engine::test {
 namespace {
 
 struct JointsTest : PhysicsFixture {
-    RigidBody* Block(const std::string& name, glm::vec3 position, float mass = 1, glm::vec3 size = glm::vec3(0.5f)) {
+    RigidBody* Block(const std::string& name, glm::vec3 position, float mass = 1,
+                     glm::vec3 size = glm::vec3(0.5f)) {
         SceneObject* o = Object(name, position);
         AddBox(o, size);
         return AddBody(o, mass);
@@ -21,7 +22,7 @@ struct JointsTest : PhysicsFixture {
 
 /// Counts the breaks it hears.
 class BreakCounter : public Component, public JointBreakListener {
-public:
+  public:
     int breaks = 0;
     float force = 0;
     void OnJointBreak(Joint&, float f) override {
@@ -79,7 +80,8 @@ TEST_F(JointsTest, ConfigurableJointWithEveryMotionLockedKeepsTheRelativePoseUnd
     Step();
     glm::vec3 offset = glm::inverse(base->Rotation()) * (arm->Position() - base->Position());
     glm::quat relative = glm::inverse(base->Rotation()) * arm->Rotation();
-    arm->AddForceAtPosition(glm::vec3(0, 0, 500), arm->Position() + glm::vec3(0.25f, 0, 0), ForceMode::Impulse);
+    arm->AddForceAtPosition(glm::vec3(0, 0, 500), arm->Position() + glm::vec3(0.25f, 0, 0),
+                            ForceMode::Impulse);
     Simulate(1.0f);
     EXPECT_GT(glm::length(base->Position()), 10.0f) << "the pair flew off together";
     glm::vec3 offsetAfter = glm::inverse(base->Rotation()) * (arm->Position() - base->Position());
@@ -146,8 +148,9 @@ TEST_F(JointsTest, CharacterJointKeepsTheLimbWithinItsSwing) {
         Step();
         glm::vec3 down = arm->Rotation() * glm::vec3(0, -1, 0);
         worst = std::max(worst, glm::degrees(std::acos(std::clamp(-down.y, -1.0f, 1.0f))));
-        EXPECT_LT(glm::length(arm->Position() + arm->Rotation() * glm::vec3(0, 0.5f, 0) - glm::vec3(0, 4.5f, 0)),
-                  0.05f)
+        EXPECT_LT(
+            glm::length(arm->Position() + arm->Rotation() * glm::vec3(0, 0.5f, 0) - glm::vec3(0, 4.5f, 0)),
+            0.05f)
             << "the shoulder stays put";
     }
     EXPECT_GT(worst, 10.0f) << "it swung";
