@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -40,14 +41,14 @@ Side Describe(const btCollisionObject* o) {
     if (BodyState* b = BodyOf(o)) {
         s.body = b;
         if (b->solids.size() == 1) s.single = &b->solids[0]->State();
-        s.dynamicSolid = !b->owner->IsKinematic();
+        s.dynamicSolid = !b->kinematic;
         s.layers = b->layers;
         s.collidesWith = b->collidesWith;
     } else if (ColliderState* c = OwnColliderOf(o)) {
         s.single = c;
         s.body = c->body ? &c->body->State() : nullptr;
-        s.trigger = c->owner->IsTrigger();
-        int layer = c->owner->Object().Layer();
+        s.trigger = c->trigger;
+        int layer = c->layer;
         s.layers = 1u << layer;
         s.collidesWith = PhysicsSettings::Instance().CollisionMask(layer);
     }
@@ -78,8 +79,7 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
     auto* c0 = static_cast<ColliderState*>(s0->getUserPointer());
     auto* c1 = static_cast<ColliderState*>(s1->getUserPointer());
     if (!c0 || !c1 || !c0->world || !c1->world) return true;
-    if (!PhysicsSettings::Instance().LayersCollide(c0->owner->Object().Layer(), c1->owner->Object().Layer()))
-        return false;
+    if (!PhysicsSettings::Instance().LayersCollide(c0->layer, c1->layer)) return false;
     return !(c0->world == c1->world && c0->world->Ignored(c0->id, c1->id));
 }
 
@@ -104,6 +104,18 @@ int Depth(const SceneObject& o) {
     int d = 0;
     for (const SceneObject* p = o.ParentObject(); p; p = p->ParentObject()) ++d;
     return d;
+}
+
+/// Writes a world pose through the local setters: one parent lookup and an affine inverse, cheaper
+/// than SetPosition plus SetRotation for the many bodies written back after each step.
+void WritePose(Transform& t, glm::vec3 position, glm::quat rotation) {
+    if (Transform* parent = t.Parent()) {
+        t.SetLocalPosition(glm::vec3(glm::affineInverse(parent->LocalToWorldMatrix()) * glm::vec4(position, 1)));
+        t.SetLocalRotation(glm::inverse(parent->Rotation()) * rotation);
+    } else {
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
+    }
 }
 
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
@@ -244,6 +256,7 @@ void WorldImpl::Attach(Collider& c, RigidBody* body) {
     s.body = body;
     s.bodyState = body ? &body->State() : nullptr;
     s.trigger = c.IsTrigger();
+    s.layer = c.Object().Layer();
     s.childIndex = -1;
     if (body && !c.IsTrigger()) {
         BodyState& b = body->State();
@@ -314,6 +327,7 @@ void WorldImpl::RefreshProxy(btCollisionObject* object) {
 void WorldImpl::LayerChanged(Collider& c) {
     ColliderState& s = c.State();
     if (s.world != this) return;
+    s.layer = c.Object().Layer();
     if (s.object) RefreshProxy(s.object.get());
     if (s.body && !c.IsTrigger()) {
         BodyState& b = s.body->State();
@@ -326,7 +340,7 @@ void WorldImpl::UpdateBodyLayers(BodyState& s) {
     s.layers = 0;
     s.collidesWith = 0;
     for (Collider* c : s.solids) {
-        int layer = c->Object().Layer();
+        int layer = c->State().layer;
         s.layers |= 1u << layer;
         s.collidesWith |= PhysicsSettings::Instance().CollisionMask(layer);
     }
@@ -447,6 +461,7 @@ void WorldImpl::RebuildBody(BodyState& s) {
     for (Collider* c : s.solids) s.solidStates.push_back(&c->State());
 
     bool kinematic = o.IsKinematic();
+    s.kinematic = kinematic;
     float mass = kinematic ? 0.0f : o.Mass();
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
@@ -756,7 +771,7 @@ void WorldImpl::Pull() {
             b.setAngularVelocity(angular * (maxAngular / angular.length()));
         glm::quat r = ToGlm(w.getRotation());
         glm::vec3 p = ToGlm(w.getOrigin()) - r * s->comScaled;
-        t.SetPositionAndRotation(p, r);
+        WritePose(t, p, r);
         s->writtenPull = pullCount;
         if (!s->outOfBounds && (std::abs(p.x) > bound || std::abs(p.y) > bound || std::abs(p.z) > bound)) {
             s->outOfBounds = true;
