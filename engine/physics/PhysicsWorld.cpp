@@ -193,7 +193,10 @@ void WorldImpl::AddBody(RigidBody& b) {
     s.slot = bodies.size();
     bodies.push_back(&s);
     bodiesOrderDirty = true;
-    RebindSubtree(b.Object());
+    std::vector<Collider*> found;
+    b.Object().GetComponentsInChildren(found, true);
+    for (Collider* c : found)
+        if (c->State().world == this && c->State().body != FindBodyFor(*c)) Rebind(*c);
 }
 
 void WorldImpl::RemoveBody(RigidBody& b) {
@@ -552,17 +555,13 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
         b.setCcdMotionThreshold(0);
     }
     s.settingsDirty = false;
-    UpdateSolverIterations();
-}
-
-void WorldImpl::UpdateSolverIterations() {
-    int wanted = PhysicsSettings::Instance().defaultSolverIterations;
-    for (BodyState* b : bodies) wanted = std::max(wanted, b->owner->SolverIterations());
-    if (wanted != solverIterations) {
-        solverIterations = wanted;
-        world->getSolverInfo().m_numIterations = wanted;
+    // The world's count only grows: a body that asked for more keeps the world there.
+    if (o.SolverIterations() > solverIterations) {
+        solverIterations = o.SolverIterations();
+        world->getSolverInfo().m_numIterations = solverIterations;
     }
 }
+
 
 void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
     RigidBody& o = *s.owner;

@@ -219,7 +219,6 @@ struct WorldImpl {
     bool Ignored(uint32_t a, uint32_t b) const;
     bool PairAllowed(const Collider& a, const Collider& b) const;
     void UpdateBodyLayers(BodyState& s);
-    void UpdateSolverIterations();
 };
 
 inline uint64_t PairKey(uint32_t a, uint32_t b) {
