@@ -300,6 +300,11 @@ void BM_OursVersusRawBullet(benchmark::State& state) {
 
 BENCHMARK(BM_OurLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OursVersusRawBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The machine may be busy: repeat and read the median ratio.
+BENCHMARK(BM_OursVersusRawBullet)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

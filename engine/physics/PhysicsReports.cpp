@@ -160,11 +160,11 @@ bool OwnPhysicsPart(const Component* t, const ColliderState& self) {
 
 template <class F>
 void ForEachListener(const ColliderState& c, F&& f) {
-    const SceneObject& own = c.owner->Object();
+    const SceneObject& own = *c.sceneObject;
     for (auto& comp : own.Components())
         if (!OwnPhysicsPart(comp.get(), c) && !f(comp.get())) return;
-    if (c.bodyState && &c.bodyState->owner->Object() != &own)
-        for (auto& comp : c.bodyState->owner->Object().Components())
+    if (c.bodyState && c.bodyState->sceneObject != &own)
+        for (auto& comp : c.bodyState->sceneObject->Components())
             if (!OwnPhysicsPart(comp.get(), c) && !f(comp.get())) return;
 }
 

@@ -110,7 +110,8 @@ int Depth(const SceneObject& o) {
 /// than SetPosition plus SetRotation for the many bodies written back after each step.
 void WritePose(Transform& t, glm::vec3 position, glm::quat rotation) {
     if (Transform* parent = t.Parent()) {
-        t.SetLocalPosition(glm::vec3(glm::affineInverse(parent->LocalToWorldMatrix()) * glm::vec4(position, 1)));
+        t.SetLocalPosition(
+            glm::vec3(glm::affineInverse(parent->LocalToWorldMatrix()) * glm::vec4(position, 1)));
         t.SetLocalRotation(glm::inverse(parent->Rotation()) * rotation);
     } else {
         t.SetLocalPosition(position);
@@ -190,6 +191,7 @@ void WorldImpl::AddBody(RigidBody& b) {
     s.shapeDirty = s.settingsDirty = true;
     s.syncedStamp = ~0ull;
     s.depth = Depth(b.Object());
+    s.sceneObject = &b.Object();
     s.slot = bodies.size();
     bodies.push_back(&s);
     bodiesOrderDirty = true;
@@ -260,6 +262,7 @@ void WorldImpl::Attach(Collider& c, RigidBody* body) {
     s.bodyState = body ? &body->State() : nullptr;
     s.trigger = c.IsTrigger();
     s.layer = c.Object().Layer();
+    s.sceneObject = &c.Object();
     s.childIndex = -1;
     if (body && !c.IsTrigger()) {
         BodyState& b = body->State();
@@ -561,7 +564,6 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
         world->getSolverInfo().m_numIterations = solverIterations;
     }
 }
-
 
 void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
     RigidBody& o = *s.owner;

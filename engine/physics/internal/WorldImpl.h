@@ -52,6 +52,7 @@ struct ColliderState {
     BodyState* bodyState = nullptr;             // body->State(), kept for the report loops
     bool trigger = false;                       // mirrors owner->IsTrigger() while registered
     int layer = 0;                              // mirrors the object's layer while registered
+    SceneObject* sceneObject = nullptr;         // the collider's object
     int childIndex = -1;                        // index in the body's compound, -1 when not a child
     glm::vec3 builtScale{0};
     btTransform childPose = btTransform::getIdentity();  // in the body's centre-of-mass frame
@@ -89,10 +90,11 @@ struct BodyState {
     uint32_t layers = 0;        // layers of its solid colliders
     uint32_t collidesWith = 0;  // union of those layers' matrix rows
     int depth = 0;
-    BodyState* parentBody = nullptr;  // nearest body above this one in the hierarchy
-    bool kinematic = false;           // as built
-    uint64_t writtenPull = 0;         // pull in which this body's transform was last written
-    std::vector<Joint*> joints;       // joints that use this body on either side
+    BodyState* parentBody = nullptr;     // nearest body above this one in the hierarchy
+    bool kinematic = false;              // as built
+    SceneObject* sceneObject = nullptr;  // the body's object
+    uint64_t writtenPull = 0;            // pull in which this body's transform was last written
+    std::vector<Joint*> joints;          // joints that use this body on either side
     uint64_t listenStep = 0;
     bool listens = false;
     size_t slot = 0;  // index in WorldImpl::bodies

@@ -90,6 +90,31 @@ TEST_F(JointsTest, ConfigurableJointWithEveryMotionLockedKeepsTheRelativePoseUnd
     EXPECT_GT(std::abs(glm::dot(relative, relativeAfter)), 0.9995f);
 }
 
+TEST_F(JointsTest, ManualConnectedAnchorPullsTheAnchorsTogether) {
+    RigidBody* post = Block("Post", glm::vec3(0, 0, 0), 1);
+    post->SetKinematic(true);
+    RigidBody* tag = Block("Tag", glm::vec3(3, 0, 0), 0.5f);
+    tag->SetUseGravity(false);
+    auto* joint = tag->Object().AddComponent<ConfigurableJoint>();
+    joint->SetConnectedBody(post);
+    joint->SetAutoConfigureConnectedAnchor(false);
+    joint->SetAnchor(glm::vec3(0));
+    joint->SetConnectedAnchor(glm::vec3(0, 1, 0));
+    joint->SetAllMotions(ConfigurableJointMotion::Locked);
+    Simulate(1.0f);
+    EXPECT_LT(glm::length(tag->Position() - glm::vec3(0, 1, 0)), 0.05f)
+        << "this anchor meets the post's point";
+
+    // Automatic: the anchors meet where the bodies are at connection time.
+    auto* automatic = Block("Free", glm::vec3(0, 0, 4), 0.5f);
+    automatic->SetUseGravity(false);
+    auto* weld = automatic->Object().AddComponent<FixedJoint>();
+    weld->SetConnectedBody(post);
+    Simulate(0.5f);
+    EXPECT_LT(glm::length(automatic->Position() - glm::vec3(0, 0, 4)), 0.01f);
+    EXPECT_LT(glm::length(weld->ConnectedAnchor() - glm::vec3(0, 0, 4)), 1e-3f);
+}
+
 TEST_F(JointsTest, ConfigurableMotionsFreeOrLimitEachAxis) {
     RigidBody* slider = Block("Slider", glm::vec3(0), 1);
     slider->SetUseGravity(false);
