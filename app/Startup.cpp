@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/App.h"
