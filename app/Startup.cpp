@@ -53,6 +53,6 @@ void ApplyOptions(const Options& o) {
 
 void RegisterTypes() { engine::RegisterAssetTypes(); }
 
-int64_t FramesToRun(const Options& o) { return o.frames ? *o.frames : 600; }
+int FramesToRun(const Options& o) { return o.frames ? *o.frames : 600; }
 
 }  // namespace app
