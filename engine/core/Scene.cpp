@@ -45,6 +45,7 @@ SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
     SceneObject* raw = object.get();
     if (parent) {
         raw->parent_ = &parent->Object();
+        raw->activeInHierarchy_ = raw->parent_->activeInHierarchy_;
         parent->Object().children_.push_back(std::move(object));
     } else {
         roots_.push_back(std::move(object));
@@ -96,7 +97,6 @@ SceneObject* Scene::Find(std::string_view path) const {
 }
 
 // --- destruction ---------------------------------------------------------------------------------
-
 
 void Scene::Destroy(SceneObject* object) {
     if (!object || object->destroying_) return;
@@ -244,7 +244,8 @@ void Scene::Tick(float realDeltaSeconds) {
     RunPendingStarts();
     while (Time::TakeFixedStep()) {
         RunPhase(&Component::FixedUpdate, "FixedUpdate");
-        for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->FixedStep(Time::FixedDeltaTime());
+        for (size_t i = 0; i < orderedSystems_.size(); ++i)
+            orderedSystems_[i]->FixedStep(Time::FixedDeltaTime());
         StepRoutines(true);
         RunPendingStarts();
     }
@@ -302,7 +303,8 @@ bool Scene::AdvanceRoutine(RunningRoutine& r) {
         try {
             alive = r.stack.back().Resume();
         } catch (const std::exception& e) {
-            Log::Exception(e.what(), "routine of " + owner->TypeName() + " on '" + owner->Object().Path() + "'");
+            Log::Exception(e.what(),
+                           "routine of " + owner->TypeName() + " on '" + owner->Object().Path() + "'");
             return false;
         } catch (...) {
             Log::Exception("unknown exception",
@@ -353,14 +355,24 @@ void Scene::StepRoutines(bool physicsWaiters) {
         }
         bool ready = false;
         switch (r.wait) {
-            case Yielded::Kind::FixedUpdate: ready = physicsWaiters; break;
-            case Yielded::Kind::Null: ready = !physicsWaiters; break;
-            case Yielded::Kind::Seconds: ready = !physicsWaiters && Time::Seconds() >= r.wakeTime; break;
+            case Yielded::Kind::FixedUpdate:
+                ready = physicsWaiters;
+                break;
+            case Yielded::Kind::Null:
+                ready = !physicsWaiters;
+                break;
+            case Yielded::Kind::Seconds:
+                ready = !physicsWaiters && Time::Seconds() >= r.wakeTime;
+                break;
             case Yielded::Kind::RealSeconds:
                 ready = !physicsWaiters && Time::UnscaledSeconds() >= r.wakeTime;
                 break;
-            case Yielded::Kind::Until: ready = !physicsWaiters && (!r.until || r.until()); break;
-            default: ready = !physicsWaiters; break;
+            case Yielded::Kind::Until:
+                ready = !physicsWaiters && (!r.until || r.until());
+                break;
+            default:
+                ready = !physicsWaiters;
+                break;
         }
         if (ready && !AdvanceRoutine(r)) r.finished = true;
     }
