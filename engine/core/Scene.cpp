@@ -98,6 +98,7 @@ SceneObject* Scene::Find(std::string_view path) const {
 
 // --- destruction ---------------------------------------------------------------------------------
 
+
 void Scene::Destroy(SceneObject* object) {
     if (!object || object->destroying_) return;
     std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
@@ -244,8 +245,7 @@ void Scene::Tick(float realDeltaSeconds) {
     RunPendingStarts();
     while (Time::TakeFixedStep()) {
         RunPhase(&Component::FixedUpdate, "FixedUpdate");
-        for (size_t i = 0; i < orderedSystems_.size(); ++i)
-            orderedSystems_[i]->FixedStep(Time::FixedDeltaTime());
+        for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->FixedStep(Time::FixedDeltaTime());
         StepRoutines(true);
         RunPendingStarts();
     }
@@ -303,8 +303,7 @@ bool Scene::AdvanceRoutine(RunningRoutine& r) {
         try {
             alive = r.stack.back().Resume();
         } catch (const std::exception& e) {
-            Log::Exception(e.what(),
-                           "routine of " + owner->TypeName() + " on '" + owner->Object().Path() + "'");
+            Log::Exception(e.what(), "routine of " + owner->TypeName() + " on '" + owner->Object().Path() + "'");
             return false;
         } catch (...) {
             Log::Exception("unknown exception",
@@ -355,24 +354,14 @@ void Scene::StepRoutines(bool physicsWaiters) {
         }
         bool ready = false;
         switch (r.wait) {
-            case Yielded::Kind::FixedUpdate:
-                ready = physicsWaiters;
-                break;
-            case Yielded::Kind::Null:
-                ready = !physicsWaiters;
-                break;
-            case Yielded::Kind::Seconds:
-                ready = !physicsWaiters && Time::Seconds() >= r.wakeTime;
-                break;
+            case Yielded::Kind::FixedUpdate: ready = physicsWaiters; break;
+            case Yielded::Kind::Null: ready = !physicsWaiters; break;
+            case Yielded::Kind::Seconds: ready = !physicsWaiters && Time::Seconds() >= r.wakeTime; break;
             case Yielded::Kind::RealSeconds:
                 ready = !physicsWaiters && Time::UnscaledSeconds() >= r.wakeTime;
                 break;
-            case Yielded::Kind::Until:
-                ready = !physicsWaiters && (!r.until || r.until());
-                break;
-            default:
-                ready = !physicsWaiters;
-                break;
+            case Yielded::Kind::Until: ready = !physicsWaiters && (!r.until || r.until()); break;
+            default: ready = !physicsWaiters; break;
         }
         if (ready && !AdvanceRoutine(r)) r.finished = true;
     }
