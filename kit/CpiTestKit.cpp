@@ -1,7 +1,5 @@
 #include "kit/CpiTestKit.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/assets/Record.h"
 #include "engine/core/Component.h"
 
 namespace kit {
@@ -21,6 +22,10 @@ class CpiTestKit : public engine::Component {
     struct SaveData {
         double totalPlayTime = 0;
         int levelIndex = 0;
+        static constexpr auto RecordMembers() {
+            return std::tuple{engine::RecordMember{"totalPlayTime", &SaveData::totalPlayTime},
+                              engine::RecordMember{"levelIndex", &SaveData::levelIndex}};
+        }
     };
 
     /// The attribution wrapper (set on the template; made on this object when missing).

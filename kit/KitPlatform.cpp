@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/assets/Preferences.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace kit {
 namespace {
@@ -47,13 +51,38 @@ void MemoryKeyValueStore::DeleteKey(const std::string& key) {
     std::erase_if(entries_, [&](const auto& e) { return e.first == key; });
 }
 
+std::string EnginePreferencesStore::GetString(const std::string& key) {
+    return engine::Preferences::GetString(key);
+}
+void EnginePreferencesStore::SetString(const std::string& key, const std::string& value) {
+    engine::Preferences::SetString(key, value);
+}
+void EnginePreferencesStore::DeleteKey(const std::string& key) { engine::Preferences::DeleteKey(key); }
+bool EnginePreferencesStore::Save() { return engine::Preferences::Save(); }
+
 KeyValueStore& KitPlatform::Preferences() {
-    if (!PreferencesSlot()) {
-        engine::Log::Warning("KitPlatform: no preferences store bound; kit records live in memory only");
-        PreferencesSlot() = std::make_shared<MemoryKeyValueStore>();
-    }
+    if (!PreferencesSlot()) PreferencesSlot() = std::make_shared<EnginePreferencesStore>();
     return *PreferencesSlot();
 }
+
+std::function<void()> KitPlatform::unloadUnusedAssets = [] { engine::Resources::UnloadUnused(); };
+
+std::function<bool(const std::string&, std::string&)> KitPlatform::loadText = [](const std::string& path,
+                                                                                 std::string& text) {
+    auto asset = engine::Resources::TryLoad<engine::TextAsset>(path);
+    if (!asset) return false;
+    text = asset->text;
+    return true;
+};
+
+std::function<engine::SceneObject*(const std::string&, engine::SceneObject*)>
+    KitPlatform::instantiateTemplate = [](const std::string& path, engine::SceneObject* parent) {
+        return engine::Templates::Instantiate(path, parent ? &parent->GetTransform() : nullptr);
+    };
+
+std::function<std::filesystem::path()> KitPlatform::streamingAssetsPath = [] {
+    return engine::Resources::Root();
+};
 
 void KitPlatform::SetPreferences(std::shared_ptr<KeyValueStore> store) {
     PreferencesSlot() = std::move(store);

@@ -1,6 +1,7 @@
 #pragma once
-// KitPlatform: the few platform services the kit reaches through hooks, so the kit's logic stays
-// testable and the executable binds the real engine services once (BindEngineServices).
+// KitPlatform: the platform services the kit reaches through replaceable hooks. The asset, template
+// and preferences hooks start bound to the engine; render quality, store review, audio reset and
+// vibration are bound by the engine binding the executable installs (tests set their own).
 
 #include <filesystem>
 #include <functional>
@@ -28,7 +29,16 @@ class KeyValueStore {
     virtual bool Save() = 0;
 };
 
-/// A store that lives in memory only (tests, and the fallback before the engine's store is bound).
+/// The engine's preferences store (the default).
+class EnginePreferencesStore : public KeyValueStore {
+  public:
+    std::string GetString(const std::string& key) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    void DeleteKey(const std::string& key) override;
+    bool Save() override;
+};
+
+/// A store that lives in memory only (tests).
 class MemoryKeyValueStore : public KeyValueStore {
   public:
     std::string GetString(const std::string& key) override;
@@ -66,15 +76,15 @@ struct KitPlatform {
     /// Re-applies the audio output configuration after a full-screen advertisement.
     static inline std::function<void()> resetAudioOutput;
     /// Unloads every asset nothing references (low memory).
-    static inline std::function<void()> unloadUnusedAssets;
+    static std::function<void()> unloadUnusedAssets;
     /// Loads a text asset by resource path; false when there is none.
-    static inline std::function<bool(const std::string& path, std::string& text)> loadText;
+    static std::function<bool(const std::string& path, std::string& text)> loadText;
 
     /// Builds the object template at `path` under `parent`; null when it cannot be built (logged).
-    static inline std::function<engine::SceneObject*(const std::string& path, engine::SceneObject* parent)>
+    static std::function<engine::SceneObject*(const std::string& path, engine::SceneObject* parent)>
         instantiateTemplate;
     /// The read-only folder shipped with the app (the resource root).
-    static inline std::function<std::filesystem::path()> streamingAssetsPath;
+    static std::function<std::filesystem::path()> streamingAssetsPath;
 
     /// Internet reachability; unset means reachable (the local stand-ins need no network).
     static inline std::function<bool()> internetReachable;

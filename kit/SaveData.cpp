@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
 
 namespace kit {
 
@@ -16,48 +17,11 @@ void SaveData::Verify(float dpi) {
     if (urpDpi == 0) urpDpi = dpi;
 }
 
-nlohmann::ordered_json SaveData::ToJson() const {
-    return {{"totalPlayTime", totalPlayTime},
-            {"vibrationEnabled", vibrationEnabled},
-            {"soundEnabled", soundEnabled},
-            {"testGroupAssigned", testGroupAssigned},
-            {"reviewRequested", reviewRequested},
-            {"testGroupValues", testGroupValues},
-            {"urpDpi", urpDpi},
-            {"msaa", msaa},
-            {"shadowCascadeEnabled", shadowCascadeEnabled},
-            {"firstOpenTime", firstOpenTime},
-            {"userData", userData},
-            {"prevFps", prevFps},
-            {"prevUrpDpi", prevUrpDpi},
-            {"prevMsaa", prevMsaa},
-            {"prevShadowCascadeEnabled", prevShadowCascadeEnabled},
-            {"dFpsPerReso", dFpsPerReso}};
-}
+std::string SaveData::ToJson() const { return engine::RecordToJson(*this); }
 
 SaveData SaveData::FromJson(std::string_view text) {
-    auto j = nlohmann::json::parse(text);
-    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "SaveData must be a JSON object", &j);
     SaveData d;
-    auto read = [&j](const char* name, auto& field) {
-        if (auto it = j.find(name); it != j.end()) it->get_to(field);
-    };
-    read("totalPlayTime", d.totalPlayTime);
-    read("vibrationEnabled", d.vibrationEnabled);
-    read("soundEnabled", d.soundEnabled);
-    read("testGroupAssigned", d.testGroupAssigned);
-    read("reviewRequested", d.reviewRequested);
-    read("testGroupValues", d.testGroupValues);
-    read("urpDpi", d.urpDpi);
-    read("msaa", d.msaa);
-    read("shadowCascadeEnabled", d.shadowCascadeEnabled);
-    read("firstOpenTime", d.firstOpenTime);
-    read("userData", d.userData);
-    read("prevFps", d.prevFps);
-    read("prevUrpDpi", d.prevUrpDpi);
-    read("prevMsaa", d.prevMsaa);
-    read("prevShadowCascadeEnabled", d.prevShadowCascadeEnabled);
-    read("dFpsPerReso", d.dFpsPerReso);
+    if (std::string error = engine::RecordFromJson(text, d); !error.empty()) throw std::runtime_error(error);
     return d;
 }
 

@@ -2,10 +2,12 @@
 // SaveData: the system service's persisted settings record, stored as JSON text in the preferences
 // store under SystemService::playerPrefsSaveDataKey, members in declaration order.
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
+
+#include "engine/assets/Record.h"
 
 namespace kit {
 
@@ -34,10 +36,31 @@ struct SaveData {
     /// Repairs a loaded record: msaa 0 becomes 1, urpDpi 0 becomes `urpDpi`.
     void Verify(float urpDpi);
 
-    nlohmann::ordered_json ToJson() const;
-    /// Parses the stored text; missing members keep their defaults. Throws nlohmann::json::exception
-    /// on malformed text or a member of the wrong type.
+    /// Compact JSON, members in the order above.
+    std::string ToJson() const;
+    /// Parses the stored text; missing members keep their defaults. Throws std::runtime_error with the
+    /// reason on malformed text or a member of the wrong type.
     static SaveData FromJson(std::string_view text);
+
+    static constexpr auto RecordMembers() {
+        using engine::RecordMember;
+        return std::tuple{RecordMember{"totalPlayTime", &SaveData::totalPlayTime},
+                          RecordMember{"vibrationEnabled", &SaveData::vibrationEnabled},
+                          RecordMember{"soundEnabled", &SaveData::soundEnabled},
+                          RecordMember{"testGroupAssigned", &SaveData::testGroupAssigned},
+                          RecordMember{"reviewRequested", &SaveData::reviewRequested},
+                          RecordMember{"testGroupValues", &SaveData::testGroupValues},
+                          RecordMember{"urpDpi", &SaveData::urpDpi},
+                          RecordMember{"msaa", &SaveData::msaa},
+                          RecordMember{"shadowCascadeEnabled", &SaveData::shadowCascadeEnabled},
+                          RecordMember{"firstOpenTime", &SaveData::firstOpenTime},
+                          RecordMember{"userData", &SaveData::userData},
+                          RecordMember{"prevFps", &SaveData::prevFps},
+                          RecordMember{"prevUrpDpi", &SaveData::prevUrpDpi},
+                          RecordMember{"prevMsaa", &SaveData::prevMsaa},
+                          RecordMember{"prevShadowCascadeEnabled", &SaveData::prevShadowCascadeEnabled},
+                          RecordMember{"dFpsPerReso", &SaveData::dFpsPerReso}};
+    }
 };
 
 /// The current UTC time as "M/d/yyyy h:mm:ss AM".

@@ -388,7 +388,7 @@ void SystemService::Save() {
         return;
     }
     auto& store = KitPlatform::Preferences();
-    store.SetString(playerPrefsSaveDataKey, saveData_.ToJson().dump());
+    store.SetString(playerPrefsSaveDataKey, saveData_.ToJson());
     if (!store.Save()) engine::Log::Error("SystemService.Save: the preferences store could not be written");
 }
 
