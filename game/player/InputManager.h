@@ -1,0 +1,40 @@
+#pragma once
+// InputManager: the per-frame pointer state the player rig reads. It is an invisible full-screen UI
+// element; the pointer event system calls its handlers before the frame's updates, and the just-
+// flags are cleared after the frame's updates so they live for exactly one frame.
+
+#include <functional>
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class InputManager : public engine::Component {
+  public:
+    const engine::TypeInfo* Type() const override;
+
+    /// True from a pointer-down until the next pointer-up (of any finger).
+    bool pointerDown = false;
+    /// True during the frame in which a pointer-down arrived.
+    bool justPointerDown = false;
+    /// True during the frame in which a pointer-up arrived.
+    bool justPointerUp = false;
+    /// Latest primary pointer position, screen pixels from the bottom-left (z = 0).
+    glm::vec3 pointerDownPos{0};
+    /// When false, down, move and up events change nothing.
+    bool inputEnabled = true;
+
+    /// Where the primary pointer is now (pixels); the platform's mouse position by default.
+    std::function<glm::vec2()> primaryPointerPosition;
+
+    void OnPointerDown();
+    void OnPointerMove();
+    void OnPointerUp();
+    void LateUpdate() override;
+
+  private:
+    glm::vec3 PrimaryPosition() const;
+};
+
+}  // namespace game
