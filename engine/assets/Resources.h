@@ -29,6 +29,12 @@ public:
 
     /// Empty when `path` is a valid resource path, else the reason it is refused.
     static std::string CheckPath(std::string_view path);
+    /// `path` made safe to print in a message (control characters escaped, long paths shortened).
+    static std::string Printable(std::string_view path);
+    /// Longest resource path accepted, in characters.
+    static constexpr size_t kMaxPathLength = 512;
+    /// Largest file ReadText and the text loaders read, in bytes.
+    static constexpr size_t kMaxTextBytes = 64 * 1024 * 1024;
 
     /// Loads (cached) the asset of type T at `path`; null with an error log when missing or unreadable.
     /// Shared assets are immutable: callers copy before changing one.
@@ -50,6 +56,8 @@ public:
         });
     }
     static void PollAsync();
+    /// Async loads requested and not yet delivered by PollAsync.
+    static size_t PendingAsyncCount();
 
     /// Resource paths of every file of type T directly in `folder` ("Animations"), sorted.
     template <class T>
@@ -62,6 +70,8 @@ public:
     /// Drops a cached asset (the next Load reads it again); holders keep their copy.
     static void Unload(std::string_view path);
     static size_t CachedCount();
+    /// Drops every cached asset (a new root, tests); holders keep their copies.
+    static void ClearCache();
 
     /// A loader turns a file into an asset. `extensions` are tried in order (".wav", ".ogg").
     /// `threadSafe` loaders may run on a worker for LoadAsync.
@@ -87,6 +97,9 @@ public:
 
     /// Reads a whole file below the root after checking `path` (with its extension); errors logged.
     static std::optional<std::string> ReadText(std::string_view pathWithExtension);
+    /// Reads a whole file (up to `maxBytes`); loaders use it. Null with `error` set when it fails.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file, size_t maxBytes,
+                                               std::string& error);
 
 private:
     static std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path, bool logMissing);

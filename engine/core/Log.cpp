@@ -15,6 +15,8 @@ struct LogState {
     int depth = 0;  // a subscriber that logs must not recurse forever
 };
 
+thread_local std::vector<LogEntry>* threadSink = nullptr;
+
 LogState& State() {
     static LogState state;
     return state;
@@ -40,6 +42,10 @@ const char* Prefix(LogType type) {
 }  // namespace
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackText) {
+    if (threadSink) {
+        threadSink->push_back({type, std::string(message), std::string(stackText)});
+        return;
+    }
     LogState& state = State();
     if (state.echo) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(type), static_cast<int>(message.size()), message.data());
@@ -76,6 +82,12 @@ int Log::Subscribe(Subscriber subscriber) {
 void Log::Unsubscribe(int id) { State().subscribers.erase(id); }
 
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+
+void Log::CollectOnThisThread(std::vector<LogEntry>* sink) { threadSink = sink; }
+
+void Log::Replay(const std::vector<LogEntry>& entries) {
+    for (auto& e : entries) Write(e.type, e.message, e.stackText);
+}
 
 LogCapture::LogCapture() {
     id_ = Log::Subscribe([this](const LogEntry& entry) { entries_.push_back(entry); });

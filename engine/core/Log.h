@@ -36,6 +36,11 @@ public:
 
     /// Silences stderr output (subscribers still hear everything). Tests use it for noisy cases.
     static void SetEchoToStderr(bool echo);
+
+    /// Worker threads: while `sink` is set, this thread's entries are appended to it instead of being
+    /// written, so the main thread can replay them (Replay) where subscribers expect them.
+    static void CollectOnThisThread(std::vector<LogEntry>* sink);
+    static void Replay(const std::vector<LogEntry>& entries);
 };
 
 /// Captures log entries for the lifetime of the object (tests assert on exact lines).

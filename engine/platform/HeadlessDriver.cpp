@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-
+#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -13,6 +13,8 @@ HeadlessDriver::HeadlessDriver(Scene& scene, float frameSeconds) : scene_(scene)
 
 void HeadlessDriver::Run(int frames, const std::function<bool()>& stop) {
     for (int i = 0; i < frames; ++i) {
+        // Async loads finish between frames, on this thread.
+        Resources::PollAsync();
         scene_.Tick(frameSeconds_);
         if (stop && stop()) return;
     }
