@@ -1,7 +1,7 @@
 """Animation clips for the enemies and the hands, as keyframed bone curves.
 
-A clip is {"name", "length" (s), "loop", "curves": [{"path", "property", "keys": [[t, x, y, z], ...]}],
-"events": [{"time", "method"}]}. Rotations are local Euler degrees; positions local metres.
+A clip is {"name", "length" (s), "loop", "curves": [{"path", "property", "keys": [[t, [x, y, z]], ...]}],
+"events": [{"time", "function"}]}. Rotations are local Euler degrees; positions local metres.
 """
 
 import math
@@ -12,7 +12,7 @@ HIPS_Y = 0.95
 
 
 def sample(fn, length, steps):
-    return [[round(length * i / steps, 4)] + [round(v, 3) for v in fn(i / steps)] for i in range(steps + 1)]
+    return [[round(length * i / steps, 4), [round(v, 3) for v in fn(i / steps)]] for i in range(steps + 1)]
 
 
 def rot(bone, fn, length, steps=8):
@@ -168,10 +168,10 @@ def hand_pose(name, curl, thumb, L=0.15, loop=False, events=None):
     """`curl`: degrees each finger joint bends (0 open, 90 fist); `thumb`: thumb fold."""
     curves = []
     for f in FINGERS:
-        curves.append({"path": f"hand/{f}1", "property": "rotation", "keys": [[0, curl, 0, 0], [L, curl, 0, 0]]})
+        curves.append({"path": f"hand/{f}1", "property": "rotation", "keys": [[0, [curl, 0, 0]], [L, [curl, 0, 0]]]})
         curves.append({"path": f"hand/{f}1/{f}2", "property": "rotation",
-                       "keys": [[0, curl * 1.1, 0, 0], [L, curl * 1.1, 0, 0]]})
-    curves.append({"path": "hand/Thumb1", "property": "rotation", "keys": [[0, 0, -thumb, 0], [L, 0, -thumb, 0]]})
+                       "keys": [[0, [curl * 1.1, 0, 0]], [L, [curl * 1.1, 0, 0]]]})
+    curves.append({"path": "hand/Thumb1", "property": "rotation", "keys": [[0, [0, -thumb, 0]], [L, [0, -thumb, 0]]]})
     return clip(name, L, curves, loop, events)
 
 

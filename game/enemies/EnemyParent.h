@@ -1,0 +1,44 @@
+#pragma once
+// EnemyParent: a level's enemy group. It initialises the enemies below it, counts their kills into the
+// level and answers whether all of them are dead.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class Enemy;
+class Level;
+
+class EnemyParent : public engine::Component {
+public:
+    const engine::TypeInfo* Type() const override;
+
+    /// The group's enemies, in hierarchy order; spawners append the ones they create.
+    std::vector<engine::Ref<Enemy>> enemies;
+
+    /// Initialises every enemy below this object (inactive ones included) and lists it.
+    void Init(Level& level);
+    /// True once a counted kill found every listed enemy dead (an empty group after any kill).
+    bool IsAllKilled() const { return _isAllKilled; }
+    /// Counts a kill on the level and refreshes IsAllKilled.
+    void Kill(Enemy& target);
+    /// The other living enemies glance at `target`.
+    void EnemyHit(Enemy& target);
+    /// The living enemies other than `pink` glance at `body`.
+    void LookPinkEnemy(Enemy& pink, engine::Transform& body);
+
+private:
+    engine::Ref<Level> level_;
+    bool _isAllKilled = false;
+};
+
+void RegisterEnemyTypes();
+
+}  // namespace game
