@@ -1,8 +1,0 @@
-#pragma once
-
-namespace game {
-
-/// Registers the player, hand, input and throwable component types for templates.
-void RegisterPlayerTypes();
-
-}  // namespace game
