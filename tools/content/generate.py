@@ -236,8 +236,12 @@ def enemy_template():
          "sittingHeightMultiplier": 0.5,
          "_chest": ref(chest),
          "abTestMaterialChanger": ref("", "ABTestMaterialChanger")},
-        {"type": "ABTestMaterialChanger", "materials": [
-            asset(f"Materials/Enemy_{n}{suffix}") for n, *_ in ENEMY_COLOURS[:5] for suffix in ("", "_Dead")]},
+        {"type": "ABTestMaterialChanger", "materialSetList": [
+            {"colorType": group, "materialList": [asset(f"Materials/Enemy_{n}{suffix}") for n, *_ in colours
+                                                  for suffix in ("", "_Dead")]}
+            for group, colours in (("Original", ENEMY_COLOURS[:5]), ("LotsOfColors", ENEMY_COLOURS),
+                                   ("Yellow65per", [ENEMY_COLOURS[3]] + ENEMY_COLOURS[:3] + ENEMY_COLOURS[4:]),
+                                   ("Yellow86per", [ENEMY_COLOURS[3]] + ENEMY_COLOURS[:3] + ENEMY_COLOURS[4:]))]},
         {"type": "SkinnedMeshRenderer", "sharedMaterials": [asset("Materials/Enemy_Red")], "parts": parts},
         rigidbody(mass=60.0, drag=0.0, angular_drag=0.05, freeze="Rotation"),
         capsule_collider(0.34, 1.95, (0, 0.975, 0)),
@@ -346,7 +350,11 @@ def main():
     write_json("Templates/Crosshair.json", crosshair_template())
     write_json("Hands/HandPunch.json", hand_template())
     import levels
-    levels.generate(write_json)
+    names = levels.generate(write_json)
+    # The level tables the A/B test picks from; each line is a path below "Levels/".
+    for table in ("LevelTable_A", "LevelTable_B"):
+        with open(out(f"LevelTables/{table}.txt"), "w") as f:
+            f.write("\n".join(names) + "\n")
 
 
 if __name__ == "__main__":
