@@ -328,7 +328,14 @@ void Enemy::ChangeAnimation(const std::string& name) {
         engine::Log::Error("[Enemy.Init] animationName:" + name + " が設定できません");
         clip = engine::Resources::Load<engine::AnimationClip>("Animations/Walk");
     }
-    animator->OverrideClip("Default", clip);
+    // Override the template's own controller, not an earlier override of it.
+    std::shared_ptr<const engine::RuntimeAnimatorController> base = animator->Controller();
+    if (auto* previous = dynamic_cast<const engine::AnimatorOverrideController*>(base.get())) base = previous->Wrapped();
+    if (base) {
+        auto overrides = std::make_shared<engine::AnimatorOverrideController>(base);
+        overrides->Set("Default", clip);
+        animator->SetController(overrides);
+    }
     animator->speed = animatorSpeed;
     animator->Update(0);
     animator->Play("Default", 0, 0);

@@ -138,26 +138,29 @@ def write_clips():
         write_json(f"Animations/{c['name']}.anim.json", c, compact=True)
     write_json("Animations/EnemyController.controller.json", {
         "parameters": [],
-        "layers": [{"name": "Base", "defaultState": "Default",
-                    "states": [{"name": "Default", "clip": "Default", "speed": 1.0}]}],
         "clips": {"Default": "Animations/Idle"},
-        "transitions": [],
+        "layers": [{"name": "Base", "defaultState": "Default",
+                    "states": [{"name": "Default", "clip": "Default", "speed": 1.0}], "transitions": []}],
     })
+
+    def on(trigger):
+        return [{"parameter": trigger, "mode": "If"}]
+
     write_json("Animations/HandController.controller.json", {
         "parameters": [{"name": n, "type": "Trigger"} for n in ("triggerGrabReady", "triggerGrab", "triggerGrabLaunch")],
-        "layers": [{"name": "Base", "defaultState": "Fist", "states": [
-            {"name": "Fist", "clip": "Fist"}, {"name": "Ready", "clip": "Ready"},
-            {"name": "Grab", "clip": "Grab"}, {"name": "Launch", "clip": "Launch"}]}],
         "clips": {"Fist": "Animations/HandFist", "Ready": "Animations/HandReady", "Grab": "Animations/HandGrab",
                   "Launch": "Animations/HandLaunch"},
-        "transitions": [
-            {"from": "Fist", "to": "Ready", "trigger": "triggerGrabReady", "duration": 0.08},
-            {"from": "Launch", "to": "Ready", "trigger": "triggerGrabReady", "duration": 0.08},
-            {"from": "Ready", "to": "Fist", "trigger": "triggerGrab", "duration": 0.05},
-            {"from": "Any", "to": "Grab", "trigger": "triggerGrab", "duration": 0.06},
-            {"from": "Any", "to": "Launch", "trigger": "triggerGrabLaunch", "duration": 0.04},
-            {"from": "Launch", "to": "Fist", "exitTime": 1.0, "duration": 0.15},
-        ],
+        "layers": [{"name": "Base", "defaultState": "Fist",
+                    "states": [{"name": "Fist", "clip": "Fist"}, {"name": "Ready", "clip": "Ready"},
+                               {"name": "Grab", "clip": "Grab"}, {"name": "Launch", "clip": "Launch"}],
+                    "transitions": [
+                        # Aiming opens the hand; the punch closes it into a fist on the way out.
+                        {"from": "Fist", "to": "Ready", "duration": 0.08, "conditions": on("triggerGrabReady")},
+                        {"from": "Launch", "to": "Ready", "duration": 0.08, "conditions": on("triggerGrabReady")},
+                        {"from": "Any", "to": "Grab", "duration": 0.06, "conditions": on("triggerGrab")},
+                        {"from": "Any", "to": "Launch", "duration": 0.04, "conditions": on("triggerGrabLaunch")},
+                        {"from": "Launch", "to": "Fist", "exitTime": 1.0, "duration": 0.15},
+                    ]}],
     })
 
 
