@@ -1,0 +1,21 @@
+#pragma once
+// EliminateRule: the default rule; the level is won when every enemy of its group is dead. A showcase
+// level (a pending reward-hand offer) never completes this way.
+
+#include "engine/core/Ref.h"
+#include "game/flow/CompleteRule.h"
+
+namespace game {
+
+class EnemyParent;
+
+class EliminateRule : public CompleteRule {
+  public:
+    const engine::TypeInfo* Type() const override;
+    void Init(Level& level) override;
+    bool IsCompleted() override;
+
+    engine::Ref<EnemyParent> enemyParent;
+};
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include "game/flow/Level.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "game/enemies/EnemyParent.h"
+#include "game/flow/CompleteRule.h"
+#include "game/flow/EffectManager.h"
+#include "game/flow/EliminateRule.h"
+#include "game/flow/Main.h"
+#include "game/player/Player.h"
+
+namespace game {
+
+void Level::Init(Main& main) {
+    effect_ = main.effect;
+    if (enemyParent) enemyParent->Init(*this);
+    if (player) {
+        player->Init(main, *this);
+        player->SetHand(Main::user.handName, *this);
+    } else {
+        engine::Log::Error("Level '" + Object().Name() + "' has no player rig; set its \"player\" field");
+    }
+    if (!completeRule) completeRule = GetComponent<CompleteRule>();
+    if (!completeRule) {
+        if (engine::App::IsDevelopment()) engine::Log::Info("通常ステージのルールを設定");
+        completeRule = Object().AddComponent<EliminateRule>();
+    }
+    completeRule->Init(*this);
+}
+
+engine::Routine Level::CoLevel() {
+    while (!Dead_ && !Completed_ && !Retry_) {
+        if (completeRule && completeRule->IsCompleted()) Complete();
+        co_yield nullptr;
+    }
+}
+
+void Level::IncrementKillCount() {
+    Main::user.killCount += 1;
+    OnIncrementKillCount.Invoke();
+}
+
+void Level::HitStop(float time) { StartCoroutine(CoHitStop(time)); }
+
+engine::Routine Level::CoHitStop(float time) {
+    engine::Time::SetTimeScale(0.1f);
+    co_yield engine::WaitForSecondsRealtime{time};
+    engine::Time::SetTimeScale(1);
+}
+
+void Level::SetVolume(bool active) {
+    if (volume) volume->SetEnabled(active);
+}
+
+void Level::Update() {
+    if (player) player->ManualUpdate();
+}
+
+void Level::FixedUpdate() {
+    if (player) player->ManualFixedUpdate();
+}
+
+void Level::LateUpdate() {
+    if (player) player->ManualLateUpdate();
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#pragma once
+// Level: the root component of a level template. It owns the level's player rig and enemy group,
+// asks its completion rule when the level is won, carries the flags by which the driver learns how
+// the level ended, forwards the per-frame calls to the player rig, counts kills and runs hit stops.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace game {
+
+class Main;
+class Player;
+class EnemyParent;
+class CompleteRule;
+class EffectManager;
+
+class Level : public engine::Component {
+  public:
+    const engine::TypeInfo* Type() const override;
+
+    engine::Ref<Player> player;
+    engine::Ref<EnemyParent> enemyParent;
+    /// The level's screen-effect volume (any component), switched by SetVolume.
+    engine::Ref<engine::Component> volume;
+    engine::Ref<CompleteRule> completeRule;
+
+    /// Raised after every counted kill.
+    engine::Event<> OnIncrementKillCount;
+
+    /// Prepares the level; called once by the driver right after the level is obtained.
+    void Init(Main& main);
+    /// The play routine: ends one step after the level is completed, dead or to be retried.
+    engine::Routine CoLevel();
+
+    /// Marks the level won.
+    void Complete() { Completed_ = true; }
+    /// Marks the level lost or abandoned.
+    void Death() { Dead_ = true; }
+    /// Counts a kill into the lifetime total (stored with the next save) and raises the kill event.
+    void IncrementKillCount();
+    /// Slow motion (time scale 0.1) for `time` seconds of real time; each hit stop restores full
+    /// speed when its own wait ends.
+    void HitStop(float time);
+    void SetVolume(bool active);
+
+    EffectManager* Effect() const { return effect_.Get(); }
+    bool Completed() const { return Completed_; }
+    bool Dead() const { return Dead_; }
+    bool Retry() const { return Retry_; }
+    void SetRetry(bool retry) { Retry_ = retry; }
+
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+  private:
+    engine::Routine CoHitStop(float time);
+
+    engine::Ref<EffectManager> effect_;
+    bool Completed_ = false;
+    bool Dead_ = false;
+    bool Retry_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "game/flow/LevelCountABTest.h"
+
+#include "engine//ui/Text.h"
+#include "engine/core/TypeInfo.h"
+
+namespace game {
+
+const engine::TypeInfo* LevelCountABTest::Type() const { return engine::TypeOf<LevelCountABTest>(); }
+
+void LevelCountABTest::SetBackgroundABTest(AbTests::BackgroundTest background) {
+    bool pastel = background == AbTests::BackgroundTest::Pastel;
+    if (levelCountText) levelCountText->color = pastel ? pastelTextColor : defaultTextColor;
+    if (textShadow) textShadow->SetEnabled(!pastel);
+}
+
+}  // namespace game

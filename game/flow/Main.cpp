@@ -1,0 +1,424 @@
+#include "game/flow/Main.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/assets/Preferences.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/services/MeshShatter.h"
+#include "game/flow/EffectManager.h"
+#include "game/flow/Level.h"
+#include "game/flow/MainUi.h"
+#include "game/flow/SceneSetting.h"
+#include "game/player/InputManager.h"
+#include "game/player/Player.h"
+#include "game/progression/AbTests.h"
+#include "game/progression/SelectHandWindow.h"
+#include "game/progression/UiButton.h"
+#include "game/progression/UiRewardHandWindow.h"
+#include "kit/CpiTestKit.h"
+#include "kit/LevelComplete.h"
+#include "kit/SystemService.h"
+#include "util/ManualCoroutine.h"
+
+namespace game {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::shared_ptr<const engine::Template> TryLoadTemplate(const std::string& path) {
+    if (!engine::Resources::CheckPath(path).empty()) return nullptr;
+    return engine::Resources::TryLoad<engine::Template>(path);
+}
+
+}  // namespace
+
+const char* CycleOutcomeName(CycleOutcome outcome) {
+    switch (outcome) {
+        case CycleOutcome::Completed:
+            return "completed";
+        case CycleOutcome::Failed:
+            return "failed";
+        case CycleOutcome::Retry:
+            return "retry";
+        case CycleOutcome::Showcase:
+            return "showcase";
+    }
+    return "?";
+}
+
+Main::Main() = default;
+Main::~Main() = default;
+
+// --- pure rules ----------------------------------------------------------------------------------
+
+std::vector<std::string> Main::ParseLevelTable(std::string_view text) {
+    std::vector<std::string> paths;
+    std::string_view rest = Trim(text);
+    while (true) {
+        size_t lf = rest.find('\n');
+        paths.push_back("Levels/" + std::string(Trim(rest.substr(0, lf))));
+        if (lf == std::string_view::npos) break;
+        rest.remove_prefix(lf + 1);
+    }
+    return paths;
+}
+
+const std::string& Main::LevelPathFor(const std::vector<std::string>& paths, int levelNumber) {
+    static const std::string none;
+    if (paths.empty()) return none;
+    int count = static_cast<int>(paths.size());
+    return paths[static_cast<size_t>(((levelNumber % count) + count) % count)];
+}
+
+std::vector<CelebrationStep> Main::CelebrationSteps(int version, bool interstitialReady,
+                                                    float interstitialTimer) {
+    using K = CelebrationStep::Kind;
+    switch (version) {
+        case 0:
+            return {{K::Particle}, {K::WaitRealtime, 0.2f}, {K::Banner}, {K::Wait, 0.03f},
+                    {K::Jingle},   {K::Wait, 1.15f}};
+        case 1:
+            return {{K::Jingle}, {K::Wait, 0.5f}};
+        case 2:
+            return {{K::Banner}, {K::Particle}, {K::Jingle}, {K::Wait, 0.6f}};
+        case 3:
+            // The full celebration only when an interstitial is about to follow.
+            if (interstitialReady && interstitialTimer > 28.62f)
+                return {{K::Particle},   {K::Wait, 0.03f}, {K::Banner},
+                        {K::Wait, 0.2f}, {K::Jingle},      {K::Wait, 1.15f}};
+            return {{K::Wait, 0.2f}, {K::Jingle}, {K::Wait, 0.5f}};
+        default:
+            return {};
+    }
+}
+
+const HandMaster* Main::RewardCandidate(const MasterData& master, const UserData& user) {
+    const HandMaster* best = nullptr;
+    auto has = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const HandMaster& hand : master.hands) {
+        if (hand.adLevel == -1 || hand.adLevel >= user.level) continue;
+        if (has(user.handNames, hand.name) || has(user.skippedHandNames, hand.name)) continue;
+        if (!best || hand.adLevel < best->adLevel) best = &hand;
+    }
+    return best;
+}
+
+// --- start-up ------------------------------------------------------------------------------------
+
+void Main::Start() { StartUp(); }
+
+void Main::StartUp() {
+    abTests = std::make_unique<AbTests>();
+    for (const auto& table : levelTables)
+        if (table) abTests->levelTableNames.push_back(table->name);
+    auto entries = abTests->CreateEntries();
+    if (systemService) {
+        systemService->ManualStart(cpiTestKit.Get(), entries, nullptr);
+        systemService->SetEnableVibration(true);
+        abTests->FetchAssigned(systemService->GetAbTestValueList());
+    } else {
+        engine::Log::Error("Main: no SystemService is set in the scene; A/B groups keep their defaults");
+    }
+    instance = this;
+    master.emplace();
+    user = UserData::Load();
+    user.Validate(*master);
+    game = GameData{};
+    if (systemService) {
+        systemService->SetOnPrevLevelButton([this] { DebugPrevLevel(); });
+        systemService->SetOnNextLevelButton([this] { DebugNextLevel(); });
+        systemService->LoadRewarded();
+    }
+
+    levelTableName = AbTests::LevelTableName;
+    std::shared_ptr<const engine::TextAsset> table;
+    if (engine::Resources::CheckPath("LevelTables/" + levelTableName).empty())
+        table = engine::Resources::TryLoad<engine::TextAsset>("LevelTables/" + levelTableName);
+    if (!table && !levelTables.empty()) table = levelTables[0];
+    if (table)
+        levelPaths = ParseLevelTable(table->text);
+    else
+        engine::Log::Error("Main: no level table is set in the scene; add one to \"levelTables\"");
+    if (engine::App::IsDevelopment()) CheckLevelPaths();
+
+    isABSkin = AbTests::Skin != "v022_Off";
+    if (selectHandButton) selectHandButton->Object().SetActive(isABSkin);
+    if (effect) {
+        effect->Init();
+        effect->Reserve("HitEffect_A", 15);
+    }
+    StartCoroutine(CoGameLoop());
+}
+
+void Main::CheckLevelPaths() const {
+    std::ostringstream lines;
+    bool any = false;
+    for (size_t i = 0; i < levelPaths.size(); ++i) {
+        if (TryLoadTemplate(levelPaths[i]) && engine::Templates::CanInstantiate(levelPaths[i])) continue;
+        lines << (any ? "\n" : "") << (i + 1) << " " << levelPaths[i];
+        any = true;
+    }
+    if (any) engine::Log::Error("存在しないレベルがあります\n" + lines.str());
+}
+
+// --- the loop ------------------------------------------------------------------------------------
+
+engine::Routine Main::CoGameLoop() {
+    while (!stopped_) {
+        co_yield CoLevel();
+        if (systemService) systemService->OnLevelLoop();
+    }
+}
+
+engine::Routine Main::CoLevel() {
+    if (engine::App::IsDevelopment()) engine::Log::Info("[Main.CoLevel] " + std::to_string(user.level));
+    if (mainUi) {
+        if (auto* banner = mainUi->LevelComplete()) banner->Hide();
+        if (mainUi->levelResetButton) mainUi->levelResetButton->SetActive(true);
+    }
+    if (level) {
+        level->Object().SetActive(false);
+        engine::Destroy(&level->Object());
+        level = nullptr;
+    }
+
+    CycleResult result;
+    result.level = user.level;
+    cycleKills_ = 0;
+    bool showcase = game.rewardData.has_value();
+    if (showcase) {
+        co_yield CoRewardLevel();
+    } else {
+        if (mainUi) {
+            mainUi->UpdateLevelCount(user.level);
+            mainUi->EnableHeader(user.level != 0);
+        }
+        if (!LoadLevel()) {
+            stopped_ = true;
+            co_return;
+        }
+        result.level = user.level;  // skipped templates moved the counter on
+        if (mainUi) {
+            mainUi->Init();
+            mainUi->UpdateKillCount();
+            engine::Ref<MainUi> ui = mainUi;
+            level->OnIncrementKillCount.Add([ui] {
+                if (ui) ui->UpdateKillCount();
+            });
+        }
+        level->OnIncrementKillCount.Add([this] { ++cycleKills_; });
+        if (systemService) systemService->OnLevelStart(true);
+    }
+    if (!level) {  // the showcase could not be set up; the offer was dropped
+        result.outcome = CycleOutcome::Showcase;
+        OnCycleEnded.Invoke(result);
+        co_return;
+    }
+
+    double startSeconds = engine::Time::Seconds();
+    util::ManualCoroutine levelRoutine(level->CoLevel());
+    while (levelRoutine.MoveNext()) {
+        if (selectHandButton && selectHandButton->justClicked && selectHandWindow) {
+            std::string remembered = user.handName;
+            if (input) input->inputEnabled = false;
+            co_yield selectHandWindow->Open();
+            if (input) input->inputEnabled = true;
+            if (user.handName != remembered) {
+                // A new hand restarts the same level number: no result, no advertisement.
+                result.outcome = CycleOutcome::Retry;
+                result.kills = cycleKills_;
+                result.seconds = static_cast<float>(engine::Time::Seconds() - startSeconds);
+                OnCycleEnded.Invoke(result);
+                co_return;
+            }
+        }
+        co_yield nullptr;
+    }
+    result.seconds = static_cast<float>(engine::Time::Seconds() - startSeconds);
+    result.kills = cycleKills_;
+
+    if (!level->Completed()) {
+        if (level->Dead()) {
+            user.FailLevel();
+            if (systemService) systemService->OnLevelFail(true);
+            result.outcome = CycleOutcome::Failed;
+        } else {
+            result.outcome = showcase ? CycleOutcome::Showcase : CycleOutcome::Retry;
+        }
+    } else {
+        co_yield CoCelebrate();
+        user.ClearLevel();
+        if (systemService) systemService->OnLevelEnd(true);
+        result.outcome = CycleOutcome::Completed;
+        if (isABSkin && systemService && systemService->RewardedReady()) {
+            if (const HandMaster* hand = RewardCandidate(*master, user))
+                game.rewardData = RewardHandData{*hand, false, true};
+        }
+    }
+
+    if (systemService) {
+        if (!engine::App::IsDevelopment())
+            co_yield systemService->CoTryShowInterstitial(interstitialInterval, "");
+        engine::MeshShatter::DeactivateAllFragments();
+        if (systemService->LastInterstitialShown()) engine::Resources::UnloadUnused();
+    }
+    OnCycleEnded.Invoke(result);
+}
+
+engine::Routine Main::CoCelebrate() {
+    bool ready = systemService && systemService->InterstitialReady();
+    float timer = systemService ? systemService->InterstitialTimer() : 0;
+    for (const CelebrationStep& step : CelebrationSteps(AbTests::LevelCompleteVersion, ready, timer)) {
+        switch (step.kind) {
+            case CelebrationStep::Kind::Particle:
+                if (effect && level && level->player)
+                    effect->SetWorld("CompleteParticle",
+                                     level->player->CameraPosition() + glm::vec3(0, -1.87f, 0));
+                break;
+            case CelebrationStep::Kind::Banner:
+                if (mainUi && mainUi->LevelComplete()) mainUi->LevelComplete()->Show();
+                break;
+            case CelebrationStep::Kind::Jingle:
+                if (audioSource) audioSource->PlayOneShot(audioSource->clip);
+                break;
+            case CelebrationStep::Kind::Wait:
+                co_yield engine::WaitForSeconds{step.seconds};
+                break;
+            case CelebrationStep::Kind::WaitRealtime:
+                co_yield engine::WaitForSecondsRealtime{step.seconds};
+                break;
+        }
+    }
+}
+
+bool Main::LoadLevel() {
+    engine::Time::SetTimeScale(1);
+    if (sceneSetting && sceneSetting->Enabled()) {
+        engine::Log::Info("xxx");
+        sceneSetting->ChangeColor(user.level);
+    }
+    for (Level* authored : GetScene().FindObjectsOfType<Level>()) {
+        if (authored->Object().IsDestroying()) continue;
+        engine::Log::Warning("Mainの子に置いてあるレベルを使います。");
+        level = authored;
+        level->Init(*this);
+        return true;
+    }
+    // Every path of the table is tried once; when none loads the loop stops instead of spinning.
+    int startLevel = user.level;
+    for (size_t attempt = 0; attempt < std::max<size_t>(levelPaths.size(), 1); ++attempt) {
+        const std::string& path = LevelPathFor(levelPaths, user.level);
+        engine::SceneObject* instance = nullptr;
+        if (auto tmpl = TryLoadTemplate(path))
+            instance = engine::Templates::Instantiate(*tmpl, &GetTransform());
+        Level* loaded = instance ? instance->GetComponent<Level>() : nullptr;
+        if (!loaded) {
+            if (instance) engine::Destroy(instance);
+            engine::Log::Error("Path: " + path + " が存在しません");
+            user.level += 1;
+            continue;
+        }
+        level = loaded;
+        level->Init(*this);
+        return true;
+    }
+    user.level = startLevel;
+    engine::Log::Error("Main: no level of the table '" + levelTableName +
+                       "' can be loaded; the level loop stops. Check the paths in LevelTables/" +
+                       levelTableName);
+    return false;
+}
+
+engine::Routine Main::CoRewardLevel() {
+    if (input) input->inputEnabled = false;
+    if (selectHandButton) selectHandButton->Object().SetActive(false);
+    engine::SceneObject* instance =
+        engine::Templates::Instantiate("RewardLevels/RewardLevel", &GetTransform());
+    level = instance ? instance->GetComponent<Level>() : nullptr;
+    if (!level) {
+        engine::Log::Error("Main: 'RewardLevels/RewardLevel' did not load as a level; the offer is dropped");
+        if (instance) engine::Destroy(instance);
+        game.rewardData.reset();
+    } else {
+        level->Init(*this);
+        if (level->player) {
+            level->player->SetHand(game.rewardData->handMaster.name, *level);
+            level->player->TargetEnabled = true;
+        }
+        engine::Transform* root =
+            mainUi && mainUi->windowRoot ? &mainUi->windowRoot->GetTransform() : nullptr;
+        engine::SceneObject* window = engine::Templates::Instantiate("Windows/UiRewardHandWindow", root);
+        auto* rewardWindow = window ? window->GetComponent<UiRewardHandWindow>() : nullptr;
+        if (rewardWindow) {
+            co_yield rewardWindow->CoOpen(*level);
+        } else {
+            if (window) engine::Destroy(window);
+            game.rewardData.reset();
+        }
+        level->SetRetry(true);
+    }
+    if (selectHandButton) selectHandButton->Object().SetActive(true);
+    if (input) input->inputEnabled = true;
+}
+
+// --- controls and development operations ---------------------------------------------------------
+
+void Main::LevelComplete() {
+    if (level) level->Complete();
+}
+
+void Main::LevelReset() {
+    if (level) level->Death();
+}
+
+void Main::ShakeCamera() {
+    if (level && level->player) level->player->ShakeCamera();
+}
+
+void Main::DebugPrevLevel() {
+    bool found = false;
+    while (!found && user.level >= 1) {
+        user.level -= 1;
+        found = TryLoadTemplate(LevelPathFor(levelPaths, user.level)) != nullptr;
+    }
+    user.Save();
+    if (level) level->Death();
+}
+
+void Main::DebugNextLevel() {
+    user.level += 1;
+    user.Save();
+    if (level) level->Death();
+}
+
+void Main::DeleteSaveData() {
+    engine::Preferences::DeleteAll();
+    engine::Preferences::Save();
+    user.Delete();
+    engine::Log::Info("セーブデータを削除しました");
+}
+
+void Main::DebugGetAllSkin() {
+    user.handNames.clear();
+    for (const HandMaster& hand : master->hands) user.handNames.push_back(hand.name);
+    user.skippedHandNames.clear();
+    user.Save();
+}
+
+}  // namespace game

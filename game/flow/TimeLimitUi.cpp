@@ -1,0 +1,14 @@
+#include "game/flow/TimeLimitUi.h"
+
+#include "engine//ui/Text.h"
+#include "engine/core/TypeInfo.h"
+
+namespace game {
+
+const engine::TypeInfo* TimeLimitUi::Type() const { return engine::TypeOf<TimeLimitUi>(); }
+
+void TimeLimitUi::UpdateTime(int time) {
+    if (countdownText) countdownText->SetText(TimeText(time));
+}
+
+}  // namespace game

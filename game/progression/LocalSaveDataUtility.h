@@ -1,0 +1,69 @@
+#pragma once
+// LocalSaveDataUtility: small scrambled record files in the app's private data directory.
+//
+// File layout: a 4-byte little-endian random salt, then the UTF-8 JSON text of the record XOR-ed with
+// the per-file key (the record key, byte i XOR-ed with salt byte i mod 4). A record type T provides
+//   nlohmann::ordered_json ToJson() const;            members in declared order
+//   static bool FromJson(const nlohmann::json&, T&);  keeps the initial value of missing members
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class LocalSaveDataUtility {
+  public:
+    /// Data directory + "/" + fileName.
+    static std::filesystem::path FilePath(std::string_view fileName);
+
+    /// Writes `data` scrambled with `key` (write-temp, fsync, rename: a failed save keeps the old file).
+    /// Errors are logged as exceptions and swallowed; returns whether the file was written.
+    template <class T>
+    static bool Save(const T& data, std::string_view fileName, std::span<const uint8_t> key) {
+        return SaveText(data.ToJson().dump(), fileName, key);
+    }
+    /// Reads and unscrambles the file. Missing file, short or unreadable content, or bad JSON: `data` is
+    /// left default and the result is false (errors other than a missing file are logged).
+    template <class T>
+    static bool TryLoad(std::string_view fileName, std::span<const uint8_t> key, T& data) {
+        data = T{};
+        std::optional<nlohmann::json> json = TryLoadJson(fileName, key);
+        if (!json) return false;
+        T loaded{};
+        if (!T::FromJson(*json, loaded)) {
+            ReportBadRecord(fileName);
+            return false;
+        }
+        data = std::move(loaded);
+        return true;
+    }
+
+    static bool Exists(std::string_view fileName);
+    static void Delete(std::string_view fileName);
+
+    /// A new array of data's length: byte i = data[i] XOR key[i mod key length]; empty for empty data
+    /// or an empty key.
+    static std::vector<uint8_t> XOR(std::span<const uint8_t> data, std::span<const uint8_t> key);
+
+    /// The file bytes for `text` under `key` with the given salt.
+    static std::vector<uint8_t> Encode(std::string_view text, std::span<const uint8_t> key, int32_t salt);
+    /// The text inside file bytes, or none when shorter than the salt.
+    static std::optional<std::string> Decode(std::span<const uint8_t> bytes, std::span<const uint8_t> key);
+    /// A salt drawn uniformly from -2147483648 up to but excluding 2147483647.
+    static int32_t DrawSalt();
+
+    static bool SaveText(std::string_view text, std::string_view fileName, std::span<const uint8_t> key);
+    static std::optional<nlohmann::json> TryLoadJson(std::string_view fileName, std::span<const uint8_t> key);
+
+  private:
+    static void ReportBadRecord(std::string_view fileName);
+};
+
+}  // namespace game

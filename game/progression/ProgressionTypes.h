@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the progression components for templates (call once at start-up).
+void RegisterProgressionTypes();
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// SelectHandWindow: the hand selection overlay opened from the in-level button.
+//
+// Minimal for now: Open() closes at once without a change of hand; the list of hands, equipping and
+// unlocking come with the hand screens work.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace game {
+
+class UiButton;
+
+class SelectHandWindow : public engine::Component {
+  public:
+    const engine::TypeInfo* Type() const override;
+
+    engine::Ref<UiButton> closeButton;
+    bool selected = false;
+
+    /// Shows the overlay and finishes when it has closed.
+    engine::Routine Open();
+    void OnHandSelected() { selected = true; }
+};
+
+}  // namespace game
