@@ -81,6 +81,7 @@ void AutoplayBot::Update() {
             if (hand.Punching() && hand.State() != game::HandState::EmptyHanded) return;
             bool holding = hand.State() == game::HandState::Grabbed;
             if (hand.State() != game::HandState::EmptyHanded && !holding) return;
+            if (holding) misses_ = 0;
             auto* held = holding ? dynamic_cast<game::Enemy*>(hand.GrabbedThrowable()) : nullptr;
             game::Enemy* enemy = PickEnemy(*level, held);
             glm::vec2 screen;
@@ -117,7 +118,6 @@ void AutoplayBot::Update() {
         case Phase::Waiting: {
             if (--timer_ > 0) return;
             if (hand.Punching() && hand.State() == game::HandState::Grab) return;
-            if (hand.State() == game::HandState::Grabbed) misses_ = 0;
             phase_ = Phase::Idle;
             return;
         }

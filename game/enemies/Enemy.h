@@ -133,7 +133,7 @@ public:
 private:
     engine::Routine CoKill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float force);
     engine::Routine CoGrab();
-    engine::Routine CoForceLookAt(engine::Ref<engine::Transform> point);
+    engine::Routine CoForceLookAt(engine::Ref<engine::SceneObject> point);
     /// Head rotation looking at `point`, corrected by headForwardRotation.
     glm::quat HeadLookRotation(glm::vec3 point) const;
     void PickColorMaterials();

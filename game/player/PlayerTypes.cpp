@@ -1,4 +1,5 @@
 #include "engine/anim/Animator.h"
+#include "engine/assets/Template.h"
 #include "engine/assets/Reflection.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
