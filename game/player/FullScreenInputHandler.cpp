@@ -19,20 +19,20 @@ glm::vec2 FullScreenInputHandler::NormalizePointer(glm::vec2 pixels) {
     return pixels / side;
 }
 
-void FullScreenInputHandler::Raycast(int pointerId, glm::vec2 screenPosition,
-                                     std::vector<ScreenRaycastHit>& results) {
+void FullScreenInputHandler::Raycast(const engine::PointerEventData& data, std::vector<engine::RaycastResult>& results) {
+    glm::vec2 screenPosition = data.position;
     float w = static_cast<float>(engine::App::ScreenWidth());
     float h = static_cast<float>(engine::App::ScreenHeight());
     if (!(screenPosition.x >= 0 && screenPosition.x < w && screenPosition.y >= 0 && screenPosition.y < h))
         return;
 
-    ScreenRaycastHit hit;
-    hit.object = receiver;
+    engine::RaycastResult hit;
+    hit.gameObject = receiver.Get();
     hit.module = this;
     hit.distance = distanceFromCamera;
-    hit.index = static_cast<int>(results.size());
+    hit.index = static_cast<float>(results.size());
     glm::vec3 camPos(0), camForward(0, 0, 1);
-    if (engine::Component* cam = attachedCamera.Get()) {
+    if (engine::Camera* cam = attachedCamera.Get()) {
         camPos = cam->GetTransform().Position();
         camForward = cam->GetTransform().Forward();
     }
@@ -42,8 +42,8 @@ void FullScreenInputHandler::Raycast(int pointerId, glm::vec2 screenPosition,
     results.push_back(hit);
 
     screenPosition_ = screenPosition;
-    Pointer& p = pointers_[pointerId];
-    p.Id = pointerId;
+    Pointer& p = pointers_[data.pointerId];
+    p.Id = data.pointerId;
     p.ScreenPosition = screenPosition;
     p.FrameCount = engine::Time::FrameCount();
 }

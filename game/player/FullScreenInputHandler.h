@@ -6,25 +6,14 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Raycaster.h"
 
 namespace game {
 
-/// One raycast hit as the event system consumes it.
-struct ScreenRaycastHit {
-    engine::Ref<engine::SceneObject> object;
-    const engine::Component* module = nullptr;
-    float distance = 0;
-    int index = 0;
-    glm::vec3 worldPosition{0};
-    glm::vec3 worldNormal{0};
-    glm::vec2 screenPosition{0};
-    int displayIndex = 0;
-};
-
-class FullScreenInputHandler : public engine::Component {
+class FullScreenInputHandler : public engine::BaseRaycaster {
   public:
     const engine::TypeInfo* Type() const override;
 
@@ -35,9 +24,8 @@ class FullScreenInputHandler : public engine::Component {
         glm::vec2 NormalizedScreenPosition() const { return NormalizePointer(ScreenPosition); }
     };
 
-    /// Camera (any component on the camera's object) whose position and forward place the synthetic
-    /// hit; also the raycaster's event camera.
-    engine::Ref<engine::Component> attachedCamera;
+    /// Camera whose position and forward place the synthetic hit; also the raycaster's event camera.
+    engine::Ref<engine::Camera> attachedCamera;
     /// Receives every pointer event this raycaster produces.
     engine::Ref<engine::SceneObject> receiver;
     /// Distance of the synthetic hit in front of the camera, world units.
@@ -46,8 +34,9 @@ class FullScreenInputHandler : public engine::Component {
     /// Pixels divided by the shorter screen side (origin bottom-left).
     static glm::vec2 NormalizePointer(glm::vec2 pixels);
 
-    /// Appends one hit for `screenPosition` when it lies on the screen and tracks the pointer.
-    void Raycast(int pointerId, glm::vec2 screenPosition, std::vector<ScreenRaycastHit>& results);
+    /// Appends one hit for the event's position when it lies on the screen and tracks the pointer.
+    void Raycast(const engine::PointerEventData& data, std::vector<engine::RaycastResult>& results) override;
+    engine::Camera* EventCamera() const override { return attachedCamera.Get(); }
     /// Forgets pointers not raycast in the current frame.
     void ManualLateUpdate();
     /// Null when the pointer is not tracked. Valid until the next Raycast or ManualLateUpdate.

@@ -1,13 +1,14 @@
 #include "game/player/InputManager.h"
 
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/Input.h"
 
 namespace game {
 
 const engine::TypeInfo* InputManager::Type() const { return engine::TypeOf<InputManager>(); }
 
 glm::vec3 InputManager::PrimaryPosition() const {
-    glm::vec2 p = primaryPointerPosition ? primaryPointerPosition() : glm::vec2(pointerDownPos);
+    glm::vec2 p = primaryPointerPosition ? primaryPointerPosition() : glm::vec2(engine::Input::MousePosition());
     return glm::vec3(p, 0);
 }
 

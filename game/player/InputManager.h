@@ -6,11 +6,15 @@
 #include <functional>
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/Graphic.h"
 
 namespace game {
 
-class InputManager : public engine::Component {
+class InputManager : public engine::Graphic,
+                     public engine::IPointerDownHandler,
+                     public engine::IPointerMoveHandler,
+                     public engine::IPointerUpHandler {
   public:
     const engine::TypeInfo* Type() const override;
 
@@ -25,13 +29,20 @@ class InputManager : public engine::Component {
     /// When false, down, move and up events change nothing.
     bool inputEnabled = true;
 
-    /// Where the primary pointer is now (pixels); the platform's mouse position by default.
+    /// Where the primary pointer is now (pixels); the platform's mouse position when unset.
     std::function<glm::vec2()> primaryPointerPosition;
 
     void OnPointerDown();
     void OnPointerMove();
     void OnPointerUp();
     void LateUpdate() override;
+
+    // Event system handlers: the event's own position is not used, the primary pointer's is.
+    void OnPointerDown(engine::PointerEventData&) override { OnPointerDown(); }
+    void OnPointerMove(engine::PointerEventData&) override { OnPointerMove(); }
+    void OnPointerUp(engine::PointerEventData&) override { OnPointerUp(); }
+    /// Draws nothing, but still catches pointers over its whole rect.
+    void OnPopulateMesh(engine::VertexHelper& vh) override { vh.Clear(); }
 
   private:
     glm::vec3 PrimaryPosition() const;

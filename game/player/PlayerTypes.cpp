@@ -17,6 +17,7 @@
 #include "game/player/HomingCamera.h"
 #include "game/player/InputManager.h"
 #include "game/player/KushizashiSticky.h"
+#include "game/player/MultiPointerInputModule.h"
 #include "game/player/ObjectDefinition.h"
 #include "game/player/ObjectHitEffect.h"
 #include "game/player/Player.h"
@@ -30,7 +31,10 @@ const engine::TypeInfo* ObjectDefinition::Type() const { return engine::TypeOf<O
 
 void RegisterPlayerTypes() {
     using engine::TypeBuilder;
-    TypeBuilder<InputManager>("InputManager").Field("inputEnabled", &InputManager::inputEnabled);
+    TypeBuilder<InputManager>("InputManager")
+        .Base<engine::Graphic>()
+        .Field("inputEnabled", &InputManager::inputEnabled);
+    TypeBuilder<MultiPointerInputModule>("MultiPointerInputModule");
     TypeBuilder<FullScreenInputHandler>("FullScreenInputHandler")
         .Field("attachedCamera", &FullScreenInputHandler::attachedCamera)
         .Field("receiver", &FullScreenInputHandler::receiver)

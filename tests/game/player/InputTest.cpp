@@ -7,6 +7,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "game/player/FullScreenInputHandler.h"
 #include "game/player/InputManager.h"
 #include "game/player/PointerState.h"
@@ -14,6 +15,13 @@
 
 namespace game {
 namespace {
+
+engine::PointerEventData Event(int pointerId, glm::vec2 position) {
+    engine::PointerEventData e;
+    e.pointerId = pointerId;
+    e.position = position;
+    return e;
+}
 
 // Reads the flags during Update, as the player rig does.
 struct FlagProbe : engine::Component {
@@ -129,16 +137,20 @@ class ScreenEdge : public ::testing::TestWithParam<EdgeCase> {};
 TEST_P(ScreenEdge, OnlyPositionsOnTheScreenHit) {
     engine::test::SceneFixture f;
     engine::App::SetScreen(1080, 1920, 160);
-    auto* handler = f.scene->CreateObject("Raycaster")->AddComponent<FullScreenInputHandler>();
-    handler->attachedCamera = handler;  // the raycaster sits on the camera's object
-    handler->GetTransform().SetPosition({0, 1, -5});
+    auto* cameraObject = f.scene->CreateObject("Camera");
+    cameraObject->GetTransform().SetPosition({0, 1, -5});
+    auto* handler = cameraObject->AddComponent<FullScreenInputHandler>();
+    handler->attachedCamera = cameraObject->AddComponent<engine::Camera>();
+    handler->receiver = cameraObject;
     handler->distanceFromCamera = 3;
-    std::vector<ScreenRaycastHit> results(2);  // two earlier hits from other raycasters
-    handler->Raycast(4, GetParam().pixels, results);
+    std::vector<engine::RaycastResult> results(2);  // two earlier hits from other raycasters
+    handler->Raycast(Event(4, GetParam().pixels), results);
     ASSERT_EQ(results.size(), GetParam().hit ? 3u : 2u);
     EXPECT_EQ(handler->GetPointer(4) != nullptr, GetParam().hit);
     if (GetParam().hit) {
-        EXPECT_EQ(results[2].index, 2);
+        EXPECT_EQ(results[2].index, 2.0f);
+        EXPECT_EQ(results[2].gameObject, cameraObject);
+        EXPECT_EQ(results[2].distance, 3.0f);
         EXPECT_EQ(results[2].worldPosition, glm::vec3(0, 1, -2));
         EXPECT_EQ(results[2].worldNormal, glm::vec3(0, 0, -1));
         EXPECT_EQ(handler->ScreenPosition(), GetParam().pixels);
@@ -154,13 +166,13 @@ INSTANTIATE_TEST_SUITE_P(Input, ScreenEdge,
 TEST(FullScreenInputHandler, ForgetsPointersNotSeenThisFrame) {
     engine::test::SceneFixture f;
     auto* handler = f.scene->CreateObject("Raycaster")->AddComponent<FullScreenInputHandler>();
-    std::vector<ScreenRaycastHit> results;
-    handler->Raycast(1, {10, 10}, results);
-    handler->Raycast(2, {20, 20}, results);
+    std::vector<engine::RaycastResult> results;
+    handler->Raycast(Event(1, {10, 10}), results);
+    handler->Raycast(Event(2, {20, 20}), results);
     handler->ManualLateUpdate();
     EXPECT_EQ(handler->GetPointers().size(), 2u);
     f.Frame();
-    handler->Raycast(2, {25, 25}, results);
+    handler->Raycast(Event(2, {25, 25}), results);
     handler->ManualLateUpdate();
     EXPECT_EQ(handler->GetPointer(1), nullptr);
     ASSERT_NE(handler->GetPointer(2), nullptr);
@@ -183,9 +195,9 @@ TEST(PointerState, TracksPositionsAndNewestDown) {
     // Equal down times: the first in id order wins.
     EXPECT_EQ(*state.NewestNormalizedPointer(), glm::vec2(0.2f, 0.2f));
 
-    std::vector<ScreenRaycastHit> results;
-    handler->Raycast(1, {300, 260}, results);
-    handler->Raycast(2, {150, 100}, results);
+    std::vector<engine::RaycastResult> results;
+    handler->Raycast(Event(1, {300, 260}), results);
+    handler->Raycast(Event(2, {150, 100}), results);
     state.UpdatePositions(*handler);
     EXPECT_EQ(state.DownPointerDeltaSum(), glm::vec2(100, 60));  // pointer 1 only, not a sum
     glm::vec2 sum = state.DownNormalizedPointerDeltaSum();
@@ -197,8 +209,8 @@ TEST(PointerState, TracksPositionsAndNewestDown) {
 
     // Pointer 3 is not tracked by the raycaster, so the next update lifts it.
     f.Frame();
-    handler->Raycast(1, {310, 260}, results);
-    handler->Raycast(2, {150, 100}, results);
+    handler->Raycast(Event(1, {310, 260}), results);
+    handler->Raycast(Event(2, {150, 100}), results);
     handler->ManualLateUpdate();
     state.UpdatePositions(*handler);
     EXPECT_NEAR(state.NormalizedPointerDeltaSum().x, 0.01f, 1e-6f);
