@@ -12,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/services/MeshShatter.h"
 #include "game/flow/EffectManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/MainUi.h"
@@ -283,7 +282,6 @@ engine::Routine Main::CoLevel() {
     if (systemService) {
         if (!engine::App::IsDevelopment())
             co_yield systemService->CoTryShowInterstitial(interstitialInterval, "");
-        engine::MeshShatter::DeactivateAllFragments();
         if (systemService->LastInterstitialShown()) engine::Resources::UnloadUnused();
     }
     OnCycleEnded.Invoke(result);
