@@ -18,8 +18,11 @@ std::shared_ptr<const TextAsset> LoadTextAsset(const std::filesystem::path& file
 }
 }  // namespace
 
+void RegisterTemplateLoader();
+
 void RegisterAssetTypes() {
     Resources::RegisterLoader<TextAsset>({".txt", ".json"}, LoadTextAsset, true);
+    RegisterTemplateLoader();
 }
 
 }  // namespace engine

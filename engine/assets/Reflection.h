@@ -36,7 +36,8 @@ namespace engine {
 
 /// Enum member names for templates: specialise with
 ///   template <> struct EnumNames<ForceMode> {
-///       static constexpr std::array<std::pair<ForceMode, const char*>, 4> values{{{ForceMode::Force, "Force"}, ...}};
+///       static constexpr std::array<std::pair<ForceMode, const char*>, 4> values{{{ForceMode::Force,
+///       "Force"}, ...}};
 ///   };
 template <class E>
 struct EnumNames;
@@ -50,14 +51,14 @@ const char* EnumName(E value) {
 
 /// Offered by the template loader while it builds an instance.
 class BindContext {
-public:
+  public:
     virtual ~BindContext() = default;
     /// Queues a reference {"ref": path, "component": type?}. After the whole instance exists, `assign`
     /// runs with the target object and the requested component type name (empty when none was given)
     /// and returns an error text or empty. Returns an error now when `value` is malformed.
-    virtual std::string DeferRef(const nlohmann::json& value,
-                                 std::function<std::string(SceneObject& target, const std::string& component)>
-                                     assign) = 0;
+    virtual std::string DeferRef(
+        const nlohmann::json& value,
+        std::function<std::string(SceneObject& target, const std::string& component)> assign) = 0;
 };
 
 /// One bound call of an event list.
@@ -69,7 +70,7 @@ struct EventBinding {
 
 /// A list of calls that templates bind (Unity-style persistent events).
 class EventList {
-public:
+  public:
     std::vector<EventBinding> bindings;
 
     /// Calls every live binding in order; `arg` reaches methods that take a contact or collider.
@@ -240,8 +241,9 @@ struct FieldCodec<std::shared_ptr<const A>> {
         else
             return "expected {\"asset\": \"Folder/Name\"}";
         if (std::string why = Resources::CheckPath(path); !why.empty()) return why;
-        out = Resources::Load<A>(path);
-        if (!out) return "asset '" + path + "' could not be loaded";
+        // TryLoad: a missing asset is reported once, here, with the field that names it.
+        out = Resources::TryLoad<A>(path);
+        if (!out) return "asset '" + path + "' is missing or could not be loaded";
         return {};
     }
 };
@@ -255,7 +257,7 @@ struct FieldCodec<EventList> {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     /// Starts a type named `name`; registers it when the builder goes out of scope.
     explicit TypeBuilder(std::string name) {
         info_.name = std::move(name);
@@ -276,19 +278,21 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields.push_back({std::move(name), [member](Component& c, const nlohmann::json& j, BindContext& ctx) {
-                                    return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
-                                }});
+        info_.fields.push_back(
+            {std::move(name), [member](Component& c, const nlohmann::json& j, BindContext& ctx) {
+                 return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+             }});
         return *this;
     }
 
     /// A field with custom parsing: `read(T&, json, ctx)` returns an error text or empty.
     TypeBuilder& CustomField(std::string name,
                              std::function<std::string(T&, const nlohmann::json&, BindContext&)> read) {
-        info_.fields.push_back({std::move(name), [read = std::move(read)](Component& c, const nlohmann::json& j,
-                                                                          BindContext& ctx) {
-                                    return read(static_cast<T&>(c), j, ctx);
-                                }});
+        info_.fields.push_back(
+            {std::move(name),
+             [read = std::move(read)](Component& c, const nlohmann::json& j, BindContext& ctx) {
+                 return read(static_cast<T&>(c), j, ctx);
+             }});
         return *this;
     }
 
@@ -341,8 +345,9 @@ public:
         });
     }
 
-private:
-    TypeBuilder& Add(std::string name, MethodArgKind kind, std::function<void(Component&, const MethodArg&)> f) {
+  private:
+    TypeBuilder& Add(std::string name, MethodArgKind kind,
+                     std::function<void(Component&, const MethodArg&)> f) {
         info_.methods.push_back({std::move(name), kind, std::move(f)});
         return *this;
     }

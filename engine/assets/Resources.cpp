@@ -45,7 +45,7 @@ struct AsyncResult {
 
 /// One background thread for LoadAsync; jobs run in request order.
 class Worker {
-public:
+  public:
     ~Worker() {
         {
             std::lock_guard lock(mutex_);
@@ -63,7 +63,7 @@ public:
         wake_.notify_one();
     }
 
-private:
+  private:
     void Run() {
         for (;;) {
             std::function<void()> job;
@@ -273,7 +273,8 @@ std::optional<std::string> Resources::ReadText(std::string_view pathWithExtensio
     return text;
 }
 
-std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::string_view path, bool logMissing) {
+std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::string_view path,
+                                                  bool logMissing) {
     State& s = S();
     auto key = std::make_pair(type, std::string(path));
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
@@ -289,8 +290,8 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
     }
     if (!r.file) {
         if (logMissing)
-            Log::Error("Resources.Load: no " + TypeName(type) + " at '" + std::string(path) + "' (looked for " +
-                       Joined(r.tried) + " under " + s.root.string() + ")");
+            Log::Error("Resources.Load: no " + TypeName(type) + " at '" + std::string(path) +
+                       "' (looked for " + Joined(r.tried) + " under " + s.root.string() + ")");
         return nullptr;
     }
     std::shared_ptr<const void> asset = loader->second.loader(*r.file, std::string(path));
@@ -352,7 +353,8 @@ void Resources::PollAsync() {
             Log::Replay(r.logs);
             auto key = std::make_pair(r.type, r.path);
             if (!r.asset) {
-                Log::Error("Resources.LoadAsync: " + TypeName(r.type) + " '" + r.path + "' could not be loaded");
+                Log::Error("Resources.LoadAsync: " + TypeName(r.type) + " '" + r.path +
+                           "' could not be loaded");
             } else if (auto it = s.cache.find(key); it != s.cache.end()) {
                 r.asset = it->second;  // a synchronous load got there first: keep one shared copy
             } else {
@@ -400,7 +402,8 @@ std::vector<std::string> Resources::ListErased(std::type_index type, std::string
         if (!entry.is_regular_file(ec)) continue;
         std::string name = entry.path().filename().string();
         for (const std::string& ext : loader->second.extensions) {
-            if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;
+            if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+                continue;
             std::string stem = name.substr(0, name.size() - ext.size());
             // A resource name has no extension: "Walk.anim.json" is a clip, not a template "Walk.anim".
             if (stem.find('.') != std::string::npos) continue;

@@ -22,7 +22,7 @@ struct TextAsset {
 };
 
 class Resources {
-public:
+  public:
     /// The resource root; set once at start-up (--assets).
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
@@ -78,15 +78,16 @@ public:
     using Loader = std::function<std::shared_ptr<const void>(const std::filesystem::path& file,
                                                              const std::string& resourcePath)>;
     template <class T>
-    static void RegisterLoader(std::vector<std::string> extensions,
-                               std::function<std::shared_ptr<const T>(const std::filesystem::path&,
-                                                                      const std::string&)> loader,
-                               bool threadSafe = false) {
-        RegisterErased(typeid(T), std::move(extensions),
-                       [loader = std::move(loader)](const std::filesystem::path& f, const std::string& p) {
-                           return std::static_pointer_cast<const void>(loader(f, p));
-                       },
-                       threadSafe);
+    static void RegisterLoader(
+        std::vector<std::string> extensions,
+        std::function<std::shared_ptr<const T>(const std::filesystem::path&, const std::string&)> loader,
+        bool threadSafe = false) {
+        RegisterErased(
+            typeid(T), std::move(extensions),
+            [loader = std::move(loader)](const std::filesystem::path& f, const std::string& p) {
+                return std::static_pointer_cast<const void>(loader(f, p));
+            },
+            threadSafe);
     }
 
     /// The file a resource path names for type T, if it exists (tools and tests).
@@ -101,8 +102,9 @@ public:
     static std::optional<std::string> ReadFile(const std::filesystem::path& file, size_t maxBytes,
                                                std::string& error);
 
-private:
-    static std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path, bool logMissing);
+  private:
+    static std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path,
+                                                  bool logMissing);
     static void LoadAsyncErased(std::type_index type, std::string_view path,
                                 std::function<void(std::shared_ptr<const void>)> done);
     static std::vector<std::string> ListErased(std::type_index type, std::string_view folder);

@@ -7,6 +7,7 @@
 // active, layer, tag, position, rotation, scale, and "components" entries matched by type}.
 // References {"ref": "Child/Grandchild"} are paths from the template's root ("" is the root).
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,7 +24,7 @@ struct Template {
 };
 
 class Templates {
-public:
+  public:
     /// Builds an instance of the template at `path` under `parent` (null: scene root), keeping the
     /// template's local placement; the instance is named "<Name>(Clone)". Returns null, with one error
     /// line naming the file, node path and field, when anything fails; nothing is left half-built.
@@ -32,12 +33,21 @@ public:
     /// As Instantiate, but the root keeps the template's own name (scenes, tests).
     static SceneObject* InstantiateNamed(const Template& tmpl, Transform* parent, bool cloneSuffix);
 
-    /// True when the template at `path` loads and would build (development checks).
+    /// True when the template at `path` loads and would build (development checks). Builds it in a
+    /// scratch scene, so no callback of the template's components runs.
     static bool CanInstantiate(std::string_view path);
 
+    /// The error of the last failed Instantiate or CanInstantiate (empty after a success).
+    static const std::string& LastError();
+
+    /// Physics installs this so templates may name layers ("layer": "Player"); it returns the layer
+    /// number, or -1 for an unknown name. Until it is set, layer names fail to load.
+    static void SetLayerNameResolver(std::function<int(std::string_view)> resolver);
+
     /// Limits that keep a hostile file from exhausting the stack or memory.
-    static constexpr int kMaxDepth = 256;
-    static constexpr size_t kMaxBytes = 16 * 1024 * 1024;
+    static constexpr int kMaxDepth = 256;                  // nodes below the root, nesting included
+    static constexpr size_t kMaxBytes = 16 * 1024 * 1024;  // one template file
+    static constexpr size_t kMaxNodes = 100000;            // one instance, all nested templates expanded
 };
 
 /// Registers the template asset loader and the engine's core component types.

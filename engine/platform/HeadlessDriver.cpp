@@ -7,7 +7,8 @@
 
 namespace engine {
 
-HeadlessDriver::HeadlessDriver(Scene& scene, float frameSeconds) : scene_(scene), frameSeconds_(frameSeconds) {
+HeadlessDriver::HeadlessDriver(Scene& scene, float frameSeconds)
+    : scene_(scene), frameSeconds_(frameSeconds) {
     Time::SetDeterministic(true);
 }
 
@@ -20,8 +21,6 @@ void HeadlessDriver::Run(int frames, const std::function<bool()>& stop) {
     }
 }
 
-void HeadlessDriver::Simulate(float seconds) {
-    Run(static_cast<int>(std::lround(seconds / frameSeconds_)));
-}
+void HeadlessDriver::Simulate(float seconds) { Run(static_cast<int>(std::lround(seconds / frameSeconds_))); }
 
 }  // namespace engine

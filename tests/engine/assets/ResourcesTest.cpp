@@ -1,11 +1,10 @@
-#include "engine/assets/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "TempDir.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 
@@ -89,9 +88,10 @@ TEST_F(ResourcesTest, MissingAssetIsAnErrorForLoadAndQuietForTryLoad) {
     EXPECT_EQ(Resources::TryLoad<TextAsset>("Levels/Level9"), nullptr);
     EXPECT_EQ(log.Count(LogType::Error), 0);
     EXPECT_EQ(Resources::Load<TextAsset>("Levels/Level9"), nullptr);
-    EXPECT_TRUE(log.Has(LogType::Error, "Resources.Load: no TextAsset at 'Levels/Level9' (looked for "
-                                        "Levels/Level9.txt, Levels/Level9.json under " +
-                                            root.string() + ")"));
+    EXPECT_TRUE(log.Has(LogType::Error,
+                        "Resources.Load: no TextAsset at 'Levels/Level9' (looked for "
+                        "Levels/Level9.txt, Levels/Level9.json under " +
+                            root.string() + ")"));
     // A file appearing later is found: misses are not cached.
     dir.Write("assets/Levels/Level9.txt", "nine");
     EXPECT_EQ(Resources::Load<TextAsset>("Levels/Level9")->text, "nine");
@@ -105,7 +105,8 @@ TEST_F(ResourcesTest, ListsFilesDirectlyInAFolderSorted) {
     EXPECT_TRUE(log.Has(LogType::Warning, "Resources.List: no folder 'Nothing' under " + root.string()));
     EXPECT_TRUE(Resources::List<TextAsset>("..").empty());
     EXPECT_TRUE(Resources::List<TextAsset>("Sibling").empty());
-    EXPECT_TRUE(log.Has(LogType::Error, "Resources.List: refused path 'Sibling': it resolves outside the resource root"));
+    EXPECT_TRUE(log.Has(LogType::Error,
+                        "Resources.List: refused path 'Sibling': it resolves outside the resource root"));
 }
 
 TEST_F(ResourcesTest, UnloadUnusedKeepsWhatIsHeld) {
@@ -124,7 +125,8 @@ TEST_F(ResourcesTest, UnloadUnusedKeepsWhatIsHeld) {
 TEST_F(ResourcesTest, ReadTextTakesAnExtensionAndTheSameChecks) {
     EXPECT_EQ(Resources::ReadText("Levels/Notes.json"), std::optional<std::string>("{}"));
     EXPECT_EQ(Resources::ReadText("../secret.txt"), std::nullopt);
-    EXPECT_TRUE(log.Has(LogType::Error, "Resources.ReadText: refused path '../secret.txt': it has a '..' part"));
+    EXPECT_TRUE(
+        log.Has(LogType::Error, "Resources.ReadText: refused path '../secret.txt': it has a '..' part"));
     EXPECT_EQ(Resources::ReadText("Sibling/secret.txt"), std::nullopt);
     EXPECT_EQ(Resources::ReadText("Levels/None.txt"), std::nullopt);
 }
@@ -175,7 +177,8 @@ TEST_F(ResourcesTest, WorkerLogLinesReachSubscribersOnTheMainThread) {
         true);
     const auto mainThread = std::this_thread::get_id();
     bool subscriberOnMain = true;
-    int id = Log::Subscribe([&](const LogEntry&) { subscriberOnMain &= std::this_thread::get_id() == mainThread; });
+    int id = Log::Subscribe(
+        [&](const LogEntry&) { subscriberOnMain &= std::this_thread::get_id() == mainThread; });
     bool called = false;
     Resources::LoadAsync<Broken>("x", [&](auto a) { called = a == nullptr; });
     DrainAsync();

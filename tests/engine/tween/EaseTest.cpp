@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenReflection.h"
 
 namespace engine {
 namespace {
@@ -56,6 +57,13 @@ TEST(Ease, ParametersShapeBackElasticAndFlash) {
     EXPECT_NEAR(Evaluate(Ease::Flash, 2.0f / 3, 3, 0), 2.0f / 3 - 2.0f / 3 / 3, 1e-5f);
     // A larger period settles sooner, closer to the line.
     EXPECT_LT(std::abs(Evaluate(Ease::Flash, 0.5f, 2, 4) - 0.5f), std::abs(Evaluate(Ease::Flash, 0.5f, 2, 1) - 0.5f));
+}
+
+TEST(Ease, TemplatesNameEveryEaseAndTweenEnum) {
+    for (auto& [ease, name] : kEaseNames) EXPECT_STREQ(EnumName(ease), name);
+    EXPECT_STREQ(EnumName(Ease::InOutCirc), "InOutCirc");
+    EXPECT_STREQ(EnumName(LoopType::Yoyo), "Yoyo");
+    EXPECT_STREQ(EnumName(UpdateType::Fixed), "Fixed");
 }
 
 }  // namespace

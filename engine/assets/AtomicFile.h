@@ -1,0 +1,52 @@
+#pragma once
+// AtomicFile: replaces a file so that a crash or a failed step never leaves half a file. The data goes
+// to "<file>.tmp", which is flushed to disk, closed, renamed over the file, and then the folder is
+// flushed so the rename itself survives power loss. A step that fails stops the sequence: the temp
+// file is removed, no rename happens, and the previous file stays as it was.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The file operations AtomicFile needs. The base class is the real POSIX file system; tests derive
+/// from it to fail single steps. Each call returns false with `error` set when it fails.
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+    /// The process-wide real file system.
+    static FileSystem& Default();
+
+    virtual bool CreateDirectories(const std::filesystem::path& dir, std::string& error);
+    /// Opens `path` for writing (created or truncated); returns a descriptor, or -1.
+    virtual int OpenForWrite(const std::filesystem::path& path, std::string& error);
+    /// Writes all of `data` (retrying short writes).
+    virtual bool Write(int fd, std::string_view data, std::string& error);
+    virtual bool Sync(int fd, std::string& error);
+    virtual bool Close(int fd, std::string& error);
+    virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::string& error);
+    virtual bool SyncDirectory(const std::filesystem::path& dir, std::string& error);
+    /// Best effort; used to clean up after a failure.
+    virtual void Remove(const std::filesystem::path& path);
+};
+
+/// The outcome of a write; look at it.
+struct [[nodiscard]] WriteResult {
+    std::string error;  // empty on success
+    bool Ok() const { return error.empty(); }
+    explicit operator bool() const { return Ok(); }
+};
+
+class AtomicFile {
+  public:
+    /// Replaces `path` with `data` (creating its folder when needed). On failure the previous file, if
+    /// any, is intact, and the error says which step failed and why.
+    static WriteResult Write(const std::filesystem::path& path, std::string_view data,
+                             FileSystem& fs = FileSystem::Default());
+    /// The temp file Write uses for `path`.
+    static std::filesystem::path TempPathFor(const std::filesystem::path& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#include "engine/assets/Preferences.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AtomicFile.h"
+#include "engine/assets/Record.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kMaxStoreBytes = 16 * 1024 * 1024;
+
+struct Store {
+    std::filesystem::path loadedFrom;  // empty until the first access
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    bool dirty = false;
+    FileSystem* fs = nullptr;
+};
+
+Store& S() {
+    static Store store;
+    return store;
+}
+
+void SetAside(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::rename(file, file.string() + ".corrupt", ec);
+}
+
+void LoadFrom(const std::filesystem::path& file) {
+    Store& s = S();
+    s.loadedFrom = file;
+    s.values = nlohmann::ordered_json::object();
+    s.dirty = false;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::string error;
+    auto text = Resources::ReadFile(file, kMaxStoreBytes, error);
+    nlohmann::ordered_json parsed;
+    if (text) {
+        parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+        if (parsed.is_discarded())
+            error = "not valid JSON";
+        else if (!parsed.is_object())
+            error = "not a JSON object";
+    }
+    if (!error.empty()) {
+        Log::Error("Preferences: " + file.string() + " is unreadable (" + error +
+                   "); starting with an empty store, the old file is kept as prefs.json.corrupt");
+        SetAside(file);
+        return;
+    }
+    for (auto& [key, value] : parsed.items()) {
+        if (value.is_string() || value.is_number_integer() || value.is_number_float())
+            s.values[key] = value;
+        else
+            Log::Warning("Preferences: dropped key '" + key + "' of " + file.string() +
+                         ": values are strings, whole numbers or numbers");
+    }
+}
+
+/// The store for the current data directory, loaded on first use.
+nlohmann::ordered_json& Values() {
+    std::filesystem::path file = Preferences::FilePath();
+    if (S().loadedFrom != file) LoadFrom(file);
+    return S().values;
+}
+
+const nlohmann::ordered_json* Find(std::string_view key) {
+    auto& values = Values();
+    auto it = values.find(std::string(key));
+    return it == values.end() ? nullptr : &*it;
+}
+
+void Set(std::string_view key, nlohmann::ordered_json value) {
+    Values()[std::string(key)] = std::move(value);
+    S().dirty = true;
+}
+
+}  // namespace
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    const auto* v = Find(key);
+    return v && v->is_string() ? v->get<std::string>() : std::string(defaultValue);
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) {
+    const auto* v = Find(key);
+    if (!v || !v->is_number_integer()) return defaultValue;
+    auto n = v->get<int64_t>();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return defaultValue;
+    return static_cast<int>(n);
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) {
+    const auto* v = Find(key);
+    return v && v->is_number() ? v->get<float>() : defaultValue;
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void Preferences::SetInt(std::string_view key, int value) { Set(key, value); }
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("Preferences.SetFloat: refused a NaN or infinite value for '" + std::string(key) + "'");
+        return;
+    }
+    Set(key, ShortestDouble(value));
+}
+
+bool Preferences::HasKey(std::string_view key) { return Find(key) != nullptr; }
+
+void Preferences::DeleteKey(std::string_view key) {
+    if (Values().erase(std::string(key))) S().dirty = true;
+}
+
+void Preferences::DeleteAll() {
+    Values() = nlohmann::ordered_json::object();
+    S().dirty = true;
+}
+
+bool Preferences::Save() {
+    std::string text = Values().dump();
+    WriteResult result = AtomicFile::Write(FilePath(), text, S().fs ? *S().fs : FileSystem::Default());
+    if (!result) {
+        Log::Error("Preferences.Save: " + result.error);
+        return false;
+    }
+    S().dirty = false;
+    return true;
+}
+
+bool Preferences::Dirty() { return S().dirty; }
+
+std::filesystem::path Preferences::FilePath() { return App::DataDirectory() / "prefs.json"; }
+
+void Preferences::Reload() { LoadFrom(FilePath()); }
+
+void Preferences::SetFileSystem(FileSystem* fs) { S().fs = fs; }
+
+}  // namespace engine

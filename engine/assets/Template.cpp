@@ -1,0 +1,500 @@
+#include "engine/assets/Template.h"
+
+#include <deque>
+#include <unordered_set>
+
+#include "engine/assets/Reflection.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+std::function<int(std::string_view)>& LayerResolver() {
+    static std::function<int(std::string_view)> resolver;
+    return resolver;
+}
+
+std::string& LastErrorText() {
+    static std::string text;
+    return text;
+}
+
+// JSON nesting allowed in a file: two levels per node (object, children array) plus room for values.
+constexpr int kMaxJsonDepth = Templates::kMaxDepth * 2 + 32;
+
+/// Deepest bracket nesting of a JSON text, ignoring brackets inside strings. Checked before parsing so
+/// a hostile file never reaches the recursive parts of the JSON library.
+int BracketDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::shared_ptr<const Template> LoadTemplate(const std::filesystem::path& file, const std::string& path) {
+    std::string error;
+    auto text = Resources::ReadFile(file, Templates::kMaxBytes, error);
+    if (!text) {
+        Log::Error(path + ": " + error);
+        return nullptr;
+    }
+    if (BracketDepth(*text) > kMaxJsonDepth) {
+        Log::Error(path + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " brackets");
+        return nullptr;
+    }
+    auto tmpl = std::make_shared<Template>();
+    tmpl->path = path;
+    try {
+        tmpl->root = json::parse(*text);
+    } catch (const json::exception& e) {
+        Log::Error(path + ": not valid JSON: " + e.what());
+        return nullptr;
+    }
+    if (!tmpl->root.is_object()) {
+        Log::Error(path + ": the top level must be an object (the root node)");
+        return nullptr;
+    }
+    return tmpl;
+}
+
+std::string LastPart(std::string_view path) {
+    auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
+
+const char* const kNodeKeys[] = {"name",     "active", "layer",      "tag",      "position",
+                                 "rotation", "scale",  "components", "children", "template"};
+
+/// A template file being expanded; references in it are relative to its root's object.
+struct Scope {
+    std::string file;
+    SceneObject* root = nullptr;
+};
+
+/// One file's say about a node: its own JSON, where it came from, its path in that file.
+struct Layer {
+    const json* node = nullptr;
+    Scope* scope = nullptr;
+    std::string parentPath;  // the node's parent inside the file ("" for the file's root)
+    std::string path;        // filled once the node's name is known
+};
+
+struct FieldValue {
+    std::string name;
+    const json* value;
+    const Layer* layer;
+};
+
+struct ComponentPlan {
+    const TypeInfo* type = nullptr;
+    std::vector<FieldValue> fields;
+};
+
+struct PendingRef {
+    std::string path;
+    std::string component;
+    Scope* scope;
+    std::string where;
+    std::function<std::string(SceneObject&, const std::string&)> assign;
+};
+
+class Builder : public BindContext {
+  public:
+    explicit Builder(Scene& scene) : scene_(scene) {}
+
+    /// Builds the whole instance inactive, binds it, and only then attaches and activates it
+    /// (unless `activate` is false: dry runs).
+    SceneObject* Build(const Template& tmpl, Transform* parent, bool cloneSuffix, bool activate = true) {
+        Scope* top = &scopes_.emplace_back(Scope{tmpl.path});
+        chain_.push_back(tmpl.path);
+        bool ok = BuildNode({Layer{&tmpl.root, top, "", ""}}, parent, 0) && BindRefs();
+        if (!ok) {
+            if (root_) scene_.DestroyImmediate(root_);
+            return nullptr;
+        }
+        if (cloneSuffix) root_->SetName(root_->Name() + "(Clone)");
+        if (activate) root_->SetActive(rootActive_);
+        return root_;
+    }
+
+    const std::string& Error() const { return error_; }
+
+    std::string DeferRef(const json& value,
+                         std::function<std::string(SceneObject&, const std::string&)> assign) override {
+        if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string())
+            return "expected a reference {\"ref\": \"Path/Inside/Template\"}";
+        PendingRef ref{value["ref"].get<std::string>(), "", currentScope_, currentWhere_, std::move(assign)};
+        for (auto& [key, v] : value.items()) {
+            if (key == "ref") continue;
+            if (key != "component")
+                return "unknown key '" + key + "' in a reference (use \"ref\", \"component\")";
+            if (!v.is_string()) return "expected a component type name in \"component\"";
+            ref.component = v.get<std::string>();
+            if (!TypeRegistry::Instance().Find(ref.component))
+                return "unknown component type '" + ref.component + "' in a reference";
+        }
+        refs_.push_back(std::move(ref));
+        return {};
+    }
+
+  private:
+    bool Fail(std::string message) {
+        if (error_.empty()) error_ = std::move(message);
+        return false;
+    }
+    static std::string NodeWhere(const Layer& layer) {
+        return layer.scope->file + ": node '" + layer.path + "'";
+    }
+
+    /// Replaces the front layer while it names another template, so layers run from the innermost
+    /// definition to the outermost override.
+    bool ExpandNested(std::vector<Layer>& layers, std::vector<Scope*>& newScopes) {
+        while (layers.front().node->contains("template")) {
+            const Layer& outer = layers.front();
+            const json& ref = (*outer.node)["template"];
+            std::string where = outer.scope->file + ": node '" +
+                                (outer.parentPath.empty() ? "" : outer.parentPath + "/") +
+                                (outer.node->contains("name") && (*outer.node)["name"].is_string()
+                                     ? (*outer.node)["name"].get<std::string>()
+                                     : LastPart(ref.is_string() ? ref.get<std::string>() : "?")) +
+                                "'";
+            if (!ref.is_string()) return Fail(where + " field 'template': expected a resource path");
+            std::string path = ref.get<std::string>();
+            if (std::string why = Resources::CheckPath(path); !why.empty())
+                return Fail(where + " field 'template': refused path '" + Resources::Printable(path) +
+                            "': " + why);
+            if (std::find(chain_.begin(), chain_.end(), path) != chain_.end()) {
+                std::string cycle;
+                for (auto& c : chain_) cycle += c + " -> ";
+                return Fail(where + ": nested template '" + path + "' contains itself (" + cycle + path +
+                            ")");
+            }
+            if (static_cast<int>(chain_.size()) > Templates::kMaxDepth)
+                return Fail(where + ": templates nested more than " + std::to_string(Templates::kMaxDepth) +
+                            " deep");
+            auto nested = Resources::TryLoad<Template>(path);
+            if (!nested)
+                return Fail(where + ": nested template '" + path + "' is missing or could not be loaded");
+            held_.push_back(nested);
+            chain_.push_back(path);
+            Scope* scope = &scopes_.emplace_back(Scope{path});
+            newScopes.push_back(scope);
+            layers.insert(layers.begin(), Layer{&nested->root, scope, "", ""});
+        }
+        return true;
+    }
+
+    /// The last layer that sets `key`, or null.
+    static const Layer* Winner(const std::vector<Layer>& layers, const char* key) {
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+            if (it->node->contains(key)) return &*it;
+        return nullptr;
+    }
+
+    bool CheckKeys(const Layer& layer) {
+        for (auto& [key, value] : layer.node->items()) {
+            if (IsComment(key)) continue;
+            if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) == std::end(kNodeKeys))
+                return Fail(NodeWhere(layer) + ": unknown key '" + key +
+                            "' (a node has name, active, layer, tag, position, rotation, scale, components, "
+                            "children, template)");
+        }
+        return true;
+    }
+
+    bool BuildNode(std::vector<Layer> layers, Transform* parent, int depth) {
+        for (auto& l : layers)
+            if (!l.node->is_object()) {
+                return Fail(l.scope->file + ": node under '" + l.parentPath +
+                            "': expected an object (a node)");
+            }
+        size_t chainMark = chain_.size();
+        std::vector<Scope*> newScopes;
+        if (!ExpandNested(layers, newScopes)) return false;
+        if (++nodeCount_ > Templates::kMaxNodes)
+            return Fail(layers.back().scope->file + ": more than " + std::to_string(Templates::kMaxNodes) +
+                        " objects in one instance");
+
+        // Name first: messages about the node use its path.
+        std::string name;
+        if (const Layer* w = Winner(layers, "name")) {
+            const json& v = (*w->node)["name"];
+            if (!v.is_string()) {
+                Layer& l = const_cast<Layer&>(*w);
+                l.path = (l.parentPath.empty() ? "" : l.parentPath + "/") + "?";
+                return Fail(NodeWhere(l) + " field 'name': expected a string");
+            }
+            name = v.get<std::string>();
+        } else if (layers.front().parentPath.empty()) {
+            name = LastPart(layers.front().scope->file);
+        } else {
+            name = "Object";
+        }
+        for (Layer& l : layers) {
+            auto own = l.node->contains("name") && (*l.node)["name"].is_string()
+                           ? (*l.node)["name"].get<std::string>()
+                           : name;
+            l.path = (l.parentPath.empty() ? "" : l.parentPath + "/") + own;
+        }
+        for (auto& l : layers)
+            if (!CheckKeys(l)) return false;
+
+        SceneObject* object = scene_.CreateObject(name, parent);
+        if (!root_) {
+            root_ = object;
+            object->SetActive(false);  // the whole instance stays inactive until it is bound
+            scopes_.front().root = object;
+        }
+        for (Scope* s : newScopes) s->root = object;
+
+        if (!ApplyPlacement(layers, *object)) return false;
+        if (!BuildComponents(layers, *object)) return false;
+
+        for (const Layer& l : layers) {
+            if (!l.node->contains("children")) continue;
+            const json& children = (*l.node)["children"];
+            if (!children.is_array())
+                return Fail(NodeWhere(l) + " field 'children': expected an array of nodes");
+            for (const json& child : children) {
+                if (depth + 1 > Templates::kMaxDepth)
+                    return Fail(NodeWhere(l) + ": nodes nested more than " +
+                                std::to_string(Templates::kMaxDepth) + " deep");
+                if (!BuildNode({Layer{&child, l.scope, l.path, ""}}, &object->GetTransform(), depth + 1))
+                    return false;
+            }
+        }
+        chain_.resize(chainMark);
+        return true;
+    }
+
+    template <class V>
+    bool ReadNodeField(const std::vector<Layer>& layers, const char* key, V& value) {
+        const Layer* w = Winner(layers, key);
+        if (!w) return false;
+        currentScope_ = w->scope;
+        currentWhere_ = NodeWhere(*w) + " field '" + key + "'";
+        std::string error = FieldCodec<V>::Read((*w->node)[key], value, *this);
+        if (!error.empty()) Fail(currentWhere_ + ": " + error);
+        return error.empty();
+    }
+
+    bool ApplyPlacement(const std::vector<Layer>& layers, SceneObject& object) {
+        Transform& t = object.GetTransform();
+        glm::vec3 v;
+        if (ReadNodeField(layers, "position", v)) t.SetLocalPosition(v);
+        if (ReadNodeField(layers, "rotation", v)) t.SetLocalEulerAngles(v);
+        if (ReadNodeField(layers, "scale", v)) t.SetLocalScale(v);
+        std::string tag;
+        if (ReadNodeField(layers, "tag", tag)) object.SetTag(tag);
+        bool active = true;
+        if (ReadNodeField(layers, "active", active)) {
+            if (&object == root_)
+                rootActive_ = active;
+            else
+                object.SetActive(active);  // no callbacks: the instance is inactive while it builds
+        }
+        if (const Layer* w = Winner(layers, "layer")) {
+            std::string error = ReadLayer((*w->node)["layer"], object);
+            if (!error.empty()) return Fail(NodeWhere(*w) + " field 'layer': " + error);
+        }
+        return error_.empty();
+    }
+
+    static std::string ReadLayer(const json& value, SceneObject& object) {
+        int layer = -1;
+        if (value.is_number_integer()) {
+            layer = value.get<int>();
+            if (layer < 0 || layer > 31) return "layer " + value.dump() + " is outside 0..31";
+        } else if (value.is_string()) {
+            const std::string name = value.get<std::string>();
+            if (!LayerResolver())
+                return "layer names are not available (no layer table is loaded); use a number 0..31";
+            layer = LayerResolver()(name);
+            if (layer < 0 || layer > 31) return "unknown layer '" + name + "'";
+        } else {
+            return "expected a layer number 0..31 or a layer name";
+        }
+        object.SetLayer(layer);
+        return {};
+    }
+
+    bool PlanComponents(const std::vector<Layer>& layers, std::vector<ComponentPlan>& plans) {
+        for (const Layer& l : layers) {
+            if (!l.node->contains("components")) continue;
+            const json& list = (*l.node)["components"];
+            if (!list.is_array()) return Fail(NodeWhere(l) + " field 'components': expected an array");
+            size_t ownStart = plans.size();  // an override layer matches components planned before it
+            std::vector<bool> matched(plans.size(), false);
+            for (const json& entry : list) {
+                if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+                    return Fail(NodeWhere(l) + ": a component needs {\"type\": \"Name\", ...}");
+                std::string typeName = entry["type"].get<std::string>();
+                const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+                if (!type)
+                    return Fail(NodeWhere(l) + ": unknown component type '" + typeName +
+                                "' (is its folder's Register...Types() called at start-up?)");
+                ComponentPlan* plan = nullptr;
+                for (size_t i = 0; i < ownStart && &l != &layers.front(); ++i) {
+                    if (!matched[i] && plans[i].type == type) {
+                        matched[i] = true;
+                        plan = &plans[i];
+                        break;
+                    }
+                }
+                if (!plan) plan = &plans.emplace_back(ComponentPlan{type, {}});
+                for (auto& [key, value] : entry.items()) {
+                    if (key == "type" || IsComment(key)) continue;
+                    auto same = std::find_if(plan->fields.begin(), plan->fields.end(),
+                                             [&](const FieldValue& f) { return f.name == key; });
+                    if (same != plan->fields.end())
+                        *same = FieldValue{key, &value, &l};
+                    else
+                        plan->fields.push_back(FieldValue{key, &value, &l});
+                }
+            }
+        }
+        return true;
+    }
+
+    static std::string FieldList(const TypeInfo& type) {
+        std::string list = "enabled";
+        for (const TypeInfo* t = &type; t; t = t->base)
+            for (auto& f : t->fields) list += ", " + f.name;
+        return list;
+    }
+
+    bool BuildComponents(const std::vector<Layer>& layers, SceneObject& object) {
+        std::vector<ComponentPlan> plans;
+        if (!PlanComponents(layers, plans)) return false;
+        for (ComponentPlan& plan : plans) {
+            if (!plan.type->create)
+                return Fail(NodeWhere(layers.back()) + ": component type '" + plan.type->name +
+                            "' cannot be created (it is abstract)");
+            Component* c = object.Attach(plan.type->create());
+            for (const FieldValue& f : plan.fields) {
+                currentScope_ = f.layer->scope;
+                currentWhere_ =
+                    NodeWhere(*f.layer) + " component " + plan.type->name + " field '" + f.name + "'";
+                std::string error;
+                if (f.name == "enabled") {
+                    bool enabled = true;
+                    error = FieldCodec<bool>::Read(*f.value, enabled, *this);
+                    c->SetEnabled(enabled);
+                } else if (const FieldInfo* field = plan.type->FindField(f.name)) {
+                    error = field->apply(*c, *f.value, *this);
+                } else {
+                    return Fail(NodeWhere(*f.layer) + " component " + plan.type->name + ": unknown field '" +
+                                f.name + "' (fields: " + FieldList(*plan.type) + ")");
+                }
+                if (!error.empty()) return Fail(currentWhere_ + ": " + error);
+            }
+        }
+        return true;
+    }
+
+    bool BindRefs() {
+        for (PendingRef& ref : refs_) {
+            SceneObject* root = ref.scope->root;
+            Transform* target =
+                ref.path.empty() ? &root->GetTransform() : root->GetTransform().Find(ref.path);
+            if (!target)
+                return Fail(ref.where + ": reference '" + ref.path +
+                            "' matches no object below the root of " + ref.scope->file);
+            std::string error = ref.assign(target->Object(), ref.component);
+            if (!error.empty()) return Fail(ref.where + ": " + error);
+        }
+        return true;
+    }
+
+    Scene& scene_;
+    std::string error_;
+    std::deque<Scope> scopes_;  // stable addresses: layers and refs point at them
+    std::vector<std::shared_ptr<const Template>> held_;
+    std::vector<std::string> chain_;  // templates being expanded along the current branch
+    std::vector<PendingRef> refs_;
+    size_t nodeCount_ = 0;
+    SceneObject* root_ = nullptr;
+    bool rootActive_ = true;
+    Scope* currentScope_ = nullptr;
+    std::string currentWhere_;
+};
+
+SceneObject* Run(const Template& tmpl, Transform* parent, bool cloneSuffix) {
+    Scene* scene = parent ? &parent->Object().GetScene() : Scene::Current();
+    if (!scene) {
+        LastErrorText() = tmpl.path + ": no scene to instantiate into";
+        Log::Error(LastErrorText());
+        return nullptr;
+    }
+    Builder builder(*scene);
+    SceneObject* root = builder.Build(tmpl, parent, cloneSuffix);
+    LastErrorText() = builder.Error();
+    if (!root) Log::Error(builder.Error());
+    return root;
+}
+
+}  // namespace
+
+SceneObject* Templates::Instantiate(std::string_view path, Transform* parent) {
+    auto tmpl = Resources::Load<Template>(path);
+    if (!tmpl) {
+        LastErrorText() = std::string(path) + ": template could not be loaded";
+        return nullptr;
+    }
+    return Run(*tmpl, parent, true);
+}
+
+SceneObject* Templates::Instantiate(const Template& tmpl, Transform* parent) {
+    return Run(tmpl, parent, true);
+}
+
+SceneObject* Templates::InstantiateNamed(const Template& tmpl, Transform* parent, bool cloneSuffix) {
+    return Run(tmpl, parent, cloneSuffix);
+}
+
+bool Templates::CanInstantiate(std::string_view path) {
+    auto tmpl = Resources::Load<Template>(path);
+    if (!tmpl) {
+        LastErrorText() = std::string(path) + ": template could not be loaded";
+        return false;
+    }
+    Scene* previous = Scene::Current();
+    bool ok = false;
+    {
+        Scene scratch("CanInstantiate");
+        Builder builder(scratch);
+        ok = builder.Build(*tmpl, nullptr, false, false) != nullptr;
+        LastErrorText() = builder.Error();
+    }
+    if (previous) previous->MakeCurrent();
+    return ok;
+}
+
+const std::string& Templates::LastError() { return LastErrorText(); }
+
+void Templates::SetLayerNameResolver(std::function<int(std::string_view)> resolver) {
+    LayerResolver() = std::move(resolver);
+}
+
+void RegisterTemplateLoader() { Resources::RegisterLoader<Template>({".json"}, LoadTemplate, true); }
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+
+TEST(AnimationClip, ParsesCurvesLoopAndEvents) {
+    std::string error;
+    auto clip = ParseAnimationClip(R"({"loop": true,
+        "curves": [{"path": "Hips/Spine", "property": "rotation", "keys": [[0, [0, 0, 0]], [1, [0, 90, 0]]]},
+                   {"path": "Hips", "property": "position", "keys": [[0, [0, 1, 0]], [0.5, [0, 2, 0]]]}],
+        "events": [{"time": 0.75, "function": "Step"}, {"time": 0.25, "function": "Impulse", "arg": 3}]})",
+                                   "Walk", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->name, "Walk");
+    EXPECT_TRUE(clip->loop);
+    EXPECT_FLOAT_EQ(clip->length, 1.0f) << "the last key sets the length";
+    ASSERT_EQ(clip->events.size(), 2u);
+    EXPECT_EQ(clip->events[0].function, "Impulse") << "events are kept in time order";
+    EXPECT_EQ(std::get<int>(clip->events[0].arg), 3);
+
+    const AnimationCurve& rot = clip->curves[0];
+    float angle = glm::degrees(glm::angle(rot.SampleRotation(0.5f)));
+    EXPECT_NEAR(angle, 45, 0.01f);
+    EXPECT_NEAR(glm::degrees(glm::angle(rot.SampleRotation(5))), 90, 0.01f) << "held after the last key";
+    const AnimationCurve& pos = clip->curves[1];
+    EXPECT_FLOAT_EQ(pos.SampleVector(0.25f).y, 1.5f);
+    EXPECT_FLOAT_EQ(pos.SampleVector(-1).y, 1.0f);
+}
+
+TEST(AnimationClip, MalformedClipsNameTheProblem) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[1, 2]", "not a JSON object"},
+        {R"({"curves": [{"property": "colour", "keys": [[0, [0, 0, 0]]]}]})",
+         "curves[0]: \"property\": expected one of rotation, position, scale"},
+        {R"({"curves": [{"property": "scale", "keys": [[1, [1, 1, 1]], [0.5, [2, 2, 2]]]}]})",
+         "curves[0]: key 1: times must be finite, 0 or more, and rising"},
+        {R"({"curves": [{"property": "scale", "keys": [[0, [1, 1]]]}]})",
+         "curves[0]: key 0: expected [seconds, [x, y, z]] with finite numbers"},
+        {R"({"length": 1, "events": [{"time": 2, "function": "Late"}]})",
+         "events[0]: \"time\" must lie within the clip (0..1.000000 s)"},
+        {R"({"events": [{"time": 0}]})", "events[0]: expected {\"time\": seconds, \"function\": \"MethodName\"}"},
+        {R"({"loop": "yes"})", "\"loop\": expected true or false"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseAnimationClip(c.json, "Bad", error)) << c.json;
+        EXPECT_EQ(error, c.error) << c.json;
+    }
+}
+
+TEST(AnimatorController, MalformedControllersNameTheProblem) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"layers": []})", "\"layers\": expected a non-empty array"},
+        {R"({"layers": [{"states": [{"name": "A"}], "defaultState": "B"}]})",
+         "layers[0]: \"defaultState\": no state named 'B'"},
+        {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"to": "A", "conditions": [{"parameter": "Nope"}]}]}]})",
+         "layers[0]: transitions[0]: condition on unknown parameter 'Nope'"},
+        {R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B"}]}]})",
+         "layers[0]: transitions[0]: needs conditions or an \"exitTime\", or it would fire every frame"},
+        {R"({"parameters": [{"name": "x", "type": "Vector"}], "layers": [{"states": [{"name": "A"}]}]})",
+         "parameters: each needs a \"name\" and a \"type\" of Float, Int, Bool or Trigger"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseAnimatorController(c.json, "Bad", nullptr, error)) << c.json;
+        EXPECT_EQ(error, c.error) << c.json;
+    }
+}
+
+TEST(AnimAssets, LoadersReadClipsAndControllersFromTheResourceRoot) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("fistful_anim_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Animations");
+    auto write = [&](const char* name, const char* text) { std::ofstream(root / "Animations" / name) << text; };
+    write("Walk.anim.json", R"({"loop": true, "curves": [{"path": "", "property": "position", "keys": [[0, [0,0,0]], [1, [0,0,1]]]}]})");
+    write("Idle.anim.json", R"({"curves": [{"property": "scale", "keys": [[0.5, [1,1,1]]]}]})");
+    write("Broken.anim.json", R"({"curves": 3})");
+    write("Enemy.controller.json",
+          R"({"clips": {"Default": "Animations/Walk"}, "layers": [{"states": [{"name": "Default"}]}]})");
+    Resources::SetRoot(root);
+    RegisterAnimTypes();
+    LogCapture log;
+    auto controller = Resources::Load<AnimatorController>("Animations/Enemy");
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(controller->Clip("Default"));
+    EXPECT_EQ(controller->Clip("Default")->name, "Walk");
+    auto all = LoadAllClips("Animations");
+    ASSERT_EQ(all.size(), 2u) << "the broken clip is left out";
+    EXPECT_EQ(all[0]->name, "Idle");
+    EXPECT_EQ(all[1]->name, "Walk");
+    EXPECT_TRUE(log.Has(LogType::Error, "AnimationClip 'Animations/Broken': \"curves\": expected an array"));
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace engine
