@@ -41,12 +41,13 @@ std::vector<uint8_t> LocalSaveDataUtility::XOR(std::span<const uint8_t> data, st
 
 std::vector<uint8_t> LocalSaveDataUtility::Encode(std::string_view text, std::span<const uint8_t> key,
                                                   int32_t salt) {
+    if (key.empty()) return {};
     std::array<uint8_t, 4> saltBytes = SaltBytes(salt);
     std::vector<uint8_t> fileKey = XOR(key, saltBytes);
-    std::vector<uint8_t> body =
-        XOR(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), fileKey);
-    std::vector<uint8_t> bytes(saltBytes.begin(), saltBytes.end());
-    bytes.insert(bytes.end(), body.begin(), body.end());
+    std::vector<uint8_t> bytes(saltBytes.size() + text.size());
+    for (size_t i = 0; i < saltBytes.size(); ++i) bytes[i] = saltBytes[i];
+    for (size_t j = 0; j < text.size(); ++j)
+        bytes[saltBytes.size() + j] = static_cast<uint8_t>(text[j]) ^ fileKey[j % fileKey.size()];
     return bytes;
 }
 

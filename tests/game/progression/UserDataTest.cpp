@@ -32,11 +32,11 @@ class UserDataTest : public ::testing::Test {
         engine::App::SetDataDirectory(dir);
         engine::Resources::SetRoot(FISTFUL_SOURCE_ASSETS);
         engine::Preferences::DeleteAll();
-        engine::Preferences::Save();
+        ASSERT_TRUE(engine::Preferences::Save());
     }
     void TearDown() override {
         engine::Preferences::DeleteAll();
-        engine::Preferences::Save();
+        ASSERT_TRUE(engine::Preferences::Save());
         fs::remove_all(dir);
     }
     fs::path File() const { return dir / "user_data.txt"; }
@@ -63,7 +63,9 @@ TEST_F(UserDataTest, KeySettingIsEightAsciiLettersAndDigits) {
     auto key = UserData::_key();
     ASSERT_EQ(key.size(), 8u);
     EXPECT_TRUE(IsValidScrambleKey(std::string(key.begin(), key.end())));
-    for (const char* bad : {"", "short", "nine_char", "abc-1234", "abcdefghi", "abcd\xc3\xa9fg"})
+    for (const char* bad : {"", "short", "nine_char", "abc-1234", "abcdefghi",
+                            "abcd\xc3\xa9"
+                            "fg"})
         EXPECT_FALSE(IsValidScrambleKey(bad)) << bad;
 }
 
@@ -113,7 +115,7 @@ TEST_F(UserDataTest, TwoSavesDifferButLoadEqual) {
 TEST_F(UserDataTest, FirstStartMigratesOldPreferenceKeys) {
     engine::Preferences::SetInt("levelIndex", 12);
     engine::Preferences::SetInt("killCount", 40);
-    engine::Preferences::Save();
+    ASSERT_TRUE(engine::Preferences::Save());
     UserData data = UserData::Load();
     EXPECT_EQ(data.level, 12);
     EXPECT_EQ(data.killCount, 40);
