@@ -12,13 +12,11 @@
 #include "engine/services/MeshGeometry.h"
 #include "engine/services/MeshShatter.h"
 #include "engine/services/StoreReview.h"
+#include "engine/render/Material.h"
 #include "tests/engine/core/SceneFixture.h"
 #include "tests/engine/services/TestMeshes.h"
 
 namespace engine {
-
-class Material {};  // the renderer's material stands here only as an identity
-
 namespace {
 
 using test::SceneFixture;
