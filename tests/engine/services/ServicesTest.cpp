@@ -12,6 +12,7 @@
 #include "engine/services/MeshGeometry.h"
 #include "engine/services/MeshShatter.h"
 #include "engine/services/StoreReview.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "tests/engine/core/SceneFixture.h"
 #include "tests/engine/services/TestMeshes.h"
@@ -180,8 +181,7 @@ TEST(FollowCamera, FollowsZoomsAndStopsWhenDisabled) {
     rig->follow = Ref<SceneObject>(hand);
     rig->camera = Ref<SceneObject>(cam);
     rig->followOffset = {0, 1, -5};
-    float appliedFov = 0;
-    FollowCamera::applyFieldOfView = [&](SceneObject&, float fov) { appliedFov = fov; };
+    auto* lens = cam->AddComponent<Camera>();
     hand->GetTransform().SetPosition({2, 0, 0});
     f.Frame();
     EXPECT_EQ(cam->GetTransform().Position(), glm::vec3(2, 1, -5));
@@ -194,7 +194,7 @@ TEST(FollowCamera, FollowsZoomsAndStopsWhenDisabled) {
     rig->Zoom(10, 0.2f);
     f.Simulate(0.3f);
     EXPECT_FLOAT_EQ(rig->fieldOfView, 10) << "zooms on real time";
-    EXPECT_FLOAT_EQ(appliedFov, 10);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 10) << "the camera takes the rig's field of view";
     rig->damping = 1;
     hand->GetTransform().SetPosition({10, 0, 0});
     f.Frame();
@@ -207,7 +207,6 @@ TEST(FollowCamera, FollowsZoomsAndStopsWhenDisabled) {
     LogCapture log;
     rig->Zoom(-5);
     EXPECT_TRUE(log.HasContaining(LogType::Error, "FollowCamera.Zoom: refused a field of view of -5"));
-    FollowCamera::applyFieldOfView = nullptr;
 }
 
 TEST(Haptics, EmphasisIsLoggedAndClamped) {
