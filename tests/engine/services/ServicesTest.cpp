@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/Template.h"
 #include "engine/core/App.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -11,6 +13,7 @@
 #include "engine/services/MeshCutter.h"
 #include "engine/services/MeshGeometry.h"
 #include "engine/services/MeshShatter.h"
+#include "engine/services/ServiceTypes.h"
 #include "engine/services/StoreReview.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -207,6 +210,32 @@ TEST(FollowCamera, FollowsZoomsAndStopsWhenDisabled) {
     LogCapture log;
     rig->Zoom(-5);
     EXPECT_TRUE(log.HasContaining(LogType::Error, "FollowCamera.Zoom: refused a field of view of -5"));
+}
+
+TEST(ServiceTypes, TemplatesWireTheCameraRigAndImpulses) {
+    SceneFixture f;
+    RegisterAssetTypes();
+    RegisterServiceTypes();
+    Template t{"Templates/Rig", nlohmann::json::parse(R"({"name": "Player", "children": [
+        {"name": "Hand"}, {"name": "Main Camera", "components": [{"type": "CameraImpulseListener", "gain": 2}]},
+        {"name": "Rig", "components": [{"type": "FollowCamera", "follow": {"ref": "Hand"}, "camera": {"ref": "Main Camera"},
+                                        "followOffset": [0, 1, -4], "damping": 0.5, "fieldOfView": 50}]},
+        {"name": "Bomb", "components": [{"type": "CameraImpulseSource", "duration": 0.3, "defaultVelocity": [0, 0, 1]}]}]})")};
+    SceneObject* player = Templates::Instantiate(t);
+    ASSERT_TRUE(player);
+    auto* rig = player->GetTransform().Find("Rig")->Object().GetComponent<FollowCamera>();
+    ASSERT_TRUE(rig);
+    EXPECT_EQ(rig->follow.Get(), &player->GetTransform().Find("Hand")->Object());
+    EXPECT_EQ(rig->fieldOfView, 50);
+    EXPECT_EQ(rig->followOffset, glm::vec3(0, 1, -4));
+    auto* source = player->GetTransform().Find("Bomb")->Object().GetComponent<CameraImpulseSource>();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->defaultVelocity, glm::vec3(0, 0, 1));
+    EXPECT_EQ(player->GetTransform().Find("Main Camera")->Object().GetComponent<CameraImpulseListener>()->gain, 2);
+    const MethodInfo* m = source->Type()->FindMethod("GenerateImpulse");
+    ASSERT_TRUE(m) << "level events can fire the impulse";
+    m->invoke(*source, {});
+    EXPECT_EQ(f.scene->GetSystem<CameraImpulseSystem>().ActiveCount(), 1u);
 }
 
 TEST(Haptics, EmphasisIsLoggedAndClamped) {
