@@ -16,6 +16,7 @@
 #include "engine/services/ServiceTypes.h"
 #include "engine/services/StoreReview.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/render/Material.h"
 #include "tests/engine/core/SceneFixture.h"
 #include "tests/engine/services/TestMeshes.h"
@@ -264,6 +265,7 @@ TEST(StoreReview, FinishesWhenThePromptCloses) {
         co_yield StoreReview::CoRequestReview();
         done = true;
     };
+    bool wasHeadless = App::IsHeadless();
     App::SetHeadless(true);
     host->StartCoroutine(run());
     EXPECT_TRUE(done) << "headless: no prompt, done at once";
@@ -280,6 +282,21 @@ TEST(StoreReview, FinishesWhenThePromptCloses) {
     f.Frame();
     EXPECT_TRUE(done);
     StoreReview::SetPresenter(nullptr);
+
+    // Windowed without a presenter: the built-in overlay, closed by its button.
+    done = false;
+    host->StartCoroutine(run());
+    f.Frame();
+    SceneObject* prompt = f.scene->Find("StoreReviewPrompt");
+    ASSERT_TRUE(prompt);
+    EXPECT_FALSE(done);
+    Transform* closeButton = prompt->GetTransform().Find("Panel/Close");
+    ASSERT_TRUE(closeButton);
+    closeButton->Object().GetComponent<Button>()->onClick.Invoke();
+    f.Frame();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(f.scene->Find("StoreReviewPrompt")) << "the overlay goes with the prompt";
+    App::SetHeadless(wasHeadless);
 }
 
 }  // namespace
