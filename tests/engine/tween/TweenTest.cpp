@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,17 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
     f.Simulate(0.3f);
     ExpectVec(t.Position(), {1, 2, 0}, 1e-5f);
     EXPECT_FALSE(self.IsActive());
+}
+
+TEST_F(TweenTest, AThrowingCallbackEndsOnlyItsTween) {
+    LogCapture log;
+    float other = 0;
+    Tween bad = Tweens::Float(0, 1, 1.0f, [](float) { throw std::runtime_error("boom"); });
+    Tween good = Tweens::Float(0, 1, 0.5f, [&](float v) { other = v; });
+    f.Simulate(0.6f);
+    EXPECT_FALSE(bad.IsActive());
+    EXPECT_EQ(other, 1);
+    EXPECT_TRUE(log.Has(LogType::Exception, "boom"));
 }
 
 TEST_F(TweenTest, BodyMovesGoThroughTheBodysOwnCalls) {
