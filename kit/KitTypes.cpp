@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Reflection.h"
+#include "engine/ui/Graphic.h"
 #include "kit/AdService.h"
 #include "kit/AdjustWrapper.h"
 #include "kit/CpiTestKit.h"
@@ -87,6 +88,8 @@ void RegisterKitTypes() {
     engine::TypeBuilder<CpiTestKitLauncher>("CpiTestKitLauncher");
     engine::TypeBuilder<HiddenCommand>("HiddenCommand").Field("accessCode", &HiddenCommand::accessCode);
     engine::TypeBuilder<DebugText>("DebugText")
+        .Base<engine::Graphic>()
+        .Field("fontTexture", &DebugText::fontTexture)
         .Field("backGroundColor", &DebugText::backGroundColor)
         .Field("charWidth", &DebugText::charWidth)
         .Field("charSpace", &DebugText::charSpace)
