@@ -58,7 +58,8 @@ std::shared_ptr<const engine::Texture> DebugText::SystemFontTexture() {
         std::ifstream in(file, std::ios::binary);
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
         stbtt_fontinfo font;
-        if (bytes.empty() || !stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+        if (bytes.empty() ||
+            !stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
             engine::Log::Error(std::string("DebugText: cannot read ") + file +
                                "; install fonts-dejavu-core. Debug text draws as blocks.");
             for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
@@ -82,7 +83,8 @@ std::shared_ptr<const engine::Texture> DebugText::SystemFontTexture() {
                 for (int y = 0; y < gh; ++y) {
                     for (int x = 0; x < gw; ++x) {
                         int px = left + x, py = cellY + baseline + y0 + y;
-                        if (px < cellX || px >= cellX + kCellW || py < cellY || py >= cellY + kCellH) continue;
+                        if (px < cellX || px >= cellX + kCellW || py < cellY || py >= cellY + kCellH)
+                            continue;
                         rgba[(static_cast<size_t>(py) * kW + px) * 4 + 3] = glyph[y * gw + x];
                     }
                 }
@@ -103,10 +105,13 @@ void DebugText::OnPopulateMesh(engine::VertexHelper& vh) {
     auto* rt = GetRectTransform();
     if (!rt) return;
     const glm::vec4 r = rt->Rect();  // x, y (bottom-left), width, height
-    auto vert = [](float x, float y, glm::vec2 uv, glm::vec4 c) { return engine::UIVertex{{x, y, 0}, c, uv}; };
+    auto vert = [](float x, float y, glm::vec2 uv, glm::vec4 c) {
+        return engine::UIVertex{{x, y, 0}, c, uv};
+    };
     const glm::vec2 solid(0.5f / 16, 1 - 0.5f / 16);  // the middle of cell 0
     vh.AddQuad(vert(r.x, r.y, solid, backGroundColor), vert(r.x, r.y + r.w, solid, backGroundColor),
-               vert(r.x + r.z, r.y + r.w, solid, backGroundColor), vert(r.x + r.z, r.y, solid, backGroundColor));
+               vert(r.x + r.z, r.y + r.w, solid, backGroundColor),
+               vert(r.x + r.z, r.y, solid, backGroundColor));
     const float top = r.y + r.w;
     for (const Quad& q : glyphs_) {
         const float x0 = r.x + q.min.x, x1 = r.x + q.max.x, y0 = top - q.max.y, y1 = top - q.min.y;

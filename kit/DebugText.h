@@ -13,7 +13,7 @@
 namespace kit {
 
 class DebugText : public engine::Graphic {
-public:
+  public:
     std::shared_ptr<const engine::Texture> fontTexture;
     glm::vec4 backGroundColor{0, 0, 0, 0.5f};
     float charWidth = 12;
@@ -36,8 +36,8 @@ public:
     void SetText(std::string text);
     const std::vector<Quad>& Glyphs() const { return glyphs_; }
     /// Glyph quads of `text` under the given metrics.
-    static std::vector<Quad> Layout(const std::string& text, float charWidth, float charSpace, float lineHeight,
-                                    float margin);
+    static std::vector<Quad> Layout(const std::string& text, float charWidth, float charSpace,
+                                    float lineHeight, float margin);
     /// The shared 16 x 16-cell font texture (256 x 512 pixels), made on first use.
     static std::shared_ptr<const engine::Texture> SystemFontTexture();
 
@@ -48,7 +48,7 @@ public:
     std::shared_ptr<const engine::Texture> MainTexture() const override;
     void OnPopulateMesh(engine::VertexHelper& vh) override;
 
-private:
+  private:
     std::string text_;
     std::vector<Quad> glyphs_;
 };

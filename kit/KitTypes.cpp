@@ -6,10 +6,12 @@
 #include "kit/AdService.h"
 #include "kit/AdjustWrapper.h"
 #include "kit/CpiTestKit.h"
+#include "kit/DebugMenu.h"
 #include "kit/DebugText.h"
 #include "kit/FpsView.h"
 #include "kit/HiddenCommand.h"
 #include "kit/LevelComplete.h"
+#include "kit/LocalAdOverlay.h"
 #include "kit/SystemService.h"
 #include "kit/sound/SoundManager.h"
 #include "kit/sound/SoundTypes.h"
@@ -115,6 +117,8 @@ void RegisterKitTypes() {
         .Field("checkLoadStateInterval", &AdService::checkLoadStateInterval)
         .Field("emergencyNextButton", &AdService::emergencyNextButton)
         .Method("OnEmergencyNextButton", &AdService::OnEmergencyNextButton);
+    engine::TypeBuilder<DebugMenu>("DebugMenu");
+    engine::TypeBuilder<LocalAdOverlay>("LocalAdOverlay").Field("adService", &LocalAdOverlay::adService);
     engine::TypeBuilder<SystemService>("SystemService")
         .Field("reviewRequestTimeInSeconds", &SystemService::reviewRequestTimeInSeconds)
         .CustomField("resolutionSettings", ReadResolutionSettings)
