@@ -243,7 +243,7 @@ def level_template(name, time_limit, props, light_rot=(50, -30, 0)):
         ],
         "children": main_level_rig() + [
             {"name": "Sun", "rotation": list(light_rot),
-             "components": [{"type": "Light", "color": [1, 0.97, 0.9, 1], "intensity": 1.1, "shadows": "Soft"}]},
+             "components": [{"type": "Light", "color": [1, 0.97, 0.9, 1], "intensity": 0.85, "shadows": "Soft"}]},
             {"name": "Ground", "scale": [1.6, 1, 2.2], "position": [0, 0, 6],
              "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": asset("Materials/Ground/Ground_Original")},
                             ground_changer("Ground", "Ground")]},
@@ -360,7 +360,7 @@ def hud():
         ui("HandButton", [rect((1, 1), (1, 1), (-110, -130), (150, 150)), image(rgb("#ffffff", 0.9)),
                           {"type": "UiButton"}],
            [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("HANDS", 32, rgb("#2d3a55"))])], active=False),
-        ui("FingerHint", [rect((0.5, 0), (0.5, 0), (0, 330), (820, 150)), image(rgb("#000000", 0.3), raycast=False)],
+        ui("FingerHint", [rect((0.5, 0), (0.5, 0), (0, 330), (860, 130)), image(rgb("#000000", 0.28), None, False)],
            [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("Tap, aim and release to punch!", 52)])]),
         ui("LevelComplete", [rect((0.5, 0.5), (0.5, 0.5), (0, 250), (1000, 220)),
                              text("LEVEL COMPLETE!", 110, rgb("#ffd23f")),
