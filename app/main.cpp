@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty())
         engine::Log::Warning("fistful: --screenshot needs the renderer; none written");
     engine::HeadlessDriver driver(scene, options.dt);
-    driver.Run(static_cast<int>(app::FramesToRun(options)));
+    driver.Run(app::FramesToRun(options));
     engine::App::OnQuit().Invoke();
     int code = 0;
 #endif
