@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/GameRun.h"
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "engine/assets/Preferences.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     }
     app::ApplyOptions(options);
     app::RegisterTypes();
+#if FISTFUL_WITH_GAME
+    app::RegisterGameTypes();
+#endif
 
     engine::Scene scene("Main");
     if (engine::Resources::FileOf<engine::Template>("Scenes/Main")) {
@@ -36,14 +40,18 @@ int main(int argc, char** argv) {
         if (options.dev) engine::Log::Info("fistful: loaded Scenes/Main");
     }
 
+#if FISTFUL_WITH_GAME
+    int code = app::RunGame(scene, options);
+#else
     if (!options.headless)
         engine::Log::Warning("fistful: no window support in this build yet; running headless");
     if (!options.screenshot.empty())
         engine::Log::Warning("fistful: --screenshot needs the renderer; none written");
     engine::HeadlessDriver driver(scene, options.dt);
     driver.Run(app::FramesToRun(options));
-
     engine::App::OnQuit().Invoke();
+    int code = 0;
+#endif
     if (engine::Preferences::Dirty() && !engine::Preferences::Save()) return 1;
-    return 0;
+    return code;
 }
