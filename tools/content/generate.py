@@ -189,7 +189,7 @@ def enemy_template():
 
     def bone_node(name):
         _, parent, pos, size, centre, mass, limits = by_name[name]
-        comps = [rigidbody(mass=mass * 3.0, drag=0.05, angular_drag=0.3, freeze="All"),
+        comps = [rigidbody(mass=mass * 3.0, drag=0.05, angular_drag=0.3, freeze="FreezeAll"),
                  box_collider([s * 0.95 for s in size], centre)]
         if limits:
             lo, hi, s1, s2 = limits
@@ -244,7 +244,7 @@ def enemy_template():
                                    ("Yellow65per", [ENEMY_COLOURS[3]] + ENEMY_COLOURS[:3] + ENEMY_COLOURS[4:]),
                                    ("Yellow86per", [ENEMY_COLOURS[3]] + ENEMY_COLOURS[:3] + ENEMY_COLOURS[4:]))]},
         {"type": "SkinnedMeshRenderer", "material": asset("Materials/Enemy_Red"), "parts": parts},
-        rigidbody(mass=60.0, drag=0.0, angular_drag=0.05, freeze="Rotation"),
+        rigidbody(mass=60.0, drag=0.0, angular_drag=0.05, freeze="FreezeRotation"),
         capsule_collider(0.34, 1.95, (0, 0.975, 0)),
         animator("Animations/EnemyController"),
     ], children=[
