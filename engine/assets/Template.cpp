@@ -1,7 +1,7 @@
 #include "engine/assets/Template.h"
 
+#include <algorithm>
 #include <deque>
-#include <unordered_set>
 
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
@@ -77,6 +77,18 @@ std::shared_ptr<const Template> LoadTemplate(const std::filesystem::path& file, 
 std::string LastPart(std::string_view path) {
     auto slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+/// A registered class that does not override Type() cannot be found by type name (references and
+/// event targets that name it); say so once per type.
+void WarnUntyped(const TypeInfo& type) {
+    static std::vector<const TypeInfo*> warned;
+    if (std::find(warned.begin(), warned.end(), &type) != warned.end()) return;
+    warned.push_back(&type);
+    Log::Warning("Templates: component type '" + type.name +
+                 "' does not return its TypeInfo from Type(); add "
+                 "'const TypeInfo* Type() const override { return TypeOf<" +
+                 type.name + ">(); }'");
 }
 
 bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
@@ -390,6 +402,7 @@ class Builder : public BindContext {
                 return Fail(NodeWhere(layers.back()) + ": component type '" + plan.type->name +
                             "' cannot be created (it is abstract)");
             Component* c = object.Attach(plan.type->create());
+            if (c->Type() != plan.type) WarnUntyped(*plan.type);
             for (const FieldValue& f : plan.fields) {
                 currentScope_ = f.layer->scope;
                 currentWhere_ =

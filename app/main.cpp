@@ -1,0 +1,49 @@
+// fistful: the game executable. Start-up steps live in Startup.cpp; this file wires them in order.
+
+#include <cstdio>
+
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "engine/assets/Preferences.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/HeadlessDriver.h"
+
+int main(int argc, char** argv) {
+    app::ParsedOptions parsed = app::ParseOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "fistful: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    app::ApplyOptions(options);
+    app::RegisterTypes();
+
+    engine::Scene scene("Main");
+    if (engine::Resources::FileOf<engine::Template>("Scenes/Main")) {
+        auto main = engine::Resources::Load<engine::Template>("Scenes/Main");
+        if (!main || !engine::Templates::InstantiateNamed(*main, nullptr, false)) {
+            engine::Log::Error("fistful: the main scene Scenes/Main could not be built");
+            return 1;
+        }
+        if (options.dev) engine::Log::Info("fistful: loaded Scenes/Main");
+    }
+
+    if (!options.headless)
+        engine::Log::Warning("fistful: no window support in this build yet; running headless");
+    if (!options.screenshot.empty())
+        engine::Log::Warning("fistful: --screenshot needs the renderer; none written");
+    engine::HeadlessDriver driver(scene, options.dt);
+    driver.Run(static_cast<int>(app::FramesToRun(options)));
+
+    engine::App::OnQuit().Invoke();
+    if (engine::Preferences::Dirty() && !engine::Preferences::Save()) return 1;
+    return 0;
+}

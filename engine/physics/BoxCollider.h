@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A box of `Size()` (full edge lengths, local space) around `Center()`.
+class BoxCollider : public Collider {
+public:
+    const TypeInfo* Type() const override;
+    glm::vec3 Size() const { return size_; }
+    void SetSize(glm::vec3 size);
+
+    btCollisionShape* BuildShape(glm::vec3 lossyScale, std::string& error) const override;
+    float Volume(glm::vec3 lossyScale) const override;
+
+private:
+    glm::vec3 size_{1};
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// Joints on the Bullet side: built lazily before a step from the bodies' current placement.
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/internal/WorldImpl.h"
+
+namespace engine::internal {
+namespace {
+
+btMatrix3x3 FrameBasis(glm::vec3 axis, glm::vec3 secondary) {
+    glm::vec3 x = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(1, 0, 0);
+    glm::vec3 y = secondary - x * glm::dot(secondary, x);
+    if (glm::length(y) < 1e-6f) y = std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+    y = glm::normalize(y - x * glm::dot(y, x));
+    glm::vec3 z = glm::cross(x, y);
+    return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+}
+
+}  // namespace
+
+void WorldImpl::DestroyConstraint(JointState& j) {
+    if (j.constraint) world->removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    for (RigidBody* b : {j.builtA, j.builtB})
+        if (b) std::erase(b->State().joints, j.owner);
+    j.builtA = j.builtB = nullptr;
+    j.framesDirty = true;
+}
+
+void WorldImpl::SyncJoint(JointState& j) {
+    Joint& o = *j.owner;
+    RigidBody* connected = o.ConnectedBody();
+    if (j.constraint && !j.framesDirty && j.builtB == connected && o.IsConnected()) {
+        if (j.settingsDirty) {
+            o.Configure(*j.constraint);
+            j.settingsDirty = false;
+        }
+        return;
+    }
+    RigidBody* a = o.GetComponent<RigidBody>();
+    bool ready = o.IsConnected() && !o.IsBroken() && a && a->State().inWorld &&
+                 (!connected || (connected->State().inWorld && connected != a));
+    if (!ready) {
+        if (j.constraint) DestroyConstraint(j);
+        return;
+    }
+    BuildJoint(j);
+}
+
+void WorldImpl::BuildJoint(JointState& j) {
+    if (j.constraint) DestroyConstraint(j);
+    Joint& o = *j.owner;
+    RigidBody* a = o.GetComponent<RigidBody>();
+    RigidBody* b = o.ConnectedBody();
+    BodyState& sa = a->State();
+    btRigidBody& ra = *sa.body;
+    btRigidBody& rb = b ? *b->State().body : btTypedConstraint::getFixedBody();
+
+    btTransform frameA(FrameBasis(o.Axis(), o.SecondaryAxis()), ToBt(o.Anchor() * sa.lossyScale - sa.comScaled));
+    btTransform worldAnchor = ra.getWorldTransform() * frameA;
+    btTransform frameB;
+    if (b) {
+        BodyState& sb = b->State();
+        btTransform relative = rb.getWorldTransform().inverse() * worldAnchor;
+        frameB = relative;
+        glm::vec3 scaleB = glm::max(sb.lossyScale, glm::vec3(1e-6f));
+        if (o.AutoConfigureConnectedAnchor())
+            o.SetConnectedAnchorFromBuild((ToGlm(relative.getOrigin()) + sb.comScaled) / scaleB);
+        else
+            frameB.setOrigin(ToBt(o.ConnectedAnchor() * sb.lossyScale - sb.comScaled));
+    } else {
+        frameB = worldAnchor;
+        if (o.AutoConfigureConnectedAnchor())
+            o.SetConnectedAnchorFromBuild(ToGlm(worldAnchor.getOrigin()));
+        else
+            frameB.setOrigin(ToBt(o.ConnectedAnchor()));
+    }
+    j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(ra, rb, frameA, frameB, RO_XYZ);
+    o.Configure(*j.constraint);
+    j.settingsDirty = false;
+    bool breakable = std::isfinite(o.BreakForce()) || std::isfinite(o.BreakTorque());
+    j.feedback = btJointFeedback();
+    j.constraint->setJointFeedback(&j.feedback);
+    j.constraint->enableFeedback(breakable);
+    int iterations = std::max(a->SolverIterations(), b ? b->SolverIterations() : 0);
+    if (iterations > PhysicsSettings::Instance().defaultSolverIterations)
+        j.constraint->setOverrideNumSolverIterations(iterations);
+    // Jointed neighbours do not collide unless asked: overlapping ragdoll parts would fight.
+    world->addConstraint(j.constraint.get(), !o.EnableCollision());
+    sa.joints.push_back(&o);
+    if (b) b->State().joints.push_back(&o);
+    j.builtA = a;
+    j.builtB = b;
+    j.framesDirty = false;
+    if (b && !j.massWarned && !a->IsKinematic() && !b->IsKinematic()) {
+        float ratio = std::max(a->Mass(), b->Mass()) / std::max(1e-6f, std::min(a->Mass(), b->Mass()));
+        if (ratio > 10.0f) {
+            j.massWarned = true;
+            Log::Warning("Joint on '" + o.Object().Path() + "': the bodies' masses differ " +
+                         std::to_string(static_cast<int>(ratio)) +
+                         "-fold; keep jointed masses within 10x or the joint will stretch and jitter");
+        }
+    }
+    a->WakeUp();
+    if (b) b->WakeUp();
+}
+
+}  // namespace engine::internal

@@ -1,0 +1,205 @@
+#pragma once
+// Internal: the Bullet side of the physics layer. Included only by engine/physics sources.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+class PhysicsWorld;
+}
+
+namespace engine::internal {
+
+inline btVector3 ToBt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(glm::quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(glm::vec3 p, glm::quat q) { return btTransform(ToBt(q), ToBt(p)); }
+inline bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+/// What a Bullet collision object stands for (its user index).
+enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
+
+struct WorldImpl;
+
+struct ColliderState {
+    explicit ColliderState(Collider& c) : owner(&c) {}
+    Collider* owner;
+    WorldImpl* world = nullptr;  // set while registered
+    uint32_t id = 0;
+    std::unique_ptr<btCollisionShape> shape;    // the leaf shape
+    std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
+    RigidBody* body = nullptr;                  // the body it belongs to
+    int childIndex = -1;                        // index in the body's compound, -1 when not a child
+    glm::vec3 builtScale{0};
+    btTransform childPose = btTransform::getIdentity();  // in the body's centre-of-mass frame
+    uint64_t syncedStamp = ~0ull;
+    bool shapeDirty = true;
+};
+
+struct BodyState {
+    explicit BodyState(RigidBody& b) : owner(&b) {}
+    RigidBody* owner;
+    WorldImpl* world = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::vector<Collider*> solids;    // child order of the compound (or the single direct shape)
+    std::vector<Collider*> triggers;  // trigger colliders riding on this body
+    bool shapeDirty = true;
+    bool settingsDirty = true;
+    bool inWorld = false;
+    bool outOfBounds = false;
+    uint64_t syncedStamp = ~0ull;
+    glm::vec3 comScaled{0};  // centre of mass offset from the object origin, object axes, metres
+    glm::vec3 lossyScale{1};
+    glm::vec3 preLinear{0}, preAngular{0};  // velocity entering the last step
+    glm::vec3 keptLinear{0}, keptAngular{0};  // velocity while out of the world
+    std::optional<glm::vec3> movePosition;
+    std::optional<glm::quat> moveRotation;
+    glm::vec3 lastKinematicPos{0};
+    glm::quat lastKinematicRot{1, 0, 0, 0};
+    float dampingDt = -1;
+    uint32_t layers = 0;        // layers of its solid colliders
+    uint32_t collidesWith = 0;  // union of those layers' matrix rows
+    int depth = 0;
+    std::vector<Joint*> joints;  // joints that use this body on either side
+};
+
+struct JointState {
+    explicit JointState(Joint& j) : owner(&j) {}
+    Joint* owner;
+    WorldImpl* world = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    btJointFeedback feedback;
+    RigidBody* builtA = nullptr;
+    RigidBody* builtB = nullptr;
+    bool framesDirty = true;
+    bool settingsDirty = true;
+    bool massWarned = false;
+};
+
+/// One touching collider pair gathered after a step, oriented from collider `a` (lower id).
+struct PairRecord {
+    static constexpr int kMaxPoints = 8;
+    uint64_t key = 0;
+    uint32_t a = 0, b = 0;
+    Collider* ca = nullptr;
+    Collider* cb = nullptr;
+    bool trigger = false;
+    int pointCount = 0;
+    std::array<ContactPoint, kMaxPoints> points;  // as seen from a
+    glm::vec3 impulse{0};                          // on a
+    glm::vec3 relativeVelocity{0};                 // b minus a
+};
+
+struct PrevPair {
+    uint32_t a = 0, b = 0;
+    bool trigger = false;
+};
+
+struct WorldImpl {
+    explicit WorldImpl(PhysicsWorld& owner);
+    ~WorldImpl();
+
+    PhysicsWorld& owner;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<BodyState*> bodies;
+    std::vector<ColliderState*> colliders;
+    std::vector<JointState*> joints;
+    std::unordered_map<uint32_t, Collider*> live;  // collider id -> collider, while registered
+    std::unordered_set<uint64_t> ignored;          // collider id pairs
+    bool bodiesOrderDirty = true;
+    bool stepping = false;
+    uint32_t nextId = 1;
+    float lastDt = 0.02f;
+    int solverIterations = 0;
+
+    // Reports.
+    std::vector<PairRecord> pairs;
+    std::unordered_map<uint64_t, int> pairIndex;
+    std::unordered_map<uint64_t, PrevPair> previous, nextPrevious;
+    std::vector<ContactPoint> flipped;
+    std::vector<Component*> targets;
+
+    // Queries.
+    std::vector<RaycastHit> hitScratch;
+
+    // Registration (component hooks).
+    void AddBody(RigidBody& b);
+    void RemoveBody(RigidBody& b);
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    /// Finds the collider's body again (hierarchy or body set changed).
+    void Rebind(Collider& c);
+    void RebindSubtree(SceneObject& root);
+    void LayerChanged(Collider& c);
+    void RefreshProxy(btCollisionObject* object);
+
+    // Step phases.
+    void Sync(float dt);
+    void Step(float dt);
+    void Pull();
+    void CheckJoints();
+    void GatherPairs();
+    void Deliver();
+
+    // Helpers.
+    RigidBody* FindBodyFor(const Collider& c) const;
+    void Attach(Collider& c, RigidBody* body);
+    void Detach(Collider& c);
+    void BuildColliderShape(Collider& c);
+    void RebuildBody(BodyState& s);
+    void ApplyBodySettings(BodyState& s, float dt);
+    void PushBody(BodyState& s, float dt);
+    void PushOwnObject(ColliderState& s);
+    void UpdateChildPoses(BodyState& s);
+    void RemoveBodyFromWorld(BodyState& s);
+    void AddBodyToWorld(BodyState& s);
+    void DestroyConstraint(JointState& j);
+    void SyncJoint(JointState& j);
+    void BuildJoint(JointState& j);
+    btTransform BodyPose(const BodyState& s) const;  // centre-of-mass frame from the transform
+    btTransform ColliderWorldPose(const Collider& c) const;
+    Collider* ColliderOf(const btCollisionObject* object, int index) const;
+    bool Ignored(uint32_t a, uint32_t b) const;
+    bool PairAllowed(const Collider& a, const Collider& b) const;
+    void UpdateBodyLayers(BodyState& s);
+    void UpdateSolverIterations();
+};
+
+inline uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+}
+
+/// Whether a collider takes part in the world right now (registered, enabled, object active).
+bool ColliderLive(const Collider* c);
+
+}  // namespace engine::internal
