@@ -165,7 +165,7 @@ def write_clips():
 # --- templates -----------------------------------------------------------------------------------
 
 def grab_point_template():
-    body = lambda: rigidbody(mass=0.2, drag=0.3, angular_drag=0.3, gravity=True)
+    body = lambda: rigidbody(mass=1.0, drag=0.3, angular_drag=0.3, gravity=True)
     return node("GrabPoint", components=[{
         "type": "GrabPoint",
         "topPoint": ref("Top", "RigidBody"), "topJoint": ref("Top", "FixedJoint"),
