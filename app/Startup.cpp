@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/App.h"
@@ -52,6 +53,6 @@ void ApplyOptions(const Options& o) {
 
 void RegisterTypes() { engine::RegisterAssetTypes(); }
 
-int64_t FramesToRun(const Options& o) { return o.frames ? *o.frames : 600; }
+int FramesToRun(const Options& o) { return o.frames ? *o.frames : 600; }
 
 }  // namespace app

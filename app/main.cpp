@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty())
         engine::Log::Warning("fistful: --screenshot needs the renderer; none written");
     engine::HeadlessDriver driver(scene, options.dt);
-    driver.Run(static_cast<int>(app::FramesToRun(options)));
+    driver.Run(app::FramesToRun(options));
 
     engine::App::OnQuit().Invoke();
     if (engine::Preferences::Dirty() && !engine::Preferences::Save()) return 1;

@@ -32,12 +32,23 @@ PointerEventData* BaseInputModule::GetPointerData(int id, bool create) {
     if (!create) return nullptr;
     auto d = std::make_unique<PointerEventData>();
     d->pointerId = id;
+    if (auto h = clickHistory_.find(id); h != clickHistory_.end()) {
+        d->lastPress = h->second.lastPress;
+        d->clickTime = h->second.clickTime;
+        d->clickCount = h->second.clickCount;
+    }
     PointerEventData* raw = d.get();
     pointerData_.emplace(id, std::move(d));
     return raw;
 }
 
-void BaseInputModule::RemovePointerData(int id) { pointerData_.erase(id); }
+void BaseInputModule::RemovePointerData(int id) {
+    auto it = pointerData_.find(id);
+    if (it == pointerData_.end()) return;
+    const PointerEventData& d = *it->second;
+    clickHistory_[id] = {d.pointerPress ? d.pointerPress : d.lastPress, d.clickTime, d.clickCount};
+    pointerData_.erase(it);
+}
 
 RaycastResult BaseInputModule::FindFirstRaycast(const std::vector<RaycastResult>& results) {
     for (auto& r : results)

@@ -56,6 +56,7 @@ class BaseInputModule : public Component {
     EventSystem* GetEventSystem() const;
     /// Pointer data by id (null when absent and `create` is false).
     PointerEventData* GetPointerData(int id, bool create);
+    /// Drops a pointer's data (a lifted finger); its last press and click time are kept for counting.
     void RemovePointerData(int id);
     const std::map<int, std::unique_ptr<PointerEventData>>& AllPointerData() const { return pointerData_; }
 
@@ -83,6 +84,13 @@ class BaseInputModule : public Component {
     static void SetPointerPress(PointerEventData& data, SceneObject* object);
 
     std::map<int, std::unique_ptr<PointerEventData>> pointerData_;
+    // A finger's data is dropped when it lifts; its last press survives so quick taps count up.
+    struct ClickHistory {
+        Ref<SceneObject> lastPress;
+        double clickTime;
+        int clickCount;
+    };
+    std::map<int, ClickHistory> clickHistory_;
     std::vector<RaycastResult> raycastCache_;
     glm::vec2 lastMousePosition_{0};
     bool hasLastMouse_ = false;
