@@ -9,6 +9,8 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -50,7 +52,11 @@ void ApplyOptions(const Options& o) {
         engine::Log::Warning("fistful: no resource root at " + root.string() + "; running without assets");
 }
 
-void RegisterTypes() { engine::RegisterAssetTypes(); }
+void RegisterTypes() {
+    engine::RegisterAssetTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterUiTypes();
+}
 
 int64_t FramesToRun(const Options& o) { return o.frames ? *o.frames : 600; }
 

@@ -102,6 +102,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
     float ddpi = 0;
     if (!o.headless && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         App::SetScreen(dw, dh, ddpi);
+    if (App::Dpi() <= 0) App::SetScreen(App::ScreenWidth(), App::ScreenHeight(), 160);
     if (!GraphicsDevice::Initialize(dw, dh, es))
         return fail("the GL context cannot run the renderer (see log)");
     return std::unique_ptr<Window>(new Window(std::move(impl)));
