@@ -100,7 +100,8 @@ void main() {
     float toon = smoothstep(_ToonThreshold - _ToonSmoothness, _ToonThreshold + _ToonSmoothness, halfLambert);
     float shadow = ShadowFactor(n);
     toon *= mix(1.0, shadow, u_ShadowStrength);
-    vec3 light = u_Ambient + u_LightColor * toon;
+    // The lit side shows the material's own colour under the light; the shaded side the ambient.
+    vec3 light = mix(u_Ambient, u_LightColor, toon);
     for (int i = 0; i < 4; ++i) {
         if (_SpotLightIntensities[i] <= 0.0) continue;
         vec3 toLight = _SpotLightPositions[i].xyz - v_WorldPos;
