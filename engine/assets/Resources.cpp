@@ -41,6 +41,7 @@ struct AsyncResult {
     std::vector<LogEntry> logs;  // what the loader said on the worker, replayed on the main thread
     Done done;
     bool loadOnMainThread = false;  // the loader is not thread-safe: PollAsync runs it
+    uint64_t rootGeneration = 0;    // a result read under an older root is delivered but not cached
 };
 
 /// One background thread for LoadAsync; jobs run in request order.
@@ -86,6 +87,7 @@ class Worker {
 
 struct State {
     fs::path root = kDefaultRoot;
+    uint64_t rootGeneration = 0;
     std::unordered_map<std::type_index, LoaderEntry> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache;
     std::vector<AsyncResult> mainThreadQueue;  // touched by the main thread only
@@ -179,6 +181,7 @@ std::string Joined(const std::vector<std::string>& parts) {
 
 void Resources::SetRoot(fs::path root) {
     S().root = std::move(root);
+    ++S().rootGeneration;
     S().cache.clear();
 }
 
@@ -306,7 +309,7 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
 void Resources::LoadAsyncErased(std::type_index type, std::string_view path, Done done) {
     State& s = S();
     ++s.pending;
-    AsyncResult request{type, std::string(path), nullptr, {}, std::move(done)};
+    AsyncResult request{type, std::string(path), nullptr, {}, std::move(done), false, s.rootGeneration};
     auto loader = s.loaders.find(type);
     bool cached = s.cache.count({type, request.path}) != 0;
     if (cached || loader == s.loaders.end() || !loader->second.threadSafe) {
@@ -357,7 +360,7 @@ void Resources::PollAsync() {
                            "' could not be loaded");
             } else if (auto it = s.cache.find(key); it != s.cache.end()) {
                 r.asset = it->second;  // a synchronous load got there first: keep one shared copy
-            } else {
+            } else if (r.rootGeneration == s.rootGeneration) {
                 s.cache.emplace(std::move(key), r.asset);
             }
         }

@@ -1,7 +1,7 @@
 #include "engine/assets/Template.h"
 
+#include <algorithm>
 #include <deque>
-#include <unordered_set>
 
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
@@ -79,6 +79,18 @@ std::string LastPart(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+/// A registered class that does not override Type() cannot be found by type name (references and
+/// event targets that name it); say so once per type.
+void WarnUntyped(const TypeInfo& type) {
+    static std::vector<const TypeInfo*> warned;
+    if (std::find(warned.begin(), warned.end(), &type) != warned.end()) return;
+    warned.push_back(&type);
+    Log::Warning("Templates: component type '" + type.name +
+                 "' does not return its TypeInfo from Type(); add "
+                 "'const TypeInfo* Type() const override { return TypeOf<" +
+                 type.name + ">(); }'");
+}
+
 bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 
 const char* const kNodeKeys[] = {"name",     "active", "layer",      "tag",      "position",
@@ -142,7 +154,7 @@ class Builder : public BindContext {
                          std::function<std::string(SceneObject&, const std::string&)> assign) override {
         if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string())
             return "expected a reference {\"ref\": \"Path/Inside/Template\"}";
-        PendingRef ref{value["ref"].get<std::string>(), "", currentScope_, currentWhere_, std::move(assign)};
+        PendingRef ref{value["ref"].get<std::string>(), "", currentScope_, Where(), std::move(assign)};
         for (auto& [key, v] : value.items()) {
             if (key == "ref") continue;
             if (key != "component")
@@ -157,6 +169,18 @@ class Builder : public BindContext {
     }
 
   private:
+    void SetWhere(const Layer& layer, const TypeInfo* component, std::string_view field) {
+        currentScope_ = layer.scope;
+        whereLayer_ = &layer;
+        whereComponent_ = component;
+        whereField_ = field;
+    }
+    /// "Templates/Enemy: node 'Enemy/Body' component RigidBody field 'mass'".
+    std::string Where() const {
+        return NodeWhere(*whereLayer_) + (whereComponent_ ? " component " + whereComponent_->name : "") +
+               " field '" + std::string(whereField_) + "'";
+    }
+
     bool Fail(std::string message) {
         if (error_.empty()) error_ = std::move(message);
         return false;
@@ -290,10 +314,9 @@ class Builder : public BindContext {
     bool ReadNodeField(const std::vector<Layer>& layers, const char* key, V& value) {
         const Layer* w = Winner(layers, key);
         if (!w) return false;
-        currentScope_ = w->scope;
-        currentWhere_ = NodeWhere(*w) + " field '" + key + "'";
+        SetWhere(*w, nullptr, key);
         std::string error = FieldCodec<V>::Read((*w->node)[key], value, *this);
-        if (!error.empty()) Fail(currentWhere_ + ": " + error);
+        if (!error.empty()) Fail(Where() + ": " + error);
         return error.empty();
     }
 
@@ -390,10 +413,9 @@ class Builder : public BindContext {
                 return Fail(NodeWhere(layers.back()) + ": component type '" + plan.type->name +
                             "' cannot be created (it is abstract)");
             Component* c = object.Attach(plan.type->create());
+            if (c->Type() != plan.type) WarnUntyped(*plan.type);
             for (const FieldValue& f : plan.fields) {
-                currentScope_ = f.layer->scope;
-                currentWhere_ =
-                    NodeWhere(*f.layer) + " component " + plan.type->name + " field '" + f.name + "'";
+                SetWhere(*f.layer, plan.type, f.name);
                 std::string error;
                 if (f.name == "enabled") {
                     bool enabled = true;
@@ -405,7 +427,7 @@ class Builder : public BindContext {
                     return Fail(NodeWhere(*f.layer) + " component " + plan.type->name + ": unknown field '" +
                                 f.name + "' (fields: " + FieldList(*plan.type) + ")");
                 }
-                if (!error.empty()) return Fail(currentWhere_ + ": " + error);
+                if (!error.empty()) return Fail(Where() + ": " + error);
             }
         }
         return true;
@@ -434,8 +456,11 @@ class Builder : public BindContext {
     size_t nodeCount_ = 0;
     SceneObject* root_ = nullptr;
     bool rootActive_ = true;
+    // The field being applied; its message text is only built when needed.
     Scope* currentScope_ = nullptr;
-    std::string currentWhere_;
+    const Layer* whereLayer_ = nullptr;
+    const TypeInfo* whereComponent_ = nullptr;
+    std::string_view whereField_;
 };
 
 SceneObject* Run(const Template& tmpl, Transform* parent, bool cloneSuffix) {

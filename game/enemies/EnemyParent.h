@@ -1,28 +1,42 @@
 #pragma once
-// EnemyParent: a level's enemy group, counting its kills into the level.
-//
-// Minimal for now: no enemies exist yet, so no kill is ever counted and the group never reports all
-// killed; the enemy work fills in the group's members and counting.
+// EnemyParent: a level's enemy group. It initialises the enemies below it, counts their kills into the
+// level and answers whether all of them are dead.
+
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
+class Enemy;
 class Level;
 
 class EnemyParent : public engine::Component {
-  public:
+public:
     const engine::TypeInfo* Type() const override;
 
-    /// Called by the level's initialisation.
-    void Init(Level& level) { level_ = &level; }
-    /// True once every enemy of the group has been counted dead.
-    bool IsAllKilled() const { return allKilled_; }
+    /// The group's enemies, in hierarchy order; spawners append the ones they create.
+    std::vector<engine::Ref<Enemy>> enemies;
 
-  private:
+    /// Initialises every enemy below this object (inactive ones included) and lists it.
+    void Init(Level& level);
+    /// True once a counted kill found every listed enemy dead (an empty group after any kill).
+    bool IsAllKilled() const { return _isAllKilled; }
+    /// Counts a kill on the level and refreshes IsAllKilled.
+    void Kill(Enemy& target);
+    /// The other living enemies glance at `target`.
+    void EnemyHit(Enemy& target);
+    /// The living enemies other than `pink` glance at `body`.
+    void LookPinkEnemy(Enemy& pink, engine::Transform& body);
+
+private:
     engine::Ref<Level> level_;
-    bool allKilled_ = false;
+    bool _isAllKilled = false;
 };
 
 void RegisterEnemyTypes();

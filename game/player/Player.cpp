@@ -1,50 +1,159 @@
 #include "game/player/Player.h"
 
-#include "engine/assets/Reflection.h"
+#include <algorithm>
+
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "game/enemies/Enemy.h"
 #include "game/flow/Level.h"
 #include "game/flow/Main.h"
+#include "game/flow/MainUi.h"
 #include "game/player/Hand.h"
 #include "game/player/InputManager.h"
+#include "game/progression/AbTests.h"
 
 namespace game {
 
+namespace {
+constexpr int kLayerStopsAim = 8;
+}
+
 const engine::TypeInfo* Player::Type() const { return engine::TypeOf<Player>(); }
 
-void Player::Init(Main& main, Level&) { main_ = &main; }
+uint32_t Player::AimMask() { return ~(engine::LayerMask::Of(10) | engine::LayerMask::Of(12)); }
+
+void Player::Awake() {
+    if (!mainCamera) mainCamera = GetComponentInChildren<engine::Camera>();
+}
+
+void Player::Init(Main& main, Level&) {
+    main_ = &main;
+    if (engine::Camera* cam = engine::Camera::Main()) mainCamera = cam;
+}
 
 void Player::SetHand(const std::string& handName, Level& level) {
-    if (hand) engine::Destroy(&hand->Object());
+    if (hand) GetScene().Destroy(&hand->Object());
     hand = nullptr;
-    std::string path = "Hands/" + handName;
-    engine::SceneObject* instance = engine::Templates::Instantiate(path, &GetTransform());
-    if (!instance) return;  // the loader has named the template and what failed
+    engine::SceneObject* instance = engine::Templates::Instantiate("Hands/" + handName, &GetTransform());
+    if (!instance) return;
     hand = instance->GetComponent<Hand>();
     if (!hand) {
-        engine::Log::Error("Player.SetHand: '" + path + "' has no Hand component on its root");
+        engine::Log::Error("Player.SetHand: template 'Hands/" + handName + "' has no Hand component on its root");
         return;
     }
     hand->Init(level, GetTransform(), throwForce);
-}
-
-void Player::ManualFixedUpdate() {
-    if (hand) hand->ManualFixedUpdate();
 }
 
 glm::vec3 Player::CameraPosition() const {
     return virtualCamera ? virtualCamera->GetTransform().Position() : GetTransform().Position();
 }
 
-void RegisterPlayerTypes() {
-    engine::TypeBuilder<Hand>("Hand");
-    engine::TypeBuilder<InputManager>("InputManager").Field("inputEnabled", &InputManager::inputEnabled);
-    engine::TypeBuilder<Player>("Player")
-        .Field("hand", &Player::hand)
-        .Field("virtualCamera", &Player::virtualCamera)
-        .Field("throwForce", &Player::throwForce)
-        .Field("TargetEnabled", &Player::TargetEnabled);
+void Player::ManualUpdate() {
+    InputManager* input = main_ && main_->input ? main_->input.Get() : nullptr;
+    if (!input || !hand) return;
+    engine::SceneObject* marker = target.Get();
+
+    if (input->justPointerDown) {
+        if (main_->mainUi) main_->mainUi->HideFingerUi();
+        hand->JustPointerDown();
+        bool show = TargetEnabled && AbTests::CrosshairEnabled;
+        if (marker) marker->SetActive(show);
+        if (show && hideTargetCo_) {
+            StopCoroutine(hideTargetCo_);
+            hideTargetCo_ = 0;
+        }
+    }
+
+    if ((input->pointerDown || input->justPointerDown) && mainCamera && marker) {
+        engine::Ray ray = mainCamera->ScreenPointToRay(input->pointerDownPos);
+        engine::RaycastHit hit;
+        if (engine::Physics::SphereCast(ray.origin, kAimRadius, ray.direction, hit, engine::Physics::kInfinity,
+                                        AimMask())) {
+            engine::Collider* c = hit.collider.Get();
+            if (c && c->Object().Layer() == kLayerStopsAim) return;
+            marker->GetTransform().SetPosition(hit.point);
+            marker->GetTransform().LookAt(mainCamera->GetTransform().Position());
+            if (c)
+                if (auto* enemy = c->Object().GetComponent<Enemy>()) enemy->coForceLookAt.reset();
+        }
+        glm::vec3 aim = marker->GetTransform().Position();
+        hand->PointerDown(aim);
+        glm::vec3 handPos = hand->Rigidbody() ? hand->Rigidbody()->GetTransform().Position() : hand->GetTransform().Position();
+        float s = std::clamp(0.5f * glm::distance(handPos, aim), 0.5f, 1.5f);
+        marker->GetTransform().SetLocalScale(glm::vec3(s));
+    }
+
+    if (input->justPointerUp && marker) {
+        hand->JustPointerUp(marker->GetTransform().Position());
+        if (AbTests::CrosshairView) return;
+        if (AbTests::CrosshairShowTime > 0)
+            hideTargetCo_ = StartCoroutine(CoHideTarget());
+        else
+            HideTarget();
+    }
+}
+
+void Player::HideTarget() {
+    if (target) target->GetTransform().SetPosition(kHiddenPlace);
+}
+
+engine::Routine Player::CoHideTarget() {
+    co_yield engine::WaitForSeconds{AbTests::CrosshairShowTime};
+    HideTarget();
+    hideTargetCo_ = 0;
+}
+
+void Player::ManualFixedUpdate() {
+    if (hand) hand->ManualFixedUpdate();
+}
+
+void Player::ManualLateUpdate() {
+    if (Main::game.rewardData) return;
+    if (hand && !hand->Punching()) hand->GetTransform().SetPosition(CameraPosition());
+}
+
+void Player::ShakeCamera() { ShakeCamera(AbTests::ShakeDuration, glm::vec3(0, 0, AbTests::ShakePower), 30); }
+
+void Player::ShakeCamera(float duration, glm::vec3 strength, int vibrato) {
+    if (_shakeCameraTweener.IsActive()) _shakeCameraTweener.Kill(false);
+    if (!mainCamera) return;
+    if (virtualCamera) virtualCamera->SetEnabled(false);
+    engine::Transform& cam = mainCamera->GetTransform();
+    glm::vec3 start = cam.LocalPosition();
+    engine::Ref<engine::Camera> camRef = mainCamera;
+    engine::Ref<engine::Component> follow = virtualCamera;
+    _shakeCameraTweener = engine::Tweens::ShakePosition(cam, duration, cam.Rotation() * strength, vibrato, 90, false, true)
+                              .SetUpdate(engine::UpdateType::Realtime)
+                              .OnKill([camRef, start] {
+                                  if (camRef) camRef->GetTransform().SetLocalPosition(start);
+                              })
+                              .OnComplete([follow] {
+                                  if (follow) follow->SetEnabled(true);
+                              });
+}
+
+void Player::TestRayCast() {
+    if (!mainCamera) return;
+    engine::Ray ray = mainCamera->ScreenPointToRay(testPointer);
+    engine::RaycastHit hit;
+    engine::Log::Info("xx - SphereCast");
+    if (engine::Physics::SphereCast(ray.origin, kAimRadius, ray.direction, hit, engine::Physics::kInfinity, AimMask()) &&
+        hit.collider) {
+        if (hit.collider->Object().Layer() == kLayerStopsAim) return;
+        engine::Log::Info("xx - " + hit.collider->Object().Name());
+    }
+    engine::Log::Info("xx - RayCast");
+    if (engine::Physics::Raycast(ray.origin, ray.direction, hit, engine::Physics::kInfinity, AimMask()) && hit.collider &&
+        hit.collider->Object().Layer() != kLayerStopsAim)
+        engine::Log::Info("xx - " + hit.collider->Object().Name());
 }
 
 }  // namespace game

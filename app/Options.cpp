@@ -1,0 +1,146 @@
+#include "app/Options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+
+namespace app {
+namespace {
+
+const std::string_view kValueOptions[] = {"--levels", "--frames",     "--dt",  "--seed", "--data-dir",
+                                          "--assets", "--screenshot", "--ads", "--size"};
+
+template <class N>
+bool ParseNumber(std::string_view text, N& out) {
+    if (text.empty() || text.front() == '+') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) && width >= 16 &&
+           height >= 16 && width <= 16384 && height <= 16384;
+}
+
+/// Applies one option with its value; returns the error text or empty.
+std::string Apply(Options& o, std::string_view name, std::string_view value) {
+    std::string v(value);
+    if (name == "--levels") {
+        int n = 0;
+        if (!ParseNumber(value, n) || n < 1)
+            return "--levels needs a whole number of at least 1, not '" + v + "'";
+        o.levels = n;
+    } else if (name == "--frames") {
+        int n = 0;
+        if (!ParseNumber(value, n) || n < 1)
+            return "--frames needs a whole number of at least 1, not '" + v + "'";
+        o.frames = n;
+    } else if (name == "--dt") {
+        float dt = 0;
+        if (!ParseNumber(value, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1)
+            return "--dt needs seconds above 0 and at most 1, not '" + v + "'";
+        o.dt = dt;
+        o.dtGiven = true;
+    } else if (name == "--seed") {
+        uint64_t seed = 0;
+        if (!ParseNumber(value, seed))
+            return "--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'";
+        o.seed = seed;
+    } else if (name == "--data-dir") {
+        if (value.empty()) return "--data-dir needs a folder";
+        o.dataDir = v;
+    } else if (name == "--assets") {
+        std::error_code ec;
+        if (value.empty() || !std::filesystem::is_directory(v, ec))
+            return "--assets needs an existing folder, not '" + v + "'";
+        o.assets = v;
+    } else if (name == "--screenshot") {
+        if (value.size() < 5 || value.substr(value.size() - 4) != ".png")
+            return "--screenshot needs a file name ending in .png, not '" + v + "'";
+        o.screenshot = v;
+    } else if (name == "--ads") {
+        if (value != "always" && value != "never" && value != "flaky")
+            return "--ads needs always, never or flaky, not '" + v + "'";
+        o.ads = v;
+    } else if (name == "--size") {
+        if (!ParseSize(value, o.width, o.height))
+            return "--size needs WIDTHxHEIGHT in pixels, 16 to 16384 each (e.g. 540x960), not '" + v + "'";
+        o.sizeGiven = true;
+    } else {
+        return "unknown option '" + std::string(name) + "'";
+    }
+    return {};
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+    ParsedOptions out;
+    Options& o = out.options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        bool* flag = name == "--headless"               ? &o.headless
+                     : name == "--dev"                  ? &o.dev
+                     : name == "--autoplay"             ? &o.autoplay
+                     : name == "--help" || name == "-h" ? &o.help
+                                                        : nullptr;
+        if (flag) {
+            if (value) {
+                out.error = std::string(name) + " takes no value";
+                return out;
+            }
+            *flag = true;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0) {
+            out.error = "unexpected argument '" + std::string(arg) + "'";
+            return out;
+        }
+        if (!value) {
+            if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) ==
+                std::end(kValueOptions)) {
+                out.error = "unknown option '" + std::string(name) + "'";
+                return out;
+            }
+            if (i + 1 >= argc) {
+                out.error = std::string(name) + " needs a value";
+                return out;
+            }
+            value = std::string_view(argv[++i]);
+        }
+        out.error = Apply(o, name, *value);
+        if (!out.error.empty()) return out;
+    }
+    return out;
+}
+
+std::string Usage() {
+    return "usage: fistful [--headless] [--dev] [--autoplay] [--levels N] [--frames N] [--dt SECONDS]\n"
+           "               [--seed N] [--data-dir DIR] [--assets DIR] [--screenshot FILE] [--ads MODE]\n"
+           "               [--size WxH] [--help]\n"
+           "  --headless         render offscreen, no window\n"
+           "  --dev              development mode: extra checks and logs\n"
+           "  --autoplay         the built-in bot plays\n"
+           "  --levels N         stop after N finished level cycles\n"
+           "  --frames N         stop after N frames (headless default 600)\n"
+           "  --dt SECONDS       fixed frame step, e.g. 0.016667 (headless default 1/60)\n"
+           "  --seed N           seed of the random generator, for repeatable runs\n"
+           "  --data-dir DIR     private data folder (default $XDG_DATA_HOME/fistful)\n"
+           "  --assets DIR       resource root (default: the build's assets/, then assets/ beside the "
+           "binary)\n"
+           "  --screenshot FILE  write the last frame to FILE (.png)\n"
+           "  --ads MODE         advertisement stand-in: always, never or flaky\n"
+           "  --size WxH         window or offscreen size in pixels (default 540x960)\n";
+}
+
+}  // namespace app

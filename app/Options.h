@@ -1,0 +1,39 @@
+#pragma once
+// Options: the command line of the fistful executable, parsed and checked.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool dev = false;       // development-editor mode: extra checks and logs
+    bool autoplay = false;  // the built-in bot plays through the pointer input
+    bool help = false;
+    std::optional<int> levels;  // stop after this many finished level cycles
+    std::optional<int> frames;  // stop after this many frames
+    float dt = 1.0f / 60.0f;    // frame step in seconds, used when `dtGiven` or headless
+    bool dtGiven = false;
+    std::optional<uint64_t> seed;
+    std::string dataDir;     // empty: App's default
+    std::string assets;      // empty: the default resource root
+    std::string screenshot;  // PNG written at the end of the run
+    std::string ads = "";    // "always", "never", "flaky", or empty for the normal stand-in
+    int width = 540, height = 960;
+    bool sizeGiven = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is valid
+};
+
+/// Parses argv (argv[0] is the program). Accepts "--name value" and "--name=value".
+ParsedOptions ParseOptions(int argc, const char* const* argv);
+
+/// The usage text, ending in a newline.
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#include "app/Startup.h"
+
+#include <unistd.h>
+
+#include <random>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "kit/KitStartup.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+
+std::filesystem::path DefaultAssetRoot() {
+    std::error_code ec;
+#ifdef FISTFUL_SOURCE_ASSETS
+    if (std::filesystem::is_directory(FISTFUL_SOURCE_ASSETS, ec)) return FISTFUL_SOURCE_ASSETS;
+#endif
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = '\0';
+        auto beside = std::filesystem::path(self).parent_path() / "assets";
+        if (std::filesystem::is_directory(beside, ec)) return beside;
+    }
+#ifdef FISTFUL_SOURCE_ASSETS
+    return FISTFUL_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+void ApplyOptions(const Options& o) {
+    using engine::App;
+    if (!o.dataDir.empty()) App::SetDataDirectory(o.dataDir);
+    App::SetDevelopment(o.dev);
+    App::SetHeadless(o.headless);
+    App::SetScreen(o.width, o.height, 0);
+
+    uint64_t seed =
+        o.seed ? *o.seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    engine::Random::InitState(seed);
+    if (std::string error = kit::SetAdsMode(o.ads); !error.empty()) engine::Log::Error("fistful: " + error);
+    if (o.dev) engine::Log::Info("fistful: seed " + std::to_string(seed) + " (repeat the run with --seed)");
+
+    std::filesystem::path root = o.assets.empty() ? DefaultAssetRoot() : std::filesystem::path(o.assets);
+    engine::Resources::SetRoot(root);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec))
+        engine::Log::Warning("fistful: no resource root at " + root.string() + "; running without assets");
+}
+
+void RegisterTypes() {
+    engine::RegisterAssetTypes();
+    kit::RegisterKit();
+    engine::RegisterRenderTypes();
+    engine::RegisterUiTypes();
+}
+
+int FramesToRun(const Options& o) { return o.frames ? *o.frames : 600; }
+
+}  // namespace app

@@ -1,0 +1,140 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/audio/AudioDevice.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+namespace engine {
+
+AudioClip::~AudioClip() {
+    if (buffer_) AudioDevice::Get().DeleteBuffer(buffer_);
+}
+
+uint32_t AudioClip::Buffer() const {
+    if (!buffer_) buffer_ = AudioDevice::Get().CreateBuffer(*this);
+    return buffer_;
+}
+
+namespace {
+
+uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+int16_t ToPcm16(const uint8_t* p, int bits, bool isFloat) {
+    if (isFloat) {
+        float f;
+        std::memcpy(&f, p, 4);
+        if (!std::isfinite(f)) f = 0;
+        return static_cast<int16_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, f)) * 32767.0f));
+    }
+    switch (bits) {
+        case 8: return static_cast<int16_t>((static_cast<int>(p[0]) - 128) << 8);
+        case 16: return static_cast<int16_t>(U16(p));
+        case 24: return static_cast<int16_t>(p[1] | (p[2] << 8));
+        default: return static_cast<int16_t>(p[2] | (p[3] << 8));
+    }
+}
+
+std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> b, const std::string& name, std::string& error) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+        error = "not a RIFF/WAVE file";
+        return nullptr;
+    }
+    int format = 0, channels = 0, rate = 0, bits = 0, align = 0;
+    const uint8_t* data = nullptr;
+    size_t dataSize = 0;
+    size_t pos = 12;
+    while (pos + 8 <= b.size()) {
+        const uint8_t* chunk = b.data() + pos;
+        size_t size = U32(chunk + 4);
+        size_t body = pos + 8;
+        if (size > b.size() - body) size = b.size() - body;  // a truncated last chunk keeps what is there
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+            format = U16(chunk + 8);
+            channels = U16(chunk + 10);
+            rate = static_cast<int>(U32(chunk + 12));
+            align = U16(chunk + 20);
+            bits = U16(chunk + 22);
+            if (format == 0xFFFE && size >= 40) format = U16(chunk + 32);  // extensible: the sub-format
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            data = chunk + 8;
+            dataSize = size;
+        }
+        pos = body + size + (size & 1);
+    }
+    if (!format) {
+        error = "no \"fmt \" chunk";
+        return nullptr;
+    }
+    bool isFloat = format == 3;
+    if ((format != 1 && !isFloat) || (isFloat && bits != 32) || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
+        error = "unsupported WAV encoding (format " + std::to_string(format) + ", " + std::to_string(bits) +
+                " bits); use PCM 8/16/24/32-bit or 32-bit float";
+        return nullptr;
+    }
+    if (channels < 1 || channels > 2) {
+        error = std::to_string(channels) + " channels; only mono and stereo are played";
+        return nullptr;
+    }
+    if (rate < 1000 || rate > 384000 || align != channels * bits / 8) {
+        error = "inconsistent WAV header (rate " + std::to_string(rate) + ", block " + std::to_string(align) + ")";
+        return nullptr;
+    }
+    if (!data) {
+        error = "no \"data\" chunk";
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->channels = channels;
+    clip->frequency = rate;
+    size_t frames = dataSize / align;
+    clip->samples.resize(frames * channels);
+    int bytes = bits / 8;
+    for (size_t i = 0; i < clip->samples.size(); ++i) clip->samples[i] = ToPcm16(data + i * bytes, bits, isFloat);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> DecodeOgg(std::span<const uint8_t> b, const std::string& name, std::string& error) {
+    int channels = 0, rate = 0;
+    short* output = nullptr;
+    int frames = stb_vorbis_decode_memory(b.data(), static_cast<int>(b.size()), &channels, &rate, &output);
+    if (frames < 0 || !output) {
+        std::free(output);
+        error = "not a readable Ogg Vorbis stream";
+        return nullptr;
+    }
+    if (channels < 1 || channels > 2) {
+        std::free(output);
+        error = std::to_string(channels) + " channels; only mono and stereo are played";
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->channels = channels;
+    clip->frequency = rate;
+    clip->samples.assign(output, output + static_cast<size_t>(frames) * channels);
+    std::free(output);
+    return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> DecodeAudioClip(std::span<const uint8_t> bytes, const std::string& name,
+                                           std::string& error) {
+    if (bytes.size() > kMaxAudioFileBytes) {
+        error = "the file is larger than " + std::to_string(kMaxAudioFileBytes >> 20) + " MB";
+        return nullptr;
+    }
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeOgg(bytes, name, error);
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWav(bytes, name, error);
+    error = "neither a WAV nor an Ogg Vorbis file";
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// AudioDevice: the process's audio output, opened on first use. OpenAL Soft on the default output;
+// with no sound device, OpenAL Soft's null output (sounds play silently, positions advance); when even
+// that cannot open, a silent clock stands in so play positions still advance with the frames.
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct AudioClip;
+
+class AudioDevice {
+public:
+    enum class Backend { OpenAL, SilentClock };
+
+    /// Opens the output on the first call.
+    static AudioDevice& Get();
+
+    Backend GetBackend() const { return backend_; }
+    /// The OpenAL device name ("OpenAL Soft", "No Output"...), or "silent clock".
+    const std::string& DeviceName() const { return deviceName_; }
+    bool UsesOpenAL() const { return backend_ == Backend::OpenAL; }
+
+    /// Master gain of everything heard (0..1).
+    void SetListenerGain(float gain);
+
+    // Used by clips and voices (main thread).
+    uint32_t CreateBuffer(const AudioClip& clip);
+    void DeleteBuffer(uint32_t buffer);
+    uint32_t CreateSource();
+    void DeleteSource(uint32_t source);
+
+    /// Places the listener (left-handed world axes, converted here).
+    void SetListener(float px, float py, float pz, float fx, float fy, float fz, float ux, float uy, float uz);
+
+private:
+    AudioDevice();
+    Backend backend_ = Backend::SilentClock;
+    std::string deviceName_ = "silent clock";
+    void* device_ = nullptr;
+    void* context_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/platform/FrameLoop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Input.h"
+
+namespace engine {
+
+void RunOneFrame(Window& window, float dt) {
+    Input::BeginFrame();
+    window.PumpEvents();
+    if (Scene* scene = Scene::Current()) {
+        RenderSystem::Ensure(*scene);
+        scene->Tick(dt);
+    }
+    window.Present();
+}
+
+int RunFrameLoop(Window& window, const FrameLoopOptions& o, const std::function<bool()>& stop) {
+    using Clock = std::chrono::steady_clock;
+    bool fixed = o.fixedDt > 0;
+    if (fixed) Time::SetDeterministic(true);
+    auto last = Clock::now();
+    for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+        auto now = Clock::now();
+        float dt = fixed ? o.fixedDt : std::chrono::duration<float>(now - last).count();
+        last = now;
+        RunOneFrame(window, dt);
+        if (window.QuitRequested() || (stop && stop())) break;
+        // Windowed runs without vsync keep to the target frame rate.
+        int target = App::TargetFrameRate();
+        if (!window.IsHeadless() && !fixed && target > 0) {
+            auto end = now + std::chrono::duration<double>(1.0 / target);
+            std::this_thread::sleep_until(end);
+        }
+    }
+    App::OnQuit().Invoke();
+    if (!o.screenshot.empty() && !GraphicsDevice::Screenshot(o.screenshot)) return 1;
+    return 0;
+}
+
+}  // namespace engine

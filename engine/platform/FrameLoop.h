@@ -1,0 +1,27 @@
+#pragma once
+// FrameLoop: runs the current scene's frames on a window (windowed or headless): events into
+// Input, Scene::Tick (which renders), present. A fixed frame step makes runs repeatable.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Window;
+
+struct FrameLoopOptions {
+    /// Frames to run; negative = until the window is closed or `stop` says so.
+    int frames = -1;
+    /// Seconds per frame; 0 = measured wall-clock time.
+    float fixedDt = 0;
+    /// When set, the last frame is written there as PNG.
+    std::string screenshot;
+};
+
+/// Runs the loop; `stop` is asked after each frame. Returns 0, or 1 when the screenshot failed.
+int RunFrameLoop(Window& window, const FrameLoopOptions& options, const std::function<bool()>& stop = {});
+
+/// One frame of Scene::Current() on `window` with a step of `dt` seconds (tests, tools).
+void RunOneFrame(Window& window, float dt);
+
+}  // namespace engine

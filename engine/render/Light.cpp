@@ -1,0 +1,12 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+const TypeInfo* Light::Type() const { return TypeOf<Light>(); }
+
+glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
+
+}  // namespace engine

@@ -1,0 +1,441 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DeviceTargets.h"
+#include "engine/render/Gpu.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+    }
+    bool Intersects(const Bounds& b) const {
+        for (auto& p : planes) {
+            glm::vec3 n(p);
+            glm::vec3 v(n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y,
+                        n.z >= 0 ? b.max.z : b.min.z);
+            if (glm::dot(n, v) + p.w < 0) return false;
+        }
+        return true;
+    }
+};
+
+struct ShadowSetup {
+    bool enabled = false;
+    int cascades = 0;
+    glm::mat4 viewProj[2];
+    glm::mat4 sample[2];
+    float split = 0, distance = 0, texel = 0, strength = 0;
+    unsigned texture = 0;
+};
+
+// One instanced draw: consecutive items with the same mesh, material and shadow flag.
+struct Batch {
+    const Mesh* mesh;
+    const Material* material;
+    bool receiveShadows;
+    size_t first, count;
+};
+
+struct PassUniforms {
+    glm::mat4 viewProj;
+    glm::vec3 cameraPos, cameraForward;
+    glm::vec2 screenSize;
+    glm::vec3 lightDir{0, 1, 0}, lightColor{0};
+    const ShadowSetup* shadow;
+};
+
+Light* MainLight(Scene& scene) {
+    Light* best = nullptr;
+    for (Light* l : Light::All()) {
+        if (!l->IsActiveAndEnabled() || l->type != LightType::Directional || &l->GetScene() != &scene)
+            continue;
+        if (!best || l->intensity > best->intensity) best = l;
+    }
+    return best;
+}
+
+void SetPassUniforms(gpu::Program& p, const PassUniforms& u) {
+    p.Set("u_ViewProj", u.viewProj);
+    p.Set("u_CameraPos", u.cameraPos);
+    p.Set("u_CameraForward", u.cameraForward);
+    p.Set("u_ScreenSize", u.screenSize);
+    p.Set("u_LightDir", u.lightDir);
+    p.Set("u_LightColor", u.lightColor);
+    p.Set("u_Ambient", glm::vec3(RenderSettings::AmbientLight()));
+    const ShadowSetup& s = *u.shadow;
+    p.Set("u_CascadeCount", s.enabled ? s.cascades : 0);
+    if (s.enabled) {
+        p.SetArray("u_ShadowMatrix", s.sample, 2);
+        p.Set("u_CascadeSplit", s.split);
+        p.Set("u_ShadowDistance", s.distance);
+        p.Set("u_ShadowStrength", s.strength);
+        p.Set("u_ShadowTexel", s.texel);
+    }
+    // Unit 0 always holds the shadow map so the sampler never reads an incomplete texture.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.texture);
+    p.Set("u_ShadowMap", 0);
+}
+
+// `depthOnly` batches by mesh alone: the shadow pass ignores materials.
+std::vector<Batch> MakeBatches(std::vector<const MeshDraw*>& draws, std::vector<glm::mat4>& matrices,
+                               bool sortForState, bool depthOnly = false) {
+    if (depthOnly) {
+        std::stable_sort(draws.begin(), draws.end(),
+                         [](const MeshDraw* a, const MeshDraw* b) { return a->mesh < b->mesh; });
+        std::vector<Batch> batches;
+        for (const MeshDraw* d : draws) {
+            if (!batches.empty() && batches.back().mesh == d->mesh)
+                ++batches.back().count;
+            else
+                batches.push_back({d->mesh, d->material, true, matrices.size(), 1});
+            matrices.push_back(d->model);
+        }
+        return batches;
+    }
+    if (sortForState)
+        std::stable_sort(draws.begin(), draws.end(), [](const MeshDraw* a, const MeshDraw* b) {
+            if (a->material->renderQueue != b->material->renderQueue)
+                return a->material->renderQueue < b->material->renderQueue;
+            if (a->material->Shader() != b->material->Shader())
+                return a->material->Shader() < b->material->Shader();
+            if (a->material->Id() != b->material->Id()) return a->material->Id() < b->material->Id();
+            if (a->mesh != b->mesh) return a->mesh < b->mesh;
+            return a->receiveShadows < b->receiveShadows;
+        });
+    std::vector<Batch> batches;
+    for (const MeshDraw* d : draws) {
+        if (!batches.empty()) {
+            Batch& b = batches.back();
+            if (b.mesh == d->mesh && b.material == d->material && b.receiveShadows == d->receiveShadows) {
+                ++b.count;
+                matrices.push_back(d->model);
+                continue;
+            }
+        }
+        batches.push_back({d->mesh, d->material, d->receiveShadows, matrices.size(), 1});
+        matrices.push_back(d->model);
+    }
+    return batches;
+}
+
+class Pipeline {
+  public:
+    gpu::InstanceBuffer mainInstances, shadowInstances;
+    gpu::DynamicBuffer dynamicBuffer;
+    DrawList list;
+    std::vector<DynamicVertex> sortedVertices;
+
+    void DrawBatches(const std::vector<Batch>& batches, gpu::InstanceBuffer& instances, const PassUniforms& u,
+                     gpu::Program* forced = nullptr) {
+        gpu::Program* current = nullptr;
+        for (const Batch& b : batches) {
+            gpu::Program* p = forced ? forced : gpu::GetProgram(b.material->Shader());
+            if (!p) continue;
+            if (p != current) {
+                glUseProgram(p->Id());
+                SetPassUniforms(*p, u);
+                p->lastMaterial = nullptr;
+                current = p;
+            }
+            if (!forced) {
+                p->ApplyMaterial(*b.material);
+                p->Set("u_ReceiveShadows", b.receiveShadows ? 1.0f : 0.0f);
+                gpu::ApplyBlend(*b.material);
+                gpu::ApplyCull(*b.material);
+            }
+            b.mesh->BindForDraw();
+            instances.BindAt(b.first);
+            GLsizei indexCount = static_cast<GLsizei>(b.mesh->Data().indices.size());
+            glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
+            gpu::CountDraw(int(b.mesh->TriangleCount() * b.count));
+            if (forced) ++GraphicsDevice::CurrentFrameStats().shadowDrawCalls;
+        }
+    }
+
+    ShadowSetup RenderShadows(Scene& scene, Camera& cam) {
+        ShadowSetup s;
+        Light* light = MainLight(scene);
+        int cascades = RenderSettings::ShadowCascades();
+        float distance = std::min(RenderSettings::ShadowDistance(), cam.farClipPlane);
+        if (!light || light->shadows == LightShadows::None || cascades == 0 || distance <= cam.nearClipPlane)
+            return s;
+        s.enabled = true;
+        s.cascades = cascades;
+        s.distance = distance;
+        s.split = cascades > 1 ? cam.nearClipPlane + (distance - cam.nearClipPlane) * 0.25f : distance;
+        s.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+        int size = RenderSettings::ShadowMapSize();
+        s.texel = 1.0f / float(size * cascades);
+        s.texture = device::BindShadowTarget(size * cascades, size);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+
+        glm::vec3 dir = glm::normalize(light->Direction());
+        glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        glm::mat4 lightView = glm::mat4_cast(glm::conjugate(glm::quatLookAtLH(dir, up)));
+        const glm::mat4 bias =
+            glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+
+        gpu::Program* depth = gpu::GetProgram("ShadowDepth");
+        if (!depth) return ShadowSetup{};
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 4.0f);
+        for (int c = 0; c < cascades; ++c) {
+            float n = c == 0 ? cam.nearClipPlane : s.split, f = c == 0 ? s.split : distance;
+            // Bounding sphere of the slice, so the map does not swim as the camera turns.
+            glm::vec3 corners[8];
+            for (int i = 0; i < 8; ++i)
+                corners[i] = cam.ViewportToWorldPoint({float(i & 1), float((i >> 1) & 1), (i & 4) ? f : n});
+            glm::vec3 centre(0);
+            for (auto& p : corners) centre += p;
+            centre /= 8.0f;
+            float radius = 0;
+            for (auto& p : corners) radius = std::max(radius, glm::length(p - centre));
+            radius = std::ceil(radius * 16.0f) / 16.0f;
+            // Snap the centre to whole shadow-map texels in light space.
+            float texelWorld = 2 * radius / float(size);
+            glm::vec3 lc = glm::vec3(lightView * glm::vec4(centre, 1));
+            lc.x = std::floor(lc.x / texelWorld) * texelWorld;
+            lc.y = std::floor(lc.y / texelWorld) * texelWorld;
+            const float behind = 100;  // casters up to this far behind the slice still cast
+            glm::mat4 proj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                                             lc.z - radius - behind, lc.z + radius);
+            s.viewProj[c] = proj * lightView;
+            glm::mat4 atlas = glm::translate(glm::mat4(1), glm::vec3(float(c) / cascades, 0, 0)) *
+                              glm::scale(glm::mat4(1), glm::vec3(1.0f / cascades, 1, 1));
+            s.sample[c] = atlas * bias * s.viewProj[c];
+
+            Frustum lightFrustum(s.viewProj[c]);
+            std::vector<const MeshDraw*> casters;
+            for (auto& d : list.meshes)
+                if (d.castShadows && d.material->renderQueue < 2500 && lightFrustum.Intersects(d.worldBounds))
+                    casters.push_back(&d);
+            std::vector<glm::mat4> matrices;
+            auto batches = MakeBatches(casters, matrices, true, true);
+            shadowInstances.Upload(matrices);
+            glViewport(c * size, 0, size, size);
+            PassUniforms u{};
+            u.viewProj = s.viewProj[c];
+            ShadowSetup none;
+            u.shadow = &none;
+            DrawBatches(batches, shadowInstances, u, depth);
+        }
+        if (cascades == 1) s.sample[1] = s.sample[0];
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return s;
+    }
+
+    void DrawDynamics(std::vector<const DynamicDraw*>& draws, const PassUniforms& u) {
+        if (draws.empty()) return;
+        // Copy the vertices in draw order so neighbours with one material merge into one call.
+        sortedVertices.clear();
+        struct Run {
+            const Material* material;
+            size_t first, count;
+        };
+        std::vector<Run> runs;
+        for (const DynamicDraw* d : draws) {
+            if (runs.empty() || runs.back().material != d->material)
+                runs.push_back({d->material, sortedVertices.size(), 0});
+            sortedVertices.insert(sortedVertices.end(), list.vertices.begin() + d->first,
+                                  list.vertices.begin() + d->first + d->count);
+            runs.back().count += d->count;
+        }
+        if (!dynamicBuffer.Upload(sortedVertices)) return;
+        gpu::Program* current = nullptr;
+        for (const Run& r : runs) {
+            gpu::Program* p = gpu::GetProgram(r.material->Shader());
+            if (!p) continue;
+            if (p != current) {
+                glUseProgram(p->Id());
+                SetPassUniforms(*p, u);
+                p->lastMaterial = nullptr;
+                current = p;
+            }
+            p->ApplyMaterial(*r.material);
+            gpu::ApplyBlend(*r.material);
+            glDisable(GL_CULL_FACE);
+            dynamicBuffer.Bind();
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+            gpu::CountDraw(int(r.count / 3));
+        }
+    }
+
+    void DrawSky(Camera& cam, const glm::mat4& viewProj) {
+        std::shared_ptr<const Material> sky;
+        if (auto* box = cam.GetComponent<Skybox>(); box && box->IsActiveAndEnabled() && box->material)
+            sky = box->material;
+        else
+            sky = RenderSettings::Skybox();
+        if (!sky) return;
+        gpu::Program* p = gpu::GetProgram("Sky");
+        if (!p) return;
+        glUseProgram(p->Id());
+        p->lastMaterial = nullptr;
+        p->ApplyMaterial(*sky);
+        p->Set("u_InvViewProj", glm::inverse(viewProj));
+        p->Set("u_CameraPos", cam.GetTransform().Position());
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        gpu::DrawFullScreen();
+        glDepthMask(GL_TRUE);
+    }
+
+    void Render(Scene& scene, Camera& cam) {
+        Transform& ct = cam.GetTransform();
+        list.Clear();
+        list.view = {ct.Position(), ct.Forward(), ct.Right(), ct.Up()};
+        for (Renderer* r : Renderer::All()) {
+            if (!r->IsActiveAndEnabled() || &r->GetScene() != &scene) continue;
+            if (!(cam.cullingMask & (1u << (r->Layer() & 31)))) continue;
+            r->CollectDraws(list);
+        }
+        gpu::ResetProgramState();
+        ShadowSetup shadow = RenderShadows(scene, cam);
+
+        // Target.
+        glm::ivec2 size;
+        if (cam.targetTexture) {
+            glBindFramebuffer(GL_FRAMEBUFFER, cam.targetTexture->GlFramebuffer());
+            size = {cam.targetTexture->Width(), cam.targetTexture->Height()};
+            glViewport(0, 0, size.x, size.y);
+        } else {
+            size = device::BindSceneTarget();
+        }
+        glDepthMask(GL_TRUE);
+        switch (cam.clearFlags) {
+            case CameraClearFlags::Skybox:
+            case CameraClearFlags::SolidColor: {
+                glm::vec4 c = cam.backgroundColor;
+                glClearColor(c.r, c.g, c.b, c.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            }
+            case CameraClearFlags::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Nothing:
+                break;
+        }
+
+        glm::mat4 viewProj = cam.ViewProjectionMatrix();
+        Frustum frustum(viewProj);
+        PassUniforms u;
+        u.viewProj = viewProj;
+        u.cameraPos = ct.Position();
+        u.cameraForward = ct.Forward();
+        u.screenSize = glm::vec2(size);
+        u.shadow = &shadow;
+        if (Light* light = MainLight(scene)) {
+            u.lightDir = -glm::normalize(light->Direction());
+            u.lightColor = glm::vec3(light->color) * light->intensity;
+        }
+
+        std::vector<const MeshDraw*> opaque, transparentMeshes;
+        int culled = 0;
+        for (auto& d : list.meshes) {
+            if (!frustum.Intersects(d.worldBounds)) {
+                ++culled;
+                continue;
+            }
+            (d.material->renderQueue < 2500 ? opaque : transparentMeshes).push_back(&d);
+        }
+        GraphicsDevice::CurrentFrameStats().culled += culled;
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        std::vector<glm::mat4> matrices;
+        auto batches = MakeBatches(opaque, matrices, true);
+        // Transparent meshes keep back-to-front order; only exact neighbours instance together.
+        std::stable_sort(transparentMeshes.begin(), transparentMeshes.end(),
+                         [&](const MeshDraw* a, const MeshDraw* b) {
+                             if (a->material->renderQueue != b->material->renderQueue)
+                                 return a->material->renderQueue < b->material->renderQueue;
+                             if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+                             return glm::dot(a->worldBounds.Center() - u.cameraPos, u.cameraForward) >
+                                    glm::dot(b->worldBounds.Center() - u.cameraPos, u.cameraForward);
+                         });
+        auto transparentBatches = MakeBatches(transparentMeshes, matrices, false);
+        mainInstances.Upload(matrices);
+        DrawBatches(batches, mainInstances, u);
+
+        if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(cam, viewProj);
+
+        DrawBatches(transparentBatches, mainInstances, u);
+        std::vector<const DynamicDraw*> dyn;
+        for (auto& d : list.dynamics) dyn.push_back(&d);
+        std::stable_sort(dyn.begin(), dyn.end(), [](const DynamicDraw* a, const DynamicDraw* b) {
+            if (a->material->renderQueue != b->material->renderQueue)
+                return a->material->renderQueue < b->material->renderQueue;
+            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+            return a->sortDepth > b->sortDepth;
+        });
+        DrawDynamics(dyn, u);
+
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+};
+
+}  // namespace
+
+RenderSystem::RenderSystem(Scene& scene) : SceneSystem(scene) {}
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    if (!GraphicsDevice::Ready()) return;
+    static Pipeline pipeline;
+    pipeline.Render(scene_, camera);
+}
+
+void RenderSystem::Render() {
+    if (!GraphicsDevice::Ready()) return;
+    GraphicsDevice::BeginFrame();
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::All())
+        if (c->IsActiveAndEnabled() && &c->GetScene() == &scene_) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    bool screenDrawn = false;
+    for (Camera* c : cameras) {
+        RenderCamera(*c);
+        if (!c->targetTexture) screenDrawn = true;
+    }
+    if (screenDrawn) device::ComposeScene(PostProcessVolume::Active());
+}
+
+}  // namespace engine

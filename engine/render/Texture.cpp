@@ -1,0 +1,91 @@
+#include "engine/render/Texture.h"
+
+#include <stb_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Gpu.h"
+#include "engine/render/GraphicsDevice.h"
+
+namespace engine {
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string n) : name(std::move(n)) {
+    SetPixels(width, height, std::move(rgba));
+}
+
+Texture::~Texture() {
+    if (handle_ && GraphicsDevice::Ready() && generation_ == GraphicsDevice::Generation())
+        glDeleteTextures(1, &handle_);
+}
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    FISTFUL_ASSERT(width >= 0 && height >= 0 && rgba.size() == size_t(width) * height * 4,
+                   "Texture::SetPixels: pixel count must be width * height * 4");
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    dirty_ = true;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    if (!data) {
+        Log::Error("Texture: cannot decode '" + file.string() + "': " + stbi_failure_reason());
+        return nullptr;
+    }
+    std::vector<uint8_t> px(data, data + size_t(w) * h * 4);
+    stbi_image_free(data);
+    return std::make_shared<Texture>(w, h, std::move(px), file.stem().string());
+}
+
+const std::shared_ptr<const Texture>& Texture::White() {
+    static const std::shared_ptr<const Texture> white =
+        std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255}, "White");
+    return white;
+}
+
+unsigned Texture::GlHandle() const {
+    if (!GraphicsDevice::Ready()) return 0;
+    if (generation_ != GraphicsDevice::Generation()) {
+        handle_ = 0;
+        generation_ = GraphicsDevice::Generation();
+        dirty_ = true;
+    }
+    if (!handle_) glGenTextures(1, &handle_);
+    if (dirty_) {
+        glBindTexture(GL_TEXTURE_2D, handle_);
+        // GL rows start at the bottom: flip while uploading so uv (0,0) is the bottom-left.
+        std::vector<uint8_t> flipped(pixels_.size());
+        size_t row = size_t(width_) * 4;
+        for (int y = 0; y < height_; ++y)
+            std::copy_n(&pixels_[size_t(height_ - 1 - y) * row], row, &flipped[size_t(y) * row]);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     flipped.empty() ? nullptr : flipped.data());
+        bool point = filterMode == FilterMode::Point;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+        GLint wrap = wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+        dirty_ = false;
+    }
+    return handle_;
+}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<const Texture> texture, std::string name) {
+    auto s = std::make_shared<Sprite>();
+    s->name = name.empty() && texture ? texture->name : std::move(name);
+    if (texture) s->rect = {0, 0, float(texture->Width()), float(texture->Height())};
+    s->texture = std::move(texture);
+    return s;
+}
+
+glm::vec4 Sprite::Uv() const {
+    if (!texture || texture->Width() == 0 || texture->Height() == 0) return {0, 0, 1, 1};
+    float w = float(texture->Width()), h = float(texture->Height());
+    return {rect.x / w, rect.y / h, (rect.x + rect.z) / w, (rect.y + rect.w) / h};
+}
+
+}  // namespace engine

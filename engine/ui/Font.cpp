@@ -1,0 +1,98 @@
+#include "engine/ui/Font.h"
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bake) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("Font: cannot open '" + file.string() + "'");
+        return nullptr;
+    }
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        Log::Error("Font: '" + file.string() + "' is not a TrueType font");
+        return nullptr;
+    }
+    const int size = 1024;
+    std::vector<unsigned char> alpha(size_t(size) * size);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, alpha.data(), size, size, 0, 2, nullptr)) {
+        Log::Error("Font: cannot start packing '" + file.string() + "'");
+        return nullptr;
+    }
+    stbtt_PackSetOversampling(&pc, 2, 2);
+    const int ranges[][2] = {{32, 95}, {160, 96}, {0x2010, 16}};  // ASCII, Latin-1, dashes and quotes
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    for (auto& r : ranges) {
+        packed.emplace_back(size_t(r[1]));
+        stbtt_PackFontRange(&pc, ttf.data(), 0, bake, r[0], r[1], packed.back().data());
+    }
+    stbtt_PackEnd(&pc);
+
+    auto font = std::make_shared<Font>();
+    font->name = file.stem().string();
+    font->bake_ = bake;
+    int a, d, g;
+    stbtt_GetFontVMetrics(&info, &a, &d, &g);
+    float s = stbtt_ScaleForPixelHeight(&info, bake);
+    font->ascent_ = a * s;
+    font->descent_ = d * s;
+    font->lineGap_ = g * s;
+    for (size_t ri = 0; ri < packed.size(); ++ri)
+        for (int i = 0; i < ranges[ri][1]; ++i) {
+            const stbtt_packedchar& pch = packed[ri][size_t(i)];
+            Glyph gl;
+            gl.uv = {pch.x0 / float(size), 1 - pch.y1 / float(size), pch.x1 / float(size),
+                     1 - pch.y0 / float(size)};
+            gl.quad = {pch.xoff, -pch.yoff2, pch.xoff2, -pch.yoff};
+            gl.advance = pch.xadvance;
+            font->glyphs_[uint32_t(ranges[ri][0] + i)] = gl;
+        }
+    std::vector<uint8_t> rgba(size_t(size) * size * 4);
+    for (size_t i = 0; i < alpha.size(); ++i) {
+        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+        rgba[i * 4 + 3] = alpha[i];
+    }
+    font->atlas_ = std::make_shared<Texture>(size, size, std::move(rgba), font->name + " atlas");
+    return font;
+}
+
+std::shared_ptr<const Font> Font::System(const std::string& n) {
+    static std::map<std::string, std::shared_ptr<const Font>> cache;
+    if (auto it = cache.find(n); it != cache.end()) return it->second;
+    std::shared_ptr<const Font> font;
+    // Only plain file stems: a name cannot climb out of the font folders.
+    bool plain =
+        !n.empty() && n.find_first_of("/\\") == std::string::npos && n.find("..") == std::string::npos;
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/", "/usr/local/share/fonts/"}) {
+        std::filesystem::path p = std::filesystem::path(dir) / (n + ".ttf");
+        if (plain && std::filesystem::exists(p)) {
+            font = Load(p);
+            break;
+        }
+    }
+    if (!font) Log::Error("Font: no system font named '" + n + "' (install fonts-dejavu-core)");
+    cache[n] = font;
+    return font;
+}
+
+std::shared_ptr<const Font> Font::Default() { return System("DejaVuSans"); }
+
+const Glyph& Font::GetGlyph(uint32_t cp) const {
+    auto it = glyphs_.find(cp);
+    if (it != glyphs_.end()) return it->second;
+    return glyphs_.at('?');
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Font: a TrueType font baked into a glyph atlas (stb_truetype) at one pixel height; texts scale
+// the glyphs to their size. Covers ASCII and Latin-1; other characters draw as '?'.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct Glyph {
+    glm::vec4 uv;       // u0, v0 (bottom), u1, v1 (top)
+    glm::vec4 quad;     // x0, y0 (bottom), x1, y1 (top) relative to the pen on the baseline, bake pixels
+    float advance = 0;  // bake pixels
+};
+
+class Font {
+  public:
+    /// Bakes the font file at `bakePixelHeight`. Null with an error log when it cannot be read.
+    static std::shared_ptr<Font> Load(const std::filesystem::path& file, float bakePixelHeight = 48);
+    /// A system font by file stem ("DejaVuSans", "DejaVuSans-Bold") from the system font folders.
+    static std::shared_ptr<const Font> System(const std::string& name);
+    /// DejaVu Sans (null when the font package is missing, logged once).
+    static std::shared_ptr<const Font> Default();
+
+    std::string name;
+    const std::shared_ptr<const Texture>& Atlas() const { return atlas_; }
+    float BakeHeight() const { return bake_; }
+    float Ascent() const { return ascent_; }    // bake pixels above the baseline
+    float Descent() const { return descent_; }  // bake pixels below (negative)
+    float LineHeight() const { return ascent_ - descent_ + lineGap_; }
+    /// The glyph of a code point ('?' when missing).
+    const Glyph& GetGlyph(uint32_t codepoint) const;
+
+  private:
+    std::shared_ptr<const Texture> atlas_;
+    std::unordered_map<uint32_t, Glyph> glyphs_;
+    float bake_ = 48, ascent_ = 0, descent_ = 0, lineGap_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/TypeInfo.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+std::u32string DecodeUtf8(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + size_t(len) > s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : c & (0x7F >> len);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((cc & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? size_t(len) : 1;
+    }
+    return out;
+}
+
+namespace {
+struct Line {
+    std::u32string chars;
+    float width = 0;
+};
+
+std::vector<Line> BreakLines(const Font& f, const std::u32string& s, float scale, float maxWidth) {
+    std::vector<Line> lines(1);
+    size_t lastSpace = std::u32string::npos;
+    for (char32_t c : s) {
+        if (c == U'\n') {
+            lines.emplace_back();
+            lastSpace = std::u32string::npos;
+            continue;
+        }
+        Line& l = lines.back();
+        float adv = f.GetGlyph(c).advance * scale;
+        if (maxWidth > 0 && l.width + adv > maxWidth && !l.chars.empty() && c != U' ') {
+            Line next;
+            if (lastSpace != std::u32string::npos) {
+                next.chars = l.chars.substr(lastSpace + 1);
+                l.chars.resize(lastSpace);
+            }
+            auto measure = [&](Line& ln) {
+                ln.width = 0;
+                for (char32_t k : ln.chars) ln.width += f.GetGlyph(k).advance * scale;
+            };
+            measure(l);
+            measure(next);
+            lines.push_back(std::move(next));
+            lastSpace = std::u32string::npos;
+        }
+        Line& cur = lines.back();
+        if (c == U' ') lastSpace = cur.chars.size();
+        cur.chars.push_back(c);
+        cur.width += adv;
+    }
+    return lines;
+}
+}  // namespace
+
+const TypeInfo* Text::Type() const { return TypeOf<Text>(); }
+
+const Font* Text::UsedFont() const {
+    if (font) return font.get();
+    static std::shared_ptr<const Font> fallback = Font::Default();
+    return fallback.get();
+}
+
+std::shared_ptr<const Texture> Text::MainTexture() const {
+    const Font* f = UsedFont();
+    return f ? f->Atlas() : Texture::White();
+}
+
+glm::vec2 Text::PreferredSize(float maxWidth) const {
+    const Font* f = UsedFont();
+    if (!f) return glm::vec2(0);
+    float scale = fontSize / f->BakeHeight();
+    auto lines = BreakLines(*f, DecodeUtf8(text), scale, maxWidth);
+    float w = 0;
+    for (auto& l : lines) w = std::max(w, l.width);
+    return {w, float(lines.size()) * f->LineHeight() * scale * lineSpacing};
+}
+
+void Text::OnPopulateMesh(VertexHelper& vh) {
+    const Font* f = UsedFont();
+    RectTransform* rt = GetRectTransform();
+    if (!f || !rt || text.empty()) return;
+    glm::vec4 r = rt->Rect();
+    float scale = fontSize / f->BakeHeight();
+    auto lines = BreakLines(*f, DecodeUtf8(text), scale, wrap ? r.z : 0);
+    float lineH = f->LineHeight() * scale * lineSpacing;
+    float total = lineH * float(lines.size());
+    int a = static_cast<int>(alignment);
+    int col = a % 3, row = a / 3;
+    float top = row == 0 ? r.y + r.w : row == 1 ? r.y + (r.w + total) * 0.5f : r.y + total;
+    float baseline = top - f->Ascent() * scale;
+    for (auto& line : lines) {
+        float x = col == 0 ? r.x : col == 1 ? r.x + (r.z - line.width) * 0.5f : r.x + r.z - line.width;
+        for (char32_t c : line.chars) {
+            const Glyph& g = f->GetGlyph(c);
+            if (c != U' ' && g.quad.z > g.quad.x) {
+                glm::vec4 q = g.quad * scale;
+                float x0 = x + q.x, x1 = x + q.z, y0 = baseline + q.y, y1 = baseline + q.w;
+                vh.AddQuad({{x0, y0, 0}, color, {g.uv.x, g.uv.y}}, {{x0, y1, 0}, color, {g.uv.x, g.uv.w}},
+                           {{x1, y1, 0}, color, {g.uv.z, g.uv.w}}, {{x1, y0, 0}, color, {g.uv.z, g.uv.y}});
+            }
+            x += g.advance * scale;
+        }
+        baseline -= lineH;
+    }
+}
+
+}  // namespace engine

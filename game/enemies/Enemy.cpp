@@ -1,0 +1,430 @@
+#include "game/enemies/Enemy.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/services/Haptics.h"
+#include "game/enemies/ABTestHitReaction.h"
+#include "game/enemies/EnemyParent.h"
+#include "game/flow/EffectManager.h"
+#include "game/flow/Level.h"
+#include "game/gimmicks/Explosion.h"
+#include "game/player/GrabPoint.h"
+#include "game/player/ThrowableObject.h"
+#include "game/progression/ABTestMaterialChanger.h"
+#include "game/progression/AbTests.h"
+
+namespace game {
+
+namespace {
+constexpr int kLayerDead = 6;
+constexpr int kLayerNeverKills = 7;
+constexpr int kLayerLivingParts = 9;
+constexpr int kLayerBody = 10;
+constexpr int kLayerHeld = 12;
+constexpr float kSmallEyes = 0.45f;
+}  // namespace
+
+const engine::TypeInfo* Enemy::Type() const { return engine::TypeOf<Enemy>(); }
+
+// --- colour test -----------------------------------------------------------------------------------
+
+std::vector<int> Enemy::ColorWeights(int group) {
+    switch (group) {
+        case 0: return {60, 10, 10, 10, 10};
+        case 1: return {30, 10, 10, 10, 10, 10, 10, 10};
+        case 2: return {65, 5, 5, 5, 5, 5, 5, 5};
+        case 3: return {86, 2, 2, 2, 2, 2, 2, 2};
+        default: return {};
+    }
+}
+
+int Enemy::WeightedIndex(const std::vector<int>& weights, float r) {
+    if (weights.empty()) return 0;
+    float sum = 0;
+    for (int w : weights) sum += static_cast<float>(w);
+    float running = 0;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        running += static_cast<float>(weights[i]);
+        if (running >= sum * r) return static_cast<int>(i);
+    }
+    return static_cast<int>(weights.size()) - 1;
+}
+
+void Enemy::PickColorMaterials() {
+    if (!abTestMaterialChanger) return;
+    const auto* list = abTestMaterialChanger->GetABTestMaterial();
+    if (!list) return;
+    std::vector<int> weights = ColorWeights(static_cast<int>(AbTests::Color));
+    size_t i = weights.empty() ? 0 : static_cast<size_t>(WeightedIndex(weights, engine::Random::Value()));
+    if (bodyMaterial && 2 * i < list->size()) {
+        bodyMaterial = (*list)[2 * i];
+        SetMeshMaterial(bodyMaterial);
+    }
+    if (deadMaterial && 2 * i + 1 < list->size()) deadMaterial = (*list)[2 * i + 1];
+}
+
+// --- life cycle ------------------------------------------------------------------------------------
+
+void Enemy::Awake() {
+    PickColorMaterials();
+    ConnectGrabPoints();
+}
+
+void Enemy::ConnectGrabPoints() {
+    // Grab points sit under a bone; their joints hold on to that bone's body.
+    for (auto& gp : grabPointList) {
+        if (!gp) continue;
+        engine::SceneObject* parent = gp->Object().ParentObject();
+        engine::RigidBody* bone = parent ? parent->GetComponentInParent<engine::RigidBody>() : nullptr;
+        if (!bone) continue;
+        if (gp->topJoint && !gp->topJoint->ConnectedBody()) gp->topJoint->SetConnectedBody(bone);
+        if (gp->bottomJoint && !gp->bottomJoint->ConnectedBody()) gp->bottomJoint->SetConnectedBody(bone);
+    }
+}
+
+void Enemy::Init(Level& level, EnemyParent& ep) {
+    level_ = &level;
+    enemyParent_ = &ep;
+    if (engine::Camera* cam = engine::Camera::Main()) lookPoint_ = &cam->Object();
+    if (!eyes.empty() && eyes[0]) eyeScale_ = eyes[0]->GetTransform().LocalScale();
+    if (collider) collider->Object().SetLayer(kLayerBody);
+    SetRagdollLayer(kLayerLivingParts);
+    deadPower = static_cast<float>(AbTests::DeadPower);
+    if (isFreePose) {
+        if (animator) animator->SetEnabled(false);
+        if (rigidBody) rigidBody->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+        for (auto& rb : ragdollRigidbodies)
+            if (rb) rb->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    } else {
+        ChangeAnimation(animationName);
+    }
+    if (abTestHitReaction) abTestHitReaction->Init(ep, level, *this);
+}
+
+void Enemy::FixedUpdate() {
+    if (killed || isFreePose || !rigidBody) return;
+    rigidBody->AddForce(glm::vec3(0, gravity, 0), engine::ForceMode::Acceleration);
+}
+
+void Enemy::LateUpdate() {
+    if (killed) return;
+    if (look && head && lookPoint_) head->GetTransform().SetRotation(HeadLookRotation(lookPoint_->GetTransform().Position()));
+    if (coForceLookAt && !coForceLookAt->MoveNext()) coForceLookAt.reset();
+}
+
+glm::quat Enemy::HeadLookRotation(glm::vec3 point) const {
+    glm::vec3 dir = point - head->GetTransform().Position();
+    glm::quat look(1, 0, 0, 0);
+    if (glm::length(dir) > 1e-6f) {
+        // Same basis as Transform::LookAt: +Z forward, world up.
+        glm::vec3 f = glm::normalize(dir);
+        glm::vec3 up(0, 1, 0);
+        if (std::abs(glm::dot(f, up)) > 0.9999f) up = glm::vec3(0, 0, 1);
+        glm::vec3 r = glm::normalize(glm::cross(up, f));
+        look = glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
+    }
+    return look * engine::EulerToQuat(headForwardRotation);
+}
+
+// --- contacts --------------------------------------------------------------------------------------
+
+void Enemy::OnCollisionEnter(const engine::Collision& collision) {
+    float speed = glm::length(collision.relativeVelocity);
+    if (!(speed > deadPower)) return;
+    if (collision.gameObject && collision.gameObject->Layer() == kLayerNeverKills) return;
+    glm::vec3 p = collision.contactCount() > 0 ? collision.GetContact(0).point : GetTransform().Position();
+    if (engine::App::IsDevelopment())
+        engine::Log::Info("Enemy '" + Object().Name() + "' hit by '" +
+                          (collision.gameObject ? collision.gameObject->Name() : std::string("?")) + "'");
+    Kill(KillType::Power, p, glm::vec3(0), -0.4f * speed);
+    if (level_ && level_->Effect()) level_->Effect()->SetWorld("HitEffect_A", p);
+    if (level_) level_->HitStop(0.05f);
+}
+
+void Enemy::OnTriggerEnter(engine::Collider& other) {
+    auto* explosion = other.Object().GetComponent<Explosion>();
+    if (!explosion) return;
+    glm::vec3 at = other.GetTransform().Position();
+    Kill(KillType::Explosion, at, glm::vec3(0), explosion->force);
+    if (level_ && level_->Effect()) level_->Effect()->SetWorld("HitEffect_A", at);
+}
+
+// --- death -----------------------------------------------------------------------------------------
+
+void Enemy::Kill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float force) {
+    PlayDeadSound();
+    if (killed) return;
+    killed = true;
+    StartCoroutine(CoKill(killType, hitPos, forceDir, force));
+}
+
+engine::Routine Enemy::CoKill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float force) {
+    for (auto& rb : ragdollRigidbodies)
+        if (rb) rb->SetConstraints(engine::RigidbodyConstraints::None);
+    if (collider) collider->SetEnabled(false);
+    if (rigidBody) rigidBody->SetKinematic(true);
+    SetMeshMaterial(deadMaterial);
+    look = false;
+    coForceLookAt.reset();
+    if (enemyParent_) enemyParent_->EnemyHit(*this);
+    SetEyeScale(glm::vec3(kSmallEyes));
+    co_yield engine::WaitForFixedUpdate{};
+
+    if (audioSource && audioSource->clip) {
+        audioSource->pitch = engine::Random::Range(1.0f, 1.05f);
+        audioSource->PlayOneShot(audioSource->clip);
+    }
+    DestroyAnimator();
+    SetRagdollLayer(kLayerDead);
+    if (isKillVelocityOnCollision)
+        for (auto& rb : ragdollRigidbodies)
+            if (rb) {
+                rb->SetVelocity(glm::vec3(0));
+                rb->SetAngularVelocity(glm::vec3(0));
+            }
+    co_yield engine::WaitForFixedUpdate{};
+
+    for (auto& rb : ragdollRigidbodies) {
+        if (!rb) continue;
+        rb->SetConstraints(engine::RigidbodyConstraints::None);
+        glm::vec3 bodyPos = rb->GetTransform().Position();
+        if (killType == KillType::Punch) {
+            float falloff = 1 - std::min(0.5f * glm::distance(bodyPos, hitPos), 1.0f);
+            rb->AddForceAtPosition(SafeNormalize(forceDir) * 50.0f * falloff, hitPos, engine::ForceMode::Impulse);
+        } else {
+            rb->AddForceAtPosition(SafeNormalize(bodyPos - hitPos) * force, hitPos, engine::ForceMode::Impulse);
+        }
+    }
+    co_yield engine::WaitForFixedUpdate{};
+
+    SetMeshMaterial(bodyMaterial);
+    if (enemyParent_) enemyParent_->Kill(*this);
+    SetEnabled(false);
+}
+
+void Enemy::KillWithEffect(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float force) {
+    if (!engine::App::IsDevelopment()) engine::Haptics::PlayEmphasis(0.5f, 0);
+    if (level_) {
+        level_->HitStop(0.21f);
+        if (level_->Effect()) level_->Effect()->SetWorld("HitEffect_A", hitPos);
+    }
+    Kill(killType, hitPos, forceDir, force);
+}
+
+void Enemy::SetDead() {
+    if (HitReactionActive() && abTestHitReaction->TryHitAction(bodyMaterial) && _chest)
+        StartCoroutine(abTestHitReaction->ApplyABTestHitReaction(_chest->GetTransform(), bodyMaterial));
+    SetRagdollLayer(kLayerDead);
+    if (killed) return;
+    PlayDeadSound();
+    killed = true;
+    SetMeshMaterial(bodyMaterial);
+    if (enemyParent_) enemyParent_->Kill(*this);
+    SetEnabled(false);
+}
+
+// --- grab and throw --------------------------------------------------------------------------------
+
+void Enemy::SetGrabbed() {
+    StartCoroutine(CoGrab());
+    ChangeEquipmentLayer(kLayerHeld);
+    isGrabbed_ = true;
+    throwableState_ = ThrowableState::Grabbed;
+    if (HitReactionActive()) abTestHitReaction->GrabbedEnemy(bodyMaterial);
+}
+
+engine::Routine Enemy::CoGrab() {
+    for (auto& rb : ragdollRigidbodies) {
+        if (!rb) continue;
+        rb->SetConstraints(engine::RigidbodyConstraints::None);
+        rb->SetVelocity(glm::vec3(0));
+        rb->SetAngularVelocity(glm::vec3(0));
+    }
+    if (collider) collider->SetEnabled(false);
+    if (rigidBody) rigidBody->SetKinematic(true);
+    SetMeshMaterial(deadMaterial);
+    look = false;
+    coForceLookAt.reset();
+    if (enemyParent_) enemyParent_->EnemyHit(*this);
+    SetEyeScale(glm::vec3(kSmallEyes));
+    co_yield engine::WaitForFixedUpdate{};
+
+    DestroyAnimator();
+    SetRagdollLayer(kLayerHeld);
+    PlayDeadSound();
+}
+
+void Enemy::Throw(glm::vec3 hitPos, glm::vec3 forceDir, float force) {
+    throwableState_ = ThrowableState::Thrown;
+    std::vector<engine::RigidBody*> bodies;
+    auto add = [&bodies](engine::RigidBody* rb) {
+        if (rb && std::find(bodies.begin(), bodies.end(), rb) == bodies.end()) bodies.push_back(rb);
+    };
+    for (auto& rb : ragdollRigidbodies) add(rb.Get());
+    if (AbTests::AccuracyUp)
+        for (auto& gp : grabPointList)
+            if (gp) {
+                add(gp->TopPoint());
+                add(gp->BottomPoint());
+            }
+    glm::vec3 impulse = SafeNormalize(forceDir) * force;
+    for (engine::RigidBody* rb : bodies) {
+        rb->SetConstraints(engine::RigidbodyConstraints::None);
+        rb->AddForceAtPosition(impulse, hitPos, engine::ForceMode::Impulse);
+    }
+    ChangeEquipmentLayer(0);
+    if (HitReactionActive()) abTestHitReaction->Throw(bodyMaterial);
+    isGrabbed_ = false;
+}
+
+void Enemy::KillVelocity() {
+    std::unordered_set<engine::RigidBody*> seen;
+    auto stop = [&seen](engine::RigidBody* rb) {
+        if (!rb || !seen.insert(rb).second) return;
+        rb->SetVelocity(glm::vec3(0));
+        rb->SetAngularVelocity(glm::vec3(0));
+    };
+    for (auto& rb : ragdollRigidbodies) stop(rb.Get());
+    for (auto& gp : grabPointList)
+        if (gp) {
+            stop(gp->TopPoint());
+            stop(gp->BottomPoint());
+        }
+}
+
+GrabPoint* Enemy::GetNearestGrabPoint(glm::vec3 hitPosition) {
+    GrabPoint* best = nullptr;
+    float bestDistance = 0;
+    for (auto& gp : grabPointList) {
+        if (!gp || !gp->Object().ActiveInHierarchy()) continue;
+        float d = gp->CalculateDistance(hitPosition);
+        if (!best || d < bestDistance) {
+            best = gp.Get();
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// --- animation, look, forces -----------------------------------------------------------------------
+
+void Enemy::ChangeAnimation(const std::string& name) {
+    if (name.empty() || !animator) return;
+    auto clip = engine::Resources::TryLoad<engine::AnimationClip>("Animations/" + name);
+    if (!clip) {
+        engine::Log::Error("[Enemy.Init] animationName:" + name + " が設定できません");
+        clip = engine::Resources::Load<engine::AnimationClip>("Animations/Walk");
+    }
+    // Override the template's own controller, not an earlier override of it.
+    std::shared_ptr<const engine::RuntimeAnimatorController> base = animator->Controller();
+    if (auto* previous = dynamic_cast<const engine::AnimatorOverrideController*>(base.get())) base = previous->Wrapped();
+    if (base) {
+        auto overrides = std::make_shared<engine::AnimatorOverrideController>(base);
+        overrides->Set("Default", clip);
+        animator->SetController(overrides);
+    }
+    animator->speed = animatorSpeed;
+    animator->Update(0);
+    animator->Play("Default", 0, 0);
+    if (name.rfind("Sitting", 0) == 0) {
+        if (auto* capsule = GetComponent<engine::CapsuleCollider>()) {
+            capsule->SetHeight(capsule->Height() * sittingHeightMultiplier);
+            capsule->SetCenter(sittingCenter);
+        }
+    }
+}
+
+void Enemy::StopAnimation() {
+    if (animator) animator->speed = 0;
+}
+
+void Enemy::SwitchFreePoseMode(bool freePose) {
+    if (!animator) return;
+    isFreePose = freePose;
+    animator->SetEnabled(!freePose);
+}
+
+void Enemy::SetIsKinematic(bool isKinematic) {
+    for (auto& rb : ragdollRigidbodies)
+        if (rb) rb->SetKinematic(isKinematic);
+}
+
+void Enemy::ApplyForce(glm::vec3 force) {
+    for (auto& rb : ragdollRigidbodies)
+        if (rb) rb->AddForceAtPosition(force, rb->GetTransform().Position(), engine::ForceMode::Impulse);
+}
+
+void Enemy::ForceLookAt(engine::Transform& forceLookPoint) {
+    if (!lookWhenOtherDead) {
+        coForceLookAt.reset();
+        return;
+    }
+    coForceLookAt.emplace(CoForceLookAt(&forceLookPoint.Object()));
+}
+
+engine::Routine Enemy::CoForceLookAt(engine::Ref<engine::SceneObject> point) {
+    if (!head || !point) co_return;
+    engine::Transform& h = head->GetTransform();
+    glm::quat to = HeadLookRotation(point->GetTransform().Position() + glm::vec3(0, 2, 0));
+    co_yield util::ManualCoroutine::CoLerp(0, [&](float) { h.SetRotation(to); });
+    SetEyeScale(glm::vec3(kSmallEyes));
+    co_yield util::ManualCoroutine::CoLerp(0.3f, [&](float) { h.SetRotation(to); });
+    glm::quat from = to;
+    glm::quat back = h.Rotation();
+    SetEyeScale(eyeScale_);
+    co_yield util::ManualCoroutine::CoLerp(0.1f, [&](float t) { h.SetRotation(glm::slerp(from, back, t)); });
+}
+
+// --- helpers ---------------------------------------------------------------------------------------
+
+void Enemy::SetMeshMaterial(const std::shared_ptr<const engine::Material>& material) {
+    if (mesh && material) mesh->SetSharedMaterial(material);
+}
+
+void Enemy::SetEyeScale(glm::vec3 scale) {
+    for (auto& eye : eyes)
+        if (eye) eye->GetTransform().SetLocalScale(scale);
+}
+
+void Enemy::SetRagdollLayer(int layer) {
+    for (auto& part : ragdollParts)
+        if (part) part->Object().SetLayer(layer);
+}
+
+void Enemy::ChangeEquipmentLayer(int layer) {
+    for (auto& item : grabableEquipmentList) {
+        if (!item || !item->GetComponent<engine::Joint>()) continue;
+        if (auto* throwable = item->GetComponent<ThrowableObject>()) throwable->ChangeThrowableLayer(layer);
+    }
+}
+
+void Enemy::DestroyAnimator() {
+    if (!animator) return;
+    animator->SetEnabled(false);
+    GetScene().Destroy(animator.Get());
+}
+
+void Enemy::PlayDeadSound() {
+    if (!deadAudioSource || deadSEs.empty()) return;
+    const auto& clip = deadSEs[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(deadSEs.size())))];
+    if (clip) deadAudioSource->PlayOneShot(clip);
+}
+
+bool Enemy::HitReactionActive() const {
+    return abTestHitReaction && AbTests::HitReaction == AbTests::HitReactionTest::HitReaction;
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// Breakable: marks an object the hand shatters on contact.
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Breakable : public engine::Component {
+public:
+    const engine::TypeInfo* Type() const override;
+};
+
+}  // namespace game

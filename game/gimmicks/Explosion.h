@@ -1,0 +1,15 @@
+#pragma once
+// Explosion: a blast volume. Enemies whose body enters its trigger die, pushed by `force`.
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Explosion : public engine::Component {
+public:
+    const engine::TypeInfo* Type() const override;
+    /// Impulse given to each ragdoll part, N·s.
+    float force = 50;
+};
+
+}  // namespace game

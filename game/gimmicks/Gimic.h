@@ -1,0 +1,17 @@
+#pragma once
+// Gimic: a template-bound action run when the hand touches this object or a level script fires it.
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Gimic : public engine::Component {
+public:
+    const engine::TypeInfo* Type() const override;
+    engine::EventList onGimic;
+    /// Raises onGimic. Gimmicks that do more override it.
+    virtual void OnGimic() { onGimic.Invoke(); }
+};
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the gimmick component types for templates.
+void RegisterGimmickTypes();
+
+}  // namespace game

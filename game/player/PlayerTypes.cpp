@@ -1,0 +1,123 @@
+#include "engine/anim/Animator.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/Reflection.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TrailRenderer.h"
+#include "game/player/FullScreenInputHandler.h"
+#include "game/player/GrabPoint.h"
+#include "game/player/GrabTrigger.h"
+#include "game/player/Hand.h"
+#include "game/player/HomingCamera.h"
+#include "game/player/InputManager.h"
+#include "game/player/KushizashiSticky.h"
+#include "game/player/MultiPointerInputModule.h"
+#include "game/player/ObjectDefinition.h"
+#include "game/player/ObjectHitEffect.h"
+#include "game/player/Player.h"
+#include "game/player/StickAndRelease.h"
+#include "game/player/ThrowableObject.h"
+
+namespace game {
+
+const engine::TypeInfo* GrabTrigger::Type() const { return engine::TypeOf<GrabTrigger>(); }
+const engine::TypeInfo* ObjectDefinition::Type() const { return engine::TypeOf<ObjectDefinition>(); }
+
+void RegisterPlayerTypes() {
+    using engine::TypeBuilder;
+    TypeBuilder<InputManager>("InputManager")
+        .Base<engine::Graphic>()
+        .Field("inputEnabled", &InputManager::inputEnabled);
+    TypeBuilder<MultiPointerInputModule>("MultiPointerInputModule");
+    TypeBuilder<FullScreenInputHandler>("FullScreenInputHandler")
+        .Field("attachedCamera", &FullScreenInputHandler::attachedCamera)
+        .Field("receiver", &FullScreenInputHandler::receiver)
+        .Field("distanceFromCamera", &FullScreenInputHandler::distanceFromCamera);
+
+    TypeBuilder<Player>("Player")
+        .Field("target", &Player::target)
+        .Field("virtualCamera", &Player::virtualCamera)
+        .Field("mainCamera", &Player::mainCamera)
+        .Field("throwForce", &Player::throwForce)
+        .Field("TargetEnabled", &Player::TargetEnabled)
+        .Field("testPointer", &Player::testPointer)
+        .Method("ShakeCamera", static_cast<void (Player::*)()>(&Player::ShakeCamera))
+        .Method("TestRayCast", &Player::TestRayCast);
+
+    TypeBuilder<Hand>("Hand")
+        .Field("animator", &Hand::animator)
+        .Field("trail", &Hand::trail)
+        .Field("TRAIL_TIME", &Hand::TRAIL_TIME)
+        .Field("enableTrail", &Hand::enableTrail)
+        .Field("rigidbody", &Hand::rigidbody)
+        .Field("collider", &Hand::collider)
+        .Field("resetTransform", &Hand::resetTransform)
+        .Field("audioSource", &Hand::audioSource)
+        .Field("punchSe", &Hand::punchSe)
+        .Field("breakSE", &Hand::breakSE)
+        .Field("topGrabber", &Hand::topGrabber)
+        .Field("bottomGrabber", &Hand::bottomGrabber)
+        .Field("fixerGrabber", &Hand::fixerGrabber)
+        .Field("fixedJointGrabber", &Hand::fixedJointGrabber)
+        .Field("configurableJointGrabber", &Hand::configurableJointGrabber)
+        .Field("grabbedTransform", &Hand::grabbedTransform)
+        .Field("pullbackTransformForInstantThrow", &Hand::pullbackTransformForInstantThrow)
+        .Field("pullbackTransform", &Hand::pullbackTransform)
+        .Field("throwTransform", &Hand::throwTransform)
+        .Field("throwRotationBase", &Hand::throwRotationBase)
+        .Field("throwForce", &Hand::throwForce)
+        .Method("Impulse", &Hand::Impulse);
+
+    TypeBuilder<HomingCamera>("HomingCamera")
+        .Field("camera", &HomingCamera::camera)
+        .Field("offset", &HomingCamera::offset)
+        .Field("timeScale", &HomingCamera::timeScale)
+        .Field("homingRialTime", &HomingCamera::homingRialTime);
+    TypeBuilder<CameraShaker>("CameraShaker")
+        .Field("cam", &CameraShaker::cam)
+        .Field("positionStrength", &CameraShaker::positionStrength)
+        .Field("rotationStrength", &CameraShaker::rotationStrength)
+        .Field("shakeDuration", &CameraShaker::shakeDuration)
+        .Method("CameraShake", &CameraShaker::CameraShake);
+
+    TypeBuilder<GrabPoint>("GrabPoint")
+        .Field("topPoint", &GrabPoint::topPoint)
+        .Field("topJoint", &GrabPoint::topJoint)
+        .Field("bottomPoint", &GrabPoint::bottomPoint)
+        .Field("bottomJoint", &GrabPoint::bottomJoint)
+        .Field("fixerPoint", &GrabPoint::fixerPoint);
+    TypeBuilder<ThrowableObject>("ThrowableObject")
+        .Field("root", &ThrowableObject::root)
+        .Field("rigidbody", &ThrowableObject::rigidbody)
+        .Field("rigidbodyList", &ThrowableObject::rigidbodyList)
+        .Field("grabPointRootList", &ThrowableObject::grabPointRootList)
+        .Field("gravity", &ThrowableObject::gravity)
+        .Method("ResetObject", &ThrowableObject::ResetObject)
+        .Method("RecalculateGrabPointScale", &ThrowableObject::RecalculateGrabPointScale)
+        .Method("ChangeThrowableLayer", &ThrowableObject::ChangeThrowableLayer);
+    TypeBuilder<GrabTrigger>("GrabTrigger").Field("onGrab", &GrabTrigger::onGrab).Method("OnGrab", &GrabTrigger::OnGrab);
+    // "type" names the component in templates, so the flag field is "objectType".
+    TypeBuilder<ObjectDefinition>("ObjectDefinition").Field("objectType", &ObjectDefinition::type);
+    TypeBuilder<ObjectHitEffect>("ObjectHitEffect")
+        .Field("particleTemplate", &ObjectHitEffect::particleTemplate)
+        .Method("PlayOnSpot", &ObjectHitEffect::PlayOnSpot);
+    TypeBuilder<StickAndRelease>("StickAndRelease")
+        .Field("rigidbodyToStick", &StickAndRelease::rigidbodyToStick)
+        .Field("invisibleTime", &StickAndRelease::invisibleTime)
+        .Method("StickTo", &StickAndRelease::StickTo)
+        .Method("Release", &StickAndRelease::Release);
+    TypeBuilder<StickAndFix>("StickAndFix").Field("isStuck", &StickAndFix::isStuck).Method("StickTo", &StickAndFix::StickTo);
+    TypeBuilder<KushizashiSticky>("KushizashiSticky")
+        .Field("rigidbodyToStick", &KushizashiSticky::rigidbodyToStick)
+        .Field("effectTemplate", &KushizashiSticky::effectTemplate)
+        .Field("joint", &KushizashiSticky::joint)
+        .Method("KushizashiTo", &KushizashiSticky::KushizashiTo);
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "kit/SaveData.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+namespace kit {
+
+SaveData::SaveData(float urpDpi, bool shadowCascadeEnabled) {
+    Verify(urpDpi);
+    this->shadowCascadeEnabled = shadowCascadeEnabled;
+}
+
+void SaveData::Verify(float dpi) {
+    if (msaa == 0) msaa = 1;
+    if (urpDpi == 0) urpDpi = dpi;
+}
+
+std::string SaveData::ToJson() const { return engine::RecordToJson(*this); }
+
+SaveData SaveData::FromJson(std::string_view text) {
+    SaveData d;
+    if (std::string error = engine::RecordFromJson(text, d); !error.empty()) throw std::runtime_error(error);
+    return d;
+}
+
+std::string UtcNowText() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    int hour12 = utc.tm_hour % 12 == 0 ? 12 : utc.tm_hour % 12;
+    char text[40];
+    std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d %s", utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_year + 1900, hour12, utc.tm_min, utc.tm_sec, utc.tm_hour < 12 ? "AM" : "PM");
+    return text;
+}
+
+}  // namespace kit

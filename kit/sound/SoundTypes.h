@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kit {
+
+/// Registers SoundManager for templates (RegisterKitTypes calls it).
+void RegisterKitSoundTypes();
+
+}  // namespace kit

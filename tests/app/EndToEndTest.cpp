@@ -1,0 +1,68 @@
+// Runs the fistful executable as a player or a test script would.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "tests/engine/assets/TempDir.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+struct EndToEndTest : ::testing::Test {
+    Outcome Fistful(const std::string& args) {
+        std::string cmd = std::string(FISTFUL_BINARY) + " " + args + " >" + (dir.path / "out").string() +
+                          " 2>" + (dir.path / "err").string();
+        int status = std::system(cmd.c_str());
+        Outcome r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = dir.Read("out");
+        r.err = dir.Read("err");
+        return r;
+    }
+    std::string Common() {
+        return "--data-dir " + (dir.path / "data").string() + " --assets " + (dir.path / "assets").string();
+    }
+    EndToEndTest() { dir.Write("assets/readme.txt", "resource root"); }
+    engine::test::TempDir dir;
+};
+
+TEST_F(EndToEndTest, ABadOptionPrintsUsageAndExits2) {
+    for (const char* args : {"--bogus", "--frames ten", "--frames", "--assets /no/such/folder", "stray"}) {
+        Outcome r = Fistful(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_NE(r.err.find("usage: fistful"), std::string::npos) << args;
+    }
+}
+
+TEST_F(EndToEndTest, HelpPrintsUsageAndExits0) {
+    Outcome r = Fistful("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("usage: fistful", 0), 0u);
+}
+
+TEST_F(EndToEndTest, AShortHeadlessRunExits0) {
+    Outcome r = Fistful("--headless --frames 10 --dt 0.02 --seed 7 " + Common());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST_F(EndToEndTest, LoadsTheMainSceneAndFailsWhenItIsBroken) {
+    dir.Write("assets/Scenes/Main.json", R"({"name": "Main", "children": [{"name": "Camera"}]})");
+    Outcome ok = Fistful("--headless --dev --frames 10 " + Common());
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_NE(ok.err.find("fistful: loaded Scenes/Main"), std::string::npos) << ok.err;
+
+    dir.Write("assets/Scenes/Main.json", R"({"name": "Main", "components": [{"type": "NoSuchType"}]})");
+    Outcome broken = Fistful("--headless --frames 10 " + Common());
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.err.find("Scenes/Main: node 'Main': unknown component type 'NoSuchType'"),
+              std::string::npos)
+        << broken.err;
+}
+
+}  // namespace

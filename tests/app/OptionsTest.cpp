@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/Options.h"
+
+namespace app {
+namespace {
+
+ParsedOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "fistful");
+    return ParseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(OptionsTest, ReadsEveryOption) {
+    ParsedOptions p = Parse({"--headless", "--dev", "--autoplay", "--levels", "3", "--frames=120", "--dt",
+                             "0.02", "--seed", "18446744073709551615", "--data-dir", "/tmp/d", "--assets",
+                             "/tmp", "--screenshot", "out/shot.png", "--ads=flaky", "--size", "1080x1920"});
+    ASSERT_EQ(p.error, "");
+    const Options& o = p.options;
+    EXPECT_TRUE(o.headless && o.dev && o.autoplay);
+    EXPECT_FALSE(o.help);
+    EXPECT_EQ(o.levels, 3);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_TRUE(o.dtGiven);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assets, "/tmp");
+    EXPECT_EQ(o.screenshot, "out/shot.png");
+    EXPECT_EQ(o.ads, "flaky");
+    EXPECT_EQ(o.width, 1080);
+    EXPECT_EQ(o.height, 1920);
+}
+
+TEST(OptionsTest, DefaultsWithNoArguments) {
+    ParsedOptions p = Parse({});
+    ASSERT_EQ(p.error, "");
+    EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.frames);
+    EXPECT_FALSE(p.options.seed);
+    EXPECT_FLOAT_EQ(p.options.dt, 1.0f / 60.0f);
+    EXPECT_EQ(p.options.width, 540);
+    EXPECT_EQ(p.options.height, 960);
+    EXPECT_TRUE(Parse({"--help"}).options.help);
+}
+
+TEST(OptionsTest, RefusesBadOptionsAndValues) {
+    const std::pair<std::vector<const char*>, std::string> cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"level5"}, "unexpected argument 'level5'"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number of at least 1, not 'ten'"},
+        {{"--frames", "0"}, "--frames needs a whole number of at least 1, not '0'"},
+        {{"--frames", "-5"}, "--frames needs a whole number of at least 1, not '-5'"},
+        {{"--frames", "10x"}, "--frames needs a whole number of at least 1, not '10x'"},
+        {{"--levels", "99999999999"}, "--levels needs a whole number of at least 1, not '99999999999'"},
+        {{"--frames", "3000000000"}, "--frames needs a whole number of at least 1, not '3000000000'"},
+        {{"--dt", "0"}, "--dt needs seconds above 0 and at most 1, not '0'"},
+        {{"--dt", "nan"}, "--dt needs seconds above 0 and at most 1, not 'nan'"},
+        {{"--dt", "2"}, "--dt needs seconds above 0 and at most 1, not '2'"},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
+        {{"--seed", "18446744073709551616"},
+         "--seed needs a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+        {{"--data-dir="}, "--data-dir needs a folder"},
+        {{"--assets", "/no/such/folder"}, "--assets needs an existing folder, not '/no/such/folder'"},
+        {{"--screenshot", "shot.jpg"}, "--screenshot needs a file name ending in .png, not 'shot.jpg'"},
+        {{"--ads", "sometimes"}, "--ads needs always, never or flaky, not 'sometimes'"},
+        {{"--size", "540"},
+         "--size needs WIDTHxHEIGHT in pixels, 16 to 16384 each (e.g. 540x960), not '540'"},
+        {{"--size", "0x960"},
+         "--size needs WIDTHxHEIGHT in pixels, 16 to 16384 each (e.g. 540x960), not '0x960'"},
+        {{"--size", "540x-960"},
+         "--size needs WIDTHxHEIGHT in pixels, 16 to 16384 each (e.g. 540x960), not '540x-960'"},
+    };
+    for (auto& [args, error] : cases) EXPECT_EQ(Parse(args).error, error);
+}
+
+}  // namespace
+}  // namespace app

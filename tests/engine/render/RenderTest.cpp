@@ -1,0 +1,278 @@
+// Headless rendering: what reaches the screen, checked by pixel colours in regions.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderTexture.h"
+#include "tests/engine/core/SceneFixture.h"
+#include "tests/engine/render/GlEnvironment.h"
+
+namespace engine {
+namespace {
+
+[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GlEnvironment);
+
+std::shared_ptr<Material> Flat(glm::vec4 color, const char* shader = "Unlit") {
+    auto m = std::make_shared<Material>(shader, "Flat");
+    m->SetColor(color);
+    return m;
+}
+
+struct RenderFixture : ::testing::Test {
+    test::SceneFixture f;
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        App::SetScreen(270, 480, 160);
+        RenderSettings::Reset();
+        RenderSettings::SetSkybox(MakeSkyMaterial({0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}));
+        SceneObject* cam = f.scene->CreateObject("Camera");
+        cam->SetTag("MainCamera");
+        cam->GetTransform().SetPosition({0, 0, -5});
+        camera = cam->AddComponent<Camera>();
+    }
+    void TearDown() override { RenderSettings::Reset(); }
+
+    MeshRenderer* Cube(glm::vec3 at, std::shared_ptr<const Material> material, float size = 1) {
+        SceneObject* o = f.scene->CreateObject("Cube");
+        o->GetTransform().SetPosition(at);
+        o->GetTransform().SetLocalScale(glm::vec3(size));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = Mesh::Box();
+        r->SetSharedMaterial(std::move(material));
+        return r;
+    }
+    test::Frame Render() {
+        test::RenderFrame(*f.scene);
+        return test::ReadFrame();
+    }
+};
+
+bool IsRed(glm::ivec3 c) { return c.r > 180 && c.g < 60 && c.b < 60; }
+bool IsBlue(glm::ivec3 c) { return c.b > 180 && c.r < 60 && c.g < 60; }
+
+TEST_F(RenderFixture, RedCubeOnBlueSky) {
+    Cube({0, 0, 0}, Flat({1, 0, 0, 1}), 1.5f);
+    test::Frame frame = Render();
+    ASSERT_EQ(frame.w, 270);
+    ASSERT_EQ(frame.h, 480);
+    EXPECT_TRUE(IsRed(frame.At(0.5f, 0.5f))) << "centre";
+    for (auto [x, y] :
+         {std::pair{0.05f, 0.05f}, {0.95f, 0.05f}, {0.05f, 0.95f}, {0.95f, 0.95f}, {0.5f, 0.1f}})
+        EXPECT_TRUE(IsBlue(frame.At(x, y))) << "sky at " << x << "," << y;
+}
+
+TEST_F(RenderFixture, CubeSidesFaceOutwardsSoBackFaceCullingKeepsThem) {
+    // Seen from six sides, the cube covers the centre every time: no face is culled wrongly.
+    Cube({0, 0, 0}, Flat({1, 0, 0, 1}), 1.5f);
+    const glm::vec3 eulers[] = {{0, 0, 0}, {0, 90, 0}, {0, 180, 0}, {0, 270, 0}, {90, 0, 0}, {-90, 0, 0}};
+    for (glm::vec3 e : eulers) {
+        Transform& t = camera->GetTransform();
+        t.SetEulerAngles(e);
+        t.SetPosition(-t.Forward() * 5.0f);
+        EXPECT_TRUE(IsRed(Render().At(0.5f, 0.5f))) << "view euler " << e.x << "," << e.y;
+    }
+}
+
+TEST_F(RenderFixture, MsaaAndRenderScaleChangeWithoutRecreatingTheWindow) {
+    Cube({0, 0, 0}, Flat({1, 0, 0, 1}), 1.5f);
+    unsigned window = test::TestWindow()->Id();
+    struct Case {
+        int msaa;
+        float scale;
+        int width, height, samples;
+    } cases[] = {{1, 1, 270, 480, 1},
+                 {4, 1, 270, 480, 4},
+                 {2, 0.5f, 135, 240, 2},
+                 {1, 2, 540, 960, 1},
+                 {3, 1, 270, 480, 1}};
+    for (const Case& c : cases) {
+        RenderSettings::SetMsaa(c.msaa);
+        RenderSettings::SetRenderScale(c.scale);
+        test::Frame frame = Render();
+        EXPECT_EQ(GraphicsDevice::SceneTargetWidth(), c.width) << c.msaa << " " << c.scale;
+        EXPECT_EQ(GraphicsDevice::SceneTargetHeight(), c.height);
+        EXPECT_EQ(GraphicsDevice::SceneTargetSamples(), c.samples);
+        EXPECT_EQ(frame.w, 270) << "the screen keeps its size";
+        EXPECT_TRUE(IsRed(frame.At(0.5f, 0.5f)));
+        EXPECT_TRUE(IsBlue(frame.At(0.05f, 0.05f)));
+        EXPECT_EQ(test::TestWindow()->Id(), window);
+    }
+}
+
+TEST_F(RenderFixture, MultisamplingSmoothsEdges) {
+    // A cube turned 45 degrees: with 4 samples its edge pixels mix red and blue.
+    MeshRenderer* r = Cube({0, 0, 0}, Flat({1, 0, 0, 1}), 1.5f);
+    r->GetTransform().SetEulerAngles({0, 0, 30});
+    auto mixedPixels = [&] {
+        test::Frame frame = Render();
+        int mixed = 0;
+        for (size_t i = 0; i < frame.px.size(); i += 4)
+            if (frame.px[i] > 40 && frame.px[i] < 215 && frame.px[i + 2] > 40 && frame.px[i + 2] < 215)
+                ++mixed;
+        return mixed;
+    };
+    RenderSettings::SetMsaa(1);
+    int hard = mixedPixels();
+    RenderSettings::SetMsaa(4);
+    int smooth = mixedPixels();
+    EXPECT_GT(smooth, hard + 50);
+}
+
+TEST_F(RenderFixture, ShadowDarkensTheGroundUnderACube) {
+    RenderSettings::SetSkybox(MakeSkyMaterial({0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}));
+    camera->GetTransform().SetPosition({0, 6, -6});
+    camera->GetTransform().LookAt({0, 0, 0});
+    SceneObject* ground = f.scene->CreateObject("Ground");
+    auto* gr = ground->AddComponent<MeshRenderer>();
+    gr->mesh = Mesh::Plane();
+    gr->SetSharedMaterial(Flat({1, 1, 1, 1}, "Toon"));
+    Cube({0, 1.5f, 0}, Flat({1, 0, 0, 1}, "Toon"), 1);
+    SceneObject* sun = f.scene->CreateObject("Sun");
+    sun->GetTransform().SetEulerAngles({90, 0, 0});  // straight down
+    Light* light = sun->AddComponent<Light>();
+    light->shadowStrength = 1;
+    for (int cascades : {1, 2}) {
+        RenderSettings::SetShadowCascades(cascades);
+        Render();
+        test::Frame frame = Render();
+        glm::vec3 below = camera->WorldToScreenPoint({0, 0, 0.8f});  // just in front of the cube's foot
+        glm::vec3 open = camera->WorldToScreenPoint({3, 0, 0});
+        auto at = [&](glm::vec3 s) { return frame.At(s.x / frame.w, 1 - s.y / frame.h); };
+        glm::ivec3 shade = at(camera->WorldToScreenPoint({0, 0, -0.2f})), lit = at(open);
+        (void)below;
+        EXPECT_GT(lit.r, shade.r + 60) << "cascades " << cascades << " lit " << lit.r << " shade " << shade.r;
+    }
+    RenderSettings::SetShadowCascades(0);
+    test::Frame frame = Render();
+    glm::vec3 s = camera->WorldToScreenPoint({0, 0, -0.2f}), o = camera->WorldToScreenPoint({3, 0, 0});
+    EXPECT_NEAR(frame.At(s.x / frame.w, 1 - s.y / frame.h).r, frame.At(o.x / frame.w, 1 - o.y / frame.h).r,
+                12)
+        << "no cascades, no shadow";
+}
+
+TEST_F(RenderFixture, RepeatedMeshesDrawInstancedAndCallsGrowWithMaterials) {
+    std::vector<std::shared_ptr<Material>> materials = {Flat({1, 0, 0, 1}), Flat({0, 1, 0, 1}),
+                                                        Flat({1, 1, 0, 1})};
+    auto drawCallsFor = [&](int objects, int distinct) {
+        test::SceneFixture g;
+        g.scene->CreateObject("Camera")->AddComponent<Camera>()->GetTransform().SetPosition({0, 0, -30});
+        for (int i = 0; i < objects; ++i) {
+            SceneObject* o = g.scene->CreateObject("C");
+            o->GetTransform().SetPosition({float(i % 20) - 10, float(i / 20) - 7, 0});
+            o->GetTransform().SetLocalScale(glm::vec3(0.5f));
+            auto* r = o->AddComponent<MeshRenderer>();
+            r->mesh = Mesh::Box();
+            r->SetSharedMaterial(materials[size_t(i % distinct)]);
+        }
+        test::RenderFrame(*g.scene);
+        return GraphicsDevice::LastFrameStats().drawCalls;
+    };
+    int small = drawCallsFor(30, 1), large = drawCallsFor(300, 1), three = drawCallsFor(300, 3);
+    EXPECT_EQ(small, large) << "object count does not add draw calls";
+    EXPECT_EQ(three, large + 2) << "each further material adds one";
+}
+
+TEST_F(RenderFixture, FrustumCullingSkipsObjectsOutOfView) {
+    Cube({0, 0, 0}, Flat({1, 0, 0, 1}));
+    Cube({0, 0, -20}, Flat({1, 0, 0, 1}));  // behind the camera
+    Cube({200, 0, 5}, Flat({1, 0, 0, 1}));  // far to the side
+    Render();
+    EXPECT_EQ(GraphicsDevice::LastFrameStats().culled, 2);
+}
+
+TEST_F(RenderFixture, ChangingARenderersMaterialCopyLeavesTheSharedOneAlone) {
+    auto shared = Flat({1, 0, 0, 1});
+    MeshRenderer* left = Cube({-1.2f, 0, 0}, shared);
+    MeshRenderer* right = Cube({1.2f, 0, 0}, shared);
+    right->GetMaterial()->SetColor({0, 1, 0, 1});
+    EXPECT_EQ(shared->Color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(left->SharedMaterial(), shared);
+    EXPECT_NE(right->SharedMaterial(), shared);
+    EXPECT_EQ(right->GetMaterial(), right->GetMaterial()) << "one copy per renderer";
+    test::Frame frame = Render();
+    glm::vec3 l = camera->WorldToScreenPoint({-1.2f, 0, 0}), r = camera->WorldToScreenPoint({1.2f, 0, 0});
+    EXPECT_TRUE(IsRed(frame.At(l.x / frame.w, 1 - l.y / frame.h)));
+    glm::ivec3 g = frame.At(r.x / frame.w, 1 - r.y / frame.h);
+    EXPECT_TRUE(g.g > 180 && g.r < 60) << g.r << "," << g.g << "," << g.b;
+    right->SetSharedMaterial(shared);
+    EXPECT_EQ(right->SharedMaterial(), shared) << "assigning a shared material drops the copy";
+}
+
+TEST_F(RenderFixture, PostProcessVolumeGradesTheImageWhileEnabled) {
+    Cube({0, 0, 0}, Flat({1, 0, 0, 1}), 1.5f);
+    SceneObject* v = f.scene->CreateObject("Volume");
+    auto* volume = v->AddComponent<PostProcessVolume>();
+    volume->saturation = 0;  // grey
+    glm::ivec3 graded = Render().At(0.5f, 0.5f);
+    EXPECT_NEAR(graded.r, graded.g, 3);
+    volume->SetEnabled(false);
+    EXPECT_TRUE(IsRed(Render().At(0.5f, 0.5f)));
+}
+
+TEST_F(RenderFixture, CameraRendersIntoATargetTexture) {
+    Cube({0, 0, 0}, Flat({1, 0, 0, 1}), 1.5f);
+    SceneObject* capture = f.scene->CreateObject("Capture");
+    capture->GetTransform().SetPosition({0, 0, -5});
+    Camera* cc = capture->AddComponent<Camera>();
+    cc->targetTexture = std::make_shared<RenderTexture>(64, 64);
+    cc->depth = -1;
+    // Show the captured texture on a quad in front of the cube, up and to the left.
+    SceneObject* screen = f.scene->CreateObject("Screen");
+    screen->SetLayer(5);
+    cc->cullingMask = ~(1u << 5);
+    screen->GetTransform().SetPosition({-0.9f, 1.2f, -1});
+    auto* sr = screen->AddComponent<MeshRenderer>();
+    sr->mesh = Mesh::Quad();
+    auto shown = Flat({1, 1, 1, 1});
+    shown->SetTexture("_MainTex", cc->targetTexture);
+    sr->SetSharedMaterial(shown);
+    test::Frame frame = Render();
+    glm::vec3 centre = camera->WorldToScreenPoint({-0.9f, 1.2f, -1});
+    glm::vec3 edge = camera->WorldToScreenPoint({-1.3f, 1.6f, -1});
+    glm::ivec3 seen = frame.At(centre.x / frame.w, 1 - centre.y / frame.h);
+    EXPECT_TRUE(IsRed(seen)) << "the cube, seen through the texture: " << seen.r << "," << seen.g << ","
+                             << seen.b;
+    EXPECT_TRUE(IsBlue(frame.At(edge.x / frame.w, 1 - edge.y / frame.h))) << "the captured sky";
+}
+
+TEST_F(RenderFixture, ScreenshotWritesThePngOfTheLastFrame) {
+    Cube({0, 0, 0}, Flat({1, 0, 0, 1}), 1.5f);
+    Render();
+    std::filesystem::path file = std::filesystem::temp_directory_path() / "fistful-render-shot.png";
+    ASSERT_TRUE(GraphicsDevice::Screenshot(file));
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 270);
+    EXPECT_EQ(h, 480);
+    const unsigned char* centre = data + (size_t(h / 2) * w + w / 2) * 4;
+    EXPECT_TRUE(IsRed({centre[0], centre[1], centre[2]}));
+    stbi_image_free(data);
+    std::filesystem::remove(file);
+    LogCapture log;
+    EXPECT_FALSE(GraphicsDevice::Screenshot("/nonexistent-dir/shot.png"));
+    EXPECT_TRUE(log.HasContaining(LogType::Error, "Screenshot: cannot write"));
+}
+
+TEST_F(RenderFixture, ResolutionRequestChangesTheScreenSizeNotTheWindow) {
+    Cube({0, 0, 0}, Flat({1, 0, 0, 1}), 1.5f);
+    App::OnResolutionRequest().Invoke(136, 240);
+    test::Frame frame = Render();
+    EXPECT_EQ(frame.w, 136);
+    EXPECT_EQ(frame.h, 240);
+    EXPECT_EQ(App::ScreenWidth(), 136);
+    EXPECT_EQ(test::TestWindow()->Width(), 270);
+    EXPECT_TRUE(IsRed(frame.At(0.5f, 0.5f)));
+    App::OnResolutionRequest().Invoke(270, 480);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,152 @@
+// Canvas scaling, rect layout, images and text meshes, mesh effects.
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace engine {
+namespace {
+
+TEST(CanvasScaler, MatchesWidthOrHeightInLogSpace) {
+    CanvasScaler s;
+    struct Case {
+        int w, h;
+        float match, expected;
+    } cases[] = {{540, 960, 0, 0.5f},      {1080, 1920, 0, 1},
+                 {1080, 2340, 0, 1},       {1080, 2340, 1, 2340.0f / 1920},
+                 {1920, 1080, 0, 1.7778f}, {1920, 1080, 1, 0.5625f},
+                 {1920, 1080, 0.5f, 1.0f}};
+    for (const Case& c : cases) {
+        s.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(s.ScaleFor(c.w, c.h), c.expected, 1e-3f) << c.w << "x" << c.h << " match " << c.match;
+    }
+    s.uiScaleMode = CanvasScaleMode::ConstantPixelSize;
+    s.scaleFactor = 2;
+    EXPECT_EQ(s.ScaleFor(540, 960), 2);
+}
+
+TEST(RectTransform, AnchorsPlaceElementsInScreenPixels) {
+    test::UiFixture f;
+    // Top-right corner, 200x100 reference pixels, pivot at its own top-right.
+    Graphic* g = f.Element<Graphic>("Badge", {0, 0, 200, 100});
+    RectTransform* rt = g->GetRectTransform();
+    rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(1);
+    rt->anchoredPosition = {-20, -40};
+    // Stretched bar along the bottom with 10 units of margin.
+    Graphic* bar = f.Element<Graphic>("Bar", {0, 0, 0, 0});
+    RectTransform* br = bar->GetRectTransform();
+    br->anchorMin = {0, 0};
+    br->anchorMax = {1, 0};
+    br->pivot = {0.5f, 0};
+    br->sizeDelta = {-20, 50};
+    br->anchoredPosition = {0, 10};
+    f.Step();
+    glm::vec3 c[4];
+    rt->GetWorldCorners(c);
+    EXPECT_NEAR(c[2].x, 540 - 10, 1e-3f);  // (1080 - 20) / 2
+    EXPECT_NEAR(c[2].y, 960 - 20, 1e-3f);
+    EXPECT_NEAR(c[0].x, 540 - 10 - 100, 1e-3f);
+    br->GetWorldCorners(c);
+    EXPECT_NEAR(c[0].x, 5, 1e-3f);
+    EXPECT_NEAR(c[3].x, 535, 1e-3f);
+    EXPECT_NEAR(c[0].y, 5, 1e-3f);
+    EXPECT_NEAR(c[1].y, 30, 1e-3f);
+    EXPECT_TRUE(br->Contains({270, 20}));
+    EXPECT_FALSE(br->Contains({270, 40}));
+}
+
+TEST(RectTransform, MovingTheTransformMovesTheAnchoredPosition) {
+    test::UiFixture f;
+    Graphic* g = f.Element<Graphic>("Cursor", {100, 100, 50, 50});
+    f.Step();
+    // A tween or script moves the object in screen pixels, as on an overlay canvas.
+    g->GetTransform().SetPosition({300, 400, 0});
+    f.Step();
+    EXPECT_NEAR(g->GetTransform().Position().x, 300, 1e-3f);
+    EXPECT_NEAR(g->GetRectTransform()->anchoredPosition.x, 600, 1e-3f)
+        << "reference units are twice screen pixels";
+    EXPECT_NEAR(g->GetRectTransform()->anchoredPosition.y, 800, 1e-3f);
+}
+
+TEST(Image, SlicedKeepsCornersAndDrawsNineQuads) {
+    test::UiFixture f;
+    auto tex = std::make_shared<Texture>(32, 32, std::vector<uint8_t>(32 * 32 * 4, 255));
+    auto sprite = Sprite::FromTexture(tex);
+    sprite->border = {8, 8, 8, 8};
+    Image* img = f.Element<Image>("Panel", {0, 0, 300, 100});
+    img->sprite = sprite;
+    img->type = ImageType::Sliced;
+    f.Step();
+    std::vector<UIVertex> tris;
+    img->BuildMesh(tris);
+    EXPECT_EQ(tris.size(), 9u * 6);
+    float minX = 1e9f;
+    for (auto& v : tris)
+        if (v.position.x > 0.1f) minX = std::min(minX, v.position.x);
+    EXPECT_NEAR(minX, 8, 1e-4f) << "the left column stays 8 units wide";
+    img->fillCenter = false;
+    img->BuildMesh(tris);
+    EXPECT_EQ(tris.size(), 8u * 6);
+}
+
+// A mesh effect like the game's text outline: eight shifted copies under the original.
+class EightCopies : public BaseMeshEffect {
+  public:
+    void ModifyMesh(std::vector<UIVertex>& stream) override {
+        std::vector<UIVertex> out;
+        for (int i = 0; i < 8; ++i)
+            for (auto v : stream) {
+                v.position += glm::vec3(2, 0, 0);
+                v.color = {0, 0, 0, 1};
+                out.push_back(v);
+            }
+        out.insert(out.end(), stream.begin(), stream.end());
+        stream.swap(out);
+    }
+};
+
+TEST(Text, LaysOutGlyphsAndMeshEffectsRebuildTheStream) {
+    test::UiFixture f;
+    Text* t = f.Element<Text>("Level", {0, 0, 600, 200});
+    if (!Font::Default()) GTEST_SKIP() << "DejaVu fonts are not installed";
+    t->text = "Level 12";
+    t->fontSize = 60;
+    t->alignment = TextAnchor::MiddleCenter;
+    f.Step();
+    std::vector<UIVertex> base;
+    t->BuildMesh(base);
+    EXPECT_EQ(base.size(), 7u * 6) << "seven glyphs, the space has none";
+    float minX = 1e9f, maxX = -1e9f;
+    for (auto& v : base) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+    }
+    EXPECT_NEAR(minX - 0, 600 - maxX, 8) << "centred";
+    auto* effect = t->Object().AddComponent<EightCopies>();
+    std::vector<UIVertex> outlined;
+    t->BuildMesh(outlined);
+    EXPECT_EQ(outlined.size(), base.size() * 9);
+    effect->SetEnabled(false);
+    t->BuildMesh(outlined);
+    EXPECT_EQ(outlined.size(), base.size()) << "a disabled effect leaves the mesh alone";
+}
+
+TEST(Text, WrapsBetweenWordsAndHonoursLineBreaks) {
+    test::UiFixture f;
+    Text* t = f.Element<Text>("Body", {0, 0, 300, 600});
+    if (!Font::Default()) GTEST_SKIP() << "DejaVu fonts are not installed";
+    t->fontSize = 40;
+    t->text = "one two three four five six";
+    glm::vec2 wrapped = t->PreferredSize(300), single = t->PreferredSize(0);
+    EXPECT_GT(wrapped.y, single.y * 1.5f);
+    EXPECT_LE(wrapped.x, 300);
+    t->text = "a\nb\nc";
+    EXPECT_NEAR(t->PreferredSize(0).y, single.y * 3, 1e-3f);
+    EXPECT_EQ(DecodeUtf8("\xC3\xA9\xFF"), (std::u32string{U'\u00e9', 0xFFFD}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "tools/AutoplayBot.h"
+
+#include <limits>
+
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Input.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyParent.h"
+#include "game/flow/Level.h"
+#include "game/flow/Main.h"
+#include "game/player/Hand.h"
+#include "game/player/InputManager.h"
+#include "game/player/Player.h"
+
+namespace tools {
+
+game::Level* AutoplayBot::CurrentLevel() const {
+    if (!game::Main::instance) return nullptr;
+    game::Level* level = game::Main::instance->level.Get();
+    if (!level || level->Completed() || level->Dead() || !level->player || !level->player->hand) return nullptr;
+    return level;
+}
+
+glm::vec3 AutoplayBot::AimPoint(const game::Enemy& enemy) {
+    if (enemy._chest) return enemy._chest->GetTransform().Position();
+    return enemy.GetTransform().Position() + glm::vec3(0, 1, 0);
+}
+
+bool AutoplayBot::ToScreen(glm::vec3 world, glm::vec2& screen) const {
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return false;
+    glm::vec3 p = cam->WorldToScreenPoint(world);
+    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x >= cam->PixelWidth() || p.y >= cam->PixelHeight()) return false;
+    screen = glm::vec2(p);
+    return true;
+}
+
+game::Enemy* AutoplayBot::PickEnemy(game::Level& level, const game::Enemy* except) const {
+    if (!level.enemyParent) return nullptr;
+    engine::Camera* cam = engine::Camera::Main();
+    glm::vec3 eye = cam ? cam->GetTransform().Position() : glm::vec3(0);
+    game::Enemy* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    glm::vec2 screen;
+    for (auto& e : level.enemyParent->enemies) {
+        if (!e || e.Get() == except || e->killed || e->isGrabbed() || !e->Object().ActiveInHierarchy()) continue;
+        if (!ToScreen(AimPoint(*e), screen)) continue;
+        // After misses, prefer others so one unreachable enemy cannot stall the run.
+        float d = glm::distance(eye, AimPoint(*e)) + static_cast<float>(misses_) * engine::Random::Value();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = e.Get();
+        }
+    }
+    return best;
+}
+
+void AutoplayBot::Press(glm::vec2 screen) {
+    engine::Input::FeedMousePosition(screen);
+    engine::Input::FeedMouseButton(0, true);
+    ++presses_;
+}
+
+void AutoplayBot::Release() { engine::Input::FeedMouseButton(0, false); }
+
+void AutoplayBot::Update() {
+    game::Level* level = CurrentLevel();
+    if (!level) {
+        if (phase_ == Phase::Holding) Release();
+        phase_ = Phase::Idle;
+        return;
+    }
+    game::Hand& hand = *level->player->hand;
+    game::InputManager* input = game::Main::instance->input.Get();
+    if (input && !input->inputEnabled) return;
+
+    switch (phase_) {
+        case Phase::Idle: {
+            if (hand.Punching() && hand.State() != game::HandState::EmptyHanded) return;
+            bool holding = hand.State() == game::HandState::Grabbed;
+            if (hand.State() != game::HandState::EmptyHanded && !holding) return;
+            if (holding) misses_ = 0;
+            auto* held = holding ? dynamic_cast<game::Enemy*>(hand.GrabbedThrowable()) : nullptr;
+            game::Enemy* enemy = PickEnemy(*level, held);
+            glm::vec2 screen;
+            aimingGround_ = false;
+            if (enemy && ToScreen(AimPoint(*enemy), screen)) {
+                target_ = enemy;
+            } else if (holding) {
+                // Nobody left to hit: throw it at the ground ahead.
+                engine::Camera* cam = engine::Camera::Main();
+                if (!cam) return;
+                screen = glm::vec2(cam->PixelWidth() * 0.5f, cam->PixelHeight() * 0.3f);
+                target_ = nullptr;
+                aimingGround_ = true;
+            } else {
+                return;
+            }
+            Press(screen);
+            phase_ = Phase::Holding;
+            timer_ = holdFrames;
+            return;
+        }
+        case Phase::Holding: {
+            glm::vec2 screen;
+            if (target_ && !target_->killed && ToScreen(AimPoint(*target_), screen))
+                engine::Input::FeedMousePosition(screen);
+            if (--timer_ > 0) return;
+            bool wasEmpty = hand.State() == game::HandState::Grab;
+            Release();
+            phase_ = Phase::Waiting;
+            timer_ = restFrames;
+            if (wasEmpty) ++misses_;  // cleared when the punch grabs something
+            return;
+        }
+        case Phase::Waiting: {
+            if (--timer_ > 0) return;
+            if (hand.Punching() && hand.State() == game::HandState::Grab) return;
+            phase_ = Phase::Idle;
+            return;
+        }
+    }
+}
+
+}  // namespace tools

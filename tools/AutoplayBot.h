@@ -1,0 +1,55 @@
+#pragma once
+// AutoplayBot: plays the game as a person would, only through the pointer. It aims at a living enemy's
+// body, presses, holds while the crosshair settles, releases to punch; with an enemy or prop in hand
+// it aims at another living enemy (or the ground) and releases to throw. Its presses and releases go
+// into engine::Input, so the whole input path (event system, InputManager, player rig) is exercised.
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+class Enemy;
+class Hand;
+class Level;
+}  // namespace game
+
+namespace tools {
+
+class AutoplayBot : public engine::Component {
+public:
+    const engine::TypeInfo* Type() const override { return nullptr; }
+
+    /// Frames the finger stays down before lifting (the crosshair follows meanwhile).
+    int holdFrames = 6;
+    /// Frames to wait after a release before the next press.
+    int restFrames = 4;
+
+    void Update() override;
+
+    /// Presses made so far (tests read it).
+    int Presses() const { return presses_; }
+
+private:
+    enum class Phase { Idle, Holding, Waiting };
+
+    game::Level* CurrentLevel() const;
+    /// A living enemy other than `except`, nearest the camera, that is on the screen.
+    game::Enemy* PickEnemy(game::Level& level, const game::Enemy* except) const;
+    /// Where to aim on an enemy: its chest, else a point a metre above its feet.
+    static glm::vec3 AimPoint(const game::Enemy& enemy);
+    bool ToScreen(glm::vec3 world, glm::vec2& screen) const;
+    void Press(glm::vec2 screen);
+    void Release();
+
+    Phase phase_ = Phase::Idle;
+    int timer_ = 0;
+    int presses_ = 0;
+    int misses_ = 0;
+    engine::Ref<game::Enemy> target_;
+    glm::vec3 groundAim_{0};
+    bool aimingGround_ = false;
+};
+
+}  // namespace tools

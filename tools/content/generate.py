@@ -1,0 +1,379 @@
+#!/usr/bin/env python3
+"""Writes the game's generated content into assets/: meshes, materials, clips, controllers, sounds,
+the enemy, the hand, the grab point, props, effects and levels. Run from anywhere:
+
+    python3 tools/content/generate.py
+
+The output is committed; rerun after changing any script here.
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import clips
+import meshes
+import sounds
+from engine_schema import (animator, asset, audio_source, box_collider, capsule_collider, character_joint,
+                           configurable_joint, fixed_joint, mesh_renderer, nested, node, ref, rigidbody,
+                           sphere_collider, trail_renderer)
+from skeleton import BONES, DETAILS, bone_path
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
+
+# Body / dead colour pairs. The first pair is the classic look; the colour test draws the others.
+ENEMY_COLOURS = [
+    ("Red", (0.93, 0.22, 0.20), (0.55, 0.50, 0.52)),
+    ("Blue", (0.20, 0.47, 0.95), (0.50, 0.52, 0.58)),
+    ("Green", (0.25, 0.78, 0.30), (0.50, 0.56, 0.50)),
+    ("Yellow", (0.98, 0.80, 0.15), (0.60, 0.58, 0.48)),
+    ("Purple", (0.62, 0.30, 0.85), (0.54, 0.50, 0.58)),
+    ("Pink", (0.98, 0.45, 0.70), (0.60, 0.52, 0.56)),
+    ("Black", (0.16, 0.16, 0.20), (0.42, 0.42, 0.45)),
+    ("Orange", (0.98, 0.52, 0.12), (0.60, 0.54, 0.48)),
+]
+
+
+def out(path):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    return full
+
+
+def write_json(path, data, compact=False):
+    with open(out(path), "w") as f:
+        if compact:
+            json.dump(data, f, separators=(",", ":"))
+        else:
+            json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def material(name, colour, shader="Toon", alpha=1.0, extra=None):
+    m = {"shader": shader, "properties": {"_Color": [round(c, 4) for c in colour] + [alpha]}}
+    if alpha < 1.0:
+        m["blend"] = "Alpha"
+    if extra:
+        m.update(extra)
+    write_json(f"Materials/{name}.mat.json", m)
+
+
+def write_materials():
+    for name, body, dead in ENEMY_COLOURS:
+        material(f"Enemy_{name}", body)
+        material(f"Enemy_{name}_Dead", dead)
+    material("EnemyDark", (0.12, 0.12, 0.14))
+    material("EyeWhite", (1, 1, 1), "Unlit")
+    material("EyeBlack", (0.05, 0.05, 0.07), "Unlit")
+    material("HandSkin", (1.0, 0.80, 0.62))
+    material("HandSleeve", (0.22, 0.35, 0.85))
+    material("HandCuff", (1, 1, 1))
+    material("Trail", (1, 1, 1), "Particles", alpha=0.7, extra={"blend": "Additive"})
+    material("Crosshair", (1.0, 0.25, 0.2), "Unlit", extra={"castShadows": False})
+    material("Ground", (0.55, 0.82, 0.45))
+    material("Platform", (0.95, 0.93, 0.88))
+    material("PlatformSide", (0.78, 0.70, 0.62))
+    material("Wood", (0.80, 0.55, 0.30))
+    material("Barrel", (0.85, 0.30, 0.22))
+    material("Metal", (0.65, 0.68, 0.72))
+    material("Crate", (0.88, 0.66, 0.36))
+    material("Effect_Hit", (1.0, 0.95, 0.6), "Particles", alpha=0.9, extra={"blend": "Additive"})
+    material("Effect_Dust", (1.0, 1.0, 1.0), "Particles", alpha=0.6)
+
+
+# --- meshes --------------------------------------------------------------------------------------
+
+def mesh_path(name):
+    return f"Meshes/{name}"
+
+
+def write_meshes():
+    for bone, parent, pos, size, centre, mass, limits in BONES:
+        short = bone.replace("mixamorig1_", "")
+        taper = 0.85 if short.endswith(("Leg", "Arm")) else 1.0
+        meshes.write(out(f"Meshes/Enemy_{short}.mesh.json"),
+                     meshes.MeshBuilder().chamfer_box(size, centre, bevel=0.35, taper=taper))
+    for bone, name, size, centre, role in DETAILS:
+        meshes.write(out(f"Meshes/Enemy_{name}.mesh.json"), meshes.MeshBuilder().chamfer_box(size, centre, 0.4))
+    meshes.write(out("Meshes/EyeWhite.mesh.json"), meshes.MeshBuilder().disc(0.075, 0.02, 14))
+    meshes.write(out("Meshes/EyePupil.mesh.json"), meshes.MeshBuilder().disc(0.04, 0.02, 10))
+    # Hand: palm, finger segments, thumb, forearm with sleeve and cuff. Authored with the knuckles
+    # towards +Z (the punch direction) and the forearm trailing back towards the camera.
+    meshes.write(out("Meshes/Hand_Palm.mesh.json"), meshes.MeshBuilder().chamfer_box((0.46, 0.30, 0.36), (0, 0, 0), 0.35))
+    meshes.write(out("Meshes/Hand_Finger1.mesh.json"), meshes.MeshBuilder().chamfer_box((0.1, 0.11, 0.16), (0, 0, 0.07), 0.45))
+    meshes.write(out("Meshes/Hand_Finger2.mesh.json"), meshes.MeshBuilder().chamfer_box((0.095, 0.10, 0.14), (0, 0, 0.06), 0.45))
+    meshes.write(out("Meshes/Hand_Thumb.mesh.json"), meshes.MeshBuilder().chamfer_box((0.12, 0.11, 0.22), (0, 0, 0.09), 0.45))
+    meshes.write(out("Meshes/Hand_Forearm.mesh.json"),
+                 meshes.MeshBuilder().chamfer_box((0.30, 0.26, 0.9), (0, 0, -0.62), 0.3))
+    meshes.write(out("Meshes/Hand_Sleeve.mesh.json"),
+                 meshes.MeshBuilder().chamfer_box((0.40, 0.36, 0.8), (0, 0, -1.25), 0.3))
+    meshes.write(out("Meshes/Hand_Cuff.mesh.json"),
+                 meshes.MeshBuilder().chamfer_box((0.42, 0.38, 0.12), (0, 0, -0.86), 0.3))
+    meshes.write(out("Meshes/Crosshair.mesh.json"), meshes.MeshBuilder().ring(0.22, 0.3, 0.02, 28))
+    meshes.write(out("Meshes/CrosshairDot.mesh.json"), meshes.MeshBuilder().disc(0.06, 0.02, 12))
+    meshes.write(out("Meshes/UnitCube.mesh.json"), meshes.MeshBuilder().chamfer_box((1, 1, 1), (0, 0, 0), 0.06))
+    meshes.write(out("Meshes/Crate.mesh.json"), meshes.MeshBuilder().chamfer_box((0.8, 0.8, 0.8), (0, 0, 0), 0.2))
+    barrel = meshes.MeshBuilder()
+    import math
+    seg = 10
+    ring = [(0.35 * math.cos(2 * math.pi * i / seg), 0.35 * math.sin(2 * math.pi * i / seg)) for i in range(seg)]
+    top = [(x, 0.5, z) for x, z in ring]
+    bottom = [(x, -0.5, z) for x, z in ring]
+    barrel.polygon(top)
+    barrel.polygon(bottom)
+    for i in range(seg):
+        j = (i + 1) % seg
+        barrel.polygon([top[i], top[j], bottom[j], bottom[i]])
+    meshes.write(out("Meshes/Barrel.mesh.json"), barrel)
+
+
+# --- clips and controllers -----------------------------------------------------------------------
+
+def write_clips():
+    for c in clips.enemy_clips() + clips.hand_clips():
+        write_json(f"Animations/{c['name']}.anim.json", c, compact=True)
+    write_json("Animations/EnemyController.controller.json", {
+        "parameters": [],
+        "clips": {"Default": "Animations/Idle"},
+        "layers": [{"name": "Base", "defaultState": "Default",
+                    "states": [{"name": "Default", "clip": "Default", "speed": 1.0}], "transitions": []}],
+    })
+
+    def on(trigger):
+        return [{"parameter": trigger, "mode": "If"}]
+
+    write_json("Animations/HandController.controller.json", {
+        "parameters": [{"name": n, "type": "Trigger"} for n in ("triggerGrabReady", "triggerGrab", "triggerGrabLaunch")],
+        "clips": {"Fist": "Animations/HandFist", "Ready": "Animations/HandReady", "Grab": "Animations/HandGrab",
+                  "Launch": "Animations/HandLaunch"},
+        "layers": [{"name": "Base", "defaultState": "Fist",
+                    "states": [{"name": "Fist", "clip": "Fist"}, {"name": "Ready", "clip": "Ready"},
+                               {"name": "Grab", "clip": "Grab"}, {"name": "Launch", "clip": "Launch"}],
+                    "transitions": [
+                        # Aiming opens the hand; the punch closes it into a fist on the way out.
+                        {"from": "Fist", "to": "Ready", "duration": 0.08, "conditions": on("triggerGrabReady")},
+                        {"from": "Launch", "to": "Ready", "duration": 0.08, "conditions": on("triggerGrabReady")},
+                        {"from": "Any", "to": "Grab", "duration": 0.06, "conditions": on("triggerGrab")},
+                        {"from": "Any", "to": "Launch", "duration": 0.04, "conditions": on("triggerGrabLaunch")},
+                        {"from": "Launch", "to": "Fist", "exitTime": 1.0, "duration": 0.15},
+                    ]}],
+    })
+
+
+# --- templates -----------------------------------------------------------------------------------
+
+def grab_point_template():
+    body = lambda: rigidbody(mass=1.0, drag=0.3, angular_drag=0.3, gravity=True)
+    return node("GrabPoint", components=[{
+        "type": "GrabPoint",
+        "topPoint": ref("Top", "RigidBody"), "topJoint": ref("Top", "FixedJoint"),
+        "bottomPoint": ref("Bottom", "RigidBody"), "bottomJoint": ref("Bottom", "FixedJoint"),
+        "fixerPoint": ref("Fixer", "RigidBody")}],
+        children=[
+            node("Top", position=(0, 0.06, 0), layer="NonTarget", components=[body(), fixed_joint()]),
+            node("Bottom", position=(0, -0.06, 0), layer="NonTarget", components=[body(), fixed_joint()]),
+            node("Fixer", position=(0, 0, 0), layer="NonTarget", components=[body()]),
+        ])
+
+
+def enemy_template():
+    by_name = {b[0]: b for b in BONES}
+    children_of = {}
+    for b in BONES:
+        children_of.setdefault(b[1], []).append(b[0])
+    details_of = {}
+    for d in DETAILS:
+        details_of.setdefault(d[0], []).append(d)
+
+    def bone_node(name):
+        _, parent, pos, size, centre, mass, limits = by_name[name]
+        comps = [rigidbody(mass=mass * 3.0, drag=0.05, angular_drag=0.3, freeze="FreezeAll"),
+                 box_collider([s * 0.95 for s in size], centre)]
+        if limits:
+            lo, hi, s1, s2 = limits
+            comps.append(character_joint(ref(bone_path(parent), "RigidBody"), s1, s2, lo, hi))
+        kids = [bone_node(c) for c in children_of.get(name, [])]
+        if name == "mixamorig1_Head":
+            for side, x in (("L", -0.11), ("R", 0.11)):
+                kids.append(node(f"Eye{side}", position=(x, 0.24, 0.215), components=[
+                    mesh_renderer(mesh_path("EyeWhite"), "Materials/EyeWhite")], children=[
+                    node("Pupil", position=(0, -0.005, 0.012), components=[
+                        mesh_renderer(mesh_path("EyePupil"), "Materials/EyeBlack")])]))
+            kids.append(nested("Templates/GrabPoint", name="GrabPoint_Head", position=(0, 0.22, 0)))
+        if name == "mixamorig1_Spine2":
+            kids.append(nested("Templates/GrabPoint", name="GrabPoint_Chest", position=(0, 0.18, 0)))
+        return node(name, position=pos, layer="RagDoll", components=comps, children=kids)
+
+    head = bone_path("mixamorig1_Head")
+    chest = bone_path("mixamorig1_Spine2")
+    parts = []
+    for bone, *_ in BONES:
+        parts.append({"bone": ref(bone_path(bone)), "mesh": asset(mesh_path("Enemy_" + bone.replace("mixamorig1_", "")))})
+    for bone, name, size, centre, role in DETAILS:
+        parts.append({"bone": ref(bone_path(bone)), "mesh": asset(mesh_path("Enemy_" + name))})
+    return node("Enemy", layer="EnemyCollider", components=[
+        {"type": "Enemy",
+         "animationName": "Idle",
+         "animator": ref("", "Animator"),
+         "collider": ref("", "CapsuleCollider"),
+         "rigidBody": ref("", "RigidBody"),
+         "head": ref(head),
+         "headForwardRotation": [0, 0, 0],
+         "mesh": ref("", "SkinnedMeshRenderer"),
+         "audioSource": ref("HitAudio", "AudioSource"),
+         "deadAudioSource": ref("DeadAudio", "AudioSource"),
+         "bodyMaterial": asset("Materials/Enemy_Red"),
+         "deadMaterial": asset("Materials/Enemy_Red_Dead"),
+         "deadPower": 13.0,
+         "gravity": -9.8,
+         "ragdollParts": [ref(bone_path(b[0]), "BoxCollider") for b in BONES],
+         "ragdollRigidbodies": [ref(bone_path(b[0]), "RigidBody") for b in BONES],
+         "eyes": [ref(f"{head}/EyeL", "MeshRenderer"), ref(f"{head}/EyeR", "MeshRenderer")],
+         "deadSEs": [asset(f"Sounds/EnemyDead{k}") for k in (1, 2, 3)],
+         "grabPointList": [ref(f"{chest}/GrabPoint_Chest", "GrabPoint"), ref(f"{head}/GrabPoint_Head", "GrabPoint")],
+         "sittingCenter": [0, 0.6, 0],
+         "sittingHeightMultiplier": 0.5,
+         "_chest": ref(chest),
+         "abTestMaterialChanger": ref("", "ABTestMaterialChanger")},
+        {"type": "ABTestMaterialChanger", "materialSetList": [
+            {"colorType": group, "materialList": [asset(f"Materials/Enemy_{n}{suffix}") for n, *_ in colours
+                                                  for suffix in ("", "_Dead")]}
+            for group, colours in (("Original", ENEMY_COLOURS[:5]), ("LotsOfColors", ENEMY_COLOURS),
+                                   ("Yellow65per", [ENEMY_COLOURS[3]] + ENEMY_COLOURS[:3] + ENEMY_COLOURS[4:]),
+                                   ("Yellow86per", [ENEMY_COLOURS[3]] + ENEMY_COLOURS[:3] + ENEMY_COLOURS[4:]))]},
+        {"type": "SkinnedMeshRenderer", "material": asset("Materials/Enemy_Red"), "parts": parts},
+        rigidbody(mass=60.0, drag=0.0, angular_drag=0.05, freeze="FreezeRotation"),
+        capsule_collider(0.34, 1.95, (0, 0.975, 0)),
+        animator("Animations/EnemyController"),
+    ], children=[
+        bone_node("mixamorig1_Hips"),
+        node("HitAudio", components=[audio_source("Sounds/EnemyHit", 0.8)]),
+        node("DeadAudio", components=[audio_source(None, 0.9)]),
+    ])
+
+
+def hand_template(name="HandPunch", skin="Materials/HandSkin", sleeve="Materials/HandSleeve"):
+    fingers = []
+    parts = [{"bone": ref("Hand/hand"), "mesh": asset(mesh_path("Hand_Palm"))}]
+    for k, f in enumerate(clips.FINGERS):
+        x = 0.165 - k * 0.11
+        fingers.append(node(f"{f}1", position=(x, 0.08, 0.17), rotation=(95, 0, 0),
+                            children=[node(f"{f}2", position=(0, 0, 0.15), rotation=(105, 0, 0))]))
+        parts.append({"bone": ref(f"Hand/hand/{f}1"), "mesh": asset(mesh_path("Hand_Finger1"))})
+        parts.append({"bone": ref(f"Hand/hand/{f}1/{f}2"), "mesh": asset(mesh_path("Hand_Finger2"))})
+    fingers.append(node("Thumb1", position=(-0.24, -0.04, 0.06), rotation=(0, -20, -40)))
+    parts.append({"bone": ref("Hand/hand/Thumb1"), "mesh": asset(mesh_path("Hand_Thumb"))})
+    visual = node("hand", rotation=(0, 180, 0), components=[
+        {"type": "SkinnedMeshRenderer", "material": asset(skin), "parts": parts}],
+        children=fingers + [
+            node("Arm", components=[mesh_renderer(mesh_path("Hand_Forearm"), skin)]),
+            node("Cuff", components=[mesh_renderer(mesh_path("Hand_Cuff"), "Materials/HandCuff")]),
+            node("Sleeve", components=[mesh_renderer(mesh_path("Hand_Sleeve"), sleeve)]),
+        ])
+    body = node("Hand", position=(0.55, -0.62, 1.7), rotation=(0, 0, 0), layer="Player", components=[
+        rigidbody(mass=5.0, kinematic=True, gravity=False),
+        sphere_collider(0.34),
+        animator("Animations/HandController"),
+        trail_renderer(0.0, 0.42, "Materials/Trail"),
+        character_joint(None), character_joint(None), character_joint(None),
+        fixed_joint(None), configurable_joint(None),
+        audio_source("Sounds/Punch", 1.0),
+    ], children=[visual])
+    points = [
+        node("RestPoint", position=(0.55, -0.62, 1.7)),
+        node("CarryPoint", position=(0.15, 0.55, 3.0)),
+        node("WindUpPoint", position=(0.95, 0.95, 1.1)),
+        node("PullBackPoint", position=(0.7, 0.9, 1.2)),
+        node("ThrowPoint", position=(0.2, 0.3, 3.2)),
+        node("ThrowRotationBase"),
+    ]
+    return node(name, components=[{
+        "type": "Hand",
+        "animator": ref("Hand", "Animator"),
+        "trail": ref("Hand", "TrailRenderer"),
+        "TRAIL_TIME": 0.3,
+        "enableTrail": True,
+        "rigidbody": ref("Hand", "RigidBody"),
+        "collider": ref("Hand", "SphereCollider"),
+        "resetTransform": ref("RestPoint"),
+        "audioSource": ref("Hand", "AudioSource"),
+        "punchSe": asset("Sounds/Punch"),
+        "breakSE": asset("Sounds/Break"),
+        "grabbedTransform": ref("CarryPoint"),
+        "pullbackTransformForInstantThrow": ref("WindUpPoint"),
+        "pullbackTransform": ref("PullBackPoint"),
+        "throwTransform": ref("ThrowPoint"),
+        "throwRotationBase": ref("ThrowRotationBase"),
+    }], children=[body] + points)
+
+
+def barrel_template():
+    return node("Barrel", layer="Default", components=[
+        rigidbody(mass=8.0, drag=0.05, angular_drag=0.1),
+        capsule_collider(0.35, 1.0, (0, 0, 0)),
+        mesh_renderer(mesh_path("Barrel"), "Materials/Barrel"),
+        {"type": "ThrowableObject", "rigidbody": ref("", "RigidBody"), "rigidbodyList": [ref("", "RigidBody")],
+         "grabPointRootList": [ref("GrabRoot")], "gravity": -29.8},
+        {"type": "ObjectDefinition", "objectType": "Prop"},
+    ], children=[node("GrabRoot", position=(0, 0.45, 0))])
+
+
+def crate_template():
+    return node("Crate", layer="Default", components=[
+        rigidbody(mass=10.0, drag=0.05, angular_drag=0.1),
+        box_collider((0.8, 0.8, 0.8)),
+        mesh_renderer(mesh_path("Crate"), "Materials/Crate"),
+        {"type": "ThrowableObject", "rigidbody": ref("", "RigidBody"), "rigidbodyList": [ref("", "RigidBody")],
+         "grabPointRootList": [ref("GrabTop"), ref("GrabFront")], "gravity": -29.8},
+        {"type": "ObjectDefinition", "objectType": "Prop"},
+    ], children=[node("GrabTop", position=(0, 0.38, 0)), node("GrabFront", position=(0, 0, -0.38))])
+
+
+def crosshair_template():
+    return node("Target", position=(0, 0, -100), components=[], children=[
+        node("Ring", components=[mesh_renderer(mesh_path("Crosshair"), "Materials/Crosshair")]),
+        node("Dot", components=[mesh_renderer(mesh_path("CrosshairDot"), "Materials/Crosshair")]),
+    ])
+
+
+def hit_effect_template():
+    """The common hit effect: a burst of bright sparks and a puff, gone after half a second."""
+    sparks = {"type": "ParticleSystem", "material": asset("Materials/Effect_Hit"), "duration": 0.5, "looping": False,
+              "playOnAwake": True, "maxParticles": 40, "startLifetime": [0.25, 0.45], "startSpeed": [4, 9],
+              "startSize": [0.12, 0.3], "startColor": [1, 0.95, 0.55, 1], "colorOverLifetimeStart": [1, 1, 1, 1],
+              "colorOverLifetimeEnd": [1, 0.6, 0.2, 0], "sizeOverLifetimeEnd": 0.2, "gravityModifier": 0.6,
+              "drag": 2, "rateOverTime": 0, "bursts": [{"time": 0, "count": 18}], "shape": "Sphere",
+              "shapeRadius": 0.1, "stopAction": "Deactivate"}
+    puff = {"type": "ParticleSystem", "material": asset("Materials/Effect_Dust"), "duration": 0.5, "looping": False,
+            "playOnAwake": True, "maxParticles": 10, "startLifetime": [0.3, 0.5], "startSpeed": [0.5, 1.5],
+            "startSize": [0.4, 0.7], "startColor": [1, 1, 1, 0.8], "colorOverLifetimeEnd": [1, 1, 1, 0],
+            "sizeOverLifetimeEnd": 1.8, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}], "shape": "Sphere",
+            "shapeRadius": 0.15}
+    return node("HitEffect_A", components=[sparks], children=[node("Puff", components=[puff])])
+
+
+def main():
+    write_materials()
+    write_meshes()
+    write_clips()
+    os.makedirs(os.path.join(ROOT, "Sounds"), exist_ok=True)
+    sounds.generate(os.path.join(ROOT, "Sounds"))
+    write_json("Templates/GrabPoint.json", grab_point_template())
+    write_json("Templates/Enemy.json", enemy_template())
+    write_json("Templates/Barrel.json", barrel_template())
+    write_json("Templates/Crate.json", crate_template())
+    write_json("Templates/Crosshair.json", crosshair_template())
+    write_json("Hands/HandPunch.json", hand_template())
+    write_json("Effects/HitEffect_A.json", hit_effect_template())
+    import levels
+    names = levels.generate(write_json)
+    # The level tables the A/B test picks from; each line is a path below "Levels/".
+    for table in ("LevelTable_A", "LevelTable_B"):
+        with open(out(f"LevelTables/{table}.txt"), "w") as f:
+            f.write("\n".join(names) + "\n")
+
+
+if __name__ == "__main__":
+    main()
