@@ -7,6 +7,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
 #include "tests/engine/core/SceneFixture.h"
 
 namespace engine {
@@ -170,6 +171,25 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerLoopOnTheObjectsComponents) {
     // A big step that spans two loops still fires each loop's event.
     animator->Update(2.0f);
     EXPECT_EQ(receiver->impulses, 5);
+}
+
+// Reads the head after the frame's updates.
+struct LateReader : Component {
+    Transform* head = nullptr;
+    float yaw = -1;
+    void LateUpdate() override { yaw = QuatToEuler(head->LocalRotation()).y; }
+};
+
+TEST_F(AnimatorTest, AnimatorsPoseAfterFrameTweensAndBeforeLateUpdate) {
+    auto* reader = enemy->AddComponent<LateReader>();
+    reader->head = head;
+    f.Frame();
+    // A frame tween turns the head every frame; the animator, running after it, has the last word.
+    Tweens::LocalRotate(*head, {0, 170, 0}, 1.0f).SetEase(Ease::Linear);
+    animator->Play("Idle", 0, 0);
+    f.Frame();
+    f.Frame();
+    EXPECT_NEAR(reader->yaw, 320, 0.1f) << "LateUpdate sees the animator's pose, not the tween's";
 }
 
 TEST_F(AnimatorTest, MissingNamesWarnOnceAndChangeNothing) {
