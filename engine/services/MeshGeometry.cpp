@@ -59,7 +59,8 @@ struct Builder {
 // The point where edge a-b crosses the plane, computed from a canonical end so both triangles that
 // share the edge get the very same point (and the pieces stay watertight).
 Vertex Crossing(const Vertex& a, float da, const Vertex& b, float db) {
-    bool swap = std::tie(b.position.x, b.position.y, b.position.z) < std::tie(a.position.x, a.position.y, a.position.z);
+    bool swap = std::tie(b.position.x, b.position.y, b.position.z) <
+                std::tie(a.position.x, a.position.y, a.position.z);
     const Vertex& p = swap ? b : a;
     const Vertex& q = swap ? a : b;
     float dp = swap ? db : da, dq = swap ? da : db;
@@ -237,11 +238,12 @@ namespace {
 
 // Sorts the triangles of `src` to the two sides of the plane, splitting those it crosses, and collects
 // the crossing segments for the caps.
-void SplitTriangles(const MeshData& src, glm::vec3 point, glm::vec3 normal, MeshData& frontOut, MeshData& backOut,
-                    std::vector<std::pair<glm::vec3, glm::vec3>>& segments) {
+void SplitTriangles(const MeshData& src, glm::vec3 point, glm::vec3 normal, MeshData& frontOut,
+                    MeshData& backOut, std::vector<std::pair<glm::vec3, glm::vec3>>& segments) {
     Builder front{src, frontOut}, back{src, backOut};
     for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
-        Vertex v[3] = {front.Read(src.indices[i]), front.Read(src.indices[i + 1]), front.Read(src.indices[i + 2])};
+        Vertex v[3] = {front.Read(src.indices[i]), front.Read(src.indices[i + 1]),
+                       front.Read(src.indices[i + 2])};
         float d[3];
         int frontCount = 0;
         for (int k = 0; k < 3; ++k) {

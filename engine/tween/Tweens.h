@@ -21,7 +21,7 @@ class TweenSystem;
 class RigidBody;
 
 class Tweens {
-public:
+  public:
     /// World position to `to`.
     static Tween Move(Transform& transform, glm::vec3 to, float duration);
     static Tween LocalMove(Transform& transform, glm::vec3 to, float duration);
@@ -30,7 +30,8 @@ public:
     static Tween MoveY(Transform& transform, float to, float duration);
     static Tween MoveZ(Transform& transform, float to, float duration);
     /// World rotation to Euler degrees `to`.
-    static Tween Rotate(Transform& transform, glm::vec3 to, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween Rotate(Transform& transform, glm::vec3 to, float duration,
+                        RotateMode mode = RotateMode::Fast);
     static Tween LocalRotate(Transform& transform, glm::vec3 to, float duration,
                              RotateMode mode = RotateMode::Fast);
     static Tween Rotate(Transform& transform, glm::quat to, float duration);
@@ -58,7 +59,8 @@ public:
     /// Moves a body with MovePosition / MoveRotation, so a kinematic body hits with the motion's real
     /// speed. Bound to the body's transform; advances in physics steps unless SetUpdate says otherwise.
     static Tween Move(RigidBody& body, glm::vec3 to, float duration);
-    static Tween Rotate(RigidBody& body, glm::vec3 toEuler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween Rotate(RigidBody& body, glm::vec3 toEuler, float duration,
+                        RotateMode mode = RotateMode::Fast);
 
     /// Physics-body moves through any body's own calls, bound to `owner`.
     /// Use SetUpdate(UpdateType::Fixed) so they run in the physics step.
@@ -71,7 +73,8 @@ public:
     /// A float from `from` to `to`, handed to `setter` on every update.
     static Tween Float(float from, float to, float duration, std::function<void(float)> setter);
     /// Generic value tweens: the start value is read from `getter` when the tween starts.
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to,
+                    float duration);
     static Tween To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 to,
                     float duration);
     /// Colours (r, g, b, a).

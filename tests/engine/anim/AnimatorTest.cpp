@@ -33,10 +33,12 @@ std::shared_ptr<const AnimationClip> Clip(const std::string& name, const std::st
 // A one-bone swing: the head turns about y from `from` to `to` degrees over one second.
 std::shared_ptr<const AnimationClip> Swing(const std::string& name, float from, float to, bool loop = true,
                                            const std::string& events = "[]") {
-    return Clip(name, R"({"loop": )" + std::string(loop ? "true" : "false") +
-                          R"(, "curves": [{"path": "Hips/Spine/Chest/Neck/Head", "property": "rotation", "keys": [[0, [0, )" +
-                          std::to_string(from) + R"(, 0]], [1, [0, )" + std::to_string(to) + R"(, 0]]]}], "events": )" +
-                          events + "}");
+    return Clip(
+        name,
+        R"({"loop": )" + std::string(loop ? "true" : "false") +
+            R"(, "curves": [{"path": "Hips/Spine/Chest/Neck/Head", "property": "rotation", "keys": [[0, [0, )" +
+            std::to_string(from) + R"(, 0]], [1, [0, )" + std::to_string(to) + R"(, 0]]]}], "events": )" +
+            events + "}");
 }
 
 const char* kController = R"({
@@ -199,13 +201,14 @@ TEST_F(AnimatorTest, MissingNamesWarnOnceAndChangeNothing) {
     animator->Play("Fly");
     animator->Update(0.6f);  // the walk event has no receiver
     EXPECT_EQ(log.Count(LogType::Warning), 3);
-    EXPECT_TRUE(log.Has(LogType::Warning,
-                        "Animator.SetTrigger: controller 'Enemy' on 'Enemy' has no parameter #" +
-                            std::to_string(AnimatorHash("triggerNope"))));
+    EXPECT_TRUE(
+        log.Has(LogType::Warning, "Animator.SetTrigger: controller 'Enemy' on 'Enemy' has no parameter #" +
+                                      std::to_string(AnimatorHash("triggerNope"))));
     EXPECT_TRUE(log.Has(LogType::Warning, "Animator.Play: no state 'Fly' in controller 'Enemy' on 'Enemy'"));
-    EXPECT_TRUE(log.Has(LogType::Warning,
-                        "Animator: event 'Impulse' of clip 'Walk' has no receiver on 'Enemy'; add a component "
-                        "with a bindable method of that name"));
+    EXPECT_TRUE(
+        log.Has(LogType::Warning,
+                "Animator: event 'Impulse' of clip 'Walk' has no receiver on 'Enemy'; add a component "
+                "with a bindable method of that name"));
     EXPECT_EQ(animator->CurrentStateName(), "Default");
 }
 

@@ -18,7 +18,8 @@ float TestRandom() {
 // Every vertex of the piece lies behind (or within a millimetre of) the plane of each of its triangles.
 bool IsConvex(const MeshData& m) {
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                  c = m.positions[m.indices[i + 2]];
         glm::vec3 n = glm::cross(b - a, c - a);
         // Slivers along a cut have no reliable plane of their own.
         if (glm::length(n) < 1e-4f) continue;
@@ -84,7 +85,8 @@ TEST(MeshGeometry, CutsGiveTwoClosedPiecesThatKeepTheVolume) {
             EXPECT_FALSE(cut.front.body.indices.empty()) << c.name;
             EXPECT_FALSE(cut.back.body.indices.empty()) << c.name;
             EXPECT_FALSE(cut.front.cap.indices.empty()) << c.name;
-            for (auto& n : cut.front.cap.normals) EXPECT_LT(glm::dot(n, c.normal), 0) << c.name << ": cap faces out";
+            for (auto& n : cut.front.cap.normals)
+                EXPECT_LT(glm::dot(n, c.normal), 0) << c.name << ": cap faces out";
         }
     }
 }

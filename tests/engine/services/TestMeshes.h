@@ -69,14 +69,19 @@ inline MeshData LShape() {
     }
     auto cap = [&](float z, bool flip) {
         // Three unit squares: [0,1]x[0,1], [0,1]x[1,2] and [1,2]x[0,1].
-        glm::vec3 q[2][4] = {{{0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}}, {{0, 1, z}, {1, 1, z}, {1, 2, z}, {0, 2, z}}};
+        glm::vec3 q[2][4] = {{{0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}},
+                             {{0, 1, z}, {1, 1, z}, {1, 2, z}, {0, 2, z}}};
         for (auto& r : q) {
-            if (flip) AddQuad(m, r[0], r[3], r[2], r[1]);
-            else AddQuad(m, r[0], r[1], r[2], r[3]);
+            if (flip)
+                AddQuad(m, r[0], r[3], r[2], r[1]);
+            else
+                AddQuad(m, r[0], r[1], r[2], r[3]);
         }
         glm::vec3 s[4] = {{1, 0, z}, {2, 0, z}, {2, 1, z}, {1, 1, z}};
-        if (flip) AddQuad(m, s[0], s[3], s[2], s[1]);
-        else AddQuad(m, s[0], s[1], s[2], s[3]);
+        if (flip)
+            AddQuad(m, s[0], s[3], s[2], s[1]);
+        else
+            AddQuad(m, s[0], s[1], s[2], s[3]);
     };
     cap(0, true);
     cap(1, false);
