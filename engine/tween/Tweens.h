@@ -1,9 +1,11 @@
 #pragma once
 // Tweens: factories for the scene's tweens, and kill/complete by target.
 //
-// Transform tweens belong to the transform's scene and are bound to the transform (Kill(transform)).
-// Value tweens belong to the current scene; bind them with SetTarget for Kill/Complete by target.
-// Durations are seconds; a tween starts with the next update of its type.
+// Transform and body tweens belong to the object's scene and are bound to its transform
+// (Kill(transform)); value tweens with an owner are bound to the owner object; other value tweens and
+// sequences belong to the current scene and are bound only through SetTarget. Tweens nested in a
+// sequence go with their sequence. Durations are seconds; a tween starts with the next update of its
+// type, so build it (and its settings) in one go.
 
 #include <functional>
 #include <glm/glm.hpp>

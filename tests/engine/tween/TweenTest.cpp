@@ -134,6 +134,20 @@ TEST_F(TweenTest, StaleHandlesStayDeadWhenTheirSlotIsReused) {
     EXPECT_GT(b, 0.3f);
 }
 
+TEST(TweenHandles, OutliveTheirScene) {
+    Tween survivor;
+    {
+        SceneFixture f;
+        Transform& t = f.scene->CreateObject("T")->GetTransform();
+        survivor = Tweens::Move(t, {1, 0, 0}, 1.0f);
+        f.Frame();
+        EXPECT_TRUE(survivor.IsActive());
+    }
+    EXPECT_FALSE(survivor.IsActive());
+    survivor.Kill(true);  // the system is gone: nothing to touch, no crash
+    EXPECT_EQ(survivor.Duration(), 0);
+}
+
 TEST_F(TweenTest, KillAndCompleteEveryTweenOfATarget) {
     Transform& t = MakeObject();
     Transform& other = MakeObject("Other");
