@@ -39,6 +39,8 @@ TEST(MeshGeometry, VolumeAndClosedness) {
     EXPECT_NEAR(MeshVolume(sphere), 4.18879f, 0.1f);
     EXPECT_TRUE(IsClosedMesh(sphere)) << "collapsed pole triangles do not open it";
     EXPECT_NEAR(MeshVolume(LShape()), 3, 1e-5f);
+    EXPECT_NEAR(MeshVolume(Ring()), 8, 1e-5f);
+    EXPECT_TRUE(IsClosedMesh(Ring()));
     EXPECT_TRUE(IsClosedMesh(LShape()));
 
     MeshData open = box;
@@ -69,6 +71,8 @@ TEST(MeshGeometry, CutsGiveTwoClosedPiecesThatKeepTheVolume) {
         {"sphere through its poles", Sphere(), {0, 0, 0}, {1, 0, 0}, true},
         {"L through both legs", LShape(), {0, 0.5f, 0}, {1, -1.5f, 0.2f}, true},
         {"L across its arms (two outlines)", LShape(), {0.5f, 0.5f, 0.5f}, {1, 1, 0}, true},
+        {"ring through its hole (a holed section)", Ring(), {0, 0, 0.5f}, {0, 0, 1}, true},
+        {"ring at a slant through its hole", Ring(), {1.5f, 1.5f, 0.5f}, {0.2f, -0.3f, 1}, true},
     };
     for (const auto& c : cases) {
         float original = MeshVolume(c.mesh);

@@ -88,4 +88,23 @@ inline MeshData LShape() {
     return m;
 }
 
+/// A square ring: a 3x3x1 slab with a 1x1 hole through it (a cut across it has a holed section).
+inline MeshData Ring() {
+    MeshData m;
+    auto wall = [&](glm::vec2 a, glm::vec2 b) { AddQuad(m, {a, 0}, {b, 0}, {b, 1}, {a, 1}); };
+    const glm::vec2 outer[12] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2},
+                                 {3, 3}, {2, 3}, {1, 3}, {0, 3}, {0, 2}, {0, 1}};
+    for (int i = 0; i < 12; ++i) wall(outer[i], outer[(i + 1) % 12]);
+    const glm::vec2 hole[4] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};  // clockwise: its walls face the hole
+    for (int i = 0; i < 4; ++i) wall(hole[i], hole[(i + 1) % 4]);
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y) {
+            if (x == 1 && y == 1) continue;
+            glm::vec2 a(x, y), b(x + 1, y), c(x + 1, y + 1), d(x, y + 1);
+            AddQuad(m, {a, 1}, {b, 1}, {c, 1}, {d, 1});
+            AddQuad(m, {a, 0}, {d, 0}, {c, 0}, {b, 0});
+        }
+    return m;
+}
+
 }  // namespace engine::test
