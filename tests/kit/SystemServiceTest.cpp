@@ -377,3 +377,36 @@ TEST(SystemService, DebugMenuOpensOnTheAccessCodeAndDrivesTheDebugSwitches) {
 }
 
 }  // namespace
+
+namespace {
+
+struct GameRecord {
+    int level = 0;
+    std::string hand = "Default";
+    static constexpr auto RecordMembers() {
+        return std::tuple{engine::RecordMember{"level", &GameRecord::level},
+                          engine::RecordMember{"hand", &GameRecord::hand}};
+    }
+};
+
+TEST(SystemService, UserDataRoundTripAndUnreadableTextGivesADefault) {
+    TempDataDir dir;
+    auto prefs = std::make_shared<kit::MemoryKeyValueStore>();
+    KitWorld world(dir, prefs);
+    world.Start({});
+    EXPECT_FALSE(world.service->HasUserData());
+    EXPECT_EQ(world.service->LoadUserData<GameRecord>().hand, "Default");
+    EXPECT_TRUE(world.service->SaveUserData(GameRecord{7, "Gold"}));
+    EXPECT_TRUE(world.service->HasUserData());
+    auto stored = kit::SaveData::FromJson(prefs->GetString(kit::SystemService::playerPrefsSaveDataKey));
+    EXPECT_EQ(stored.userData, R"({"level":7,"hand":"Gold"})");
+    EXPECT_EQ(world.service->LoadUserData<GameRecord>().level, 7);
+
+    world.service->MutableSaveData().userData = "{broken";
+    engine::LogCapture log;
+    GameRecord fallback = world.service->LoadUserData<GameRecord>();
+    EXPECT_EQ(fallback.level, 0);
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 1);
+}
+
+}  // namespace
