@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "kit/KitStartup.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -56,6 +58,8 @@ void ApplyOptions(const Options& o) {
 void RegisterTypes() {
     engine::RegisterAssetTypes();
     kit::RegisterKit();
+    engine::RegisterRenderTypes();
+    engine::RegisterUiTypes();
 }
 
 int FramesToRun(const Options& o) { return o.frames ? *o.frames : 600; }
