@@ -150,6 +150,7 @@ TEST(SystemService, ReviewTakesThePlaceOfTheInterstitialOnce) {
     TempDataDir dir;
     KitWorld world(dir, std::make_shared<kit::MemoryKeyValueStore>());
     int reviews = 0;
+    auto previousReview = kit::KitPlatform::requestStoreReview;
     kit::KitPlatform::requestStoreReview = [&reviews]() -> engine::Routine {
         ++reviews;
         co_return;
@@ -190,7 +191,7 @@ TEST(SystemService, ReviewTakesThePlaceOfTheInterstitialOnce) {
     ASSERT_TRUE(run(30));  // too early: nothing, the timer keeps running
     EXPECT_FALSE(world.service->LastInterstitialShown());
     EXPECT_GE(world.service->InterstitialTimer(), before);
-    kit::KitPlatform::requestStoreReview = nullptr;
+    kit::KitPlatform::requestStoreReview = previousReview;
 }
 
 TEST(SystemService, ExceptionsBecomeEventsOtherLogTypesDoNot) {
