@@ -22,10 +22,12 @@
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/EffectManager.h"
 #include "game/flow/FlowTypes.h"
+#include "game/flow/KillCount.h"
 #include "game/flow/Level.h"
 #include "game/flow/Main.h"
 #include "game/flow/MainUi.h"
 #include "game/gimmicks/GimmickTypes.h"
+#include "game/player/InputManager.h"
 #include "game/player/Player.h"
 #include "game/progression/AbTests.h"
 #include "game/progression/ProgressionTypes.h"
@@ -202,6 +204,81 @@ TEST_F(MainLoopTest, CelebrationVariantsShowBannerAndParticleOrNot) {
         EXPECT_FALSE(BannerShown()) << "the next cycle hides the banner";
         scene.reset();
     }
+}
+
+TEST_F(MainLoopTest, KillHeadersShowTheLifetimeTotalAndSaturate) {
+    AbTests::UI_KillCount = UI_KillCountType::SlotHeader;
+    Main::user.killCount = 40;
+    UserData stored = Main::user;
+    stored.Save();
+    StartGame();
+    KillCount& kills = *main->mainUi->killCountUi;
+    auto texts = [](const KillCountUiInfo* info) {
+        std::vector<std::string> out;
+        for (auto& t : info->Texts) out.push_back(t->GetText());
+        return out;
+    };
+    EXPECT_EQ(kills.CurrentKillCountType, UI_KillCountType::SlotHeader);
+    EXPECT_TRUE(kills.slotHeader()->RootObj->ActiveSelf());
+    EXPECT_FALSE(kills.coinHeader()->RootObj->ActiveSelf());
+    main->level->IncrementKillCount();
+    main->level->IncrementKillCount();
+    EXPECT_EQ(texts(kills.slotHeader()), (std::vector<std::string>{"0", "0", "4", "2"}));
+    Main::user.killCount = 12344;
+    main->level->IncrementKillCount();
+    EXPECT_EQ(texts(kills.slotHeader()), (std::vector<std::string>{"9", "9", "9", "9"}));
+    EXPECT_EQ(Main::user.killCount, 12345) << "the stored total does not saturate";
+
+    // The coin style writes the number into both the coin and the nagura header.
+    AbTests::UI_KillCount = UI_KillCountType::CoinHeader;
+    kills.CurrentKillCountType = UI_KillCountType::None;
+    kills.Init();
+    Main::user.killCount = 123455;
+    main->level->IncrementKillCount();
+    EXPECT_TRUE(kills.coinHeader()->RootObj->ActiveSelf());
+    EXPECT_FALSE(kills.slotHeader()->RootObj->ActiveSelf());
+    EXPECT_EQ(texts(kills.coinHeader()), std::vector<std::string>{"99999"});
+    EXPECT_EQ(texts(kills.naguraHeader()), std::vector<std::string>{"99999"});
+    Main::user.killCount = 99998;
+    main->level->IncrementKillCount();
+    EXPECT_EQ(texts(kills.coinHeader()), std::vector<std::string>{"99999"});
+    EXPECT_EQ(texts(kills.slotHeader()), (std::vector<std::string>{"", "", "", ""}))
+        << "hidden headers stay empty";
+}
+
+TEST_F(MainLoopTest, PendingRewardOfferMakesTheNextCycleAShowcaseThatAdvancesNothing) {
+    StartGame();
+    Frame();
+    Main::game.rewardData = RewardHandData{{"HandPunch", -1}, false, true};
+    main->LevelComplete();
+    RunCycles(2);
+    EXPECT_EQ(results[0].outcome, CycleOutcome::Completed);
+    EXPECT_EQ(results[1].outcome, CycleOutcome::Showcase);
+    EXPECT_EQ(results[1].level, 1);
+    EXPECT_FALSE(Main::game.rewardData) << "the window clears the offer when it closes";
+    EXPECT_EQ(Main::user.level, 1);
+    Frame();
+    EXPECT_EQ(LevelName(), "Timed02(Clone)") << "the regular level follows the showcase";
+    EXPECT_TRUE(main->input->inputEnabled);
+}
+
+TEST_F(MainLoopTest, DevelopmentLevelButtonsMoveTheCounterAndEndTheCycle) {
+    StartGame();
+    Frame();
+    main->DebugNextLevel();
+    RunCycles(1);
+    EXPECT_EQ(results[0].outcome, CycleOutcome::Failed);
+    EXPECT_EQ(Main::user.level, 1);
+    Frame();
+    EXPECT_EQ(LevelName(), "Timed02(Clone)");
+    main->DebugPrevLevel();
+    RunCycles(2);
+    EXPECT_EQ(Main::user.level, 0);
+    Frame();
+    EXPECT_EQ(LevelName(), "Timed01(Clone)");
+    main->DebugPrevLevel();  // at level 0 it stays there
+    RunCycles(3);
+    EXPECT_EQ(Main::user.level, 0);
 }
 
 }  // namespace
