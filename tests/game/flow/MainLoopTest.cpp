@@ -17,6 +17,7 @@
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/ServiceTypes.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/enemies/EnemyParent.h"
@@ -279,6 +280,29 @@ TEST_F(MainLoopTest, DevelopmentLevelButtonsMoveTheCounterAndEndTheCycle) {
     main->DebugPrevLevel();  // at level 0 it stays there
     RunCycles(3);
     EXPECT_EQ(Main::user.level, 0);
+}
+
+TEST_F(MainLoopTest, ATouchOnTheSceneReachesThePointerInputAndOneOnRetryDoesNot) {
+    StartGame();
+    Frame();
+    auto tap = [&](glm::vec2 pixels) {
+        bool down = false;
+        engine::Input::BeginFrame();
+        engine::Input::FeedFocus(true);
+        engine::Input::FeedMousePosition(pixels);
+        engine::Input::FeedMouseButton(0, true);
+        Frame();
+        down = main->input->pointerDown;
+        engine::Input::BeginFrame();
+        engine::Input::FeedMouseButton(0, false);
+        Frame();
+        return down;
+    };
+    EXPECT_TRUE(tap({270, 480})) << "the middle of the screen is the pointer surface";
+    EXPECT_FALSE(main->mainUi->fingerUi->ActiveSelf()) << "the first touch hides the finger hint";
+    EXPECT_FALSE(tap({55, 960 - 65})) << "the RETRY button takes its own touches";
+    RunCycles(1, 10);
+    EXPECT_EQ(results[0].outcome, CycleOutcome::Failed) << "RETRY ends the level as a failure";
 }
 
 }  // namespace
