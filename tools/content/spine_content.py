@@ -66,7 +66,7 @@ SKIES = {
                     ("#ffd85c", "#fff4c7", "#ffffff"), ("#e8a900", "#ffdf80", "#fff3cc")],
 }
 GROUNDS = {"Original": "#7cc96b", "LotsOfColors": "#f2a65a", "Yellow65per": "#e9d36c"}
-BACKDROPS = {"Original": "#5fae55", "LotsOfColors": "#d98d45", "Yellow65per": "#cdb653"}
+BACKDROPS = {"Original": "#5fae55", "LotsOfColors": "#4f9f6a", "Yellow65per": "#8fb64a"}
 PROPS = {
     "Crate": "#c68642", "Pillar": "#b8c0cc", "Barrel": "#e4572e", "Platform": "#6c7a89",
     "Block": "#4f9de0", "Ramp": "#f4d35e",
