@@ -26,6 +26,7 @@
 #include "kit/KitTypes.h"
 #include "kit/LocalAdMediation.h"
 #include "kit/sound/SoundTypes.h"
+#include "tools/AutoplayBot.h"
 
 namespace app {
 
@@ -77,6 +78,7 @@ int RunGame(engine::Scene& scene, const Options& options) {
         engine::Log::Error("fistful: --levels needs the game driver (Main) in Scenes/Main");
         return 3;
     }
+    if (options.autoplay) scene.CreateObject("AutoplayBot")->AddComponent<tools::AutoplayBot>();
     auto done = [&] {
         if (options.levels && cycles >= *options.levels) return true;
         return main && main->Stopped();

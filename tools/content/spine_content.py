@@ -66,7 +66,7 @@ SKIES = {
                     ("#ffd85c", "#fff4c7", "#ffffff"), ("#e8a900", "#ffdf80", "#fff3cc")],
 }
 GROUNDS = {"Original": "#7cc96b", "LotsOfColors": "#f2a65a", "Yellow65per": "#e9d36c"}
-BACKDROPS = {"Original": "#5fae55", "LotsOfColors": "#d98d45", "Yellow65per": "#cdb653"}
+BACKDROPS = {"Original": "#5fae55", "LotsOfColors": "#4f9f6a", "Yellow65per": "#8fb64a"}
 PROPS = {
     "Crate": "#c68642", "Pillar": "#b8c0cc", "Barrel": "#e4572e", "Platform": "#6c7a89",
     "Block": "#4f9de0", "Ramp": "#f4d35e",
@@ -382,8 +382,11 @@ def write_scene():
                  "adService": ref("SystemService", "AdService"), "soundManager": ref("SystemService", "SoundManager")},
                 {"type": "AdService"}, {"type": "SoundManager"}]},
             {"name": "CpiTestKit", "components": [{"type": "CpiTestKit"}]},
-            {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "DefaultInputModule"}]},
-            {"name": "Input", "components": [{"type": "InputManager"}]},
+            {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "MultiPointerInputModule"}]},
+            # The pointer surface: an invisible full-screen element under the HUD, so HUD buttons win.
+            ui("InputCanvas", canvas_components(0), [
+                ui("Input", [rect((0, 0), (1, 1), size=(0, 0)), {"type": "InputManager", "color": [0, 0, 0, 0]}]),
+            ]),
             {"name": "SkyColors", "components": [{"type": "ABTestMaterialChanger", "materialSetList": sky_sets}]},
             {"name": "Backdrop", "position": [0, -0.05, 20], "scale": [12, 1, 12],
              "components": [{"type": "MeshRenderer", "mesh": "Plane",
@@ -395,7 +398,7 @@ def write_scene():
             {"name": "Main", "components": [
                 {"type": "Main",
                  "mainUi": ref("HUD", "MainUi"), "effect": ref("Effects", "EffectManager"),
-                 "input": ref("Input", "InputManager"), "cpiTestKit": ref("CpiTestKit", "CpiTestKit"),
+                 "input": ref("InputCanvas/Input", "InputManager"), "cpiTestKit": ref("CpiTestKit", "CpiTestKit"),
                  "audioSource": ref("Main", "AudioSource"), "systemService": ref("SystemService", "SystemService"),
                  "sceneSetting": ref("Main", "SceneSetting"), "selectHandButton": ref("HUD/HandButton", "UiButton"),
                  "selectHandWindow": ref("HUD/SelectHandWindow", "SelectHandWindow"),

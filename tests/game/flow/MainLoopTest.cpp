@@ -1,0 +1,309 @@
+// The driver's level loop in the real main scene, stepped frame by frame over time-limit levels:
+// failures do not advance, completion wins over death, the celebration variants, numbering and HUD.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/assets/Preferences.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/services/ServiceTypes.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/enemies/EnemyParent.h"
+#include "game/flow/EffectManager.h"
+#include "game/flow/FlowTypes.h"
+#include "game/flow/KillCount.h"
+#include "game/flow/Level.h"
+#include "game/flow/Main.h"
+#include "game/flow/MainUi.h"
+#include "game/gimmicks/GimmickTypes.h"
+#include "game/player/InputManager.h"
+#include "game/player/Player.h"
+#include "game/progression/AbTests.h"
+#include "game/progression/ProgressionTypes.h"
+#include "kit/KitTypes.h"
+#include "kit/LevelComplete.h"
+#include "kit/LocalAdMediation.h"
+#include "kit/sound/SoundTypes.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+void RegisterEverything() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::RegisterAssetTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterUiTypes();
+    engine::RegisterAnimTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterServiceTypes();
+    kit::RegisterKitTypes();
+    kit::RegisterKitSoundTypes();
+    RegisterFlowTypes();
+    RegisterProgressionTypes();
+    RegisterPlayerTypes();
+    RegisterEnemyTypes();
+    RegisterGimmickTypes();
+}
+
+class MainLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        base = fs::temp_directory_path() / ("fistful-loop-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(base);
+        fs::create_directories(base / "data");
+        fs::copy(FISTFUL_SOURCE_ASSETS, base / "assets", fs::copy_options::recursive);
+        for (const char* table : {"TableA", "TableB"})
+            std::ofstream(base / "assets" / "LevelTables" / (std::string(table) + ".txt"))
+                << "Timed/Timed01\nTimed/Timed02\nTimed/Timed03\n";
+        engine::App::SetDataDirectory(base / "data");
+        engine::Resources::SetRoot(base / "assets");
+        engine::Preferences::Reload();
+        RegisterEverything();
+        kit::LocalAdMediation::SetDefaultMode(kit::AdsMode::Never);
+        engine::Time::Reset();
+        engine::Time::SetDeterministic(true);
+        AbTests::ResetValues();
+        Main::user = UserData{};
+        Main::game = GameData{};
+    }
+    void TearDown() override {
+        scene.reset();
+        AbTests::ResetValues();
+        engine::Time::Reset();
+        engine::Resources::SetRoot(FISTFUL_SOURCE_ASSETS);
+        fs::remove_all(base);
+    }
+    // Builds the main scene; the driver starts on the first frame.
+    void StartGame() {
+        scene = std::make_unique<engine::Scene>("Main");
+        auto tmpl = engine::Resources::Load<engine::Template>("Scenes/Main");
+        ASSERT_TRUE(tmpl);
+        ASSERT_TRUE(engine::Templates::InstantiateNamed(*tmpl, nullptr, false));
+        main = scene->FindObjectOfType<Main>(true);
+        ASSERT_NE(main, nullptr);
+        main->OnCycleEnded.Add([this](const CycleResult& r) { results.push_back(r); });
+        Frame();
+        ASSERT_TRUE(main->level);
+    }
+    void Frame() { scene->Tick(1.0f / 60.0f); }
+    // Steps frames until `count` cycles have ended (at most `maxFrames`).
+    void RunCycles(size_t count, int maxFrames = 2000) {
+        for (int i = 0; i < maxFrames && results.size() < count; ++i) Frame();
+        ASSERT_EQ(results.size(), count);
+    }
+    std::string LevelName() const { return main->level ? main->level->Object().Name() : "<none>"; }
+    bool BannerShown() const {
+        kit::LevelComplete* banner = main->mainUi->LevelComplete();
+        return banner && banner->image && banner->image->Enabled();
+    }
+    bool CompleteParticleActive() {
+        auto* pool = main->effect->GetPool("CompleteParticle");
+        if (!pool) return false;
+        for (auto& instance : *pool)
+            if (instance && instance->ActiveSelf()) return true;
+        return false;
+    }
+
+    fs::path base;
+    std::unique_ptr<engine::Scene> scene;
+    Main* main = nullptr;
+    std::vector<CycleResult> results;
+};
+
+TEST_F(MainLoopTest, DeadLevelIsPlayedAgainAndCompletedAdvancesByOne) {
+    StartGame();
+    EXPECT_EQ(LevelName(), "Timed01(Clone)");
+    EXPECT_FALSE(main->mainUi->levelText->Object().ActiveSelf()) << "level 0 shows no header";
+    Frame();
+    main->LevelReset();
+    RunCycles(1);
+    EXPECT_EQ(results[0].outcome, CycleOutcome::Failed);
+    EXPECT_EQ(results[0].level, 0);
+    EXPECT_EQ(Main::user.level, 0);
+    Frame();
+    EXPECT_EQ(LevelName(), "Timed01(Clone)") << "the same level number is played again";
+
+    main->LevelComplete();
+    RunCycles(2);
+    EXPECT_EQ(results[1].outcome, CycleOutcome::Completed);
+    EXPECT_EQ(Main::user.level, 1);
+    Frame();
+    EXPECT_EQ(LevelName(), "Timed02(Clone)");
+    EXPECT_TRUE(main->mainUi->levelText->Object().ActiveSelf());
+    EXPECT_EQ(main->mainUi->levelText->GetText(), "Level 1");
+}
+
+TEST_F(MainLoopTest, CompletedAndDeadInOneFrameCountsAsCompleted) {
+    StartGame();
+    Frame();
+    main->LevelReset();
+    main->LevelComplete();
+    RunCycles(1);
+    EXPECT_EQ(results[0].outcome, CycleOutcome::Completed);
+    EXPECT_EQ(Main::user.level, 1);
+}
+
+TEST_F(MainLoopTest, TimeLimitLevelsEndOnTheirOwnAndTheTableRepeats) {
+    UserData stored;
+    stored.level = 7;
+    stored.handName = "HandPunch";
+    stored.handNames = {"HandPunch"};
+    stored.Save();
+    StartGame();
+    EXPECT_EQ(LevelName(), "Timed02(Clone)") << "7 mod 3 is line 1";
+    EXPECT_EQ(main->mainUi->levelText->GetText(), "Level 7");
+    RunCycles(2, 60 * 20);
+    EXPECT_EQ(results[0].level, 7);
+    EXPECT_EQ(results[1].level, 8);
+    EXPECT_EQ(results[0].outcome, CycleOutcome::Completed);
+    EXPECT_NEAR(results[0].seconds, 3, 0.1) << "Timed02 lasts 3 s";
+    EXPECT_EQ(Main::user.level, 9);
+}
+
+TEST_F(MainLoopTest, CelebrationVariantsShowBannerAndParticleOrNot) {
+    struct Case {
+        int version;
+        bool banner, particle;
+    };
+    for (Case c : {Case{0, true, true}, Case{1, false, false}, Case{2, true, true}, Case{3, false, false}}) {
+        SCOPED_TRACE("LevelCompleteVersion " + std::to_string(c.version));
+        results.clear();
+        Main::user = UserData{};
+        StartGame();
+        AbTests::LevelCompleteVersion = c.version;
+        Frame();
+        EXPECT_FALSE(BannerShown());
+        main->LevelComplete();
+        bool banner = false, particle = false;
+        for (int i = 0; i < 120 && results.empty(); ++i) {
+            Frame();
+            banner |= BannerShown();
+            particle |= CompleteParticleActive();
+        }
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(banner, c.banner);
+        EXPECT_EQ(particle, c.particle);
+        Frame();
+        EXPECT_FALSE(BannerShown()) << "the next cycle hides the banner";
+        scene.reset();
+    }
+}
+
+TEST_F(MainLoopTest, KillHeadersShowTheLifetimeTotalAndSaturate) {
+    AbTests::UI_KillCount = UI_KillCountType::SlotHeader;
+    Main::user.killCount = 40;
+    UserData stored = Main::user;
+    stored.Save();
+    StartGame();
+    KillCount& kills = *main->mainUi->killCountUi;
+    auto texts = [](const KillCountUiInfo* info) {
+        std::vector<std::string> out;
+        for (auto& t : info->Texts) out.push_back(t->GetText());
+        return out;
+    };
+    EXPECT_EQ(kills.CurrentKillCountType, UI_KillCountType::SlotHeader);
+    EXPECT_TRUE(kills.slotHeader()->RootObj->ActiveSelf());
+    EXPECT_FALSE(kills.coinHeader()->RootObj->ActiveSelf());
+    main->level->IncrementKillCount();
+    main->level->IncrementKillCount();
+    EXPECT_EQ(texts(kills.slotHeader()), (std::vector<std::string>{"0", "0", "4", "2"}));
+    Main::user.killCount = 12344;
+    main->level->IncrementKillCount();
+    EXPECT_EQ(texts(kills.slotHeader()), (std::vector<std::string>{"9", "9", "9", "9"}));
+    EXPECT_EQ(Main::user.killCount, 12345) << "the stored total does not saturate";
+
+    // The coin style writes the number into both the coin and the nagura header.
+    AbTests::UI_KillCount = UI_KillCountType::CoinHeader;
+    kills.CurrentKillCountType = UI_KillCountType::None;
+    kills.Init();
+    Main::user.killCount = 123455;
+    main->level->IncrementKillCount();
+    EXPECT_TRUE(kills.coinHeader()->RootObj->ActiveSelf());
+    EXPECT_FALSE(kills.slotHeader()->RootObj->ActiveSelf());
+    EXPECT_EQ(texts(kills.coinHeader()), std::vector<std::string>{"99999"});
+    EXPECT_EQ(texts(kills.naguraHeader()), std::vector<std::string>{"99999"});
+    Main::user.killCount = 99998;
+    main->level->IncrementKillCount();
+    EXPECT_EQ(texts(kills.coinHeader()), std::vector<std::string>{"99999"});
+    EXPECT_EQ(texts(kills.slotHeader()), (std::vector<std::string>{"", "", "", ""}))
+        << "hidden headers stay empty";
+}
+
+TEST_F(MainLoopTest, PendingRewardOfferMakesTheNextCycleAShowcaseThatAdvancesNothing) {
+    StartGame();
+    Frame();
+    Main::game.rewardData = RewardHandData{{"HandPunch", -1}, false, true};
+    main->LevelComplete();
+    RunCycles(2);
+    EXPECT_EQ(results[0].outcome, CycleOutcome::Completed);
+    EXPECT_EQ(results[1].outcome, CycleOutcome::Showcase);
+    EXPECT_EQ(results[1].level, 1);
+    EXPECT_FALSE(Main::game.rewardData) << "the window clears the offer when it closes";
+    EXPECT_EQ(Main::user.level, 1);
+    Frame();
+    EXPECT_EQ(LevelName(), "Timed02(Clone)") << "the regular level follows the showcase";
+    EXPECT_TRUE(main->input->inputEnabled);
+}
+
+TEST_F(MainLoopTest, DevelopmentLevelButtonsMoveTheCounterAndEndTheCycle) {
+    StartGame();
+    Frame();
+    main->DebugNextLevel();
+    RunCycles(1);
+    EXPECT_EQ(results[0].outcome, CycleOutcome::Failed);
+    EXPECT_EQ(Main::user.level, 1);
+    Frame();
+    EXPECT_EQ(LevelName(), "Timed02(Clone)");
+    main->DebugPrevLevel();
+    RunCycles(2);
+    EXPECT_EQ(Main::user.level, 0);
+    Frame();
+    EXPECT_EQ(LevelName(), "Timed01(Clone)");
+    main->DebugPrevLevel();  // at level 0 it stays there
+    RunCycles(3);
+    EXPECT_EQ(Main::user.level, 0);
+}
+
+TEST_F(MainLoopTest, ATouchOnTheSceneReachesThePointerInputAndOneOnRetryDoesNot) {
+    StartGame();
+    Frame();
+    auto tap = [&](glm::vec2 pixels) {
+        bool down = false;
+        engine::Input::BeginFrame();
+        engine::Input::FeedFocus(true);
+        engine::Input::FeedMousePosition(pixels);
+        engine::Input::FeedMouseButton(0, true);
+        Frame();
+        down = main->input->pointerDown;
+        engine::Input::BeginFrame();
+        engine::Input::FeedMouseButton(0, false);
+        Frame();
+        return down;
+    };
+    EXPECT_TRUE(tap({270, 480})) << "the middle of the screen is the pointer surface";
+    EXPECT_FALSE(main->mainUi->fingerUi->ActiveSelf()) << "the first touch hides the finger hint";
+    EXPECT_FALSE(tap({55, 960 - 65})) << "the RETRY button takes its own touches";
+    RunCycles(1, 10);
+    EXPECT_EQ(results[0].outcome, CycleOutcome::Failed) << "RETRY ends the level as a failure";
+}
+
+}  // namespace
+}  // namespace game
