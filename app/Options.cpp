@@ -35,7 +35,7 @@ std::string Apply(Options& o, std::string_view name, std::string_view value) {
             return "--levels needs a whole number of at least 1, not '" + v + "'";
         o.levels = n;
     } else if (name == "--frames") {
-        int64_t n = 0;
+        int n = 0;
         if (!ParseNumber(value, n) || n < 1)
             return "--frames needs a whole number of at least 1, not '" + v + "'";
         o.frames = n;

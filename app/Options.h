@@ -12,9 +12,9 @@ struct Options {
     bool dev = false;       // development-editor mode: extra checks and logs
     bool autoplay = false;  // the built-in bot plays through the pointer input
     bool help = false;
-    std::optional<int> levels;      // stop after this many finished level cycles
-    std::optional<int64_t> frames;  // stop after this many frames
-    float dt = 1.0f / 60.0f;        // frame step in seconds, used when `dtGiven` or headless
+    std::optional<int> levels;  // stop after this many finished level cycles
+    std::optional<int> frames;  // stop after this many frames
+    float dt = 1.0f / 60.0f;    // frame step in seconds, used when `dtGiven` or headless
     bool dtGiven = false;
     std::optional<uint64_t> seed;
     std::string dataDir;     // empty: App's default

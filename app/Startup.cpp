@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/App.h"
@@ -58,6 +59,6 @@ void RegisterTypes() {
     engine::RegisterUiTypes();
 }
 
-int64_t FramesToRun(const Options& o) { return o.frames ? *o.frames : 600; }
+int FramesToRun(const Options& o) { return o.frames ? *o.frames : 600; }
 
 }  // namespace app

@@ -18,6 +18,6 @@ std::filesystem::path DefaultAssetRoot();
 void RegisterTypes();
 
 /// Frames to run: --frames, else 600.
-int64_t FramesToRun(const Options& options);
+int FramesToRun(const Options& options);
 
 }  // namespace app

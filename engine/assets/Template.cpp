@@ -154,7 +154,7 @@ class Builder : public BindContext {
                          std::function<std::string(SceneObject&, const std::string&)> assign) override {
         if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string())
             return "expected a reference {\"ref\": \"Path/Inside/Template\"}";
-        PendingRef ref{value["ref"].get<std::string>(), "", currentScope_, currentWhere_, std::move(assign)};
+        PendingRef ref{value["ref"].get<std::string>(), "", currentScope_, Where(), std::move(assign)};
         for (auto& [key, v] : value.items()) {
             if (key == "ref") continue;
             if (key != "component")
@@ -169,6 +169,18 @@ class Builder : public BindContext {
     }
 
   private:
+    void SetWhere(const Layer& layer, const TypeInfo* component, std::string_view field) {
+        currentScope_ = layer.scope;
+        whereLayer_ = &layer;
+        whereComponent_ = component;
+        whereField_ = field;
+    }
+    /// "Templates/Enemy: node 'Enemy/Body' component RigidBody field 'mass'".
+    std::string Where() const {
+        return NodeWhere(*whereLayer_) + (whereComponent_ ? " component " + whereComponent_->name : "") +
+               " field '" + std::string(whereField_) + "'";
+    }
+
     bool Fail(std::string message) {
         if (error_.empty()) error_ = std::move(message);
         return false;
@@ -302,10 +314,9 @@ class Builder : public BindContext {
     bool ReadNodeField(const std::vector<Layer>& layers, const char* key, V& value) {
         const Layer* w = Winner(layers, key);
         if (!w) return false;
-        currentScope_ = w->scope;
-        currentWhere_ = NodeWhere(*w) + " field '" + key + "'";
+        SetWhere(*w, nullptr, key);
         std::string error = FieldCodec<V>::Read((*w->node)[key], value, *this);
-        if (!error.empty()) Fail(currentWhere_ + ": " + error);
+        if (!error.empty()) Fail(Where() + ": " + error);
         return error.empty();
     }
 
@@ -404,9 +415,7 @@ class Builder : public BindContext {
             Component* c = object.Attach(plan.type->create());
             if (c->Type() != plan.type) WarnUntyped(*plan.type);
             for (const FieldValue& f : plan.fields) {
-                currentScope_ = f.layer->scope;
-                currentWhere_ =
-                    NodeWhere(*f.layer) + " component " + plan.type->name + " field '" + f.name + "'";
+                SetWhere(*f.layer, plan.type, f.name);
                 std::string error;
                 if (f.name == "enabled") {
                     bool enabled = true;
@@ -418,7 +427,7 @@ class Builder : public BindContext {
                     return Fail(NodeWhere(*f.layer) + " component " + plan.type->name + ": unknown field '" +
                                 f.name + "' (fields: " + FieldList(*plan.type) + ")");
                 }
-                if (!error.empty()) return Fail(currentWhere_ + ": " + error);
+                if (!error.empty()) return Fail(Where() + ": " + error);
             }
         }
         return true;
@@ -447,8 +456,11 @@ class Builder : public BindContext {
     size_t nodeCount_ = 0;
     SceneObject* root_ = nullptr;
     bool rootActive_ = true;
+    // The field being applied; its message text is only built when needed.
     Scope* currentScope_ = nullptr;
-    std::string currentWhere_;
+    const Layer* whereLayer_ = nullptr;
+    const TypeInfo* whereComponent_ = nullptr;
+    std::string_view whereField_;
 };
 
 SceneObject* Run(const Template& tmpl, Transform* parent, bool cloneSuffix) {

@@ -2,10 +2,17 @@
 // Templates: JSON object trees that build scene objects (levels, enemies, hands, screens).
 //
 // A node: {"name", "active", "layer" (number or layer name), "tag", "position", "rotation" (Euler
-// degrees), "scale", "components": [{"type": "...", field: value...}], "children": [...]}.
-// A node may instead be {"template": "Templates/Enemy", ...overrides of the nested root's name,
-// active, layer, tag, position, rotation, scale, and "components" entries matched by type}.
-// References {"ref": "Child/Grandchild"} are paths from the template's root ("" is the root).
+// degrees), "scale", "components": [{"type": "...", "enabled"?, field: value...}], "children": [...]}.
+// Keys starting with "//" are comments. A node without a name is called after its file (the root) or
+// "Object". A node may instead be {"template": "Templates/Enemy", ...overrides}: the nested root's
+// name, active, layer, tag, position, rotation and scale are replaced, "components" entries are
+// matched by type (the first unmatched component of that type takes the entry's fields; no match adds
+// a component), and "children" are added after the nested root's own.
+// References {"ref": "Child/Grandchild"} are paths from the root of the file that holds them ("" is
+// that root), so a nested template's own references keep pointing inside it.
+//
+// An instance is built whole while inactive, every field and reference is bound, and only then is it
+// activated, so Awake sees its fields and a failure leaves nothing behind.
 
 #include <functional>
 #include <memory>

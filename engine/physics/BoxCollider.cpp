@@ -5,7 +5,7 @@
 namespace engine {
 
 void BoxCollider::SetSize(glm::vec3 size) {
-    if (!CheckFinite("size", size)) return;
+    if (!CheckFinite("BoxCollider.size", size)) return;
     size_ = size;
     ShapeChanged();
 }

@@ -16,12 +16,12 @@ void Scaled(float radius, float height, int axis, glm::vec3 scale, float& r, flo
 }  // namespace
 
 void CapsuleCollider::SetRadius(float radius) {
-    if (!CheckFinite("radius", radius)) return;
+    if (!CheckFinite("CapsuleCollider.radius", radius)) return;
     radius_ = radius;
     ShapeChanged();
 }
 void CapsuleCollider::SetHeight(float height) {
-    if (!CheckFinite("height", height)) return;
+    if (!CheckFinite("CapsuleCollider.height", height)) return;
     height_ = height;
     ShapeChanged();
 }

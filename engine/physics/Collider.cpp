@@ -43,7 +43,7 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(glm::vec3 center) {
-    if (!CheckFinite("center", center)) return;
+    if (!CheckFinite("Collider.center", center)) return;
     center_ = center;
     ShapeChanged();
 }
@@ -55,7 +55,7 @@ void Collider::ShapeChanged() {
 
 bool Collider::CheckFinite(const char* what, glm::vec3 v) const {
     if (internal::Finite(v)) return true;
-    Log::Error(TypeName() + "." + what + ": refused a NaN or infinite value on '" +
+    Log::Error(std::string(what) + ": refused a NaN or infinite value on '" +
                Object().Path() + "'");
     return false;
 }

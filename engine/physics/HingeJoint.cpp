@@ -29,13 +29,11 @@ void HingeJoint::SetMotor(JointMotor motor) {
     SettingsChanged();
 }
 
-// Bullet measures the connected body against this one; the hinge angle is this body against the
-// connected one, so every angle changes sign on the way in and out.
 float HingeJoint::Angle() const {
     auto* c = State().constraint.get();
     if (!c) return 0;
     c->calculateTransforms();
-    return -glm::degrees(c->getAngle(0));
+    return glm::degrees(c->getAngle(0));
 }
 
 float HingeJoint::Velocity() const {
@@ -52,7 +50,7 @@ void HingeJoint::Configure(btTypedConstraint& constraint) const {
     c.setLinearLowerLimit(btVector3(0, 0, 0));
     c.setLinearUpperLimit(btVector3(0, 0, 0));
     if (useLimits_)
-        c.setLimit(3, -glm::radians(std::max(limits_.min, limits_.max)), -glm::radians(std::min(limits_.min, limits_.max)));
+        c.setLimit(3, glm::radians(std::min(limits_.min, limits_.max)), glm::radians(std::max(limits_.min, limits_.max)));
     else
         c.setLimit(3, 1, -1);
     c.setLimit(4, 0, 0);
@@ -61,11 +59,11 @@ void HingeJoint::Configure(btTypedConstraint& constraint) const {
     if (useSpring_) {
         c.setStiffness(3, std::max(0.0f, spring_.spring));
         c.setDamping(3, std::max(0.0f, spring_.damper));
-        c.setEquilibriumPoint(3, -glm::radians(spring_.targetPosition));
+        c.setEquilibriumPoint(3, glm::radians(spring_.targetPosition));
     }
     c.enableMotor(3, useMotor_ && !motor_.freeSpin);
     if (useMotor_) {
-        c.setTargetVelocity(3, -glm::radians(motor_.targetVelocity));
+        c.setTargetVelocity(3, glm::radians(motor_.targetVelocity));
         c.setMaxMotorForce(3, std::max(0.0f, motor_.force));
     }
 }

@@ -209,8 +209,8 @@ void WorldImpl::CheckJoints() {
     std::vector<Joint*> broken;
     for (JointState* j : joints) {
         if (!j->constraint || !j->constraint->needsFeedback()) continue;
-        float force = ToGlm(j->feedback.m_appliedForceBodyA).length();
-        float torque = ToGlm(j->feedback.m_appliedTorqueBodyA).length();
+        float force = glm::length(ToGlm(j->feedback.m_appliedForceBodyA));
+        float torque = glm::length(ToGlm(j->feedback.m_appliedTorqueBodyA));
         const Joint& o = *j->owner;
         if (force > o.BreakForce() || torque > o.BreakTorque()) {
             j->owner->MarkBroken(force > o.BreakForce() ? force : torque);
@@ -219,8 +219,8 @@ void WorldImpl::CheckJoints() {
     }
     for (Joint* j : broken) {
         DestroyConstraint(j->State());
-        float force = std::max(ToGlm(j->State().feedback.m_appliedForceBodyA).length(),
-                               ToGlm(j->State().feedback.m_appliedTorqueBodyA).length());
+        float force = std::max(glm::length(ToGlm(j->State().feedback.m_appliedForceBodyA)),
+                               glm::length(ToGlm(j->State().feedback.m_appliedTorqueBodyA)));
         std::vector<Component*> list;
         j->Object().GetComponents(list);
         for (Component* c : list)

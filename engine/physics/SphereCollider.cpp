@@ -5,7 +5,7 @@
 namespace engine {
 
 void SphereCollider::SetRadius(float radius) {
-    if (!CheckFinite("radius", radius)) return;
+    if (!CheckFinite("SphereCollider.radius", radius)) return;
     radius_ = radius;
     ShapeChanged();
 }

@@ -12,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/services/MeshShatter.h"
 #include "game/flow/EffectManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/MainUi.h"
@@ -106,6 +105,22 @@ std::vector<CelebrationStep> Main::CelebrationSteps(int version, bool interstiti
     }
 }
 
+CycleOutcome Main::OutcomeOf(bool completed, bool dead, bool showcase) {
+    if (completed) return CycleOutcome::Completed;
+    if (dead) return CycleOutcome::Failed;
+    return showcase ? CycleOutcome::Showcase : CycleOutcome::Retry;
+}
+
+std::shared_ptr<const engine::TextAsset> Main::ChooseLevelTable(
+    const std::string& name, const std::vector<std::shared_ptr<const engine::TextAsset>>& candidates) {
+    std::string path = "LevelTables/" + name;
+    std::shared_ptr<const engine::TextAsset> table;
+    if (!name.empty() && engine::Resources::CheckPath(path).empty())
+        table = engine::Resources::TryLoad<engine::TextAsset>(path);
+    if (!table && !candidates.empty()) table = candidates[0];
+    return table;
+}
+
 const HandMaster* Main::RewardCandidate(const MasterData& master, const UserData& user) {
     const HandMaster* best = nullptr;
     auto has = [](const std::vector<std::string>& names, const std::string& name) {
@@ -147,10 +162,7 @@ void Main::StartUp() {
     }
 
     levelTableName = AbTests::LevelTableName;
-    std::shared_ptr<const engine::TextAsset> table;
-    if (engine::Resources::CheckPath("LevelTables/" + levelTableName).empty())
-        table = engine::Resources::TryLoad<engine::TextAsset>("LevelTables/" + levelTableName);
-    if (!table && !levelTables.empty()) table = levelTables[0];
+    std::shared_ptr<const engine::TextAsset> table = ChooseLevelTable(levelTableName, levelTables);
     if (table)
         levelPaths = ParseLevelTable(table->text);
     else
@@ -253,19 +265,14 @@ engine::Routine Main::CoLevel() {
     result.seconds = static_cast<float>(engine::Time::Seconds() - startSeconds);
     result.kills = cycleKills_;
 
-    if (!level->Completed()) {
-        if (level->Dead()) {
-            user.FailLevel();
-            if (systemService) systemService->OnLevelFail(true);
-            result.outcome = CycleOutcome::Failed;
-        } else {
-            result.outcome = showcase ? CycleOutcome::Showcase : CycleOutcome::Retry;
-        }
-    } else {
+    result.outcome = OutcomeOf(level->Completed(), level->Dead(), showcase);
+    if (result.outcome == CycleOutcome::Failed) {
+        user.FailLevel();
+        if (systemService) systemService->OnLevelFail(true);
+    } else if (result.outcome == CycleOutcome::Completed) {
         co_yield CoCelebrate();
         user.ClearLevel();
         if (systemService) systemService->OnLevelEnd(true);
-        result.outcome = CycleOutcome::Completed;
         if (isABSkin && systemService && systemService->RewardedReady()) {
             if (const HandMaster* hand = RewardCandidate(*master, user))
                 game.rewardData = RewardHandData{*hand, false, true};
@@ -275,7 +282,6 @@ engine::Routine Main::CoLevel() {
     if (systemService) {
         if (!engine::App::IsDevelopment())
             co_yield systemService->CoTryShowInterstitial(interstitialInterval, "");
-        engine::MeshShatter::DeactivateAllFragments();
         if (systemService->LastInterstitialShown()) engine::Resources::UnloadUnused();
     }
     OnCycleEnded.Invoke(result);
@@ -409,7 +415,7 @@ void Main::DebugNextLevel() {
 
 void Main::DeleteSaveData() {
     engine::Preferences::DeleteAll();
-    engine::Preferences::Save();
+    (void)engine::Preferences::Save();  // a failed flush is logged by the store
     user.Delete();
     engine::Log::Info("セーブデータを削除しました");
 }

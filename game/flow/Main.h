@@ -109,6 +109,12 @@ class Main : public engine::Component {
     /// The celebration played for `version` of the level-complete test.
     static std::vector<CelebrationStep> CelebrationSteps(int version, bool interstitialReady,
                                                          float interstitialTimer);
+    /// How a finished level routine ends the cycle: completed wins over dead; neither is a retry (or
+    /// the showcase of a reward offer).
+    static CycleOutcome OutcomeOf(bool completed, bool dead, bool showcase);
+    /// The assigned level table: "LevelTables/" + name when it loads, else the first of `candidates`.
+    static std::shared_ptr<const engine::TextAsset> ChooseLevelTable(
+        const std::string& name, const std::vector<std::shared_ptr<const engine::TextAsset>>& candidates);
     /// The hand offered after a cleared level, or none: the lowest `adLevel` below the new counter
     /// among hands neither owned nor skipped.
     static const HandMaster* RewardCandidate(const MasterData& master, const UserData& user);

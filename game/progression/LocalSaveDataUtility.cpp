@@ -1,14 +1,10 @@
 #include "game/progression/LocalSaveDataUtility.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/assets/AtomicFile.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -30,48 +26,6 @@ bool IsPlainFileName(std::string_view name) {
            name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-std::runtime_error SystemError(const std::string& what, const std::filesystem::path& path) {
-    return std::runtime_error(what + " '" + path.string() + "': " + std::strerror(errno));
-}
-
-// Write-temp, fsync, rename, fsync the directory: a crash at any point leaves the old or the new file.
-void WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw SystemError("cannot create", temp);
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            auto error = SystemError("cannot write", temp);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            throw error;
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        auto error = SystemError("cannot flush", temp);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw error;
-    }
-    ::close(fd);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        auto error = SystemError("cannot replace", path);
-        ::unlink(temp.c_str());
-        throw error;
-    }
-    int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
 }  // namespace
 
 std::filesystem::path LocalSaveDataUtility::FilePath(std::string_view fileName) {
@@ -87,12 +41,13 @@ std::vector<uint8_t> LocalSaveDataUtility::XOR(std::span<const uint8_t> data, st
 
 std::vector<uint8_t> LocalSaveDataUtility::Encode(std::string_view text, std::span<const uint8_t> key,
                                                   int32_t salt) {
+    if (key.empty()) return {};
     std::array<uint8_t, 4> saltBytes = SaltBytes(salt);
     std::vector<uint8_t> fileKey = XOR(key, saltBytes);
-    std::vector<uint8_t> body =
-        XOR(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), fileKey);
-    std::vector<uint8_t> bytes(saltBytes.begin(), saltBytes.end());
-    bytes.insert(bytes.end(), body.begin(), body.end());
+    std::vector<uint8_t> bytes(saltBytes.size() + text.size());
+    for (size_t i = 0; i < saltBytes.size(); ++i) bytes[i] = saltBytes[i];
+    for (size_t j = 0; j < text.size(); ++j)
+        bytes[saltBytes.size() + j] = static_cast<uint8_t>(text[j]) ^ fileKey[j % fileKey.size()];
     return bytes;
 }
 
@@ -116,7 +71,10 @@ bool LocalSaveDataUtility::SaveText(std::string_view text, std::string_view file
         if (!IsPlainFileName(fileName))
             throw std::invalid_argument("not a plain file name: '" + std::string(fileName) + "'");
         if (key.empty()) throw std::invalid_argument("empty scramble key");
-        WriteAtomically(FilePath(fileName), Encode(text, key, DrawSalt()));
+        std::vector<uint8_t> bytes = Encode(text, key, DrawSalt());
+        engine::WriteResult written = engine::AtomicFile::Write(
+            FilePath(fileName), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (!written) throw std::runtime_error(written.error);
         return true;
     } catch (const std::exception& e) {
         engine::Log::Exception(std::string("LocalSaveDataUtility.Save: ") + e.what(), kWhere);
@@ -124,8 +82,8 @@ bool LocalSaveDataUtility::SaveText(std::string_view text, std::string_view file
     }
 }
 
-std::optional<nlohmann::json> LocalSaveDataUtility::TryLoadJson(std::string_view fileName,
-                                                                std::span<const uint8_t> key) {
+std::optional<std::string> LocalSaveDataUtility::TryLoadText(std::string_view fileName,
+                                                             std::span<const uint8_t> key) {
     try {
         if (!IsPlainFileName(fileName))
             throw std::invalid_argument("not a plain file name: '" + std::string(fileName) + "'");
@@ -133,21 +91,20 @@ std::optional<nlohmann::json> LocalSaveDataUtility::TryLoadJson(std::string_view
         std::filesystem::path path = FilePath(fileName);
         if (!std::filesystem::exists(path)) return std::nullopt;
         std::ifstream in(path, std::ios::binary);
-        if (!in) throw SystemError("cannot open", path);
+        if (!in) throw std::runtime_error("cannot open '" + path.string() + "'");
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::optional<std::string> text = Decode(bytes, key);
         if (!text) throw std::runtime_error("'" + path.string() + "' is shorter than its salt");
-        return nlohmann::json::parse(*text);
+        return text;
     } catch (const std::exception& e) {
         engine::Log::Exception(std::string("LocalSaveDataUtility.TryLoad: ") + e.what(), kWhere);
         return std::nullopt;
     }
 }
 
-void LocalSaveDataUtility::ReportBadRecord(std::string_view fileName) {
-    engine::Log::Exception(
-        "LocalSaveDataUtility.TryLoad: '" + FilePath(fileName).string() + "' does not hold a record object",
-        kWhere);
+void LocalSaveDataUtility::ReportBadRecord(std::string_view fileName, const std::string& error) {
+    engine::Log::Exception("LocalSaveDataUtility.TryLoad: '" + FilePath(fileName).string() + "': " + error,
+                           kWhere);
 }
 
 bool LocalSaveDataUtility::Exists(std::string_view fileName) {

@@ -2,19 +2,19 @@
 // LocalSaveDataUtility: small scrambled record files in the app's private data directory.
 //
 // File layout: a 4-byte little-endian random salt, then the UTF-8 JSON text of the record XOR-ed with
-// the per-file key (the record key, byte i XOR-ed with salt byte i mod 4). A record type T provides
-//   nlohmann::ordered_json ToJson() const;            members in declared order
-//   static bool FromJson(const nlohmann::json&, T&);  keeps the initial value of missing members
+// the per-file key (the record key, byte i XOR-ed with salt byte i mod 4). Records are engine records
+// (engine/assets/Record.h): compact JSON, members in declared order, missing members keep their value.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/assets/Record.h"
 
 namespace game {
 
@@ -25,20 +25,20 @@ class LocalSaveDataUtility {
 
     /// Writes `data` scrambled with `key` (write-temp, fsync, rename: a failed save keeps the old file).
     /// Errors are logged as exceptions and swallowed; returns whether the file was written.
-    template <class T>
+    template <engine::Record T>
     static bool Save(const T& data, std::string_view fileName, std::span<const uint8_t> key) {
-        return SaveText(data.ToJson().dump(), fileName, key);
+        return SaveText(engine::RecordToJson(data), fileName, key);
     }
     /// Reads and unscrambles the file. Missing file, short or unreadable content, or bad JSON: `data` is
     /// left default and the result is false (errors other than a missing file are logged).
-    template <class T>
+    template <engine::Record T>
     static bool TryLoad(std::string_view fileName, std::span<const uint8_t> key, T& data) {
         data = T{};
-        std::optional<nlohmann::json> json = TryLoadJson(fileName, key);
-        if (!json) return false;
+        std::optional<std::string> text = TryLoadText(fileName, key);
+        if (!text) return false;
         T loaded{};
-        if (!T::FromJson(*json, loaded)) {
-            ReportBadRecord(fileName);
+        if (std::string error = engine::RecordFromJson(*text, loaded); !error.empty()) {
+            ReportBadRecord(fileName, error);
             return false;
         }
         data = std::move(loaded);
@@ -60,10 +60,11 @@ class LocalSaveDataUtility {
     static int32_t DrawSalt();
 
     static bool SaveText(std::string_view text, std::string_view fileName, std::span<const uint8_t> key);
-    static std::optional<nlohmann::json> TryLoadJson(std::string_view fileName, std::span<const uint8_t> key);
+    /// The unscrambled text of the file; none when missing or unreadable (errors logged).
+    static std::optional<std::string> TryLoadText(std::string_view fileName, std::span<const uint8_t> key);
 
   private:
-    static void ReportBadRecord(std::string_view fileName);
+    static void ReportBadRecord(std::string_view fileName, const std::string& error);
 };
 
 }  // namespace game

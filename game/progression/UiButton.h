@@ -3,10 +3,14 @@
 // flags are true only during the frame in which the event arrived.
 
 #include "engine/core/Component.h"
+#include "engine/ui/EventData.h"
 
 namespace game {
 
-class UiButton : public engine::Component {
+class UiButton : public engine::Component,
+                 public engine::IPointerDownHandler,
+                 public engine::IPointerUpHandler,
+                 public engine::IPointerClickHandler {
   public:
     const engine::TypeInfo* Type() const override;
 
@@ -19,12 +23,12 @@ class UiButton : public engine::Component {
     void SetActive(bool active) { SetEnabled(active); }
 
     // Pointer events, from the UI event system.
-    void OnPointerClick() { justClicked = true; }
-    void OnPointerDown() {
+    void OnPointerClick(engine::PointerEventData&) override { justClicked = true; }
+    void OnPointerDown(engine::PointerEventData&) override {
         justPointerDown = true;
         pointerDown = true;
     }
-    void OnPointerUp() {
+    void OnPointerUp(engine::PointerEventData&) override {
         justPointerUp = true;
         pointerDown = false;
     }

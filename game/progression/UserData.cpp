@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/assets/Preferences.h"
@@ -16,35 +17,18 @@ namespace {
 
 constexpr const char* kKeySetting = "Settings/UserData.json";
 
-template <class N>
-void ReadInt(const nlohmann::json& json, const char* name, N& out) {
-    auto it = json.find(name);
-    if (it == json.end() || !it->is_number_integer()) return;
-    auto value = it->get<int64_t>();
-    if (value < INT_MIN || value > INT_MAX) return;
-    out = static_cast<N>(value);
-}
-
-void ReadNames(const nlohmann::json& json, const char* name, std::vector<std::string>& out) {
-    auto it = json.find(name);
-    if (it == json.end() || !it->is_array()) return;
-    out.clear();
-    for (const auto& element : *it)
-        if (element.is_string()) out.push_back(element.get<std::string>());
-}
-
 // Old installs kept these counters as preference keys; each is read once and removed.
 void MigrateLegacyPreferences(UserData& data) {
     using engine::Preferences;
     if (Preferences::HasKey("levelIndex")) {
         data.level = Preferences::GetInt("levelIndex", 0);
         Preferences::DeleteKey("levelIndex");
-        Preferences::Save();
+        (void)Preferences::Save();  // a failed flush is logged by the store
     }
     if (Preferences::HasKey("killCount")) {
         data.killCount = Preferences::GetInt("killCount", 0);
         Preferences::DeleteKey("killCount");
-        Preferences::Save();
+        (void)Preferences::Save();
     }
 }
 
@@ -82,29 +66,6 @@ bool IsValidScrambleKey(std::string_view key) {
 std::span<const uint8_t> UserData::_key() {
     static const std::vector<uint8_t> key = LoadKey();
     return key;
-}
-
-nlohmann::ordered_json UserData::ToJson() const {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    json["handName"] = handName;
-    json["level"] = level;
-    json["version"] = version;
-    json["killCount"] = killCount;
-    json["handNames"] = handNames;
-    json["skippedHandNames"] = skippedHandNames;
-    return json;
-}
-
-bool UserData::FromJson(const nlohmann::json& json, UserData& out) {
-    if (!json.is_object()) return false;
-    if (auto it = json.find("handName"); it != json.end() && it->is_string())
-        out.handName = it->get<std::string>();
-    ReadInt(json, "level", out.level);
-    ReadInt(json, "version", out.version);
-    ReadInt(json, "killCount", out.killCount);
-    ReadNames(json, "handNames", out.handNames);
-    ReadNames(json, "skippedHandNames", out.skippedHandNames);
-    return true;
 }
 
 UserData UserData::Load() {

@@ -3,10 +3,12 @@
 // "user_data.txt" in the data directory. One instance per process, reached through Main::user.
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "engine/assets/Record.h"
 
 namespace game {
 
@@ -40,10 +42,14 @@ class UserData {
     /// Saves only: a failed level advances nothing.
     void FailLevel() const;
 
-    nlohmann::ordered_json ToJson() const;
-    /// Reads the members present with the right type; others keep their initial value. False when
-    /// `json` is not an object.
-    static bool FromJson(const nlohmann::json& json, UserData& out);
+    static constexpr auto RecordMembers() {
+        return std::tuple{engine::RecordMember{"handName", &UserData::handName},
+                          engine::RecordMember{"level", &UserData::level},
+                          engine::RecordMember{"version", &UserData::version},
+                          engine::RecordMember{"killCount", &UserData::killCount},
+                          engine::RecordMember{"handNames", &UserData::handNames},
+                          engine::RecordMember{"skippedHandNames", &UserData::skippedHandNames}};
+    }
 
     friend bool operator==(const UserData&, const UserData&) = default;
 };

@@ -1,37 +1,72 @@
 #include "kit/sound/SoundBackend.h"
 
-#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
 
 namespace kit {
 namespace {
 
-class SilentVoice : public SoundVoice {
+/// A voice is an AudioSource on the channel's own object.
+class EngineVoice : public SoundVoice {
   public:
-    void SetSound(const SoundAsset*) override {}
-    void Play() override {}
-    void Stop() override {}
-    bool IsPlaying() const override { return false; }
-    float Time() const override { return 0; }
-    void SetLoop(bool loop) override { loop_ = loop; }
-    bool Loop() const override { return loop_; }
-    void SetPitch(float) override {}
-    void SetVolume(float) override {}
+    explicit EngineVoice(engine::SceneObject& owner) : source_(owner.AddComponent<engine::AudioSource>()) {}
+    void SetSound(const SoundAsset* sound) override {
+        if (auto* s = source_.Get())
+            s->clip = sound ? std::static_pointer_cast<const engine::AudioClip>(sound->handle) : nullptr;
+    }
+    void Play() override {
+        if (auto* s = source_.Get()) s->Play();
+    }
+    void Stop() override {
+        if (auto* s = source_.Get()) s->Stop();
+    }
+    bool IsPlaying() const override { return source_ && source_->IsPlaying(); }
+    float Time() const override { return source_ ? source_->GetTime() : 0; }
+    void SetLoop(bool loop) override {
+        if (auto* s = source_.Get()) s->loop = loop;
+    }
+    bool Loop() const override { return source_ && source_->loop; }
+    void SetPitch(float pitch) override {
+        if (auto* s = source_.Get()) s->pitch = pitch;
+    }
+    void SetVolume(float volume) override {
+        if (auto* s = source_.Get()) s->volume = volume;
+    }
 
   private:
-    bool loop_ = false;
+    engine::Ref<engine::AudioSource> source_;
 };
 
-/// Until an audio back-end is bound: finds no sound and plays nothing.
-class SilentBackend : public SoundBackend {
+/// Loads sounds through the engine's asset loader.
+class EngineSoundBackend : public SoundBackend {
   public:
-    std::shared_ptr<SoundLoadRequest> LoadAsync(const std::string&) override {
+    std::shared_ptr<SoundLoadRequest> LoadAsync(const std::string& path) override {
         auto request = std::make_shared<SoundLoadRequest>();
-        request->done = true;
+        if (std::string why = engine::Resources::CheckPath(path); !why.empty()) {
+            request->done = true;  // refused paths count as missing
+            return request;
+        }
+        std::weak_ptr<SoundLoadRequest> weak = request;
+        engine::Resources::LoadAsync<engine::AudioClip>(
+            path, [weak, path](std::shared_ptr<const engine::AudioClip> clip) {
+                auto r = weak.lock();
+                if (!r) return;
+                r->done = true;
+                if (clip) {
+                    r->found = r->isSound = true;
+                    r->sound = SoundAsset{clip, clip->Length()};
+                } else if (engine::Resources::FileOf<engine::TextAsset>(path)) {
+                    r->found = true;
+                    r->typeName = "TextAsset";
+                }
+            });
         return request;
     }
-    void Unload(const std::string&) override {}
-    std::unique_ptr<SoundVoice> CreateVoice(engine::SceneObject&) override {
-        return std::make_unique<SilentVoice>();
+    void Unload(const std::string& path) override { engine::Resources::Unload(path); }
+    std::unique_ptr<SoundVoice> CreateVoice(engine::SceneObject& owner) override {
+        return std::make_unique<EngineVoice>(owner);
     }
 };
 
@@ -43,10 +78,7 @@ std::shared_ptr<SoundBackend>& Slot() {
 }  // namespace
 
 std::shared_ptr<SoundBackend> SoundBackend::Default() {
-    if (!Slot()) {
-        engine::Log::Warning("SoundBackend: no audio back-end bound; the sound manager stays silent");
-        Slot() = std::make_shared<SilentBackend>();
-    }
+    if (!Slot()) Slot() = std::make_shared<EngineSoundBackend>();
     return Slot();
 }
 

@@ -52,7 +52,7 @@ class SoundBackend {
     /// A voice living on `owner` (its own child object).
     virtual std::unique_ptr<SoundVoice> CreateVoice(engine::SceneObject& owner) = 0;
 
-    /// The process-wide back-end (bound at start-up; a silent one that finds nothing until then).
+    /// The process-wide back-end: the engine's audio sources and asset loader unless replaced.
     static std::shared_ptr<SoundBackend> Default();
     static void SetDefault(std::shared_ptr<SoundBackend> backend);
 };

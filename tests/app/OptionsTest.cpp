@@ -57,6 +57,7 @@ TEST(OptionsTest, RefusesBadOptionsAndValues) {
         {{"--frames", "-5"}, "--frames needs a whole number of at least 1, not '-5'"},
         {{"--frames", "10x"}, "--frames needs a whole number of at least 1, not '10x'"},
         {{"--levels", "99999999999"}, "--levels needs a whole number of at least 1, not '99999999999'"},
+        {{"--frames", "3000000000"}, "--frames needs a whole number of at least 1, not '3000000000'"},
         {{"--dt", "0"}, "--dt needs seconds above 0 and at most 1, not '0'"},
         {{"--dt", "nan"}, "--dt needs seconds above 0 and at most 1, not 'nan'"},
         {{"--dt", "2"}, "--dt needs seconds above 0 and at most 1, not '2'"},

@@ -7,6 +7,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/HeadlessDriver.h"
 
 namespace engine {
 namespace {
@@ -187,6 +189,19 @@ TEST_F(ResourcesTest, WorkerLogLinesReachSubscribersOnTheMainThread) {
     EXPECT_TRUE(subscriberOnMain);
     EXPECT_TRUE(log.Has(LogType::Error, "Broken 'x': bad data"));
     EXPECT_TRUE(log.Has(LogType::Error, "Resources.LoadAsync: Broken 'x' could not be loaded"));
+}
+
+TEST_F(ResourcesTest, TheHeadlessLoopDeliversAsyncLoadsBetweenFrames) {
+    Scene scene("Async");
+    HeadlessDriver driver(scene);
+    std::string text;
+    Resources::LoadAsync<TextAsset>("Levels/Level2", [&](auto a) { text = a ? a->text : "null"; });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    driver.Run(1000000, [&] {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return !text.empty() || std::chrono::steady_clock::now() > deadline;
+    });
+    EXPECT_EQ(text, "two");
 }
 
 }  // namespace

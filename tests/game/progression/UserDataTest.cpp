@@ -32,11 +32,11 @@ class UserDataTest : public ::testing::Test {
         engine::App::SetDataDirectory(dir);
         engine::Resources::SetRoot(FISTFUL_SOURCE_ASSETS);
         engine::Preferences::DeleteAll();
-        engine::Preferences::Save();
+        ASSERT_TRUE(engine::Preferences::Save());
     }
     void TearDown() override {
         engine::Preferences::DeleteAll();
-        engine::Preferences::Save();
+        ASSERT_TRUE(engine::Preferences::Save());
         fs::remove_all(dir);
     }
     fs::path File() const { return dir / "user_data.txt"; }
@@ -63,7 +63,9 @@ TEST_F(UserDataTest, KeySettingIsEightAsciiLettersAndDigits) {
     auto key = UserData::_key();
     ASSERT_EQ(key.size(), 8u);
     EXPECT_TRUE(IsValidScrambleKey(std::string(key.begin(), key.end())));
-    for (const char* bad : {"", "short", "nine_char", "abc-1234", "abcdefghi", "abcd\xc3\xa9fg"})
+    for (const char* bad : {"", "short", "nine_char", "abc-1234", "abcdefghi",
+                            "abcd\xc3\xa9"
+                            "fg"})
         EXPECT_FALSE(IsValidScrambleKey(bad)) << bad;
 }
 
@@ -113,7 +115,7 @@ TEST_F(UserDataTest, TwoSavesDifferButLoadEqual) {
 TEST_F(UserDataTest, FirstStartMigratesOldPreferenceKeys) {
     engine::Preferences::SetInt("levelIndex", 12);
     engine::Preferences::SetInt("killCount", 40);
-    engine::Preferences::Save();
+    ASSERT_TRUE(engine::Preferences::Save());
     UserData data = UserData::Load();
     EXPECT_EQ(data.level, 12);
     EXPECT_EQ(data.killCount, 40);
@@ -151,6 +153,9 @@ TEST_F(UserDataTest, UnusableFilesGiveAFreshRecordThatIsSavedAtOnce) {
         {"json array", scrambled("[1,2]"), true},
         {"version 0", scrambled(R"({"level":5,"version":0})"), false},
         {"version -1", scrambled(R"({"level":5,"version":-1})"), false},
+        {"member of the wrong type", scrambled(R"({"level":"7","version":1})"), true},
+        {"level past the int range", scrambled(R"({"level":99999999999,"version":1})"), true},
+        {"non-string hand", scrambled(R"({"level":2,"handNames":["HandCat",3]})"), true},
     };
     for (const Case& c : cases) {
         fs::remove(File());
@@ -170,15 +175,12 @@ TEST_F(UserDataTest, NegativeLevelLoadsAsZeroAndIsRewritten) {
     EXPECT_NE(DecodedFile().find(R"("level":0)"), std::string::npos);
 }
 
-TEST_F(UserDataTest, WrongTypedMembersKeepTheirInitialValues) {
-    StoreJson(R"({"handName":5,"level":"7","version":1,"killCount":1e30,"handNames":["HandCat",3,null],)"
-              R"("skippedHandNames":"HandRobot"})");
+TEST_F(UserDataTest, NullMembersKeepTheirInitialValues) {
+    StoreJson(R"({"handName":null,"level":4,"version":1,"handNames":null})");
     UserData data = UserData::Load();
+    EXPECT_EQ(data.level, 4);
     EXPECT_EQ(data.handName, "");
-    EXPECT_EQ(data.level, 0);
-    EXPECT_EQ(data.killCount, 0);
-    EXPECT_EQ(data.handNames, std::vector<std::string>{"HandCat"});
-    EXPECT_TRUE(data.skippedHandNames.empty());
+    EXPECT_TRUE(data.handNames.empty());
 }
 
 TEST_F(UserDataTest, ValidateDropsUnknownAndDuplicateHandsPerSkinGroup) {

@@ -1,0 +1,38 @@
+#pragma once
+// FollowCamera: a camera rig that places the main camera after each frame's updates: it follows a
+// target at an offset (with optional damping), looks at another, and carries a field of view for the
+// renderer. Disabled, it leaves the camera where it is.
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class FollowCamera : public Component {
+public:
+    const TypeInfo* Type() const override;
+
+    // Template fields.
+    Ref<SceneObject> follow;   // null: the rig stays where it is placed
+    Ref<SceneObject> lookAt;   // null: keeps its rotation
+    Ref<SceneObject> camera;   // the camera object it moves; null: only the rig moves
+    glm::vec3 followOffset{0, 0, 0};
+    float damping = 0;         // seconds to close most of the gap; 0 = rigid
+    float fieldOfView = 60;    // degrees, vertical
+
+    /// Changes the field of view at once, or over `seconds` (a real-time tween).
+    void Zoom(float degrees, float seconds = 0);
+
+    /// The renderer's camera takes the rig's field of view through this (set by the render layer).
+    static inline std::function<void(SceneObject& camera, float fieldOfView)> applyFieldOfView;
+
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    Tween zoom_;
+};
+
+}  // namespace engine

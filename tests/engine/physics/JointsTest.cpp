@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/HingeJoint.h"
+
+namespace engine::test {
+namespace {
+
+struct JointsTest : PhysicsFixture {
+    RigidBody* Block(const std::string& name, glm::vec3 position, float mass = 1, glm::vec3 size = glm::vec3(0.5f)) {
+        SceneObject* o = Object(name, position);
+        AddBox(o, size);
+        return AddBody(o, mass);
+    }
+};
+
+/// Counts the breaks it hears.
+class BreakCounter : public Component, public JointBreakListener {
+public:
+    int breaks = 0;
+    float force = 0;
+    void OnJointBreak(Joint&, float f) override {
+        ++breaks;
+        force = f;
+    }
+};
+
+TEST_F(JointsTest, HingeSpringTurnsTheDoorToItsTargetAngle) {
+    for (float target : {45.0f, -30.0f, 80.0f}) {
+        scene = std::make_unique<Scene>("PhysicsTest");
+        world = &scene->GetSystem<PhysicsWorld>();
+        RigidBody* door = Block("Door", glm::vec3(0, 0, 0), 2, glm::vec3(0.1f, 2, 1));
+        door->SetUseGravity(false);
+        auto* hinge = door->Object().AddComponent<HingeJoint>();
+        hinge->SetAxis(glm::vec3(0, 1, 0));
+        hinge->SetAnchor(glm::vec3(0, 0, -0.5f));
+        hinge->SetUseSpring(true);
+        hinge->SetSpring({40, 5, target});
+        Simulate(4.0f);
+        EXPECT_NEAR(hinge->Angle(), target, 2.0f) << "target " << target;
+        // The angle is the door's own turn about the hinge axis (left-handed +Y, degrees).
+        float yaw = glm::degrees(glm::angle(door->GetTransform().Rotation())) *
+                    glm::sign(glm::axis(door->GetTransform().Rotation()).y);
+        EXPECT_NEAR(yaw, target, 2.0f);
+        EXPECT_NEAR(glm::length(hinge->ConnectedAnchor() - glm::vec3(0, 0, -0.5f)), 0, 1e-3f)
+            << "a world connection's automatic anchor is the world point";
+    }
+}
+
+TEST_F(JointsTest, HingeLimitsStopAMotor) {
+    RigidBody* flap = Block("Flap", glm::vec3(0), 1, glm::vec3(1, 0.1f, 1));
+    flap->SetUseGravity(false);
+    auto* hinge = flap->Object().AddComponent<HingeJoint>();
+    hinge->SetUseMotor(true);
+    hinge->SetMotor({90, 50, false});
+    hinge->SetUseLimits(true);
+    hinge->SetLimits({-10, 30});
+    Simulate(0.2f);
+    EXPECT_GT(hinge->Angle(), 5.0f) << "the motor turns it";
+    EXPECT_GT(hinge->Velocity(), 30.0f);
+    Simulate(2.0f);
+    EXPECT_NEAR(hinge->Angle(), 30.0f, 3.0f);
+}
+
+TEST_F(JointsTest, ConfigurableJointWithEveryMotionLockedKeepsTheRelativePoseUnderAHugeImpulse) {
+    RigidBody* base = Block("Base", glm::vec3(0), 1);
+    RigidBody* arm = Block("Arm", glm::vec3(1, 0.3f, 0), 1);
+    base->SetUseGravity(false);
+    arm->SetUseGravity(false);
+    arm->GetTransform().SetRotation(EulerToQuat(glm::vec3(0, 30, 0)));
+    auto* joint = arm->Object().AddComponent<ConfigurableJoint>();
+    joint->SetConnectedBody(base);
+    joint->SetAllMotions(ConfigurableJointMotion::Locked);
+    Step();
+    glm::vec3 offset = glm::inverse(base->Rotation()) * (arm->Position() - base->Position());
+    glm::quat relative = glm::inverse(base->Rotation()) * arm->Rotation();
+    arm->AddForceAtPosition(glm::vec3(0, 0, 500), arm->Position() + glm::vec3(0.25f, 0, 0), ForceMode::Impulse);
+    Simulate(1.0f);
+    EXPECT_GT(glm::length(base->Position()), 10.0f) << "the pair flew off together";
+    glm::vec3 offsetAfter = glm::inverse(base->Rotation()) * (arm->Position() - base->Position());
+    glm::quat relativeAfter = glm::inverse(base->Rotation()) * arm->Rotation();
+    EXPECT_LT(glm::length(offsetAfter - offset), 0.02f);
+    EXPECT_GT(std::abs(glm::dot(relative, relativeAfter)), 0.9995f);
+}
+
+TEST_F(JointsTest, ConfigurableMotionsFreeOrLimitEachAxis) {
+    RigidBody* slider = Block("Slider", glm::vec3(0), 1);
+    slider->SetUseGravity(false);
+    auto* joint = slider->Object().AddComponent<ConfigurableJoint>();
+    joint->SetAllMotions(ConfigurableJointMotion::Locked);
+    joint->SetXMotion(ConfigurableJointMotion::Limited);
+    joint->SetLinearLimit({0.5f});
+    joint->SetYMotion(ConfigurableJointMotion::Free);
+    Step();
+    slider->SetVelocity(glm::vec3(3, 3, 3));
+    Simulate(1.0f);
+    glm::vec3 p = slider->Position();
+    EXPECT_NEAR(p.x, 0.5f, 0.05f) << "limited";
+    EXPECT_GT(p.y, 2.0f) << "free";
+    EXPECT_NEAR(p.z, 0, 0.02f) << "locked";
+}
+
+TEST_F(JointsTest, FixedJointHoldsUntilItsBreakForceAndReportsTheBreakOnce) {
+    RigidBody* lamp = Block("Lamp", glm::vec3(0, 5, 0), 1);
+    auto* joint = lamp->Object().AddComponent<FixedJoint>();
+    joint->SetBreakForce(100);  // gravity needs about 10 N
+    auto* counter = lamp->Object().AddComponent<BreakCounter>();
+    int eventBreaks = 0;
+    joint->onJointBreak.Add([&](Joint&, float) { ++eventBreaks; });
+    Simulate(1.0f);
+    EXPECT_NEAR(lamp->Position().y, 5, 0.01f) << "holds its own weight";
+    EXPECT_NEAR(joint->CurrentForce().y, 9.81f, 0.5f) << "the joint carries the lamp's weight";
+    EXPECT_EQ(counter->breaks, 0);
+
+    lamp->AddForce(glm::vec3(0, -2000, 0));
+    Step();
+    EXPECT_EQ(counter->breaks, 1);
+    EXPECT_EQ(eventBreaks, 1);
+    EXPECT_GT(counter->force, 100);
+    EXPECT_EQ(lamp->Object().GetComponent<FixedJoint>(), nullptr) << "a broken joint is destroyed";
+    Simulate(1.0f);
+    EXPECT_EQ(counter->breaks, 1);
+    EXPECT_LT(lamp->Position().y, 3) << "and no longer holds";
+}
+
+TEST_F(JointsTest, CharacterJointKeepsTheLimbWithinItsSwing) {
+    RigidBody* torso = Block("Torso", glm::vec3(0, 5, 0), 2);
+    torso->SetKinematic(true);
+    RigidBody* arm = Block("Arm", glm::vec3(0, 4, 0), 1, glm::vec3(0.2f, 1, 0.2f));
+    auto* joint = arm->Object().AddComponent<CharacterJoint>();
+    joint->SetConnectedBody(torso);
+    joint->SetAnchor(glm::vec3(0, 0.5f, 0));
+    joint->SetAxis(glm::vec3(0, 1, 0));
+    joint->SetSwingAxis(glm::vec3(1, 0, 0));
+    joint->SetSwing1Limit({20});
+    joint->SetSwing2Limit({20});
+    Step();
+    arm->AddForceAtPosition(glm::vec3(0, 0, 30), arm->Position() - glm::vec3(0, 0.5f, 0), ForceMode::Impulse);
+    float worst = 0;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        glm::vec3 down = arm->Rotation() * glm::vec3(0, -1, 0);
+        worst = std::max(worst, glm::degrees(std::acos(std::clamp(-down.y, -1.0f, 1.0f))));
+        EXPECT_LT(glm::length(arm->Position() + arm->Rotation() * glm::vec3(0, 0.5f, 0) - glm::vec3(0, 4.5f, 0)),
+                  0.05f)
+            << "the shoulder stays put";
+    }
+    EXPECT_GT(worst, 10.0f) << "it swung";
+    EXPECT_LT(worst, 25.0f) << "but not past the limit";
+}
+
+TEST_F(JointsTest, DisconnectReleasesAndConnectingAgainHoldsTheNewPose) {
+    RigidBody* hook = Block("Hook", glm::vec3(0, 5, 0), 1);
+    hook->SetKinematic(true);
+    RigidBody* load = Block("Load", glm::vec3(0, 4, 0), 1);
+    auto* joint = load->Object().AddComponent<FixedJoint>();
+    joint->SetConnectedBody(hook);
+    Simulate(0.5f);
+    EXPECT_NEAR(load->Position().y, 4, 0.02f);
+    joint->Disconnect();
+    EXPECT_FALSE(joint->IsConnected());
+    Simulate(0.3f);
+    float dropped = load->Position().y;
+    EXPECT_LT(dropped, 3.8f);
+    joint->SetConnectedBody(hook);
+    Simulate(0.5f);
+    EXPECT_NEAR(load->Position().y, dropped, 0.05f) << "held where it was when connected again";
+    // The hook carries the load when it moves.
+    hook->GetTransform().SetPosition(glm::vec3(2, 5, 0));
+    Simulate(0.5f);
+    EXPECT_NEAR(load->Position().x, 2, 0.05f);
+}
+
+TEST_F(JointsTest, DestroyingAJointedBodyInsideTheFrameIsSafe) {
+    RigidBody* a = Block("A", glm::vec3(0, 5, 0), 1);
+    RigidBody* b = Block("B", glm::vec3(0, 4, 0), 1);
+    auto* joint = b->Object().AddComponent<FixedJoint>();
+    joint->SetConnectedBody(a);
+    Step(3);
+    Destroy(&a->Object());
+    Step(3);
+    EXPECT_EQ(world->BodyCount(), 1);
+    Step(3);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,449 @@
+#!/usr/bin/env python3
+"""Writes the game spine's content under assets/: the main scene, level tables and level templates,
+sky and ground materials per colour group, effect templates, the placeholder hand, the reward showcase
+level and window, a few UI sprites and the level-complete jingle.
+
+Run from the repository root: python3 tools/content/spine_content.py
+The output is committed; rerun after changing this script.
+"""
+import json
+import math
+import os
+import struct
+import wave
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+
+
+def to_json(value, indent=0):
+    """Two-space JSON with short lists and small objects kept on one line, for readable templates."""
+    flat = json.dumps(value, ensure_ascii=False)
+    if len(flat) + indent <= 100 or not isinstance(value, (dict, list)):
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, list):
+        items = [pad + to_json(v, indent + 2) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+    items = [pad + json.dumps(k) + ": " + to_json(v, indent + 2) for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(data if isinstance(data, str) else to_json(data) + "\n")
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def asset(path):
+    return {"asset": path}
+
+
+def rgb(hex_colour, alpha=1.0):
+    h = hex_colour.lstrip("#")
+    return [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)] + [alpha]
+
+
+# --- materials --------------------------------------------------------------------------------------
+
+COLOUR_GROUPS = ["Original", "LotsOfColors", "Yellow65per"]
+
+# Four skies per colour group: (top, horizon, bottom).
+SKIES = {
+    "Original": [("#3b82d6", "#a9d8ff", "#e8f4ff"), ("#2d6fc2", "#9fd0f5", "#f2f8ff"),
+                 ("#4a90e2", "#c4e4ff", "#ffffff"), ("#3567b8", "#8fc1ef", "#dcecff")],
+    "LotsOfColors": [("#ff6fb5", "#ffd1e8", "#fff3f9"), ("#8a5cff", "#d5c4ff", "#f4efff"),
+                     ("#23c4a6", "#b8f2e6", "#effffb"), ("#ff8a3d", "#ffd7b3", "#fff5ec")],
+    "Yellow65per": [("#ffc933", "#fff0b3", "#fffbe8"), ("#f5b700", "#ffe38a", "#fff8db"),
+                    ("#ffd85c", "#fff4c7", "#ffffff"), ("#e8a900", "#ffdf80", "#fff3cc")],
+}
+GROUNDS = {"Original": "#7cc96b", "LotsOfColors": "#f2a65a", "Yellow65per": "#e9d36c"}
+BACKDROPS = {"Original": "#5fae55", "LotsOfColors": "#d98d45", "Yellow65per": "#cdb653"}
+PROPS = {
+    "Crate": "#c68642", "Pillar": "#b8c0cc", "Barrel": "#e4572e", "Platform": "#6c7a89",
+    "Block": "#4f9de0", "Ramp": "#f4d35e", "Skin": "#ffcf9f", "Sleeve": "#3f6fd1", "Glove": "#ff4d4d",
+}
+
+
+def sky_path(group, i):
+    return "Materials/Sky/Sky_%s_%d" % (group, i)
+
+
+def write_materials():
+    for group, skies in SKIES.items():
+        for i, (top, horizon, bottom) in enumerate(skies):
+            write(sky_path(group, i) + ".mat.json", {
+                "shader": "Sky",
+                "properties": {"_TopColor": rgb(top), "_HorizonColor": rgb(horizon), "_BottomColor": rgb(bottom)},
+            })
+    write("Materials/Sky/Sky_Challenge.mat.json", {
+        "shader": "Sky",
+        "properties": {"_TopColor": rgb("#2b1a4f"), "_HorizonColor": rgb("#b3426b"), "_BottomColor": rgb("#ffb37a")},
+    })
+    for group in COLOUR_GROUPS:
+        write("Materials/Ground/Ground_%s.mat.json" % group,
+              {"shader": "Toon", "properties": {"_Color": rgb(GROUNDS[group])}})
+        write("Materials/Ground/Backdrop_%s.mat.json" % group,
+              {"shader": "Toon", "properties": {"_Color": rgb(BACKDROPS[group])}})
+    for name, colour in PROPS.items():
+        write("Materials/Props/%s.mat.json" % name, {"shader": "Toon", "properties": {"_Color": rgb(colour)}})
+    write("Materials/Effects/Spark.mat.json", {"shader": "Particles", "blend": "Additive"})
+    write("Materials/Effects/Confetti.mat.json", {"shader": "Particles", "blend": "Alpha"})
+
+
+def ground_changer(target, prefix):
+    return {
+        "type": "ABTestMaterialChanger",
+        "targetRenderer": ref(target, "MeshRenderer"),
+        "materialSetList": [{"colorType": g, "materialList": [asset("Materials/Ground/%s_%s" % (prefix, g))]}
+                            for g in COLOUR_GROUPS],
+    }
+
+
+# --- sprites and sound ------------------------------------------------------------------------------
+
+def write_png(path, width, height, pixel):
+    rows = b""
+    for y in range(height):
+        rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(png)
+
+
+def write_sprites():
+    size = 128
+
+    def circle(x, y):
+        d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
+        a = max(0.0, min(1.0, size / 2 - 1 - d))
+        return (255, 255, 255, int(a * 255))
+
+    def rounded(x, y):
+        r = 32
+        cx = min(max(x + 0.5, r), size - r)
+        cy = min(max(y + 0.5, r), size - r)
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        a = max(0.0, min(1.0, r - d))
+        return (255, 255, 255, int(a * 255))
+
+    write_png("Sprites/Circle.png", size, size, circle)
+    write_png("Sprites/Rounded.png", size, size, rounded)
+    write("Sprites/Rounded.sprite.json", {"border": [40, 40, 40, 40]})
+
+
+def write_jingle():
+    rate = 22050
+    notes = [(523.25, 0.0), (659.25, 0.11), (783.99, 0.22), (1046.5, 0.33)]
+    length = 0.95
+    samples = []
+    for n in range(int(rate * length)):
+        t = n / rate
+        v = 0.0
+        for freq, start in notes:
+            if t >= start:
+                u = t - start
+                env = math.exp(-u * 5.0) * min(1.0, u * 200)
+                v += env * (math.sin(2 * math.pi * freq * u) + 0.3 * math.sin(4 * math.pi * freq * u))
+        samples.append(max(-1.0, min(1.0, v * 0.3)))
+    full = os.path.join(ROOT, "Sounds", "Jingle.wav")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with wave.open(full, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(b"".join(struct.pack("<h", int(s * 32767)) for s in samples))
+
+
+# --- effects ----------------------------------------------------------------------------------------
+
+def write_effects():
+    write("Effects/HitEffect_A.json", {
+        "name": "HitEffect_A",
+        "components": [{
+            "type": "ParticleSystem", "material": asset("Materials/Effects/Spark"),
+            "duration": 0.4, "looping": False, "playOnAwake": True, "maxParticles": 40,
+            "startLifetime": [0.2, 0.4], "startSpeed": [3, 6], "startSize": [0.12, 0.25],
+            "startColor": [1, 0.93, 0.55, 1], "colorOverLifetimeStart": [1, 1, 1, 1],
+            "colorOverLifetimeEnd": [1, 0.5, 0.1, 0], "sizeOverLifetimeEnd": 0.2, "drag": 2,
+            "simulationSpace": "World", "stopAction": "Deactivate", "rateOverTime": 0,
+            "bursts": [{"time": 0, "count": 16}], "shape": "Sphere", "shapeRadius": 0.1,
+        }],
+    })
+    write("Effects/CompleteParticle.json", {
+        "name": "CompleteParticle",
+        "components": [{
+            "type": "ParticleSystem", "material": asset("Materials/Effects/Confetti"),
+            "duration": 1.6, "looping": False, "playOnAwake": True, "maxParticles": 160,
+            "startLifetime": [1.0, 1.6], "startSpeed": [4, 8], "startSize": [0.08, 0.16],
+            "startColor": [1, 0.85, 0.2, 1], "colorOverLifetimeStart": [1, 1, 1, 1],
+            "colorOverLifetimeEnd": [1, 0.4, 0.7, 0], "gravityModifier": 0.6, "drag": 0.5,
+            "simulationSpace": "World", "stopAction": "Deactivate", "rateOverTime": 0,
+            "bursts": [{"time": 0, "count": 90}, {"time": 0.15, "count": 50}],
+            "shape": "Cone", "shapeAngle": 35, "shapeRadius": 0.3,
+        }],
+        "rotation": [-90, 0, 0],
+    })
+
+
+# --- hand placeholder -------------------------------------------------------------------------------
+
+def write_hand():
+    part = lambda name, mesh, mat, pos, scale, rot=(0, 0, 0): {
+        "name": name, "position": list(pos), "rotation": list(rot), "scale": list(scale),
+        "components": [{"type": "MeshRenderer", "mesh": mesh, "material": asset("Materials/Props/" + mat)}],
+    }
+    write("Hands/HandPunch.json", {
+        "name": "HandPunch",
+        "position": [0.55, -0.75, 1.7],
+        "components": [{"type": "Hand"}],
+        "children": [
+            part("Forearm", "Cylinder", "Sleeve", (0, -0.05, -0.55), (0.28, 0.35, 0.28), (90, 0, 0)),
+            part("Fist", "Sphere", "Glove", (0, 0, 0), (0.5, 0.42, 0.46)),
+            part("Thumb", "Capsule", "Glove", (-0.2, 0.05, 0.12), (0.14, 0.12, 0.14), (0, 0, 70)),
+        ],
+    })
+
+
+# --- levels -----------------------------------------------------------------------------------------
+
+def prop(kind, pos, scale=(1, 1, 1), rot=(0, 0, 0)):
+    meshes = {"Crate": "Cube", "Pillar": "Cylinder", "Barrel": "Cylinder", "Platform": "Cube", "Block": "Cube",
+              "Ramp": "Cube"}
+    return {"name": kind, "position": list(pos), "rotation": list(rot), "scale": list(scale),
+            "components": [{"type": "MeshRenderer", "mesh": meshes[kind], "material": asset("Materials/Props/" + kind)}]}
+
+
+def crate_stack(x, z, height):
+    return [prop("Crate", (x, 0.5 + i, z)) for i in range(height)]
+
+
+# Twelve layouts that grow a little busier; each lasts `time` seconds until enemies arrive.
+LAYOUTS = [
+    ("Level01", 4, [prop("Crate", (0, 0.5, 6))]),
+    ("Level02", 4, crate_stack(-1.2, 6, 2) + crate_stack(1.2, 6, 1)),
+    ("Level03", 4, [prop("Pillar", (-2, 1, 7), (0.8, 1, 0.8)), prop("Pillar", (2, 1, 7), (0.8, 1, 0.8)),
+                    prop("Crate", (0, 0.5, 5))]),
+    ("Level04", 5, [prop("Platform", (0, 0.75, 8), (4, 1.5, 2)), prop("Barrel", (-1, 2.0, 8), (0.6, 0.5, 0.6)),
+                    prop("Barrel", (1, 2.0, 8), (0.6, 0.5, 0.6))]),
+    ("Level05", 5, crate_stack(-2, 7, 3) + crate_stack(0, 8, 2) + crate_stack(2, 7, 3)),
+    ("Level06", 5, [prop("Ramp", (0, 0.6, 6), (3, 0.3, 4), (-12, 0, 0)), prop("Block", (0, 1.6, 9), (2, 1, 1))]),
+    ("Level07", 5, [prop("Barrel", (x, 0.5, 6 + abs(x)), (0.7, 0.5, 0.7)) for x in (-3, -1.5, 0, 1.5, 3)]),
+    ("Level08", 6, [prop("Platform", (-2.5, 1, 7), (2, 2, 2)), prop("Platform", (2.5, 1, 7), (2, 2, 2)),
+                    prop("Crate", (-2.5, 2.5, 7)), prop("Crate", (2.5, 2.5, 7))]),
+    ("Level09", 6, [prop("Pillar", (math.sin(a) * 3, 1, 8 + math.cos(a) * 2), (0.6, 1, 0.6))
+                    for a in (0, 1.2, 2.4, 3.6, 4.8)]),
+    ("Level10", 6, crate_stack(0, 6, 4) + [prop("Block", (-2.5, 0.5, 9), (1.5, 1, 1.5)),
+                                           prop("Block", (2.5, 0.5, 9), (1.5, 1, 1.5))]),
+    ("Level11", 6, [prop("Platform", (0, 0.5, 7), (6, 1, 1)), prop("Barrel", (-2, 1.5, 7), (0.6, 0.5, 0.6)),
+                    prop("Crate", (0, 1.5, 7)), prop("Barrel", (2, 1.5, 7), (0.6, 0.5, 0.6))]),
+    ("Level12", 7, crate_stack(-3, 8, 2) + crate_stack(-1, 7, 3) + crate_stack(1, 7, 3) + crate_stack(3, 8, 2)),
+]
+
+TABLE_A = ["Level%02d" % i for i in range(1, 13)]
+TABLE_B = ["Level01", "Level03", "Level02", "Level05", "Level04", "Level07", "Level06", "Level09", "Level08",
+           "Level11", "Level10", "Level12"]
+
+
+def level_template(name, time_limit, props, light_rot=(50, -30, 0)):
+    return {
+        "name": name,
+        "components": [
+            {"type": "Level", "player": ref("Player", "Player"), "enemyParent": ref("Enemies", "EnemyParent")},
+            {"type": "TimeLimitRule", "timeLimit": time_limit, "timeLimitUi": ref("Countdown/Time", "TimeLimitUi")},
+        ],
+        "children": [
+            {"name": "Light", "rotation": list(light_rot),
+             "components": [{"type": "Light", "color": [1, 0.97, 0.9, 1], "intensity": 1.1, "shadows": "Soft"}]},
+            {"name": "Ground", "scale": [1.6, 1, 2.2], "position": [0, 0, 6],
+             "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": asset("Materials/Ground/Ground_Original")},
+                            ground_changer("Ground", "Ground")]},
+            {"name": "Player", "position": [0, 2.4, -6],
+             "components": [{"type": "Player", "virtualCamera": ref("Player/Camera")}],
+             "children": [{"name": "Camera", "tag": "MainCamera", "rotation": [14, 0, 0],
+                           "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1,
+                                           "farClipPlane": 200}]}]},
+            {"name": "Enemies", "components": [{"type": "EnemyParent"}]},
+            {"name": "Props", "children": props},
+            countdown_canvas(),
+        ],
+    }
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def text(value, size, colour=(1, 1, 1, 1), align="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": list(colour),
+            "raycastTarget": False}
+
+
+def shadow():
+    return {"type": "Shadow", "effectColor": [0, 0, 0, 0.45], "effectDistance": [4, -4]}
+
+
+def canvas_components(order):
+    return [{"type": "Canvas", "sortingOrder": order},
+            {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+            {"type": "GraphicRaycaster"}]
+
+
+def countdown_canvas():
+    return {"name": "Countdown", "components": canvas_components(2), "children": [
+        {"name": "Time", "components": [rect((0.5, 1), (0.5, 1), (0, -330), (360, 150)), text("", 110), shadow(),
+                                        {"type": "TimeLimitUi", "countdownText": ref("Countdown/Time", "Text")}]},
+    ]}
+
+
+def write_levels():
+    for name, time_limit, props in LAYOUTS:
+        write("Levels/%s.json" % name, level_template(name, time_limit, props))
+    write("LevelTables/TableA.txt", "\n".join(TABLE_A) + "\n")
+    write("LevelTables/TableB.txt", "\n".join(TABLE_B) + "\n")
+    showcase = level_template("RewardLevel", 3600, [prop("Platform", (0, 0.5, 6), (3, 1, 3))], (40, 20, 0))
+    showcase["components"][1]["timeLimitUi"] = None
+    showcase["children"] = [c for c in showcase["children"] if c["name"] != "Countdown"]
+    write("RewardLevels/RewardLevel.json", showcase)
+    write("Windows/UiRewardHandWindow.json", {
+        "name": "UiRewardHandWindow",
+        "components": [rect((0, 0), (1, 1), size=(0, 0)), {"type": "UiRewardHandWindow"}],
+    })
+
+
+# --- the main scene ---------------------------------------------------------------------------------
+
+def ui(name, components, children=None, active=True):
+    node = {"name": name, "components": components}
+    if not active:
+        node["active"] = False
+    if children:
+        node["children"] = children
+    return node
+
+
+def image(colour, sprite="Sprites/Rounded", raycast=True):
+    c = {"type": "Image", "color": list(colour), "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = asset(sprite)
+    return c
+
+
+def kill_headers():
+    coin = ui("CoinHeader", [rect((0.5, 1), (0.5, 1), (0, -250), (360, 110)), image(rgb("#000000", 0.35))], [
+        ui("Coin", [rect((0, 0.5), (0, 0.5), (60, 0), (80, 80)), image(rgb("#ffd23f"), "Sprites/Circle", False)]),
+        ui("Number", [rect((0, 0), (1, 1), (40, 0), (-100, 0)), text("", 64)]),
+    ], active=False)
+    nagura = ui("NaguraHeader", [rect((0.5, 1), (0.5, 1), (0, -250), (360, 110)), image(rgb("#000000", 0.35))], [
+        ui("Fist", [rect((0, 0.5), (0, 0.5), (60, 0), (80, 80)), image(rgb("#ff4d4d"), "Sprites/Circle", False)]),
+        ui("Number", [rect((0, 0), (1, 1), (40, 0), (-100, 0)), text("", 64)]),
+    ], active=False)
+    slots = [ui("Slot%d" % i, [rect((0.5, 0.5), (0.5, 0.5), (-135 + 90 * i, 0), (80, 100)), image(rgb("#1d2a44")),
+                               text("", 70)]) for i in range(4)]
+    slot = ui("SlotHeader", [rect((0.5, 1), (0.5, 1), (0, -250), (400, 120))], slots, active=False)
+    return ui("KillCount", [rect((0, 0), (1, 1), size=(0, 0)), {
+        "type": "KillCount",
+        "killCountUis": [
+            {"Type": "CoinHeader", "RootObj": ref("HUD/KillCount/CoinHeader"),
+             "Texts": [ref("HUD/KillCount/CoinHeader/Number", "Text")]},
+            {"Type": "NaguraHeader", "RootObj": ref("HUD/KillCount/NaguraHeader"),
+             "Texts": [ref("HUD/KillCount/NaguraHeader/Number", "Text")]},
+            {"Type": "SlotHeader", "RootObj": ref("HUD/KillCount/SlotHeader"),
+             "Texts": [ref("HUD/KillCount/SlotHeader/Slot%d" % i, "Text") for i in range(4)]},
+        ]}], [coin, nagura, slot])
+
+
+def hud():
+    return ui("HUD", canvas_components(1) + [{
+        "type": "MainUi",
+        "levelComplete": ref("HUD/LevelComplete", "LevelComplete"),
+        "levelResetButton": ref("HUD/LevelResetButton"),
+        "levelText": ref("HUD/LevelText", "Text"),
+        "killCountUi": ref("HUD/KillCount", "KillCount"),
+        "fingerUi": ref("HUD/FingerHint"),
+        "windowRoot": ref("HUD/WindowRoot"),
+        "levelCountAbTest": ref("HUD/LevelText", "LevelCountABTest"),
+    }], [
+        ui("LevelText", [rect((0.5, 1), (0.5, 1), (0, -130), (700, 130)), text("", 86), shadow(),
+                         {"type": "LevelCountABTest", "levelCountText": ref("HUD/LevelText", "Text"),
+                          "textShadow": ref("HUD/LevelText", "Shadow"),
+                          "defaultTextColor": [1, 1, 1, 1], "pastelTextColor": rgb("#5b4b8a")}]),
+        kill_headers(),
+        ui("LevelResetButton", [rect((0, 1), (0, 1), (110, -130), (150, 150)), image(rgb("#ffffff", 0.9)),
+                                {"type": "Button", "onClick": [{"target": ref("Main", "Main"), "method": "LevelReset"}]}],
+           [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("RETRY", 34, rgb("#2d3a55"))])]),
+        ui("HandButton", [rect((1, 1), (1, 1), (-110, -130), (150, 150)), image(rgb("#ffffff", 0.9)),
+                          {"type": "UiButton"}],
+           [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("HANDS", 32, rgb("#2d3a55"))])], active=False),
+        ui("FingerHint", [rect((0.5, 0), (0.5, 0), (0, 330), (820, 150)), image(rgb("#000000", 0.3), raycast=False)],
+           [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("Tap, aim and release to punch!", 52)])]),
+        ui("LevelComplete", [rect((0.5, 0.5), (0.5, 0.5), (0, 250), (1000, 220)),
+                             text("LEVEL COMPLETE!", 110, rgb("#ffd23f")),
+                             {"type": "Shadow", "effectColor": [0.45, 0.2, 0, 0.8], "effectDistance": [6, -6]},
+                             {"type": "LevelComplete", "image": ref("HUD/LevelComplete", "Text")}]),
+        ui("WindowRoot", [rect((0, 0), (1, 1), size=(0, 0))]),
+        ui("SelectHandWindow", [rect((0, 0), (1, 1), size=(0, 0)), image(rgb("#000000", 0.6), None),
+                                {"type": "SelectHandWindow"}], active=False),
+    ])
+
+
+def write_scene():
+    sky_sets = [{"colorType": g, "materialList": [asset(sky_path(g, i)) for i in range(4)]} for g in COLOUR_GROUPS]
+    write("Scenes/Main.json", {
+        "name": "Game",
+        "children": [
+            {"name": "SystemService", "components": [{"type": "SystemService"}]},
+            {"name": "CpiTestKit", "components": [{"type": "CpiTestKit"}]},
+            {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "DefaultInputModule"}]},
+            {"name": "Input", "components": [{"type": "InputManager"}]},
+            {"name": "SkyColors", "components": [{"type": "ABTestMaterialChanger", "materialSetList": sky_sets}]},
+            {"name": "Backdrop", "position": [0, -0.05, 20], "scale": [12, 1, 12],
+             "components": [{"type": "MeshRenderer", "mesh": "Plane",
+                             "material": asset("Materials/Ground/Backdrop_Original")},
+                            ground_changer("Backdrop", "Backdrop")]},
+            {"name": "Effects", "components": [{"type": "EffectManager", "templates": [
+                asset("Effects/HitEffect_A"), asset("Effects/CompleteParticle")]}]},
+            hud(),
+            {"name": "Main", "components": [
+                {"type": "Main",
+                 "mainUi": ref("HUD", "MainUi"), "effect": ref("Effects", "EffectManager"),
+                 "input": ref("Input", "InputManager"), "cpiTestKit": ref("CpiTestKit", "CpiTestKit"),
+                 "audioSource": ref("Main", "AudioSource"), "systemService": ref("SystemService", "SystemService"),
+                 "sceneSetting": ref("Main", "SceneSetting"), "selectHandButton": ref("HUD/HandButton", "UiButton"),
+                 "selectHandWindow": ref("HUD/SelectHandWindow", "SelectHandWindow"),
+                 "levelTables": [asset("LevelTables/TableA"), asset("LevelTables/TableB")]},
+                {"type": "SceneSetting",
+                 "skyBoxMaterials": [asset(sky_path("Original", i)) for i in range(4)],
+                 "challengeMaterial": asset("Materials/Sky/Sky_Challenge"),
+                 "abTestMaterialChanger": ref("SkyColors", "ABTestMaterialChanger"),
+                 "groundAbTestMaterialChanger": ref("Backdrop", "ABTestMaterialChanger")},
+                {"type": "AudioSource", "clip": asset("Sounds/Jingle")},
+            ]},
+        ],
+    })
+
+
+if __name__ == "__main__":
+    write_materials()
+    write_sprites()
+    write_jingle()
+    write_effects()
+    write_hand()
+    write_levels()
+    write_scene()
