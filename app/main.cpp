@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/GameRun.h"
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "engine/assets/Preferences.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
     }
     app::ApplyOptions(options);
     app::RegisterTypes();
+#if FISTFUL_WITH_GAME
+    app::RegisterGameTypes();
+#endif
 
     engine::Scene scene("Main");
     if (engine::Resources::FileOf<engine::Template>("Scenes/Main")) {
@@ -38,6 +42,10 @@ int main(int argc, char** argv) {
         if (options.dev) engine::Log::Info("fistful: loaded Scenes/Main");
     }
 
+#if FISTFUL_WITH_GAME
+    int code = app::RunGame(scene, options);
+#else
+    int code = 0;
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -63,7 +71,7 @@ int main(int argc, char** argv) {
         driver.Run(static_cast<int>(app::FramesToRun(options)));
         engine::App::OnQuit().Invoke();
     }
-
+#endif
     if (engine::Preferences::Dirty() && !engine::Preferences::Save()) return 1;
-    return 0;
+    return code;
 }

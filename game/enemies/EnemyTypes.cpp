@@ -21,8 +21,6 @@
 
 namespace game {
 
-const engine::TypeInfo* RigidbodyEvent::Type() const { return engine::TypeOf<RigidbodyEvent>(); }
-
 namespace {
 
 // A list of move settings: [{"position": [x,y,z], "duration": s, "ease": "OutSine", "relative": bool, "delay": s}].

@@ -5,12 +5,13 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeInfo.h"
 
 namespace game {
 
 class RigidbodyEvent : public engine::Component {
 public:
-    const engine::TypeInfo* Type() const override;
+    const engine::TypeInfo* Type() const override { return engine::TypeOf<RigidbodyEvent>(); }
 
     std::function<void(engine::Collider&)> onTriggerEnter;
     std::function<void(const engine::Collision&)> onCollisionEnter;

@@ -109,24 +109,13 @@ def configurable_joint(connected=None):
 
 def mesh_renderer(mesh, material):
     """`mesh` is a primitive name ("Cube", "Sphere", "Capsule", "Cylinder") or a mesh resource path."""
-    c = {"type": "MeshRenderer", "material": asset(material)}
-    if mesh.startswith("Meshes/"):
-        c["mesh"] = asset(mesh)
-    else:
-        c["primitive"] = mesh
-    return c
+    return {"type": "MeshRenderer", "mesh": asset(mesh) if mesh.startswith("Meshes/") else {"primitive": mesh},
+            "material": asset(material)}
 
 
 def trail_renderer(time, width, material, color=(1, 1, 1, 0.8)):
     return {"type": "TrailRenderer", "time": time, "startWidth": width, "endWidth": 0.0,
             "material": asset(material), "startColor": list(color), "endColor": [color[0], color[1], color[2], 0]}
-
-
-def material_file(color, shader="Standard", extra=None):
-    m = {"shader": shader, "properties": {"_Color": [round(c, 4) for c in color]}}
-    if extra:
-        m["properties"].update(extra)
-    return m
 
 
 # --- animation and audio ------------------------------------------------------------------------

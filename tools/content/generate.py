@@ -52,11 +52,9 @@ def write_json(path, data, compact=False):
 
 
 def material(name, colour, shader="Toon", alpha=1.0, extra=None):
-    m = {"shader": shader, "color": [round(c, 4) for c in colour] + [alpha]}
+    m = {"shader": shader, "properties": {"_Color": [round(c, 4) for c in colour] + [alpha]}}
     if alpha < 1.0:
         m["blend"] = "Alpha"
-        m["renderQueue"] = 3000
-        m["zWrite"] = False
     if extra:
         m.update(extra)
     write_json(f"Materials/{name}.mat.json", m)
@@ -167,7 +165,7 @@ def write_clips():
 # --- templates -----------------------------------------------------------------------------------
 
 def grab_point_template():
-    body = lambda: rigidbody(mass=0.2, drag=0.3, angular_drag=0.3, gravity=True)
+    body = lambda: rigidbody(mass=1.0, drag=0.3, angular_drag=0.3, gravity=True)
     return node("GrabPoint", components=[{
         "type": "GrabPoint",
         "topPoint": ref("Top", "RigidBody"), "topJoint": ref("Top", "FixedJoint"),
@@ -191,7 +189,7 @@ def enemy_template():
 
     def bone_node(name):
         _, parent, pos, size, centre, mass, limits = by_name[name]
-        comps = [rigidbody(mass=mass * 3.0, drag=0.05, angular_drag=0.3, freeze="All"),
+        comps = [rigidbody(mass=mass * 3.0, drag=0.05, angular_drag=0.3, freeze="FreezeAll"),
                  box_collider([s * 0.95 for s in size], centre)]
         if limits:
             lo, hi, s1, s2 = limits
@@ -245,8 +243,8 @@ def enemy_template():
             for group, colours in (("Original", ENEMY_COLOURS[:5]), ("LotsOfColors", ENEMY_COLOURS),
                                    ("Yellow65per", [ENEMY_COLOURS[3]] + ENEMY_COLOURS[:3] + ENEMY_COLOURS[4:]),
                                    ("Yellow86per", [ENEMY_COLOURS[3]] + ENEMY_COLOURS[:3] + ENEMY_COLOURS[4:]))]},
-        {"type": "SkinnedMeshRenderer", "sharedMaterials": [asset("Materials/Enemy_Red")], "parts": parts},
-        rigidbody(mass=60.0, drag=0.0, angular_drag=0.05, freeze="Rotation"),
+        {"type": "SkinnedMeshRenderer", "material": asset("Materials/Enemy_Red"), "parts": parts},
+        rigidbody(mass=60.0, drag=0.0, angular_drag=0.05, freeze="FreezeRotation"),
         capsule_collider(0.34, 1.95, (0, 0.975, 0)),
         animator("Animations/EnemyController"),
     ], children=[
@@ -268,7 +266,7 @@ def hand_template(name="HandPunch", skin="Materials/HandSkin", sleeve="Materials
     fingers.append(node("Thumb1", position=(-0.24, -0.04, 0.06), rotation=(0, -20, -40)))
     parts.append({"bone": ref("Hand/hand/Thumb1"), "mesh": asset(mesh_path("Hand_Thumb"))})
     visual = node("hand", rotation=(0, 180, 0), components=[
-        {"type": "SkinnedMeshRenderer", "sharedMaterials": [asset(skin)], "parts": parts}],
+        {"type": "SkinnedMeshRenderer", "material": asset(skin), "parts": parts}],
         children=fingers + [
             node("Arm", components=[mesh_renderer(mesh_path("Hand_Forearm"), skin)]),
             node("Cuff", components=[mesh_renderer(mesh_path("Hand_Cuff"), "Materials/HandCuff")]),
@@ -340,6 +338,22 @@ def crosshair_template():
     ])
 
 
+def hit_effect_template():
+    """The common hit effect: a burst of bright sparks and a puff, gone after half a second."""
+    sparks = {"type": "ParticleSystem", "material": asset("Materials/Effect_Hit"), "duration": 0.5, "looping": False,
+              "playOnAwake": True, "maxParticles": 40, "startLifetime": [0.25, 0.45], "startSpeed": [4, 9],
+              "startSize": [0.12, 0.3], "startColor": [1, 0.95, 0.55, 1], "colorOverLifetimeStart": [1, 1, 1, 1],
+              "colorOverLifetimeEnd": [1, 0.6, 0.2, 0], "sizeOverLifetimeEnd": 0.2, "gravityModifier": 0.6,
+              "drag": 2, "rateOverTime": 0, "bursts": [{"time": 0, "count": 18}], "shape": "Sphere",
+              "shapeRadius": 0.1, "stopAction": "Deactivate"}
+    puff = {"type": "ParticleSystem", "material": asset("Materials/Effect_Dust"), "duration": 0.5, "looping": False,
+            "playOnAwake": True, "maxParticles": 10, "startLifetime": [0.3, 0.5], "startSpeed": [0.5, 1.5],
+            "startSize": [0.4, 0.7], "startColor": [1, 1, 1, 0.8], "colorOverLifetimeEnd": [1, 1, 1, 0],
+            "sizeOverLifetimeEnd": 1.8, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}], "shape": "Sphere",
+            "shapeRadius": 0.15}
+    return node("HitEffect_A", components=[sparks], children=[node("Puff", components=[puff])])
+
+
 def main():
     write_materials()
     write_meshes()
@@ -352,6 +366,7 @@ def main():
     write_json("Templates/Crate.json", crate_template())
     write_json("Templates/Crosshair.json", crosshair_template())
     write_json("Hands/HandPunch.json", hand_template())
+    write_json("Effects/HitEffect_A.json", hit_effect_template())
     import levels
     names = levels.generate(write_json)
     # The level tables the A/B test picks from; each line is a path below "Levels/".

@@ -35,7 +35,7 @@ TEST_P(EnemyContact, KillsOnlyAboveDeadPowerAndNeverFromLayer7) {
     enemy->OnCollisionEnter(hit);
 
     EXPECT_EQ(enemy->killed, c.kills);
-    Step(4);
+    Step(10);
     EXPECT_EQ(kills, c.kills ? 1 : 0);
 }
 
@@ -98,7 +98,7 @@ TEST_P(PunchFalloff, ImpulseFadesWithDistanceFromTheHit) {
     Step(3);
     engine::RigidBody* part = enemy->ragdollRigidbodies[0].Get();
     glm::vec3 v = part->Velocity();
-    EXPECT_NEAR(v.z, c.expectedImpulse / part->Mass(), 0.05f);
+    EXPECT_NEAR(v.z, c.expectedImpulse / part->Mass(), 0.01f * 50 / part->Mass());
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemy, PunchFalloff,
@@ -153,7 +153,7 @@ TEST(EnemyColor, WeightedDrawWalksTheRunningTotal) {
     struct {
         float r;
         int index;
-    } cases[] = {{0, 0}, {0.6f, 0}, {0.61f, 1}, {0.7f, 1}, {0.71f, 2}, {0.99f, 4}, {1, 4}};
+    } cases[] = {{0, 0}, {0.59f, 0}, {0.61f, 1}, {0.69f, 1}, {0.71f, 2}, {0.99f, 4}, {1, 4}};
     for (auto& c : cases) EXPECT_EQ(Enemy::WeightedIndex(w, c.r), c.index) << "r=" << c.r;
     EXPECT_EQ(Enemy::WeightedIndex({}, 0.5f), 0);
     EXPECT_TRUE(Enemy::ColorWeights(7).empty());

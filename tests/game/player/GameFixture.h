@@ -1,0 +1,125 @@
+#pragma once
+// A headless game scene for gameplay tests: every type registered, the real assets, a driver stand-in
+// with an InputManager, and helpers that press and release the finger as the event system would.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/enemies/EnemyParent.h"
+#include "game/flow/FlowTypes.h"
+#include "game/flow/Level.h"
+#include "game/flow/Main.h"
+#include "game/gimmicks/GimmickTypes.h"
+#include "game/player/Hand.h"
+#include "game/player/InputManager.h"
+#include "game/player/Player.h"
+#include "game/progression/AbTests.h"
+#include "game/progression/ProgressionTypes.h"
+
+namespace game::test {
+
+inline void RegisterAllTypesOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::RegisterAssetTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterUiTypes();
+    engine::RegisterAnimTypes();
+    engine::RegisterAudioTypes();
+    RegisterFlowTypes();
+    RegisterProgressionTypes();
+    RegisterPlayerTypes();
+    RegisterEnemyTypes();
+    RegisterGimmickTypes();
+}
+
+struct GameFixture : ::testing::Test {
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    GameFixture() {
+        RegisterAllTypesOnce();
+        engine::Resources::SetRoot(FISTFUL_SOURCE_ASSETS);
+        engine::Time::Reset();
+        engine::Time::SetDeterministic(true);
+        engine::App::SetScreen(540, 960, 160);
+        engine::PhysicsSettings::Instance().Reset();
+        AbTests::ResetValues();
+        Main::user = UserData{};
+        Main::user.handName = "HandPunch";
+        Main::game = GameData{};
+        scene = std::make_unique<engine::Scene>("GameTest");
+        // The driver only carries the input here; its start-up is not run.
+        auto* driverObject = scene->CreateObject("Main");
+        driverObject->SetActive(false);
+        main = driverObject->AddComponent<Main>();
+        auto* inputObject = scene->CreateObject("Input");
+        input = inputObject->AddComponent<InputManager>();
+        input->primaryPointerPosition = [this] { return finger; };
+        main->input = input;
+        Main::instance = main;
+    }
+    ~GameFixture() override {
+        Main::instance = nullptr;
+        scene.reset();
+        engine::Time::Reset();
+        engine::Time::SetTimeScale(1);
+    }
+
+    /// Loads a level template and initialises it as the driver does.
+    Level* LoadLevel(const std::string& path) {
+        engine::SceneObject* o = engine::Templates::Instantiate(path);
+        if (!o) return nullptr;
+        level = o->GetComponent<Level>();
+        if (level) level->Init(*main);
+        return level;
+    }
+    Player& PlayerRig() const { return *level->player; }
+    Hand& TheHand() const { return *level->player->hand; }
+
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i) scene->Tick(kFrame);
+    }
+    void Simulate(float seconds) { Frame(static_cast<int>(seconds / kFrame + 0.5f)); }
+
+    /// The finger goes down at `pixels` (before the next frame's updates).
+    void Press(glm::vec2 pixels) {
+        finger = pixels;
+        input->OnPointerDown();
+    }
+    void MoveTo(glm::vec2 pixels) {
+        finger = pixels;
+        input->OnPointerMove();
+    }
+    void Lift() { input->OnPointerUp(); }
+    /// Press, hold `frames` frames, lift, one more frame.
+    void Tap(glm::vec2 pixels, int frames = 3) {
+        Press(pixels);
+        Frame(frames);
+        Lift();
+        Frame();
+    }
+
+    std::unique_ptr<engine::Scene> scene;
+    Main* main = nullptr;
+    InputManager* input = nullptr;
+    Level* level = nullptr;
+    glm::vec2 finger{270, 480};
+};
+
+}  // namespace game::test
