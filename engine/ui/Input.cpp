@@ -45,6 +45,24 @@ void Input::FeedMouseButton(int button, bool down) {
 void Input::FeedScroll(glm::vec2 d) { scroll_ += d; }
 
 void Input::FeedTouch(int id, TouchPhase phase, glm::vec2 p) {
+    FeedTouchOnly(id, phase, p);
+    // As on phones, the primary finger (down while no other was) also drives the mouse.
+    if (phase == TouchPhase::Began && primaryTouch_ < 0) {
+        bool others = false;
+        for (auto& t : touches_)
+            others |= t.fingerId != id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        if (!others) primaryTouch_ = id;
+    }
+    if (id != primaryTouch_) return;
+    mouse_ = p;
+    if (phase == TouchPhase::Began) FeedMouseButton(0, true);
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
+        FeedMouseButton(0, false);
+        primaryTouch_ = -1;
+    }
+}
+
+void Input::FeedTouchOnly(int id, TouchPhase phase, glm::vec2 p) {
     auto it =
         std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == id; });
     if (phase == TouchPhase::Began) {
@@ -86,6 +104,7 @@ void Input::FeedFocus(bool focused) {
     }
     for (auto& t : touches_)
         if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
+    primaryTouch_ = -1;
 }
 
 void Input::Reset() {
@@ -95,6 +114,7 @@ void Input::Reset() {
     for (auto& b : buttons_) b = Button{};
     touches_.clear();
     keys_.clear();
+    primaryTouch_ = -1;
 }
 
 }  // namespace engine

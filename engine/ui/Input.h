@@ -55,8 +55,12 @@ class Input {
     static void FeedMousePosition(glm::vec2 pixels);
     static void FeedMouseButton(int button, bool down);
     static void FeedScroll(glm::vec2 delta);
-    /// A finger went down (Began), moved (Moved) or lifted (Ended/Canceled) at `pixels`.
+    /// A finger went down (Began), moved (Moved) or lifted (Ended/Canceled) at `pixels`. The
+    /// primary finger (the one that went down while no other was) also moves and presses the mouse,
+    /// as phones report it; the platform's own copies of those mouse events change nothing more.
     static void FeedTouch(int fingerId, TouchPhase phase, glm::vec2 pixels);
+    /// The touch alone, without the mouse copy.
+    static void FeedTouchOnly(int fingerId, TouchPhase phase, glm::vec2 pixels);
     static void FeedKey(int key, bool down);
     /// Losing focus releases every held button, key and touch.
     static void FeedFocus(bool focused);
@@ -70,6 +74,7 @@ class Input {
     static inline bool mousePresent_ = true, focus_ = true;
     static inline Button buttons_[3];
     static inline std::vector<Touch> touches_;
+    static inline int primaryTouch_ = -1;
     static inline std::vector<std::pair<int, Button>> keys_;
     static Button& Key(int key);
 };

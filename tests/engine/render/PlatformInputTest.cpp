@@ -15,6 +15,15 @@ TEST(PlatformInput, MouseAndFingersArriveInBottomLeftPixels) {
     App::SetScreen(270, 480, 160);
     Input::Reset();
     Window& w = *test::TestWindow();
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event f{};
+        f.type = type;
+        f.tfinger.fingerId = id;
+        f.tfinger.x = x;
+        f.tfinger.y = y;
+        f.tfinger.windowID = w.Id();
+        Push(f);
+    };
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = w.Id();
@@ -29,21 +38,18 @@ TEST(PlatformInput, MouseAndFingersArriveInBottomLeftPixels) {
     b.button.x = 10;
     b.button.y = 20;
     Push(b);
-    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event f{};
-        f.type = type;
-        f.tfinger.fingerId = id;
-        f.tfinger.x = x;
-        f.tfinger.y = y;
-        f.tfinger.windowID = w.Id();
-        Push(f);
-    };
-    finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f);
-    finger(SDL_FINGERDOWN, 9002, 0.0f, 1.0f);
     Input::BeginFrame();
     w.PumpEvents();
     EXPECT_EQ(Input::MousePosition(), glm::vec3(10, 480 - 1 - 20, 0));
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    b.type = SDL_MOUSEBUTTONUP;
+    b.button.state = SDL_RELEASED;
+    Push(b);
+    finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f);
+    finger(SDL_FINGERDOWN, 9002, 0.0f, 1.0f);
+    Input::BeginFrame();
+    w.PumpEvents();
+    EXPECT_EQ(Input::MousePosition(), glm::vec3(135, 360, 0)) << "the first finger drives the mouse";
     ASSERT_EQ(Input::TouchCount(), 2);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 1) << "the mouse is pointer 0; fingers count from 1";
     EXPECT_EQ(Input::GetTouch(1).fingerId, 2);

@@ -259,3 +259,29 @@ TEST(PointerEvents, ButtonRaisesOnClickOnlyWhileInteractable) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Input, ThePrimaryFingerDrivesTheMouseAsPhonesReportIt) {
+    Input::Reset();
+    Input::BeginFrame();
+    Input::FeedTouch(1, TouchPhase::Began, {100, 200});
+    EXPECT_EQ(Input::MousePosition(), glm::vec3(100, 200, 0));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    Input::BeginFrame();
+    Input::FeedTouch(2, TouchPhase::Began, {300, 400});  // a second finger does not take the mouse
+    Input::FeedTouch(1, TouchPhase::Moved, {110, 210});
+    EXPECT_EQ(Input::MousePosition(), glm::vec3(110, 210, 0));
+    Input::BeginFrame();
+    Input::FeedTouch(1, TouchPhase::Ended, {110, 210});
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Input::BeginFrame();
+    Input::FeedTouch(2, TouchPhase::Moved, {320, 420});
+    EXPECT_EQ(Input::MousePosition(), glm::vec3(110, 210, 0)) << "finger 2 became no primary while held";
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    Input::Reset();
+}
+
+}  // namespace
+}  // namespace engine
