@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/StoreReview.h"
 
 namespace kit {
 namespace {
@@ -18,12 +20,12 @@ std::shared_ptr<KeyValueStore>& PreferencesSlot() {
     return store;
 }
 
-/// Until a haptics back-end is bound: a device without a vibrator.
-class NoVibrator : public VibrationDriver {
+/// The engine's haptics: a light and a firm emphasis pulse.
+class HapticsVibrator : public VibrationDriver {
   public:
-    bool Enabled() const override { return false; }
-    void VibrateWeak() override {}
-    void VibrateStrong() override {}
+    bool Enabled() const override { return engine::Haptics::Enabled(); }
+    void VibrateWeak() override { engine::Haptics::PlayEmphasis(0.35f, 0.5f); }
+    void VibrateStrong() override { engine::Haptics::PlayEmphasis(1.0f, 0.8f); }
 };
 
 std::shared_ptr<VibrationDriver>& VibratorSlot() {
@@ -77,6 +79,10 @@ std::function<void(const UrpAsset&, int, int)> KitPlatform::applyRenderQuality =
     engine::RenderSettings::SetShadowMapSize(asset.mainLightShadowmapResolution);
 };
 
+std::function<engine::Routine()> KitPlatform::requestStoreReview = [] {
+    return engine::StoreReview::CoRequestReview();
+};
+
 std::function<void()> KitPlatform::unloadUnusedAssets = [] { engine::Resources::UnloadUnused(); };
 
 std::function<bool(const std::string&, std::string&)> KitPlatform::loadText = [](const std::string& path,
@@ -101,7 +107,7 @@ void KitPlatform::SetPreferences(std::shared_ptr<KeyValueStore> store) {
 }
 
 VibrationDriver& KitPlatform::Vibrator() {
-    if (!VibratorSlot()) VibratorSlot() = std::make_shared<NoVibrator>();
+    if (!VibratorSlot()) VibratorSlot() = std::make_shared<HapticsVibrator>();
     return *VibratorSlot();
 }
 

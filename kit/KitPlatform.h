@@ -1,7 +1,6 @@
 #pragma once
-// KitPlatform: the platform services the kit reaches through replaceable hooks. The asset, template
-// and preferences hooks start bound to the engine; render quality, store review, audio reset and
-// vibration are bound by the engine binding the executable installs (tests set their own).
+// KitPlatform: the platform services the kit reaches through replaceable hooks, each bound to the
+// engine's service by default (tests set their own).
 
 #include <filesystem>
 #include <functional>
@@ -72,8 +71,8 @@ struct KitPlatform {
     /// native screen's size. Default: the renderer's settings, the size becoming its 3D render scale
     /// (the UI stays at screen size).
     static std::function<void(const UrpAsset& asset, int width, int height)> applyRenderQuality;
-    /// The app store's in-app review request, run to its end.
-    static inline std::function<engine::Routine()> requestStoreReview;
+    /// The app store's in-app review request, run to its end (default: the engine's store review).
+    static std::function<engine::Routine()> requestStoreReview;
     /// Re-applies the audio output configuration after a full-screen advertisement.
     static inline std::function<void()> resetAudioOutput;
     /// Unloads every asset nothing references (low memory).
@@ -90,6 +89,7 @@ struct KitPlatform {
     /// Internet reachability; unset means reachable (the local stand-ins need no network).
     static inline std::function<bool()> internetReachable;
 
+    /// The vibration driver (default: the engine's haptics).
     static VibrationDriver& Vibrator();
     static void SetVibrator(std::shared_ptr<VibrationDriver> driver);
 };

@@ -89,8 +89,9 @@ void RegisterKitTypes() {
     engine::TypeBuilder<CpiTestKit>("CpiTestKit").Field("adjust", &CpiTestKit::adjust);
     engine::TypeBuilder<CpiTestKitLauncher>("CpiTestKitLauncher");
     engine::TypeBuilder<HiddenCommand>("HiddenCommand").Field("accessCode", &HiddenCommand::accessCode);
+    // The graphic's own fields are listed here so the kit does not depend on the UI's registration order.
     engine::TypeBuilder<DebugText>("DebugText")
-        .Base<engine::Graphic>()
+        .Field("color", &DebugText::color)
         .Field("fontTexture", &DebugText::fontTexture)
         .Field("backGroundColor", &DebugText::backGroundColor)
         .Field("charWidth", &DebugText::charWidth)

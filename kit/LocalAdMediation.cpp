@@ -1,5 +1,8 @@
 #include "kit/LocalAdMediation.h"
 
+#include <utility>
+
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -28,7 +31,10 @@ bool LocalAdMediation::ParseMode(std::string_view text, AdsMode& mode) {
     return true;
 }
 
-LocalAdMediation::LocalAdMediation() { settings_.mode = DefaultMode(); }
+LocalAdMediation::LocalAdMediation() {
+    settings_.mode = DefaultMode();
+    settings_.autoCloseWithView = engine::App::IsHeadless();
+}
 
 void LocalAdMediation::Initialize() {
     if (initializing_ || initialized_) return;
@@ -72,6 +78,7 @@ void LocalAdMediation::ShowInterstitial(const std::string& adUnitId, const std::
     showing_ = Showing::Interstitial;
     showingUnit_ = adUnitId;
     countdown_ = settings_.interstitialCountdown;
+    sinceCountdown_ = 0;
     rewardGranted_ = false;
     onInterstitialRevenuePaid.Invoke(Info(adUnitId, settings_.interstitialRevenue));
 }
@@ -96,6 +103,7 @@ void LocalAdMediation::ShowRewardedAd(const std::string& adUnitId) {
     showing_ = Showing::Rewarded;
     showingUnit_ = adUnitId;
     countdown_ = settings_.rewardedCountdown;
+    sinceCountdown_ = 0;
     rewardGranted_ = false;
     onRewardedRevenuePaid.Invoke(Info(adUnitId, settings_.rewardedRevenue));
 }
@@ -159,8 +167,10 @@ void LocalAdMediation::Poll(float dt) {
             onBannerRevenuePaid.Invoke(
                 AdInfo{banner_.adUnitId, settings_.networkName, {}, settings_.bannerRevenue});
     }
+    viewAttached_ = std::exchange(viewSeen_, false);
     if (showing_ != Showing::None && countdown_ > 0) {
         countdown_ -= dt;
+        sinceCountdown_ = 0;
         if (countdown_ <= 0) {
             countdown_ = 0;
             if (showing_ == Showing::Rewarded && !rewardGranted_) {
@@ -168,6 +178,11 @@ void LocalAdMediation::Poll(float dt) {
                 onRewardedReceived.Invoke(Info(showingUnit_));
             }
         }
+    } else if (showing_ != Showing::None) {
+        // Nobody can tap close without a view: the show ends by itself rather than hold the game.
+        sinceCountdown_ += dt;
+        const bool canTap = viewAttached_ && !settings_.autoCloseWithView;
+        if (!canTap && settings_.autoCloseAfter >= 0 && sinceCountdown_ >= settings_.autoCloseAfter) Close();
     }
 }
 

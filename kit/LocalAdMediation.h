@@ -27,6 +27,11 @@ class LocalAdMediation : public AdMediationSdk {
         double interstitialRevenue = 0.012;
         double rewardedRevenue = 0.025;
         double bannerRevenue = 0.0008;
+        /// Seconds after the countdown at which a show closes itself when nobody can press close (no
+        /// overlay view attached, or a headless run); negative: never.
+        float autoCloseAfter = 0.5f;
+        /// Close by itself even with a view attached (headless runs with nobody to tap).
+        bool autoCloseWithView = false;
     };
 
     /// The mode new stand-ins start with (the executable sets it from --ads).
@@ -69,6 +74,8 @@ class LocalAdMediation : public AdMediationSdk {
     bool BannerVisible() const { return bannerVisible_; }
     glm::vec4 BannerColor() const { return bannerColor_; }
     void ClickBanner();
+    /// An overlay view draws this stand-in this frame (it calls this every frame it runs).
+    void AttachView() { viewSeen_ = true; }
 
   private:
     struct Slot {
@@ -89,6 +96,8 @@ class LocalAdMediation : public AdMediationSdk {
     std::string showingUnit_, showingPlacement_;
     float countdown_ = 0;
     bool rewardGranted_ = false;
+    bool viewSeen_ = false, viewAttached_ = false;
+    float sinceCountdown_ = 0;
     bool bannerCreated_ = false, bannerVisible_ = false;
     glm::vec4 bannerColor_{0.75f, 0.75f, 0.75f, 0.75f};
 };

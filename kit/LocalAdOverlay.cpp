@@ -70,6 +70,7 @@ bool LocalAdOverlay::BannerShown() const { return banner_ && banner_->ActiveSelf
 
 void LocalAdOverlay::LateUpdate() {
     LocalAdMediation* m = Mediation();
+    if (m) m->AttachView();
     const bool full = m && m->CurrentShow() != LocalAdMediation::Showing::None;
     const bool banner = m && m->BannerVisible() && !full;
     if (fullScreen_ && fullScreen_->ActiveSelf() != full) fullScreen_->SetActive(full);

@@ -123,11 +123,15 @@ class SystemService : public engine::Component, public IVibrator {
 
     // --- user data ----------------------------------------------------------------------------------
     bool HasUserData() const { return !saveData_.userData.empty(); }
-    /// Stores the game's record as JSON text (T needs to_json) and saves; false, logged, on failure.
+    /// Stores the game's record as JSON text (an engine record, or a type with to_json) and saves;
+    /// false, logged, on failure.
     template <class T>
     bool SaveUserData(const T& data) {
         try {
-            saveData_.userData = nlohmann::json(data).dump();
+            if constexpr (engine::Record<T>)
+                saveData_.userData = engine::RecordToJson(data);
+            else
+                saveData_.userData = nlohmann::json(data).dump();
             Save();
             return true;
         } catch (const std::exception& e) {
@@ -135,14 +139,22 @@ class SystemService : public engine::Component, public IVibrator {
             return false;
         }
     }
-    /// The stored record (T needs from_json), or a default T when there is none or it does not parse.
+    /// The stored record, or a default T when there is none or it does not parse (logged).
     template <class T>
     T LoadUserData() const {
         if (!saveData_.userData.empty()) {
-            try {
-                return nlohmann::json::parse(saveData_.userData).get<T>();
-            } catch (const std::exception& e) {
-                engine::Log::Exception(e.what(), "kit::SystemService::LoadUserData");
+            if constexpr (engine::Record<T>) {
+                T value{};
+                std::string error = engine::RecordFromJson(saveData_.userData, value);
+                if (error.empty()) return value;
+                engine::Log::Exception("SystemService.LoadUserData: " + error,
+                                       "kit::SystemService::LoadUserData");
+            } else {
+                try {
+                    return nlohmann::json::parse(saveData_.userData).get<T>();
+                } catch (const std::exception& e) {
+                    engine::Log::Exception(e.what(), "kit::SystemService::LoadUserData");
+                }
             }
         }
         return T{};

@@ -232,6 +232,30 @@ TEST_F(AdFixture, EmergencyButtonEndsAStuckAdvertisement) {
     EXPECT_FALSE(ads->emergencyNextButton->ActiveSelf());
 }
 
+TEST_F(AdFixture, WithoutAViewTheShowClosesItselfAfterTheCountdown) {
+    StartAds();
+    WaitInterstitialReady();
+    auto done = Run(ads->CoShowInterstitial(""));
+    Simulate(1.3f);  // countdown 1 s, then 0.5 s
+    EXPECT_FALSE(*done);
+    Simulate(0.3f);
+    EXPECT_TRUE(*done);
+    EXPECT_TRUE(ads->LastAdShown());
+
+    mediation->AttachView();  // a view that draws every frame: nobody closes for the player
+    ads->ManualUpdate(0);
+    WaitInterstitialReady();
+    auto shown = Run(ads->CoShowInterstitial(""));
+    for (int i = 0; i < 60; ++i) {
+        mediation->AttachView();
+        Frame();
+    }
+    EXPECT_FALSE(*shown);
+    mediation->Close();
+    Frame();
+    EXPECT_TRUE(*shown);
+}
+
 TEST_F(AdFixture, RewardedLoadsOnRequestAndReloadsOnlyWithoutReward) {
     StartAds();
     EXPECT_LE(ads->RewardedLoadTimer(), -AdService::kReadyBand);  // idle until asked

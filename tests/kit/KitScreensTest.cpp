@@ -121,6 +121,9 @@ TEST_F(KitScreens, TemplatesBuildTheKit) {
 TEST_F(KitScreens, InterstitialOverlayAndDebugMenu) {
     auto* service = kitObject->GetComponent<kit::SystemService>();
     auto* cpi = cpiObject->GetComponent<kit::CpiTestKit>();
+    auto mediation = std::make_shared<kit::LocalAdMediation>();
+    mediation->GetSettings().autoCloseWithView = false;  // this test taps close itself
+    service->adService->SetSdk(mediation);
     service->ManualStart(cpi, {kit::AbTestEntry(0, "Skin", {"v022_On", "v022_Off"}),
                                kit::AbTestEntry::CreateBool(1, "Crosshair")});
     auto* canvas = service->canvas.Get();

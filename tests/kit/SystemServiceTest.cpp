@@ -150,6 +150,7 @@ TEST(SystemService, ReviewTakesThePlaceOfTheInterstitialOnce) {
     TempDataDir dir;
     KitWorld world(dir, std::make_shared<kit::MemoryKeyValueStore>());
     int reviews = 0;
+    auto previousReview = kit::KitPlatform::requestStoreReview;
     kit::KitPlatform::requestStoreReview = [&reviews]() -> engine::Routine {
         ++reviews;
         co_return;
@@ -190,7 +191,7 @@ TEST(SystemService, ReviewTakesThePlaceOfTheInterstitialOnce) {
     ASSERT_TRUE(run(30));  // too early: nothing, the timer keeps running
     EXPECT_FALSE(world.service->LastInterstitialShown());
     EXPECT_GE(world.service->InterstitialTimer(), before);
-    kit::KitPlatform::requestStoreReview = nullptr;
+    kit::KitPlatform::requestStoreReview = previousReview;
 }
 
 TEST(SystemService, ExceptionsBecomeEventsOtherLogTypesDoNot) {
@@ -374,6 +375,39 @@ TEST(SystemService, DebugMenuOpensOnTheAccessCodeAndDrivesTheDebugSwitches) {
 
     kit::KitPlatform::instantiateTemplate = previous;
     kit::DebugMenu::deleteUserData = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+struct GameRecord {
+    int level = 0;
+    std::string hand = "Default";
+    static constexpr auto RecordMembers() {
+        return std::tuple{engine::RecordMember{"level", &GameRecord::level},
+                          engine::RecordMember{"hand", &GameRecord::hand}};
+    }
+};
+
+TEST(SystemService, UserDataRoundTripAndUnreadableTextGivesADefault) {
+    TempDataDir dir;
+    auto prefs = std::make_shared<kit::MemoryKeyValueStore>();
+    KitWorld world(dir, prefs);
+    world.Start({});
+    EXPECT_FALSE(world.service->HasUserData());
+    EXPECT_EQ(world.service->LoadUserData<GameRecord>().hand, "Default");
+    EXPECT_TRUE(world.service->SaveUserData(GameRecord{7, "Gold"}));
+    EXPECT_TRUE(world.service->HasUserData());
+    auto stored = kit::SaveData::FromJson(prefs->GetString(kit::SystemService::playerPrefsSaveDataKey));
+    EXPECT_EQ(stored.userData, R"({"level":7,"hand":"Gold"})");
+    EXPECT_EQ(world.service->LoadUserData<GameRecord>().level, 7);
+
+    world.service->MutableSaveData().userData = "{broken";
+    engine::LogCapture log;
+    GameRecord fallback = world.service->LoadUserData<GameRecord>();
+    EXPECT_EQ(fallback.level, 0);
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 1);
 }
 
 }  // namespace
