@@ -2,10 +2,10 @@
 // 300 steps of 0.02 s: our physics layer against the same world built directly on Bullet.
 // BM_OursVersusRawBullet runs both in one process and reports both rates and their ratio.
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <chrono>
 #include <cmath>
 #include <glm/glm.hpp>
@@ -46,10 +46,34 @@ const Part kParts[] = {
     {"Pelvis", -1, {0, 1.0f, 0}, true, {0.35f, 0.2f, 0.2f}, 3, {}, {}, {}},
     {"Chest", 0, {0, 1.35f, 0}, true, {0.4f, 0.4f, 0.22f}, 3, {0, 1.12f, 0}, {0, 1, 0}, {1, 0, 0}},
     {"Head", 1, {0, 1.72f, 0}, false, {0.12f, 0.3f, 1}, 1, {0, 1.56f, 0}, {0, 1, 0}, {1, 0, 0}},
-    {"UpperArmL", 1, {-0.37f, 1.45f, 0}, false, {0.06f, 0.32f, 0}, 1, {-0.2f, 1.45f, 0}, {1, 0, 0}, {0, 0, 1}},
-    {"ForearmL", 3, {-0.69f, 1.45f, 0}, false, {0.05f, 0.3f, 0}, 0.8f, {-0.53f, 1.45f, 0}, {1, 0, 0}, {0, 0, 1}},
+    {"UpperArmL",
+     1,
+     {-0.37f, 1.45f, 0},
+     false,
+     {0.06f, 0.32f, 0},
+     1,
+     {-0.2f, 1.45f, 0},
+     {1, 0, 0},
+     {0, 0, 1}},
+    {"ForearmL",
+     3,
+     {-0.69f, 1.45f, 0},
+     false,
+     {0.05f, 0.3f, 0},
+     0.8f,
+     {-0.53f, 1.45f, 0},
+     {1, 0, 0},
+     {0, 0, 1}},
     {"UpperArmR", 1, {0.37f, 1.45f, 0}, false, {0.06f, 0.32f, 0}, 1, {0.2f, 1.45f, 0}, {1, 0, 0}, {0, 0, 1}},
-    {"ForearmR", 5, {0.69f, 1.45f, 0}, false, {0.05f, 0.3f, 0}, 0.8f, {0.53f, 1.45f, 0}, {1, 0, 0}, {0, 0, 1}},
+    {"ForearmR",
+     5,
+     {0.69f, 1.45f, 0},
+     false,
+     {0.05f, 0.3f, 0},
+     0.8f,
+     {0.53f, 1.45f, 0},
+     {1, 0, 0},
+     {0, 0, 1}},
     {"ThighL", 0, {-0.1f, 0.67f, 0}, false, {0.08f, 0.45f, 1}, 2, {-0.1f, 0.9f, 0}, {0, 1, 0}, {1, 0, 0}},
     {"ShinL", 7, {-0.1f, 0.22f, 0}, false, {0.07f, 0.42f, 1}, 1.5f, {-0.1f, 0.44f, 0}, {0, 1, 0}, {1, 0, 0}},
     {"ThighR", 0, {0.1f, 0.67f, 0}, false, {0.08f, 0.45f, 1}, 2, {0.1f, 0.9f, 0}, {0, 1, 0}, {1, 0, 0}},
@@ -129,7 +153,9 @@ btMatrix3x3 Basis(glm::vec3 x, glm::vec3 y) {
     return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 
-float DampingFor(float drag, float dt) { return static_cast<float>(1.0 - std::pow(1.0 / (1.0 + drag * dt), 1.0 / dt)); }
+float DampingFor(float drag, float dt) {
+    return static_cast<float>(1.0 - std::pow(1.0 / (1.0 + drag * dt), 1.0 / dt));
+}
 
 struct RawWorld {
     btDefaultCollisionConfiguration config;
@@ -167,8 +193,9 @@ struct RawWorld {
                 } else {
                     float cylinder = std::max(0.0f, p.size.y - 2 * p.size.x);
                     int axis = static_cast<int>(p.size.z);
-                    shape = axis == 0 ? static_cast<btCollisionShape*>(new btCapsuleShapeX(p.size.x, cylinder))
-                                      : new btCapsuleShape(p.size.x, cylinder);
+                    shape = axis == 0
+                                ? static_cast<btCollisionShape*>(new btCapsuleShapeX(p.size.x, cylinder))
+                                : new btCapsuleShape(p.size.x, cylinder);
                 }
                 shapes.emplace_back(shape);
                 btVector3 inertia;
@@ -190,8 +217,10 @@ struct RawWorld {
                 parts[i] = body;
                 if (p.parent < 0) continue;
                 btTransform frameA(Basis(p.twist, p.swing), Bt(p.anchor - p.position));
-                btTransform frameB = parts[p.parent]->getWorldTransform().inverse() * body->getWorldTransform() * frameA;
-                auto* joint = new btGeneric6DofSpring2Constraint(*body, *parts[p.parent], frameA, frameB, RO_XYZ);
+                btTransform frameB =
+                    parts[p.parent]->getWorldTransform().inverse() * body->getWorldTransform() * frameA;
+                auto* joint =
+                    new btGeneric6DofSpring2Constraint(*body, *parts[p.parent], frameA, frameB, RO_XYZ);
                 joint->setLinearLowerLimit(btVector3(0, 0, 0));
                 joint->setLinearUpperLimit(btVector3(0, 0, 0));
                 float t = glm::radians(kTwist), s1 = glm::radians(kSwing1), s2 = glm::radians(kSwing2);
@@ -271,6 +300,11 @@ void BM_OursVersusRawBullet(benchmark::State& state) {
 
 BENCHMARK(BM_OurLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OursVersusRawBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The machine may be busy: repeat and read the median ratio.
+BENCHMARK(BM_OursVersusRawBullet)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -45,11 +45,21 @@ void BM_TenThousandTweens(benchmark::State& state) {
         Transform& t = scene.CreateObject("T" + std::to_string(i))->GetTransform();
         Tween tween;
         switch (i % 5) {
-            case 0: tween = Tweens::Move(t, glm::vec3(i % 7, 1, 2), 1.0f).SetEase(Ease::OutCubic); break;
-            case 1: tween = Tweens::LocalRotate(t, glm::vec3(0, 360, 0), 2.0f, RotateMode::FastBeyond360); break;
-            case 2: tween = Tweens::Scale(t, 2.0f, 0.7f).SetEase(Ease::InOutSine); break;
-            case 3: tween = Tweens::ShakePosition(t, 0.5f, 0.3f, 20); break;
-            case 4: tween = Tweens::Float(0, 1, 0.9f, [&sink](float v) { sink += v; }).SetEase(Ease::OutBounce); break;
+            case 0:
+                tween = Tweens::Move(t, glm::vec3(i % 7, 1, 2), 1.0f).SetEase(Ease::OutCubic);
+                break;
+            case 1:
+                tween = Tweens::LocalRotate(t, glm::vec3(0, 360, 0), 2.0f, RotateMode::FastBeyond360);
+                break;
+            case 2:
+                tween = Tweens::Scale(t, 2.0f, 0.7f).SetEase(Ease::InOutSine);
+                break;
+            case 3:
+                tween = Tweens::ShakePosition(t, 0.5f, 0.3f, 20);
+                break;
+            case 4:
+                tween = Tweens::Float(0, 1, 0.9f, [&sink](float v) { sink += v; }).SetEase(Ease::OutBounce);
+                break;
         }
         tween.SetLoops(-1, i % 2 ? LoopType::Yoyo : LoopType::Restart);
         if (i % 2) tween.SetUpdate(UpdateType::Fixed);

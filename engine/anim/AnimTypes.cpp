@@ -23,13 +23,15 @@ std::shared_ptr<const AnimationClip> LoadClip(const std::filesystem::path& file,
     return clip;
 }
 
-std::shared_ptr<const AnimatorController> LoadController(const std::filesystem::path& file, const std::string& path) {
+std::shared_ptr<const AnimatorController> LoadController(const std::filesystem::path& file,
+                                                         const std::string& path) {
     std::string error;
     auto text = Resources::ReadFile(file, Resources::kMaxTextBytes, error);
     std::shared_ptr<AnimatorController> controller;
     if (text)
         controller = ParseAnimatorController(
-            *text, NameOf(path), [](const std::string& clip) { return Resources::Load<AnimationClip>(clip); }, error);
+            *text, NameOf(path), [](const std::string& clip) { return Resources::Load<AnimationClip>(clip); },
+            error);
     if (!controller) Log::Error("AnimatorController '" + path + "': " + error);
     return controller;
 }

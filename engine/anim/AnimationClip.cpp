@@ -115,7 +115,8 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(const std::string& text, const
     }
     clip->length = lastKey;
     if (j.contains("length")) {
-        if (!j["length"].is_number() || !std::isfinite(j["length"].get<float>()) || j["length"].get<float>() < 0) {
+        if (!j["length"].is_number() || !std::isfinite(j["length"].get<float>()) ||
+            j["length"].get<float>() < 0) {
             error = "\"length\": expected a number of seconds, 0 or more";
             return nullptr;
         }
@@ -138,7 +139,8 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(const std::string& text, const
             ev.function = e["function"].get<std::string>();
             ev.time = e.value("time", 0.0f);
             if (!std::isfinite(ev.time) || ev.time < 0 || ev.time > clip->length) {
-                error = where + "\"time\" must lie within the clip (0.." + std::to_string(clip->length) + " s)";
+                error =
+                    where + "\"time\" must lie within the clip (0.." + std::to_string(clip->length) + " s)";
                 return nullptr;
             }
             if (e.contains("arg")) {

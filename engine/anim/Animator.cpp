@@ -69,10 +69,11 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     int hash = AnimatorHash(state);
     bool found = false;
     for (size_t i = 0; i < layers_.size() && !found; ++i)
-        if ((layer < 0 || layer == static_cast<int>(i)) && machine_->layers[i].FindState(hash) >= 0) found = true;
+        if ((layer < 0 || layer == static_cast<int>(i)) && machine_->layers[i].FindState(hash) >= 0)
+            found = true;
     if (!found) {
-        WarnOnce("Animator.Play: no state '" + std::string(state) + "' in controller '" + controller_->Name() +
-                 "' on '" + Object().Path() + "'");
+        WarnOnce("Animator.Play: no state '" + std::string(state) + "' in controller '" +
+                 controller_->Name() + "' on '" + Object().Path() + "'");
         return;
     }
     Play(hash, layer, normalizedTime);
@@ -163,16 +164,21 @@ void Animator::SetTrigger(std::string_view n) { SetTrigger(AnimatorHash(n)); }
 void Animator::SetTrigger(int h) { SetParameter(h, AnimatorParameterType::Trigger, 1, "SetTrigger"); }
 void Animator::ResetTrigger(std::string_view n) { ResetTrigger(AnimatorHash(n)); }
 void Animator::ResetTrigger(int h) { SetParameter(h, AnimatorParameterType::Trigger, 0, "ResetTrigger"); }
-bool Animator::GetBool(std::string_view n) const { return ParameterValue(n, AnimatorParameterType::Bool, "GetBool") != 0; }
+bool Animator::GetBool(std::string_view n) const {
+    return ParameterValue(n, AnimatorParameterType::Bool, "GetBool") != 0;
+}
 int Animator::GetInteger(std::string_view n) const {
     return static_cast<int>(ParameterValue(n, AnimatorParameterType::Int, "GetInteger"));
 }
-float Animator::GetFloat(std::string_view n) const { return ParameterValue(n, AnimatorParameterType::Float, "GetFloat"); }
+float Animator::GetFloat(std::string_view n) const {
+    return ParameterValue(n, AnimatorParameterType::Float, "GetFloat");
+}
 
 // --- queries -------------------------------------------------------------------------------------
 
 std::string Animator::CurrentStateName(int layer) const {
-    if (!machine_ || layer < 0 || layer >= static_cast<int>(layers_.size()) || layers_[layer].state < 0) return {};
+    if (!machine_ || layer < 0 || layer >= static_cast<int>(layers_.size()) || layers_[layer].state < 0)
+        return {};
     return machine_->layers[layer].states[layers_[layer].state].name;
 }
 
@@ -210,12 +216,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
         float v = parameters_[c.parameter];
         bool ok = false;
         switch (c.mode) {
-            case ConditionMode::If: ok = v != 0; break;
-            case ConditionMode::IfNot: ok = v == 0; break;
-            case ConditionMode::Greater: ok = v > c.threshold; break;
-            case ConditionMode::Less: ok = v < c.threshold; break;
-            case ConditionMode::Equals: ok = v == c.threshold; break;
-            case ConditionMode::NotEqual: ok = v != c.threshold; break;
+            case ConditionMode::If:
+                ok = v != 0;
+                break;
+            case ConditionMode::IfNot:
+                ok = v == 0;
+                break;
+            case ConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                ok = v != c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -305,8 +323,9 @@ void Animator::FireEvents(const AnimationClip& clip, double from, double to) {
             Scene::GuardedCall(*c, "animation event", [&] { m->invoke(*c, e->arg); });
         }
         if (!handled)
-            WarnOnce("Animator: event '" + e->function + "' of clip '" + clip.name + "' has no receiver on '" +
-                     Object().Path() + "'; add a component with a bindable method of that name");
+            WarnOnce("Animator: event '" + e->function + "' of clip '" + clip.name +
+                     "' has no receiver on '" + Object().Path() +
+                     "'; add a component with a bindable method of that name");
     }
 }
 
@@ -317,8 +336,8 @@ const std::vector<Ref<SceneObject>>& Animator::Bindings(const AnimationClip& cli
     for (const auto& curve : clip.curves) {
         Transform* t = curve.path.empty() ? &GetTransform() : GetTransform().Find(curve.path);
         if (!t)
-            WarnOnce("Animator: clip '" + clip.name + "' animates '" + curve.path + "', which '" + Object().Path() +
-                     "' does not have");
+            WarnOnce("Animator: clip '" + clip.name + "' animates '" + curve.path + "', which '" +
+                     Object().Path() + "' does not have");
         bones.emplace_back(t ? &t->Object() : nullptr);
     }
     return bindings_.emplace(&clip, std::move(bones)).first->second;

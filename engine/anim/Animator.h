@@ -19,7 +19,7 @@
 namespace engine {
 
 class Animator : public Component {
-public:
+  public:
     const TypeInfo* Type() const override;
 
     /// Template fields. `humanoid` maps bone names ("Head", "LeftHand"...) to paths below this object;
@@ -74,7 +74,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct LayerState {
         int state = -1;
         double time = 0;  // seconds of clip time in the state

@@ -28,7 +28,8 @@ int AnimatorController::FindParameter(int hash) const {
     return -1;
 }
 
-AnimatorOverrideController::AnimatorOverrideController(std::shared_ptr<const RuntimeAnimatorController> controller)
+AnimatorOverrideController::AnimatorOverrideController(
+    std::shared_ptr<const RuntimeAnimatorController> controller)
     : wrapped_(std::move(controller)) {}
 
 void AnimatorOverrideController::Set(const std::string& slot, std::shared_ptr<const AnimationClip> clip) {
@@ -49,18 +50,24 @@ namespace {
 using nlohmann::json;
 
 bool ReadParameterType(const std::string& s, AnimatorParameterType& out) {
-    if (s == "Float") out = AnimatorParameterType::Float;
-    else if (s == "Int") out = AnimatorParameterType::Int;
-    else if (s == "Bool") out = AnimatorParameterType::Bool;
-    else if (s == "Trigger") out = AnimatorParameterType::Trigger;
-    else return false;
+    if (s == "Float")
+        out = AnimatorParameterType::Float;
+    else if (s == "Int")
+        out = AnimatorParameterType::Int;
+    else if (s == "Bool")
+        out = AnimatorParameterType::Bool;
+    else if (s == "Trigger")
+        out = AnimatorParameterType::Trigger;
+    else
+        return false;
     return true;
 }
 
 bool ReadMode(const std::string& s, ConditionMode& out) {
     static const std::pair<const char*, ConditionMode> modes[] = {
-        {"If", ConditionMode::If},       {"IfNot", ConditionMode::IfNot},   {"Greater", ConditionMode::Greater},
-        {"Less", ConditionMode::Less},   {"Equals", ConditionMode::Equals}, {"NotEqual", ConditionMode::NotEqual}};
+        {"If", ConditionMode::If},           {"IfNot", ConditionMode::IfNot},
+        {"Greater", ConditionMode::Greater}, {"Less", ConditionMode::Less},
+        {"Equals", ConditionMode::Equals},   {"NotEqual", ConditionMode::NotEqual}};
     for (auto& [n, m] : modes)
         if (s == n) {
             out = m;
@@ -123,7 +130,8 @@ std::string ReadLayer(const json& l, const AnimatorController& c, AnimatorLayer&
                     cond.parameter = c.FindParameter(AnimatorHash(p));
                     if (cond.parameter < 0) return where + "condition on unknown parameter '" + p + "'";
                     if (!ReadMode(cj.value("mode", std::string("If")), cond.mode))
-                        return where + "condition mode: expected If, IfNot, Greater, Less, Equals or NotEqual";
+                        return where +
+                               "condition mode: expected If, IfNot, Greater, Less, Equals or NotEqual";
                     cond.threshold = Number(cj, "threshold", 0);
                     if (!std::isfinite(cond.threshold)) return where + "\"threshold\": expected a number";
                     tr.conditions.push_back(cond);
@@ -141,7 +149,8 @@ std::string ReadLayer(const json& l, const AnimatorController& c, AnimatorLayer&
 
 std::shared_ptr<AnimatorController> ParseAnimatorController(
     const std::string& text, const std::string& name,
-    const std::function<std::shared_ptr<const AnimationClip>(const std::string&)>& loadClip, std::string& error) {
+    const std::function<std::shared_ptr<const AnimationClip>(const std::string&)>& loadClip,
+    std::string& error) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "not a JSON object";

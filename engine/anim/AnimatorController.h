@@ -7,8 +7,8 @@
 //                   {"name": "Speed", "type": "Float", "default": 1}],
 //    "clips": {"Default": "Animations/Walk", "Grab": "Animations/HandGrab"},
 //    "layers": [{"name": "Base", "defaultState": "Default",
-//                "states": [{"name": "Default", "clip": "Default", "speed": 1}, {"name": "Grab", "clip": "Grab"}],
-//                "transitions": [{"from": "Any", "to": "Grab", "duration": 0.1,
+//                "states": [{"name": "Default", "clip": "Default", "speed": 1}, {"name": "Grab", "clip":
+//                "Grab"}], "transitions": [{"from": "Any", "to": "Grab", "duration": 0.1,
 //                                 "conditions": [{"parameter": "triggerGrab", "mode": "If"}]},
 //                                {"from": "Grab", "to": "Default", "exitTime": 1.0, "duration": 0.2}]}]}
 //
@@ -47,7 +47,7 @@ struct AnimatorTransition {
     std::vector<AnimatorCondition> conditions;
     float duration = 0;  // seconds of cross-fade
     bool hasExitTime = false;
-    float exitTime = 1;      // normalised time of the source state
+    float exitTime = 1;  // normalised time of the source state
     bool canTransitionToSelf = false;
 };
 
@@ -68,7 +68,7 @@ struct AnimatorLayer {
 
 /// What an Animator runs: the machine definition and the clip in each slot.
 class RuntimeAnimatorController {
-public:
+  public:
     virtual ~RuntimeAnimatorController() = default;
     virtual const struct AnimatorController& Machine() const = 0;
     /// The clip in `slot`, or null when the slot is empty.
@@ -90,7 +90,7 @@ struct AnimatorController : RuntimeAnimatorController {
 
 /// Replaces clips of another controller by slot name; other slots fall through to it.
 class AnimatorOverrideController : public RuntimeAnimatorController {
-public:
+  public:
     explicit AnimatorOverrideController(std::shared_ptr<const RuntimeAnimatorController> controller);
     /// Puts `clip` into `slot` (null restores the wrapped controller's clip).
     void Set(const std::string& slot, std::shared_ptr<const AnimationClip> clip);
@@ -100,7 +100,7 @@ public:
     std::shared_ptr<const AnimationClip> Clip(const std::string& slot) const override;
     const std::string& Name() const override { return wrapped_->Name(); }
 
-private:
+  private:
     std::shared_ptr<const RuntimeAnimatorController> wrapped_;
     std::map<std::string, std::shared_ptr<const AnimationClip>> overrides_;
 };
@@ -112,6 +112,7 @@ int AnimatorHash(std::string_view name);
 /// leaves the slot empty). Returns null with `error` set on malformed input.
 std::shared_ptr<AnimatorController> ParseAnimatorController(
     const std::string& text, const std::string& name,
-    const std::function<std::shared_ptr<const AnimationClip>(const std::string&)>& loadClip, std::string& error);
+    const std::function<std::shared_ptr<const AnimationClip>(const std::string&)>& loadClip,
+    std::string& error);
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 class Animator;
 
 class AnimatorSystem : public SceneSystem {
-public:
+  public:
     using SceneSystem::SceneSystem;
     /// After the tween system (-100), before systems at 0.
     int Order() const override { return -50; }
@@ -20,7 +20,7 @@ public:
     void Add(Animator& animator);
     void Remove(Animator& animator);
 
-private:
+  private:
     std::vector<Ref<Animator>> animators_;
 };
 

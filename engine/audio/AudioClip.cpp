@@ -22,7 +22,9 @@ uint32_t AudioClip::Buffer() const {
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 int16_t ToPcm16(const uint8_t* p, int bits, bool isFloat) {
@@ -33,14 +35,19 @@ int16_t ToPcm16(const uint8_t* p, int bits, bool isFloat) {
         return static_cast<int16_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, f)) * 32767.0f));
     }
     switch (bits) {
-        case 8: return static_cast<int16_t>((static_cast<int>(p[0]) - 128) << 8);
-        case 16: return static_cast<int16_t>(U16(p));
-        case 24: return static_cast<int16_t>(p[1] | (p[2] << 8));
-        default: return static_cast<int16_t>(p[2] | (p[3] << 8));
+        case 8:
+            return static_cast<int16_t>((static_cast<int>(p[0]) - 128) << 8);
+        case 16:
+            return static_cast<int16_t>(U16(p));
+        case 24:
+            return static_cast<int16_t>(p[1] | (p[2] << 8));
+        default:
+            return static_cast<int16_t>(p[2] | (p[3] << 8));
     }
 }
 
-std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> b, const std::string& name, std::string& error) {
+std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> b, const std::string& name,
+                                     std::string& error) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
         error = "not a RIFF/WAVE file";
         return nullptr;
@@ -72,7 +79,8 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> b, const std::stri
         return nullptr;
     }
     bool isFloat = format == 3;
-    if ((format != 1 && !isFloat) || (isFloat && bits != 32) || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
+    if ((format != 1 && !isFloat) || (isFloat && bits != 32) ||
+        (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
         error = "unsupported WAV encoding (format " + std::to_string(format) + ", " + std::to_string(bits) +
                 " bits); use PCM 8/16/24/32-bit or 32-bit float";
         return nullptr;
@@ -82,7 +90,8 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> b, const std::stri
         return nullptr;
     }
     if (rate < 1000 || rate > 384000 || align != channels * bits / 8) {
-        error = "inconsistent WAV header (rate " + std::to_string(rate) + ", block " + std::to_string(align) + ")";
+        error = "inconsistent WAV header (rate " + std::to_string(rate) + ", block " + std::to_string(align) +
+                ")";
         return nullptr;
     }
     if (!data) {
@@ -96,11 +105,13 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> b, const std::stri
     size_t frames = dataSize / align;
     clip->samples.resize(frames * channels);
     int bytes = bits / 8;
-    for (size_t i = 0; i < clip->samples.size(); ++i) clip->samples[i] = ToPcm16(data + i * bytes, bits, isFloat);
+    for (size_t i = 0; i < clip->samples.size(); ++i)
+        clip->samples[i] = ToPcm16(data + i * bytes, bits, isFloat);
     return clip;
 }
 
-std::shared_ptr<AudioClip> DecodeOgg(std::span<const uint8_t> b, const std::string& name, std::string& error) {
+std::shared_ptr<AudioClip> DecodeOgg(std::span<const uint8_t> b, const std::string& name,
+                                     std::string& error) {
     int channels = 0, rate = 0;
     short* output = nullptr;
     int frames = stb_vorbis_decode_memory(b.data(), static_cast<int>(b.size()), &channels, &rate, &output);

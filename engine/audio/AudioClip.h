@@ -29,7 +29,7 @@ struct AudioClip {
     /// The playback buffer id (made on first use, main thread only); 0 without an audio device.
     uint32_t Buffer() const;
 
-private:
+  private:
     mutable uint32_t buffer_ = 0;
 };
 

@@ -18,7 +18,8 @@ bool HasSoundOutput() {
     std::error_code ec;
     if (std::getenv("PULSE_SERVER")) return true;
     if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
-        if (fs::exists(fs::path(run) / "pulse" / "native", ec) || fs::exists(fs::path(run) / "pipewire-0", ec))
+        if (fs::exists(fs::path(run) / "pulse" / "native", ec) ||
+            fs::exists(fs::path(run) / "pipewire-0", ec))
             return true;
     }
     for (fs::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec)) {
@@ -46,8 +47,9 @@ AudioDevice::AudioDevice() {
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);
-        Log::Warning("Audio: OpenAL could not open an output; sounds play silently on a clock "
-                     "(set ALSOFT_DRIVERS=null to use OpenAL Soft's null output)");
+        Log::Warning(
+            "Audio: OpenAL could not open an output; sounds play silently on a clock "
+            "(set ALSOFT_DRIVERS=null to use OpenAL Soft's null output)");
         return;
     }
     device_ = device;

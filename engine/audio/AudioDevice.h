@@ -11,7 +11,7 @@ namespace engine {
 struct AudioClip;
 
 class AudioDevice {
-public:
+  public:
     enum class Backend { OpenAL, SilentClock };
 
     /// Opens the output on the first call.
@@ -32,9 +32,10 @@ public:
     void DeleteSource(uint32_t source);
 
     /// Places the listener (left-handed world axes, converted here).
-    void SetListener(float px, float py, float pz, float fx, float fy, float fz, float ux, float uy, float uz);
+    void SetListener(float px, float py, float pz, float fx, float fy, float fz, float ux, float uy,
+                     float uz);
 
-private:
+  private:
     AudioDevice();
     Backend backend_ = Backend::SilentClock;
     std::string deviceName_ = "silent clock";

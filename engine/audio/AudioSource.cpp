@@ -59,9 +59,9 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     if (!slot) {
         if (oneShots_.size() >= kMaxOneShots) {
             // Steal the one-shot that has played longest.
-            auto oldest = std::max_element(oneShots_.begin(), oneShots_.end(), [](const OneShot& a, const OneShot& b) {
-                return a.voice->Time() < b.voice->Time();
-            });
+            auto oldest = std::max_element(
+                oneShots_.begin(), oneShots_.end(),
+                [](const OneShot& a, const OneShot& b) { return a.voice->Time() < b.voice->Time(); });
             slot = &*oldest;
         } else {
             oneShots_.push_back({std::make_unique<Voice>(), 1});

@@ -14,7 +14,7 @@ namespace engine {
 class Voice;
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource();
     ~AudioSource() override;
     const TypeInfo* Type() const override;
@@ -52,7 +52,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Apply(Voice& voice, float volumeScale, bool mainVoice);
     std::unique_ptr<Voice> main_;
     struct OneShot {
@@ -65,7 +65,7 @@ private:
 /// AudioListener: where sounds are heard from; put one on the main camera. The first enabled listener
 /// of the scene is used; without one the listener stays at the origin.
 class AudioListener : public Component {
-public:
+  public:
     const TypeInfo* Type() const override;
     /// Master volume of all sound (0..1), shared by every listener.
     static void SetVolume(float volume);

@@ -12,7 +12,7 @@ class AudioSource;
 class AudioListener;
 
 class AudioSystem : public SceneSystem {
-public:
+  public:
     using SceneSystem::SceneSystem;
     int Order() const override { return 50; }
     void Render() override;
@@ -20,7 +20,7 @@ public:
     void Add(AudioSource& source);
     void AddListener(AudioListener& listener);
 
-private:
+  private:
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
 };

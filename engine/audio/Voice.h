@@ -10,7 +10,7 @@ namespace engine {
 struct AudioClip;
 
 class Voice {
-public:
+  public:
     /// `useDevice` false keeps it on the silent clock even with an audio device (tests, muted tools).
     explicit Voice(bool useDevice = true);
     ~Voice();
@@ -36,7 +36,7 @@ public:
     /// 3D at `position` (world, left-handed) or 2D (heard at the listener).
     void SetSpatial(bool spatial, glm::vec3 position, float minDistance, float maxDistance);
 
-private:
+  private:
     double ClockTime() const;
     uint32_t source_ = 0;
     std::shared_ptr<const AudioClip> clip_;

@@ -6,7 +6,7 @@ namespace engine {
 
 /// A box of `Size()` (full edge lengths, local space) around `Center()`.
 class BoxCollider : public Collider {
-public:
+  public:
     const TypeInfo* Type() const override;
     glm::vec3 Size() const { return size_; }
     void SetSize(glm::vec3 size);
@@ -14,7 +14,7 @@ public:
     btCollisionShape* BuildShape(glm::vec3 lossyScale, std::string& error) const override;
     float Volume(glm::vec3 lossyScale) const override;
 
-private:
+  private:
     glm::vec3 size_{1};
 };
 

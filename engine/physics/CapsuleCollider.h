@@ -7,7 +7,7 @@ namespace engine {
 /// A capsule along local axis `Direction()` (0 X, 1 Y, 2 Z); `Height()` is the full length including
 /// both caps (a height below twice the radius makes a sphere).
 class CapsuleCollider : public Collider {
-public:
+  public:
     const TypeInfo* Type() const override;
     float Radius() const { return radius_; }
     void SetRadius(float radius);
@@ -20,7 +20,7 @@ public:
     btCollisionShape* BuildShape(glm::vec3 lossyScale, std::string& error) const override;
     float Volume(glm::vec3 lossyScale) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;

@@ -7,7 +7,7 @@ namespace engine {
 /// A ball joint for ragdolls: twist about Axis() between the low and high twist limits, swing about
 /// SwingAxis() within swing1 and about the third axis within swing2 (degrees; swings up to 89).
 class CharacterJoint : public Joint {
-public:
+  public:
     const TypeInfo* Type() const override;
     glm::vec3 SwingAxis() const { return swingAxis_; }
     void SetSwingAxis(glm::vec3 local);
@@ -23,7 +23,7 @@ public:
     glm::vec3 SecondaryAxis() const override { return swingAxis_; }
     void Configure(btTypedConstraint& constraint) const override;
 
-private:
+  private:
     glm::vec3 swingAxis_{0, 1, 0};
     SoftJointLimit lowTwist_{-20}, highTwist_{70}, swing1_{40}, swing2_{40};
 };

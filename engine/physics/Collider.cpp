@@ -55,8 +55,7 @@ void Collider::ShapeChanged() {
 
 bool Collider::CheckFinite(const char* what, glm::vec3 v) const {
     if (internal::Finite(v)) return true;
-    Log::Error(std::string(what) + ": refused a NaN or infinite value on '" +
-               Object().Path() + "'");
+    Log::Error(std::string(what) + ": refused a NaN or infinite value on '" + Object().Path() + "'");
     return false;
 }
 

@@ -23,7 +23,7 @@ struct WorldImpl;
 }  // namespace internal
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -54,14 +54,14 @@ public:
     virtual float Volume(glm::vec3 lossyScale) const = 0;
     internal::ColliderState& State() const { return *state_; }
 
-protected:
+  protected:
     /// Call after changing a shape value: the world rebuilds the shape before the next step or query.
     void ShapeChanged();
     /// Refuses non-finite values with an error naming the object; returns whether `v` is usable.
     bool CheckFinite(const char* what, glm::vec3 v) const;
     bool CheckFinite(const char* what, float v) const;
 
-private:
+  private:
     std::unique_ptr<internal::ColliderState> state_;
     bool isTrigger_ = false;
     glm::vec3 center_{0};

@@ -43,9 +43,12 @@ void ConfigurableJoint::Configure(btTypedConstraint& constraint) const {
     auto& c = static_cast<btGeneric6DofSpring2Constraint&>(constraint);
     // Bullet reads lower > upper as free and lower == upper as locked.
     auto range = [](ConfigurableJointMotion m, float lo, float hi, float& outLo, float& outHi) {
-        if (m == ConfigurableJointMotion::Locked) outLo = outHi = 0;
-        else if (m == ConfigurableJointMotion::Free) outLo = 1, outHi = -1;
-        else outLo = lo, outHi = hi;
+        if (m == ConfigurableJointMotion::Locked)
+            outLo = outHi = 0;
+        else if (m == ConfigurableJointMotion::Free)
+            outLo = 1, outHi = -1;
+        else
+            outLo = lo, outHi = hi;
     };
     float l = std::abs(linearLimit_.limit);
     for (int i = 0; i < 3; ++i) {

@@ -9,7 +9,7 @@ enum class ConfigurableJointMotion { Locked, Limited, Free };
 /// Six motions (three linear along the joint frame's axes, three angular about them), each locked,
 /// limited or free. The frame's X is Axis(), Y is SecondaryAxis().
 class ConfigurableJoint : public Joint {
-public:
+  public:
     const TypeInfo* Type() const override;
 
     ConfigurableJointMotion XMotion() const { return motion_[0]; }
@@ -46,7 +46,7 @@ public:
 
     void Configure(btTypedConstraint& constraint) const override;
 
-private:
+  private:
     ConfigurableJointMotion motion_[6] = {ConfigurableJointMotion::Free, ConfigurableJointMotion::Free,
                                           ConfigurableJointMotion::Free, ConfigurableJointMotion::Free,
                                           ConfigurableJointMotion::Free, ConfigurableJointMotion::Free};

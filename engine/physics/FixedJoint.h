@@ -6,7 +6,7 @@ namespace engine {
 
 /// Holds the two bodies in their relative pose at connection time. Breakable (BreakForce/BreakTorque).
 class FixedJoint : public Joint {
-public:
+  public:
     const TypeInfo* Type() const override;
     void Configure(btTypedConstraint& constraint) const override;
 };

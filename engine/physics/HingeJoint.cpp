@@ -50,7 +50,8 @@ void HingeJoint::Configure(btTypedConstraint& constraint) const {
     c.setLinearLowerLimit(btVector3(0, 0, 0));
     c.setLinearUpperLimit(btVector3(0, 0, 0));
     if (useLimits_)
-        c.setLimit(3, glm::radians(std::min(limits_.min, limits_.max)), glm::radians(std::max(limits_.min, limits_.max)));
+        c.setLimit(3, glm::radians(std::min(limits_.min, limits_.max)),
+                   glm::radians(std::max(limits_.min, limits_.max)));
     else
         c.setLimit(3, 1, -1);
     c.setLimit(4, 0, 0);

@@ -24,7 +24,7 @@ struct JointMotor {
 
 /// Turns about Axis() through the anchor; optional limits, spring and motor.
 class HingeJoint : public Joint {
-public:
+  public:
     const TypeInfo* Type() const override;
 
     bool UseLimits() const { return useLimits_; }
@@ -47,7 +47,7 @@ public:
 
     void Configure(btTypedConstraint& constraint) const override;
 
-private:
+  private:
     bool useLimits_ = false, useSpring_ = false, useMotor_ = false;
     JointLimits limits_;
     JointSpring spring_;

@@ -41,7 +41,8 @@ void Joint::Disconnect() {
 namespace {
 bool FiniteOrRefuse(const Joint& j, const char* what, glm::vec3 v) {
     if (internal::Finite(v)) return true;
-    Log::Error(j.TypeName() + "." + what + ": refused a NaN or infinite value on '" + j.Object().Path() + "'");
+    Log::Error(j.TypeName() + "." + what + ": refused a NaN or infinite value on '" + j.Object().Path() +
+               "'");
     return false;
 }
 }  // namespace
@@ -75,7 +76,8 @@ void Joint::SetBreakForce(float newtons) {
     FramesChanged();
 }
 void Joint::SetBreakTorque(float newtonMetres) {
-    if (std::isnan(newtonMetres) || newtonMetres < 0) return (void)FiniteOrRefuse(*this, "breakTorque", glm::vec3(NAN));
+    if (std::isnan(newtonMetres) || newtonMetres < 0)
+        return (void)FiniteOrRefuse(*this, "breakTorque", glm::vec3(NAN));
     breakTorque_ = newtonMetres;
     FramesChanged();
 }

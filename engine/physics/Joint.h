@@ -22,7 +22,7 @@ struct JointState;
 
 /// Components on a joint's object that implement this hear when the joint breaks (once).
 class JointBreakListener {
-public:
+  public:
     virtual ~JointBreakListener() = default;
     /// `breakForce` is the force (N) or torque (N·m) that exceeded the joint's limit.
     virtual void OnJointBreak(Joint& joint, float breakForce) = 0;
@@ -34,7 +34,7 @@ struct SoftJointLimit {
 };
 
 class Joint : public Component {
-public:
+  public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     Joint();
@@ -90,13 +90,13 @@ public:
     void MarkBroken(float force);
     void SetConnectedAnchorFromBuild(glm::vec3 local) { connectedAnchor_ = local; }
 
-protected:
+  protected:
     /// Limits or drives changed: reapplied before the next step without rebuilding.
     void SettingsChanged();
     /// Frames changed: the constraint is rebuilt before the next step.
     void FramesChanged();
 
-private:
+  private:
     std::unique_ptr<internal::JointState> state_;
     Ref<RigidBody> connectedBody_;
     bool connected_ = true;

@@ -11,7 +11,7 @@ namespace {
 
 /// A triangle mesh shape that owns its vertex and index copies (Bullet only points at them).
 class OwnedTriangleMesh : public btBvhTriangleMeshShape {
-public:
+  public:
     static OwnedTriangleMesh* Create(const MeshData& mesh, glm::vec3 scale) {
         auto data = std::make_unique<Data>();
         data->vertices.reserve(mesh.positions.size() * 3);
@@ -32,7 +32,7 @@ public:
         return new OwnedTriangleMesh(std::move(data), raw);
     }
 
-private:
+  private:
     struct Data {
         std::vector<float> vertices;
         std::vector<int> indices;

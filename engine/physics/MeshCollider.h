@@ -11,7 +11,7 @@ namespace engine {
 /// Not convex: the exact triangles, for static level geometry only (on a body it falls back to the
 /// hull with a warning).
 class MeshCollider : public Collider {
-public:
+  public:
     const TypeInfo* Type() const override;
     /// The mesh whose positions (and, when not convex, triangles) make the shape; shared, not copied.
     void SetMesh(std::shared_ptr<const MeshData> mesh);
@@ -24,7 +24,7 @@ public:
     btCollisionShape* BuildShape(glm::vec3 lossyScale, std::string& error) const override;
     float Volume(glm::vec3 lossyScale) const override;
 
-private:
+  private:
     std::shared_ptr<const MeshData> mesh_;
     bool convex_ = true;
 };

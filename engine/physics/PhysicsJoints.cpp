@@ -60,7 +60,8 @@ void WorldImpl::BuildJoint(JointState& j) {
     btRigidBody& ra = *sa.body;
     btRigidBody& rb = b ? *b->State().body : btTypedConstraint::getFixedBody();
 
-    btTransform frameA(FrameBasis(o.Axis(), o.SecondaryAxis()), ToBt(o.Anchor() * sa.lossyScale - sa.comScaled));
+    btTransform frameA(FrameBasis(o.Axis(), o.SecondaryAxis()),
+                       ToBt(o.Anchor() * sa.lossyScale - sa.comScaled));
     btTransform worldAnchor = ra.getWorldTransform() * frameA;
     btTransform frameB;
     if (b) {

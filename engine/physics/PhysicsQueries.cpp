@@ -4,6 +4,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -24,7 +25,8 @@ struct QueryFilter {
     }
     /// Object-level test: a body passes when some solid collider of it could.
     bool AcceptsObject(const btCollisionObject* o) const {
-        if (o->getUserIndex() == kColliderObject) return Accepts(static_cast<ColliderState*>(o->getUserPointer())->owner);
+        if (o->getUserIndex() == kColliderObject)
+            return Accepts(static_cast<ColliderState*>(o->getUserPointer())->owner);
         if (o->getUserIndex() == kBodyObject) {
             auto* s = static_cast<BodyState*>(o->getUserPointer());
             for (Collider* c : s->solids)
@@ -64,8 +66,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = world.ColliderOf(r.m_collisionObject, index);
         if (!filter.Accepts(c)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit hit;
         hit.collider = Ref<Collider>(c);
         hit.point = ToGlm(from.lerp(to, r.m_hitFraction));
@@ -98,8 +101,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = world.ColliderOf(r.m_hitCollisionObject, index);
         if (!filter.Accepts(c)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         m_closestHitFraction = r.m_hitFraction;
         best.collider = Ref<Collider>(c);
         best.point = ToGlm(r.m_hitPointLocal);
@@ -111,7 +115,8 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 };
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    OverlapCollector(const WorldImpl& w, QueryFilter f, const btCollisionObject* probe, std::span<Collider*> out)
+    OverlapCollector(const WorldImpl& w, QueryFilter f, const btCollisionObject* probe,
+                     std::span<Collider*> out)
         : world(w), filter(f), self(probe), results(out) {}
     const WorldImpl& world;
     QueryFilter filter;
@@ -232,8 +237,8 @@ void Physics::SetGravity(glm::vec3 gravity) {
     PhysicsSettings::Instance().gravity = gravity;
 }
 
-bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorld* w = CurrentWorld("Raycast");
     return w && w->Raycast(origin, direction, &hit, maxDistance, layerMask, triggers);
 }
@@ -250,13 +255,13 @@ std::vector<RaycastHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 directio
     out.resize(static_cast<size_t>(n));
     return out;
 }
-int Physics::RaycastNonAlloc(glm::vec3 origin, glm::vec3 direction, std::span<RaycastHit> results, float maxDistance,
-                             uint32_t layerMask, QueryTriggerInteraction triggers) {
+int Physics::RaycastNonAlloc(glm::vec3 origin, glm::vec3 direction, std::span<RaycastHit> results,
+                             float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorld* w = CurrentWorld("RaycastNonAlloc");
     return w ? w->RaycastNonAlloc(origin, direction, results, maxDistance, layerMask, triggers) : 0;
 }
-bool Physics::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit, float maxDistance,
-                         uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,
+                         float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorld* w = CurrentWorld("SphereCast");
     return w && w->SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers);
 }
@@ -268,8 +273,8 @@ std::vector<Collider*> Physics::OverlapSphere(glm::vec3 center, float radius, ui
     out.resize(static_cast<size_t>(n));
     return out;
 }
-int Physics::OverlapSphereNonAlloc(glm::vec3 center, float radius, std::span<Collider*> results, uint32_t layerMask,
-                                   QueryTriggerInteraction triggers) {
+int Physics::OverlapSphereNonAlloc(glm::vec3 center, float radius, std::span<Collider*> results,
+                                   uint32_t layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorld* w = CurrentWorld("OverlapSphereNonAlloc");
     return w ? w->OverlapSphereNonAlloc(center, radius, results, layerMask, triggers) : 0;
 }

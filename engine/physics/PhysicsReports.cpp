@@ -24,7 +24,8 @@ glm::vec3 PointVelocity(const BodyState* s, glm::vec3 point) {
 }  // namespace
 
 ColliderState* WorldImpl::StateOf(const btCollisionObject* object, int index) const {
-    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderState*>(object->getUserPointer());
+    if (object->getUserIndex() == kColliderObject)
+        return static_cast<ColliderState*>(object->getUserPointer());
     if (object->getUserIndex() != kBodyObject) return nullptr;
     auto* s = static_cast<BodyState*>(object->getUserPointer());
     const auto& states = s->solidStates;
@@ -33,7 +34,8 @@ ColliderState* WorldImpl::StateOf(const btCollisionObject* object, int index) co
 }
 
 Collider* WorldImpl::ColliderOf(const btCollisionObject* object, int index) const {
-    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderState*>(object->getUserPointer())->owner;
+    if (object->getUserIndex() == kColliderObject)
+        return static_cast<ColliderState*>(object->getUserPointer())->owner;
     if (object->getUserIndex() != kBodyObject) return nullptr;
     auto* s = static_cast<BodyState*>(object->getUserPointer());
     if (s->compound) {
@@ -54,7 +56,8 @@ bool WorldImpl::Listens(ColliderState& c) {
 }
 
 bool WorldImpl::Listens(const btCollisionObject* o) {
-    if (o->getUserIndex() == kColliderObject) return Listens(*static_cast<ColliderState*>(o->getUserPointer()));
+    if (o->getUserIndex() == kColliderObject)
+        return Listens(*static_cast<ColliderState*>(o->getUserPointer()));
     if (o->getUserIndex() != kBodyObject) return false;
     auto* s = static_cast<BodyState*>(o->getUserPointer());
     if (s->listenStep != gatherStep) {
@@ -113,7 +116,8 @@ void WorldImpl::GatherPairs() {
                 const BodyState* bb = zeroFirst ? c1->bodyState : c0->bodyState;
                 r.relativeVelocity = PointVelocity(bb, point) - PointVelocity(ba, point);
             }
-            if (r.pointCount < PairRecord::kMaxPoints) r.points[r.pointCount++] = {point, normal, p.getDistance()};
+            if (r.pointCount < PairRecord::kMaxPoints)
+                r.points[r.pointCount++] = {point, normal, p.getDistance()};
         }
     }
     // One collider pair may span manifolds (children of compounds): sort and fold them together.
@@ -156,11 +160,11 @@ bool OwnPhysicsPart(const Component* t, const ColliderState& self) {
 
 template <class F>
 void ForEachListener(const ColliderState& c, F&& f) {
-    const SceneObject& own = c.owner->Object();
+    const SceneObject& own = *c.sceneObject;
     for (auto& comp : own.Components())
         if (!OwnPhysicsPart(comp.get(), c) && !f(comp.get())) return;
-    if (c.bodyState && &c.bodyState->owner->Object() != &own)
-        for (auto& comp : c.bodyState->owner->Object().Components())
+    if (c.bodyState && c.bodyState->sceneObject != &own)
+        for (auto& comp : c.bodyState->sceneObject->Components())
             if (!OwnPhysicsPart(comp.get(), c) && !f(comp.get())) return;
 }
 
@@ -196,9 +200,11 @@ void Guarded(Component& c, const char* where, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Exception(e.what(), std::string(where) + " of " + c.TypeName() + " on '" + c.Object().Path() + "'");
+        Log::Exception(e.what(),
+                       std::string(where) + " of " + c.TypeName() + " on '" + c.Object().Path() + "'");
     } catch (...) {
-        Log::Exception("unknown exception", std::string(where) + " of " + c.TypeName() + " on '" + c.Object().Path() + "'");
+        Log::Exception("unknown exception",
+                       std::string(where) + " of " + c.TypeName() + " on '" + c.Object().Path() + "'");
     }
 }
 
@@ -249,8 +255,8 @@ void WorldImpl::Deliver() {
             std::vector<ContactPoint>& out = flip ? pointsB : pointsA;
             out.resize(static_cast<size_t>(r->pointCount));
             for (int k = 0; k < r->pointCount; ++k)
-                out[k] = ContactPoint{r->points[k].point, r->points[k].normal * sign, r->points[k].separation, &self,
-                                      &other};
+                out[k] = ContactPoint{r->points[k].point, r->points[k].normal * sign, r->points[k].separation,
+                                      &self, &other};
             c.contacts = std::span<const ContactPoint>(out.data(), out.size());
         }
         return c;
@@ -260,9 +266,12 @@ void WorldImpl::Deliver() {
         for (Component* t : targets) {
             if (!ObjectListens(*t) || !ColliderLive(&other)) break;
             Guarded(*t, "OnTrigger", [&] {
-                if (phase == Phase::Enter) t->OnTriggerEnter(other);
-                else if (phase == Phase::Stay) t->OnTriggerStay(other);
-                else t->OnTriggerExit(other);
+                if (phase == Phase::Enter)
+                    t->OnTriggerEnter(other);
+                else if (phase == Phase::Stay)
+                    t->OnTriggerStay(other);
+                else
+                    t->OnTriggerExit(other);
             });
         }
     };
@@ -273,9 +282,12 @@ void WorldImpl::Deliver() {
         for (Component* t : targets) {
             if (!ObjectListens(*t) || !ColliderLive(&other)) break;
             Guarded(*t, "OnCollision", [&] {
-                if (phase == Phase::Enter) t->OnCollisionEnter(collision);
-                else if (phase == Phase::Stay) t->OnCollisionStay(collision);
-                else t->OnCollisionExit(collision);
+                if (phase == Phase::Enter)
+                    t->OnCollisionEnter(collision);
+                else if (phase == Phase::Stay)
+                    t->OnCollisionStay(collision);
+                else
+                    t->OnCollisionExit(collision);
             });
         }
     };
@@ -317,7 +329,8 @@ void WorldImpl::Deliver() {
     }
     previous.clear();
     for (int i : order)
-        if (pairs[i].delivered) previous.push_back(PrevPair{pairs[i].key, pairs[i].a, pairs[i].b, pairs[i].trigger});
+        if (pairs[i].delivered)
+            previous.push_back(PrevPair{pairs[i].key, pairs[i].a, pairs[i].b, pairs[i].trigger});
 }
 
 void WorldImpl::CheckJoints() {

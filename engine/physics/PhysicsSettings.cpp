@@ -3,9 +3,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/assets/Resources.h"
 
 namespace engine {
 namespace {
@@ -78,7 +78,8 @@ void PhysicsSettings::SetLayersCollide(int a, int b, bool collide) {
 
 bool PhysicsSettings::LoadFromText(std::string_view text, std::string_view source) {
     auto fail = [&](const std::string& why) {
-        Log::Error("PhysicsSettings: " + std::string(source) + ": " + why + "; keeping the previous settings");
+        Log::Error("PhysicsSettings: " + std::string(source) + ": " + why +
+                   "; keeping the previous settings");
         return false;
     };
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -103,7 +104,8 @@ bool PhysicsSettings::LoadFromText(std::string_view text, std::string_view sourc
             } catch (...) {
                 index = -1;
             }
-            if (index < 0 || index >= kLayerCount) return fail("layer key '" + key + "' is not a number 0..31");
+            if (index < 0 || index >= kLayerCount)
+                return fail("layer key '" + key + "' is not a number 0..31");
             if (!value.is_string()) return fail("layer " + key + " needs a name string");
             names[index] = value.get<std::string>();
         }
@@ -114,20 +116,25 @@ bool PhysicsSettings::LoadFromText(std::string_view text, std::string_view sourc
         return -1;
     };
     if (j.contains("noCollision")) {
-        if (!j["noCollision"].is_array()) return fail("\"noCollision\" must be a list of [layer, layer] pairs");
+        if (!j["noCollision"].is_array())
+            return fail("\"noCollision\" must be a list of [layer, layer] pairs");
         for (auto& pair : j["noCollision"]) {
-            if (!pair.is_array() || pair.size() != 2) return fail("each \"noCollision\" entry must be [layer, layer]");
+            if (!pair.is_array() || pair.size() != 2)
+                return fail("each \"noCollision\" entry must be [layer, layer]");
             int ab[2];
             for (int k = 0; k < 2; ++k) {
                 if (pair[k].is_number_integer()) {
                     ab[k] = pair[k].get<int>();
                 } else if (pair[k].is_string()) {
                     ab[k] = find(pair[k].get<std::string>());
-                    if (ab[k] < 0) return fail("\"noCollision\" names unknown layer '" + pair[k].get<std::string>() + "'");
+                    if (ab[k] < 0)
+                        return fail("\"noCollision\" names unknown layer '" + pair[k].get<std::string>() +
+                                    "'");
                 } else {
                     return fail("\"noCollision\" entries are layer names or numbers");
                 }
-                if (ab[k] < 0 || ab[k] >= kLayerCount) return fail("\"noCollision\" layer out of range 0..31");
+                if (ab[k] < 0 || ab[k] >= kLayerCount)
+                    return fail("\"noCollision\" layer out of range 0..31");
             }
             mask[ab[0]] &= ~(1u << ab[1]);
             mask[ab[1]] &= ~(1u << ab[0]);
@@ -138,7 +145,8 @@ bool PhysicsSettings::LoadFromText(std::string_view text, std::string_view sourc
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             return fail("\"gravity\" must be [x, y, z]");
         g = glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-        if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) return fail("\"gravity\" must be finite");
+        if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z))
+            return fail("\"gravity\" must be finite");
     }
     if (j.contains("worldBound")) {
         if (!j["worldBound"].is_number() || !(j["worldBound"].get<float>() > 0) ||

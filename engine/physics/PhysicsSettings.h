@@ -11,7 +11,7 @@
 namespace engine {
 
 class PhysicsSettings {
-public:
+  public:
     static constexpr int kLayerCount = 32;
 
     /// The settings in force (defaults until LoadPhysicsSettings succeeds).
@@ -40,7 +40,7 @@ public:
     /// Solver iterations of the world (bodies may ask for more).
     int defaultSolverIterations = 10;
 
-private:
+  private:
     PhysicsSettings();
     std::array<std::string, kLayerCount> names_;
     std::array<uint32_t, kLayerCount> collisionMask_{};

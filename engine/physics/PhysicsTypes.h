@@ -62,14 +62,14 @@ struct ContactPoint {
 
 /// A contact report. Transient: valid only during the callback; copy what you keep (as Ref<T>).
 struct Collision {
-    Collider* collider = nullptr;          ///< the other collider
+    Collider* collider = nullptr;  ///< the other collider
     Collider* thisCollider = nullptr;
-    RigidBody* rigidbody = nullptr;        ///< the other collider's body; null for a static collider
+    RigidBody* rigidbody = nullptr;  ///< the other collider's body; null for a static collider
     RigidBody* thisRigidbody = nullptr;
-    SceneObject* gameObject = nullptr;     ///< the other collider's object
-    Transform* transform = nullptr;        ///< the other collider's transform
-    glm::vec3 relativeVelocity{0};         ///< other minus this at the contact, before the step resolved it, m/s
-    glm::vec3 impulse{0};                  ///< total impulse the solver applied to this side, N·s
+    SceneObject* gameObject = nullptr;  ///< the other collider's object
+    Transform* transform = nullptr;     ///< the other collider's transform
+    glm::vec3 relativeVelocity{0};      ///< other minus this at the contact, before the step resolved it, m/s
+    glm::vec3 impulse{0};               ///< total impulse the solver applied to this side, N·s
     std::span<const ContactPoint> contacts;  ///< empty in exit reports
 
     int contactCount() const { return static_cast<int>(contacts.size()); }

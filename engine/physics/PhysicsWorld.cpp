@@ -2,8 +2,10 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -39,14 +41,14 @@ Side Describe(const btCollisionObject* o) {
     if (BodyState* b = BodyOf(o)) {
         s.body = b;
         if (b->solids.size() == 1) s.single = &b->solids[0]->State();
-        s.dynamicSolid = !b->owner->IsKinematic();
+        s.dynamicSolid = !b->kinematic;
         s.layers = b->layers;
         s.collidesWith = b->collidesWith;
     } else if (ColliderState* c = OwnColliderOf(o)) {
         s.single = c;
         s.body = c->body ? &c->body->State() : nullptr;
-        s.trigger = c->owner->IsTrigger();
-        int layer = c->owner->Object().Layer();
+        s.trigger = c->trigger;
+        int layer = c->layer;
         s.layers = 1u << layer;
         s.collidesWith = PhysicsSettings::Instance().CollisionMask(layer);
     }
@@ -54,12 +56,12 @@ Side Describe(const btCollisionObject* o) {
 }
 
 class LayerFilter : public btOverlapFilterCallback {
-public:
+  public:
     explicit LayerFilter(WorldImpl& w) : w_(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         Side a = Describe(static_cast<const btCollisionObject*>(p0->m_clientObject));
         Side b = Describe(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (!a.body && !b.body) return false;  // static with static never meet
+        if (!a.body && !b.body) return false;          // static with static never meet
         if (a.body && a.body == b.body) return false;  // a trigger riding on its own body
         // Solid pairs need something that moves by physics; triggers need any body.
         if (!a.trigger && !b.trigger && !a.dynamicSolid && !b.dynamicSolid) return false;
@@ -68,7 +70,7 @@ public:
         return true;
     }
 
-private:
+  private:
     WorldImpl& w_;
 };
 
@@ -77,8 +79,7 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
     auto* c0 = static_cast<ColliderState*>(s0->getUserPointer());
     auto* c1 = static_cast<ColliderState*>(s1->getUserPointer());
     if (!c0 || !c1 || !c0->world || !c1->world) return true;
-    if (!PhysicsSettings::Instance().LayersCollide(c0->owner->Object().Layer(), c1->owner->Object().Layer()))
-        return false;
+    if (!PhysicsSettings::Instance().LayersCollide(c0->layer, c1->layer)) return false;
     return !(c0->world == c1->world && c0->world->Ignored(c0->id, c1->id));
 }
 
@@ -103,6 +104,19 @@ int Depth(const SceneObject& o) {
     int d = 0;
     for (const SceneObject* p = o.ParentObject(); p; p = p->ParentObject()) ++d;
     return d;
+}
+
+/// Writes a world pose through the local setters: one parent lookup and an affine inverse, cheaper
+/// than SetPosition plus SetRotation for the many bodies written back after each step.
+void WritePose(Transform& t, glm::vec3 position, glm::quat rotation) {
+    if (Transform* parent = t.Parent()) {
+        t.SetLocalPosition(
+            glm::vec3(glm::affineInverse(parent->LocalToWorldMatrix()) * glm::vec4(position, 1)));
+        t.SetLocalRotation(glm::inverse(parent->Rotation()) * rotation);
+    } else {
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
+    }
 }
 
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
@@ -177,10 +191,14 @@ void WorldImpl::AddBody(RigidBody& b) {
     s.shapeDirty = s.settingsDirty = true;
     s.syncedStamp = ~0ull;
     s.depth = Depth(b.Object());
+    s.sceneObject = &b.Object();
     s.slot = bodies.size();
     bodies.push_back(&s);
     bodiesOrderDirty = true;
-    RebindSubtree(b.Object());
+    std::vector<Collider*> found;
+    b.Object().GetComponentsInChildren(found, true);
+    for (Collider* c : found)
+        if (c->State().world == this && c->State().body != FindBodyFor(*c)) Rebind(*c);
 }
 
 void WorldImpl::RemoveBody(RigidBody& b) {
@@ -243,6 +261,8 @@ void WorldImpl::Attach(Collider& c, RigidBody* body) {
     s.body = body;
     s.bodyState = body ? &body->State() : nullptr;
     s.trigger = c.IsTrigger();
+    s.layer = c.Object().Layer();
+    s.sceneObject = &c.Object();
     s.childIndex = -1;
     if (body && !c.IsTrigger()) {
         BodyState& b = body->State();
@@ -282,7 +302,8 @@ void WorldImpl::RebindSubtree(SceneObject& root) {
     for (Collider* c : found)
         if (c->State().world == this && c->State().body != FindBodyFor(*c)) Rebind(*c);
     for (BodyState* b : bodies)
-        if (&b->owner->Object() == &root || b->owner->Object().GetTransform().IsChildOf(root.GetTransform())) {
+        if (&b->owner->Object() == &root ||
+            b->owner->Object().GetTransform().IsChildOf(root.GetTransform())) {
             b->depth = Depth(b->owner->Object());
             bodiesOrderDirty = true;
         }
@@ -312,6 +333,7 @@ void WorldImpl::RefreshProxy(btCollisionObject* object) {
 void WorldImpl::LayerChanged(Collider& c) {
     ColliderState& s = c.State();
     if (s.world != this) return;
+    s.layer = c.Object().Layer();
     if (s.object) RefreshProxy(s.object.get());
     if (s.body && !c.IsTrigger()) {
         BodyState& b = s.body->State();
@@ -324,13 +346,15 @@ void WorldImpl::UpdateBodyLayers(BodyState& s) {
     s.layers = 0;
     s.collidesWith = 0;
     for (Collider* c : s.solids) {
-        int layer = c->Object().Layer();
+        int layer = c->State().layer;
         s.layers |= 1u << layer;
         s.collidesWith |= PhysicsSettings::Instance().CollisionMask(layer);
     }
 }
 
-bool WorldImpl::Ignored(uint32_t a, uint32_t b) const { return !ignored.empty() && ignored.count(PairKey(a, b)); }
+bool WorldImpl::Ignored(uint32_t a, uint32_t b) const {
+    return !ignored.empty() && ignored.count(PairKey(a, b));
+}
 
 bool WorldImpl::PairAllowed(const Collider& a, const Collider& b) const {
     if (!PhysicsSettings::Instance().LayersCollide(a.Object().Layer(), b.Object().Layer())) return false;
@@ -443,6 +467,7 @@ void WorldImpl::RebuildBody(BodyState& s) {
     for (Collider* c : s.solids) s.solidStates.push_back(&c->State());
 
     bool kinematic = o.IsKinematic();
+    s.kinematic = kinematic;
     float mass = kinematic ? 0.0f : o.Mass();
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
@@ -533,15 +558,10 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
         b.setCcdMotionThreshold(0);
     }
     s.settingsDirty = false;
-    UpdateSolverIterations();
-}
-
-void WorldImpl::UpdateSolverIterations() {
-    int wanted = PhysicsSettings::Instance().defaultSolverIterations;
-    for (BodyState* b : bodies) wanted = std::max(wanted, b->owner->SolverIterations());
-    if (wanted != solverIterations) {
-        solverIterations = wanted;
-        world->getSolverInfo().m_numIterations = wanted;
+    // The world's count only grows: a body that asked for more keeps the world there.
+    if (o.SolverIterations() > solverIterations) {
+        solverIterations = o.SolverIterations();
+        world->getSolverInfo().m_numIterations = solverIterations;
     }
 }
 
@@ -620,7 +640,7 @@ void WorldImpl::PushOwnObject(ColliderState& s) {
     }
     if (!s.shape) return;  // refused values: waits for the next change
     if (glm::any(glm::greaterThan(glm::abs(glm::abs(c.GetTransform().LossyScale()) - s.builtScale),
-                                         glm::vec3(1e-5f)))) {
+                                  glm::vec3(1e-5f)))) {
         s.shapeDirty = true;
         PushOwnObject(s);
         return;
@@ -651,11 +671,13 @@ void WorldImpl::PushOwnObject(ColliderState& s) {
 
 void WorldImpl::Sync(float dt) {
     if (bodiesOrderDirty) {
-        std::stable_sort(bodies.begin(), bodies.end(), [](BodyState* a, BodyState* b) { return a->depth < b->depth; });
+        std::stable_sort(bodies.begin(), bodies.end(),
+                         [](BodyState* a, BodyState* b) { return a->depth < b->depth; });
         for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->slot = i;
         for (BodyState* b : bodies) {
             b->parentBody = nullptr;
-            for (SceneObject* o = b->owner->Object().ParentObject(); o && !b->parentBody; o = o->ParentObject())
+            for (SceneObject* o = b->owner->Object().ParentObject(); o && !b->parentBody;
+                 o = o->ParentObject())
                 for (auto& comp : o->Components())
                     if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->State().world == this) {
                         b->parentBody = &rb->State();
@@ -683,7 +705,8 @@ void WorldImpl::Sync(float dt) {
     }
     for (ColliderState* c : colliders) {
         if (c->body && !c->trigger) continue;  // part of its body's shape
-        if (c->shapeDirty || !c->object || c->syncedStamp != c->owner->GetTransform().ChangeStamp()) PushOwnObject(*c);
+        if (c->shapeDirty || !c->object || c->syncedStamp != c->owner->GetTransform().ChangeStamp())
+            PushOwnObject(*c);
     }
     for (JointState* j : joints) SyncJoint(*j);
 }
@@ -733,8 +756,9 @@ void WorldImpl::Pull() {
         }
         const btTransform& w = b.getWorldTransform();
         if (!Finite(w.getOrigin()) || !Finite(b.getLinearVelocity()) || !Finite(b.getAngularVelocity())) {
-            Log::Error("Physics: the body on '" + o.Object().Path() +
-                       "' reached a NaN or infinite state; it was put back where its transform is and stopped");
+            Log::Error(
+                "Physics: the body on '" + o.Object().Path() +
+                "' reached a NaN or infinite state; it was put back where its transform is and stopped");
             btTransform pose = BodyPose(*s);
             b.setWorldTransform(pose);
             b.setInterpolationWorldTransform(pose);
@@ -744,10 +768,11 @@ void WorldImpl::Pull() {
         }
         float maxAngular = o.MaxAngularVelocity();
         btVector3 angular = b.getAngularVelocity();
-        if (angular.length2() > maxAngular * maxAngular) b.setAngularVelocity(angular * (maxAngular / angular.length()));
+        if (angular.length2() > maxAngular * maxAngular)
+            b.setAngularVelocity(angular * (maxAngular / angular.length()));
         glm::quat r = ToGlm(w.getRotation());
         glm::vec3 p = ToGlm(w.getOrigin()) - r * s->comScaled;
-        t.SetPositionAndRotation(p, r);
+        WritePose(t, p, r);
         s->writtenPull = pullCount;
         if (!s->outOfBounds && (std::abs(p.x) > bound || std::abs(p.y) > bound || std::abs(p.z) > bound)) {
             s->outOfBounds = true;
@@ -769,7 +794,8 @@ void WorldImpl::Pull() {
 
 // --- PhysicsWorld ------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : SceneSystem(scene), impl_(std::make_unique<internal::WorldImpl>(*this)) {}
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : SceneSystem(scene), impl_(std::make_unique<internal::WorldImpl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) {

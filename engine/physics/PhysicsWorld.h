@@ -23,7 +23,7 @@ struct WorldImpl;
 }
 
 class PhysicsWorld : public SceneSystem {
-public:
+  public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
     /// After the other systems' fixed steps (tweens move bodies first).
@@ -34,15 +34,15 @@ public:
     void Step(float dt) { FixedStep(dt); }
 
     // Queries (see Physics for the static forms). `maxDistance` is clamped to the world's size.
-    bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit* hit, float maxDistance, uint32_t layerMask,
-                 QueryTriggerInteraction triggers);
+    bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit* hit, float maxDistance,
+                 uint32_t layerMask, QueryTriggerInteraction triggers);
     /// Hits sorted nearest first; at most results.size() (the nearest ones). No allocation once warm.
-    int RaycastNonAlloc(glm::vec3 origin, glm::vec3 direction, std::span<RaycastHit> results, float maxDistance,
-                        uint32_t layerMask, QueryTriggerInteraction triggers);
+    int RaycastNonAlloc(glm::vec3 origin, glm::vec3 direction, std::span<RaycastHit> results,
+                        float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers);
     bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit* hit, float maxDistance,
                     uint32_t layerMask, QueryTriggerInteraction triggers);
-    int OverlapSphereNonAlloc(glm::vec3 center, float radius, std::span<Collider*> results, uint32_t layerMask,
-                              QueryTriggerInteraction triggers);
+    int OverlapSphereNonAlloc(glm::vec3 center, float radius, std::span<Collider*> results,
+                              uint32_t layerMask, QueryTriggerInteraction triggers);
 
     /// Contacts between a and b stop (or resume) from the next step; reports stop at once.
     void IgnoreCollision(Collider* a, Collider* b, bool ignore);
@@ -57,13 +57,13 @@ public:
 
     internal::WorldImpl& Impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<internal::WorldImpl> impl_;
 };
 
 /// Static queries on the current scene's physics world, named as game code expects.
 class Physics {
-public:
+  public:
     static constexpr float kInfinity = 3.402823466e+38f;
 
     /// World gravity, m/s² (project setting; shared by every world).
@@ -80,27 +80,30 @@ public:
                         uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every hit, nearest first (allocates; prefer RaycastNonAlloc in per-frame code).
-    static std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
-                                              uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
+        uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// The nearest hits into the caller's buffer; returns how many were written.
     static int RaycastNonAlloc(glm::vec3 origin, glm::vec3 direction, std::span<RaycastHit> results,
-                               float maxDistance = kInfinity, uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                               float maxDistance = kInfinity,
+                               uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Sweeps a sphere of `radius` from `origin`; the hit distance is how far its centre travelled.
     static bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,
-                           float maxDistance = kInfinity, uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                           float maxDistance = kInfinity,
+                           uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius,
-                                                uint32_t layerMask = LayerMask::kEverything,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        glm::vec3 center, float radius, uint32_t layerMask = LayerMask::kEverything,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int OverlapSphereNonAlloc(glm::vec3 center, float radius, std::span<Collider*> results,
                                      uint32_t layerMask = LayerMask::kEverything,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
     static bool GetIgnoreCollision(const Collider* a, const Collider* b);
 
-private:
+  private:
     static PhysicsWorld* CurrentWorld(const char* what);
 };
 

@@ -4,13 +4,13 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Template.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RigidBody.h"
@@ -58,14 +58,16 @@ std::function<std::string(T&, const nlohmann::json&, BindContext&)> Setter(void 
 }
 
 /// Reads {"name": number, ...} into floats; unknown keys are errors so typos show.
-std::string ReadFloatObject(const nlohmann::json& j, std::initializer_list<std::pair<const char*, float*>> fields,
+std::string ReadFloatObject(const nlohmann::json& j,
+                            std::initializer_list<std::pair<const char*, float*>> fields,
                             bool* flag = nullptr, const char* flagName = nullptr) {
     if (!j.is_object()) return "expected an object";
     for (auto& [key, value] : j.items()) {
         bool known = false;
         for (auto& [name, out] : fields) {
             if (key != name) continue;
-            if (!value.is_number() || !std::isfinite(value.get<double>())) return "'" + key + "' must be a finite number";
+            if (!value.is_number() || !std::isfinite(value.get<double>()))
+                return "'" + key + "' must be a finite number";
             *out = value.get<float>();
             known = true;
         }
@@ -80,7 +82,8 @@ std::string ReadFloatObject(const nlohmann::json& j, std::initializer_list<std::
 }
 
 template <class T>
-std::function<std::string(T&, const nlohmann::json&, BindContext&)> LimitField(void (T::*set)(SoftJointLimit)) {
+std::function<std::string(T&, const nlohmann::json&, BindContext&)> LimitField(
+    void (T::*set)(SoftJointLimit)) {
     return [set](T& c, const nlohmann::json& j, BindContext&) -> std::string {
         SoftJointLimit limit;
         if (j.is_number()) {
@@ -118,11 +121,13 @@ std::string ReadConstraints(RigidBody& b, const nlohmann::json& j, BindContext&)
     RigidbodyConstraints result = RigidbodyConstraints::None;
     if (j.is_number_integer()) {
         int bits = j.get<int>();
-        if (bits & ~static_cast<int>(RigidbodyConstraints::FreezeAll)) return "constraint bits must be within 126";
+        if (bits & ~static_cast<int>(RigidbodyConstraints::FreezeAll))
+            return "constraint bits must be within 126";
         result = static_cast<RigidbodyConstraints>(bits);
     } else if (j.is_array()) {
         for (auto& v : j)
-            if (!byName(v, result)) return "unknown constraint in the list (use FreezePositionX ... FreezeAll)";
+            if (!byName(v, result))
+                return "unknown constraint in the list (use FreezePositionX ... FreezeAll)";
     } else if (!byName(j, result)) {
         return "expected a constraint name, a list of names or the bit value";
     }
@@ -152,7 +157,9 @@ void RegisterPhysicsTypes() {
     TypeBuilder<Collider>("Collider")
         .CustomField("isTrigger", Setter<Collider>(&Collider::SetTrigger))
         .CustomField("center", Setter<Collider>(&Collider::SetCenter));
-    TypeBuilder<BoxCollider>("BoxCollider").Base<Collider>().CustomField("size", Setter<BoxCollider>(&BoxCollider::SetSize));
+    TypeBuilder<BoxCollider>("BoxCollider")
+        .Base<Collider>()
+        .CustomField("size", Setter<BoxCollider>(&BoxCollider::SetSize));
     TypeBuilder<SphereCollider>("SphereCollider")
         .Base<Collider>()
         .CustomField("radius", Setter<SphereCollider>(&SphereCollider::SetRadius));
@@ -160,20 +167,21 @@ void RegisterPhysicsTypes() {
         .Base<Collider>()
         .CustomField("radius", Setter<CapsuleCollider>(&CapsuleCollider::SetRadius))
         .CustomField("height", Setter<CapsuleCollider>(&CapsuleCollider::SetHeight))
-        .CustomField("direction", [](CapsuleCollider& c, const nlohmann::json& j, BindContext&) -> std::string {
-            if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 2) {
-                c.SetDirection(j.get<int>());
-                return {};
-            }
-            if (j.is_string()) {
-                std::string s = j.get<std::string>();
-                if (s == "X" || s == "Y" || s == "Z") {
-                    c.SetDirection(s[0] - 'X');
-                    return {};
-                }
-            }
-            return "expected 0, 1, 2 or \"X\", \"Y\", \"Z\"";
-        });
+        .CustomField("direction",
+                     [](CapsuleCollider& c, const nlohmann::json& j, BindContext&) -> std::string {
+                         if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 2) {
+                             c.SetDirection(j.get<int>());
+                             return {};
+                         }
+                         if (j.is_string()) {
+                             std::string s = j.get<std::string>();
+                             if (s == "X" || s == "Y" || s == "Z") {
+                                 c.SetDirection(s[0] - 'X');
+                                 return {};
+                             }
+                         }
+                         return "expected 0, 1, 2 or \"X\", \"Y\", \"Z\"";
+                     });
     TypeBuilder<MeshCollider>("MeshCollider")
         .Base<Collider>()
         .CustomField("convex", Setter<MeshCollider>(&MeshCollider::SetConvex))
@@ -192,14 +200,15 @@ void RegisterPhysicsTypes() {
                              return {};
                          }
                          Ref<Joint> self(&joint);
-                         return ctx.DeferRef(j, [self](SceneObject& target, const std::string&) -> std::string {
-                             Joint* jt = self.Get();
-                             if (!jt) return {};
-                             RigidBody* body = target.GetComponent<RigidBody>();
-                             if (!body) return "'" + target.Path() + "' has no RigidBody to connect to";
-                             jt->SetConnectedBody(body);
-                             return {};
-                         });
+                         return ctx.DeferRef(
+                             j, [self](SceneObject& target, const std::string&) -> std::string {
+                                 Joint* jt = self.Get();
+                                 if (!jt) return {};
+                                 RigidBody* body = target.GetComponent<RigidBody>();
+                                 if (!body) return "'" + target.Path() + "' has no RigidBody to connect to";
+                                 jt->SetConnectedBody(body);
+                                 return {};
+                             });
                      })
         .CustomField("anchor", Setter<Joint>(&Joint::SetAnchor))
         .CustomField("connectedAnchor", Setter<Joint>(&Joint::SetConnectedAnchor))
@@ -236,25 +245,30 @@ void RegisterPhysicsTypes() {
         .CustomField("useLimits", Setter<HingeJoint>(&HingeJoint::SetUseLimits))
         .CustomField("useSpring", Setter<HingeJoint>(&HingeJoint::SetUseSpring))
         .CustomField("useMotor", Setter<HingeJoint>(&HingeJoint::SetUseMotor))
-        .CustomField("limits", [](HingeJoint& h, const nlohmann::json& j, BindContext&) -> std::string {
-            JointLimits l = h.Limits();
-            if (std::string e = ReadFloatObject(j, {{"min", &l.min}, {"max", &l.max}}); !e.empty()) return e;
-            h.SetLimits(l);
-            return {};
-        })
-        .CustomField("spring", [](HingeJoint& h, const nlohmann::json& j, BindContext&) -> std::string {
-            JointSpring s = h.Spring();
-            if (std::string e = ReadFloatObject(
-                    j, {{"spring", &s.spring}, {"damper", &s.damper}, {"targetPosition", &s.targetPosition}});
-                !e.empty())
-                return e;
-            h.SetSpring(s);
-            return {};
-        })
+        .CustomField(
+            "limits",
+            [](HingeJoint& h, const nlohmann::json& j, BindContext&) -> std::string {
+                JointLimits l = h.Limits();
+                if (std::string e = ReadFloatObject(j, {{"min", &l.min}, {"max", &l.max}}); !e.empty())
+                    return e;
+                h.SetLimits(l);
+                return {};
+            })
+        .CustomField("spring",
+                     [](HingeJoint& h, const nlohmann::json& j, BindContext&) -> std::string {
+                         JointSpring s = h.Spring();
+                         if (std::string e = ReadFloatObject(j, {{"spring", &s.spring},
+                                                                 {"damper", &s.damper},
+                                                                 {"targetPosition", &s.targetPosition}});
+                             !e.empty())
+                             return e;
+                         h.SetSpring(s);
+                         return {};
+                     })
         .CustomField("motor", [](HingeJoint& h, const nlohmann::json& j, BindContext&) -> std::string {
             JointMotor m = h.Motor();
-            if (std::string e = ReadFloatObject(j, {{"targetVelocity", &m.targetVelocity}, {"force", &m.force}},
-                                                &m.freeSpin, "freeSpin");
+            if (std::string e = ReadFloatObject(
+                    j, {{"targetVelocity", &m.targetVelocity}, {"force", &m.force}}, &m.freeSpin, "freeSpin");
                 !e.empty())
                 return e;
             h.SetMotor(m);

@@ -30,7 +30,8 @@ void RigidBody::OnParentChanged() {
 
 bool RigidBody::Refuse(const char* what, glm::vec3 v) const {
     if (Finite(v)) return false;
-    Log::Error(std::string("RigidBody.") + what + ": refused a NaN or infinite value on '" + Object().Path() + "'");
+    Log::Error(std::string("RigidBody.") + what + ": refused a NaN or infinite value on '" + Object().Path() +
+               "'");
     return true;
 }
 
@@ -91,7 +92,9 @@ void RigidBody::SetSolverIterations(int iterations) {
     SettingsChanged();
     for (Joint* j : state_->joints) j->State().framesDirty = true;
 }
-void RigidBody::SetSolverVelocityIterations(int iterations) { solverVelocityIterations_ = std::clamp(iterations, 1, 255); }
+void RigidBody::SetSolverVelocityIterations(int iterations) {
+    solverVelocityIterations_ = std::clamp(iterations, 1, 255);
+}
 void RigidBody::SetMaxAngularVelocity(float radiansPerSecond) {
     if (!Usable(*this, "maxAngularVelocity", radiansPerSecond, 0)) return;
     maxAngularVelocity_ = radiansPerSecond;
@@ -149,7 +152,8 @@ void RigidBody::SetAngularVelocity(glm::vec3 w) {
     }
 }
 glm::vec3 RigidBody::GetPointVelocity(glm::vec3 p) const {
-    if (btRigidBody* b = Live(*state_)) return ToGlm(b->getVelocityInLocalPoint(ToBt(p) - b->getCenterOfMassPosition()));
+    if (btRigidBody* b = Live(*state_))
+        return ToGlm(b->getVelocityInLocalPoint(ToBt(p) - b->getCenterOfMassPosition()));
     return state_->keptLinear;
 }
 glm::vec3 RigidBody::Position() const { return GetTransform().Position(); }
@@ -161,13 +165,23 @@ void RigidBody::AddForce(glm::vec3 f, ForceMode mode) {
     if (!b || isKinematic_) return;
     b->activate(true);
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * mass_)); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(ToBt(f)); break;
-        case ForceMode::VelocityChange: b->applyCentralImpulse(ToBt(f * mass_)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(ToBt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(ToBt(f * mass_));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(ToBt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b->applyCentralImpulse(ToBt(f * mass_));
+            break;
     }
 }
-void RigidBody::AddRelativeForce(glm::vec3 f, ForceMode mode) { AddForce(GetTransform().TransformDirection(f), mode); }
+void RigidBody::AddRelativeForce(glm::vec3 f, ForceMode mode) {
+    AddForce(GetTransform().TransformDirection(f), mode);
+}
 
 void RigidBody::AddForceAtPosition(glm::vec3 f, glm::vec3 p, ForceMode mode) {
     if (Refuse("AddForceAtPosition", f) || Refuse("AddForceAtPosition", p)) return;
@@ -176,10 +190,18 @@ void RigidBody::AddForceAtPosition(glm::vec3 f, glm::vec3 p, ForceMode mode) {
     b->activate(true);
     btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b->applyForce(ToBt(f), rel); break;
-        case ForceMode::Acceleration: b->applyForce(ToBt(f * mass_), rel); break;
-        case ForceMode::Impulse: b->applyImpulse(ToBt(f), rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(ToBt(f * mass_), rel); break;
+        case ForceMode::Force:
+            b->applyForce(ToBt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(ToBt(f * mass_), rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(ToBt(f), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(ToBt(f * mass_), rel);
+            break;
     }
 }
 
@@ -189,11 +211,16 @@ void RigidBody::AddTorque(glm::vec3 t, ForceMode mode) {
     if (!b || isKinematic_) return;
     b->activate(true);
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(ToBt(t)); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(t)); break;
+        case ForceMode::Force:
+            b->applyTorque(ToBt(t));
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(ToBt(t));
+            break;
         case ForceMode::Acceleration:
             // Mass-independent: integrate the angular acceleration over the coming step.
-            b->setAngularVelocity(b->getAngularVelocity() + ToBt(t) * b->getAngularFactor() * state_->world->lastDt);
+            b->setAngularVelocity(b->getAngularVelocity() +
+                                  ToBt(t) * b->getAngularFactor() * state_->world->lastDt);
             break;
         case ForceMode::VelocityChange:
             b->setAngularVelocity(b->getAngularVelocity() + ToBt(t) * b->getAngularFactor());
@@ -201,8 +228,10 @@ void RigidBody::AddTorque(glm::vec3 t, ForceMode mode) {
     }
 }
 
-void RigidBody::AddExplosionForce(float force, glm::vec3 center, float radius, float upwardsModifier, ForceMode mode) {
-    if (Refuse("AddExplosionForce", center) || Refuse("AddExplosionForce", glm::vec3(force, radius, upwardsModifier)))
+void RigidBody::AddExplosionForce(float force, glm::vec3 center, float radius, float upwardsModifier,
+                                  ForceMode mode) {
+    if (Refuse("AddExplosionForce", center) ||
+        Refuse("AddExplosionForce", glm::vec3(force, radius, upwardsModifier)))
         return;
     btRigidBody* b = Live(*state_);
     if (!b || isKinematic_) return;

@@ -18,7 +18,7 @@ struct BodyState;
 }
 
 class RigidBody : public Component {
-public:
+  public:
     RigidBody();
     ~RigidBody() override;
     const TypeInfo* Type() const override;
@@ -100,7 +100,7 @@ public:
 
     internal::BodyState& State() const { return *state_; }
 
-private:
+  private:
     bool Refuse(const char* what, glm::vec3 v) const;
     void SettingsChanged();
 

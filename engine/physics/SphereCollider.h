@@ -6,7 +6,7 @@ namespace engine {
 
 /// A sphere of `Radius()` around `Center()`; the largest axis of the world scale scales the radius.
 class SphereCollider : public Collider {
-public:
+  public:
     const TypeInfo* Type() const override;
     float Radius() const { return radius_; }
     void SetRadius(float radius);
@@ -14,7 +14,7 @@ public:
     btCollisionShape* BuildShape(glm::vec3 lossyScale, std::string& error) const override;
     float Volume(glm::vec3 lossyScale) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

@@ -24,8 +24,9 @@ glm::vec3 CameraImpulseSystem::SignalAt(glm::vec3 position) const {
         if (t < 0 || t > i.duration || i.duration <= 0) continue;
         float x = t / i.duration;
         // A shake that starts at full swing and dies away by the end.
-        float shape = std::sin(2 * std::numbers::pi_v<float> * i.frequency * t + std::numbers::pi_v<float> / 2) *
-                      (1 - x) * (1 - x);
+        float shape =
+            std::sin(2 * std::numbers::pi_v<float> * i.frequency * t + std::numbers::pi_v<float> / 2) *
+            (1 - x) * (1 - x);
         float distance = glm::length(position - i.position);
         float reach = 1;
         if (distance > i.impactRadius)
@@ -43,7 +44,9 @@ void CameraImpulseSystem::FrameEnd() {
 }
 
 void CameraImpulseSource::GenerateImpulse() { GenerateImpulseWithVelocity(defaultVelocity); }
-void CameraImpulseSource::GenerateImpulseWithForce(float force) { GenerateImpulseWithVelocity(defaultVelocity * force); }
+void CameraImpulseSource::GenerateImpulseWithForce(float force) {
+    GenerateImpulseWithVelocity(defaultVelocity * force);
+}
 
 void CameraImpulseSource::GenerateImpulseWithVelocity(glm::vec3 velocity) {
     if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y) || !std::isfinite(velocity.z)) {

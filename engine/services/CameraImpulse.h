@@ -16,14 +16,14 @@ struct CameraImpulseEvent {
     glm::vec3 velocity{0};  // direction and size of the shake (units)
     double start = 0;       // real seconds
     float duration = 0.2f;
-    float frequency = 12;          // oscillations per second
-    float impactRadius = 100;      // full strength within this distance
+    float frequency = 12;             // oscillations per second
+    float impactRadius = 100;         // full strength within this distance
     float dissipationDistance = 100;  // fades to nothing over this distance beyond the radius
 };
 
 /// The scene's running impulses.
 class CameraImpulseSystem : public SceneSystem {
-public:
+  public:
     using SceneSystem::SceneSystem;
     void Add(const CameraImpulseEvent& impulse);
     /// Summed displacement at `position` now.
@@ -31,12 +31,12 @@ public:
     size_t ActiveCount() const { return impulses_.size(); }
     void FrameEnd() override;
 
-private:
+  private:
     std::vector<CameraImpulseEvent> impulses_;
 };
 
 class CameraImpulseSource : public Component {
-public:
+  public:
     const TypeInfo* Type() const override;
     // Template fields.
     glm::vec3 defaultVelocity{0, -1, 0};
@@ -53,13 +53,13 @@ public:
 };
 
 class CameraImpulseListener : public Component {
-public:
+  public:
     const TypeInfo* Type() const override;
     float gain = 1;
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     glm::vec3 applied_{0};
     glm::vec3 written_{0};
     bool hasWritten_ = false;

@@ -24,9 +24,11 @@ void FollowCamera::Zoom(float degrees, float seconds) {
         fieldOfView = degrees;
         return;
     }
-    zoom_ = Tweens::To(Object(), [this] { return fieldOfView; }, [this](float v) { fieldOfView = v; }, degrees, seconds)
-                .SetUpdate(UpdateType::Realtime)
-                .SetEase(Ease::OutCubic);
+    zoom_ =
+        Tweens::To(
+            Object(), [this] { return fieldOfView; }, [this](float v) { fieldOfView = v; }, degrees, seconds)
+            .SetUpdate(UpdateType::Realtime)
+            .SetEase(Ease::OutCubic);
 }
 
 void FollowCamera::LateUpdate() {

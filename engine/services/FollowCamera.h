@@ -9,25 +9,24 @@
 namespace engine {
 
 class FollowCamera : public Component {
-public:
+  public:
     const TypeInfo* Type() const override;
 
     // Template fields.
-    Ref<SceneObject> follow;   // null: the rig stays where it is placed
-    Ref<SceneObject> lookAt;   // null: keeps its rotation
-    Ref<SceneObject> camera;   // the camera object it moves; null: only the rig moves
+    Ref<SceneObject> follow;  // null: the rig stays where it is placed
+    Ref<SceneObject> lookAt;  // null: keeps its rotation
+    Ref<SceneObject> camera;  // the camera object it moves; null: only the rig moves
     glm::vec3 followOffset{0, 0, 0};
-    float damping = 0;         // seconds to close most of the gap; 0 = rigid
-    float fieldOfView = 60;    // degrees, vertical
+    float damping = 0;       // seconds to close most of the gap; 0 = rigid
+    float fieldOfView = 60;  // degrees, vertical
 
     /// Changes the field of view at once, or over `seconds` (a real-time tween).
     void Zoom(float degrees, float seconds = 0);
 
-
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
+  private:
     Tween zoom_;
 };
 

@@ -17,7 +17,8 @@ void Haptics::PlayEmphasis(float amplitude, float frequency) {
     last_ = {"emphasis", std::clamp(amplitude, 0.0f, 1.0f), std::clamp(frequency, 0.0f, 1.0f)};
     ++played_;
     char line[96];
-    std::snprintf(line, sizeof line, "Haptics: emphasis amplitude=%.2f frequency=%.2f", last_.amplitude, last_.frequency);
+    std::snprintf(line, sizeof line, "Haptics: emphasis amplitude=%.2f frequency=%.2f", last_.amplitude,
+                  last_.frequency);
     Log::Info(line);
 }
 

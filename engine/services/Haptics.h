@@ -12,7 +12,7 @@ struct HapticPattern {
 };
 
 class Haptics {
-public:
+  public:
     using Pattern = HapticPattern;
 
     /// A short, sharp tap. `amplitude` and `frequency` are 0..1 (sharpness); values outside are clamped,
@@ -26,7 +26,7 @@ public:
     static const Pattern& Last() { return last_; }
     static int PlayedCount() { return played_; }
 
-private:
+  private:
     static inline bool enabled_ = true;
     static inline Pattern last_;
     static inline int played_ = 0;

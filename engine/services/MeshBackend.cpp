@@ -39,7 +39,8 @@ void Show(SceneObject& object, SceneObject& lookFrom, std::shared_ptr<const Mesh
         if (capT) capT->Object().SetActive(false);
         return;
     }
-    SceneObject* capObject = capT ? &capT->Object() : object.GetScene().CreateObject("Cap", &object.GetTransform());
+    SceneObject* capObject =
+        capT ? &capT->Object() : object.GetScene().CreateObject("Cap", &object.GetTransform());
     capObject->SetLayer(object.Layer());
     capObject->SetActive(true);
     MeshRenderer& cr = RendererOn(*capObject);

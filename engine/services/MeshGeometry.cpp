@@ -59,7 +59,8 @@ struct Builder {
 // The point where edge a-b crosses the plane, computed from a canonical end so both triangles that
 // share the edge get the very same point (and the pieces stay watertight).
 Vertex Crossing(const Vertex& a, float da, const Vertex& b, float db) {
-    bool swap = std::tie(b.position.x, b.position.y, b.position.z) < std::tie(a.position.x, a.position.y, a.position.z);
+    bool swap = std::tie(b.position.x, b.position.y, b.position.z) <
+                std::tie(a.position.x, a.position.y, a.position.z);
     const Vertex& p = swap ? b : a;
     const Vertex& q = swap ? a : b;
     float dp = swap ? db : da, dq = swap ? da : db;
@@ -110,7 +111,44 @@ void Triangulate(const std::vector<glm::dvec2>& poly, std::vector<int>& out) {
     if (idx.size() == 3) out.insert(out.end(), {idx[0], idx[1], idx[2]});
 }
 
-// Chains the cut segments into closed outlines and fills each one; `facing` is the caps' outward normal.
+template <class Flat>
+double SignedArea(const std::vector<int>& loop, const Flat& flat) {
+    double area = 0;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        glm::dvec2 a = flat(loop[i]), b = flat(loop[(i + 1) % loop.size()]);
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area / 2;
+}
+
+template <class Flat>
+bool Inside(glm::dvec2 p, const std::vector<int>& loop, const Flat& flat) {
+    bool in = false;
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        glm::dvec2 a = flat(loop[i]), b = flat(loop[j]);
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+// True when segment p-q properly crosses an edge of `loop` (touching at an end does not count).
+template <class Flat>
+bool Crosses(glm::dvec2 p, glm::dvec2 q, const std::vector<int>& loop, const Flat& flat) {
+    auto side = [](glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    for (size_t i = 0; i < loop.size(); ++i) {
+        glm::dvec2 a = flat(loop[i]), b = flat(loop[(i + 1) % loop.size()]);
+        if (a == p || a == q || b == p || b == q) continue;
+        double d1 = side(p, q, a), d2 = side(p, q, b), d3 = side(a, b, p), d4 = side(a, b, q);
+        if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0)
+            return true;
+    }
+    return false;
+}
+
+// Chains the cut segments into closed outlines and fills them, holes left open; `facing` is the caps'
+// outward normal.
 void BuildCap(const std::vector<std::pair<glm::vec3, glm::vec3>>& segments, glm::vec3 facing, MeshData& cap) {
     std::unordered_map<PointKey, std::vector<int>, PointKeyHash> at;  // point -> segment ends
     std::vector<glm::vec3> points;
@@ -130,6 +168,7 @@ void BuildCap(const std::vector<std::pair<glm::vec3, glm::vec3>>& segments, glm:
     }
     next.resize(points.size());
     std::vector<bool> used(points.size(), false);
+    std::vector<std::vector<int>> loops;
     glm::vec3 n = glm::normalize(facing);
     glm::vec3 u = std::abs(n.x) < 0.9f ? glm::normalize(glm::cross(n, glm::vec3(1, 0, 0)))
                                        : glm::normalize(glm::cross(n, glm::vec3(0, 1, 0)));
@@ -152,23 +191,67 @@ void BuildCap(const std::vector<std::pair<glm::vec3, glm::vec3>>& segments, glm:
             prev = cur;
             cur = step;
         }
-        if (loop.size() < 3) continue;
+        if (loop.size() >= 3) loops.push_back(std::move(loop));
+    }
+    // Outlines in the cap's plane, all counter-clockwise seen from the facing side.
+    auto flat = [&](int i) { return glm::dvec2(glm::dot(points[i], u), glm::dot(points[i], v)); };
+    std::vector<double> areas;
+    for (auto& loop : loops) {
+        double area = SignedArea(loop, flat);
+        if (area < 0) std::reverse(loop.begin(), loop.end());
+        areas.push_back(std::abs(area));
+    }
+    // An outline inside an odd number of others is a hole of the smallest outline around it.
+    std::vector<int> depth(loops.size(), 0), owner(loops.size(), -1);
+    for (size_t i = 0; i < loops.size(); ++i)
+        for (size_t j = 0; j < loops.size(); ++j) {
+            if (i == j || areas[j] <= areas[i] || !Inside(flat(loops[i][0]), loops[j], flat)) continue;
+            ++depth[i];
+            if (owner[i] < 0 || areas[j] < areas[owner[i]]) owner[i] = static_cast<int>(j);
+        }
+    for (size_t o = 0; o < loops.size(); ++o) {
+        if (depth[o] % 2 == 1) continue;
+        std::vector<int> outline = loops[o];
+        std::vector<size_t> holes;
+        for (size_t h = 0; h < loops.size(); ++h)
+            if (depth[h] % 2 == 1 && owner[h] == static_cast<int>(o)) holes.push_back(h);
+        // Bridge the holes in from the right, the rightmost first, so the bridges never cross.
+        auto rightmost = [&](const std::vector<int>& l) {
+            size_t best = 0;
+            for (size_t k = 1; k < l.size(); ++k)
+                if (flat(l[k]).x > flat(l[best]).x) best = k;
+            return best;
+        };
+        std::sort(holes.begin(), holes.end(), [&](size_t a, size_t b) {
+            return flat(loops[a][rightmost(loops[a])]).x > flat(loops[b][rightmost(loops[b])]).x;
+        });
+        for (size_t h : holes) {
+            std::vector<int> hole(loops[h].rbegin(), loops[h].rend());  // clockwise inside the outline
+            size_t m = rightmost(hole);
+            glm::dvec2 pm = flat(hole[m]);
+            size_t bridge = SIZE_MAX;
+            double bestDistance = 1e300;
+            for (size_t k = 0; k < outline.size(); ++k) {
+                glm::dvec2 pk = flat(outline[k]);
+                if (pk.x < pm.x) continue;
+                double d = glm::length(pk - pm);
+                if (d >= bestDistance || Crosses(pm, pk, outline, flat) || Crosses(pm, pk, hole, flat))
+                    continue;
+                bestDistance = d;
+                bridge = k;
+            }
+            if (bridge == SIZE_MAX) continue;  // no clear bridge: the hole is filled over
+            std::vector<int> merged(outline.begin(), outline.begin() + static_cast<long>(bridge) + 1);
+            for (size_t k = 0; k <= hole.size(); ++k) merged.push_back(hole[(m + k) % hole.size()]);
+            merged.insert(merged.end(), outline.begin() + static_cast<long>(bridge), outline.end());
+            outline = std::move(merged);
+        }
         std::vector<glm::dvec2> poly;
-        for (int i : loop) poly.emplace_back(glm::dot(points[i], u), glm::dot(points[i], v));
-        double area = 0;
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const auto& a = poly[i];
-            const auto& b = poly[(i + 1) % poly.size()];
-            area += a.x * b.y - b.x * a.y;
-        }
-        if (area < 0) {  // make it counter-clockwise seen from the facing side
-            std::reverse(loop.begin(), loop.end());
-            std::reverse(poly.begin(), poly.end());
-        }
+        for (int i : outline) poly.push_back(flat(i));
         std::vector<int> tris;
         Triangulate(poly, tris);
         uint32_t base = static_cast<uint32_t>(cap.positions.size());
-        for (int i : loop) {
+        for (int i : outline) {
             cap.positions.push_back(points[i]);
             cap.normals.push_back(n);
             cap.uvs.emplace_back(glm::dot(points[i], u), glm::dot(points[i], v));
@@ -237,11 +320,12 @@ namespace {
 
 // Sorts the triangles of `src` to the two sides of the plane, splitting those it crosses, and collects
 // the crossing segments for the caps.
-void SplitTriangles(const MeshData& src, glm::vec3 point, glm::vec3 normal, MeshData& frontOut, MeshData& backOut,
-                    std::vector<std::pair<glm::vec3, glm::vec3>>& segments) {
+void SplitTriangles(const MeshData& src, glm::vec3 point, glm::vec3 normal, MeshData& frontOut,
+                    MeshData& backOut, std::vector<std::pair<glm::vec3, glm::vec3>>& segments) {
     Builder front{src, frontOut}, back{src, backOut};
     for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
-        Vertex v[3] = {front.Read(src.indices[i]), front.Read(src.indices[i + 1]), front.Read(src.indices[i + 2])};
+        Vertex v[3] = {front.Read(src.indices[i]), front.Read(src.indices[i + 1]),
+                       front.Read(src.indices[i + 2])};
         float d[3];
         int frontCount = 0;
         for (int k = 0; k < 3; ++k) {

@@ -32,7 +32,7 @@ struct MeshCut {
 
 /// Cuts `mesh` by the plane through `point` with `normal`. A closed mesh gives two closed pieces
 /// (body + cap); normals, uvs and colours are interpolated along the cut; cap uvs are planar.
-/// A cut whose section has holes (a ring cut across) fills each outline separately.
+/// A section with holes (a ring cut across) keeps them open.
 MeshCut CutMesh(const MeshData& mesh, glm::vec3 point, glm::vec3 normal);
 /// Cuts a piece again: its old cap is cut with it and stays cap, the new section joins the cap.
 MeshCut CutPiece(const MeshPiece& piece, glm::vec3 point, glm::vec3 normal);

@@ -22,7 +22,8 @@ struct SplitCache {
         std::shared_ptr<const std::vector<MeshPiece>> pieces;
     };
     std::vector<Entry> entries;
-    std::shared_ptr<const std::vector<MeshPiece>> Get(const std::shared_ptr<const MeshData>& mesh, int count) {
+    std::shared_ptr<const std::vector<MeshPiece>> Get(const std::shared_ptr<const MeshData>& mesh,
+                                                      int count) {
         std::erase_if(entries, [](const Entry& e) { return e.mesh.expired(); });
         for (auto& e : entries)
             if (e.mesh.lock() == mesh && e.count == count) return e.pieces;
@@ -122,7 +123,8 @@ SceneObject* FragmentPool::Take() {
     if (!chosen && static_cast<int>(fragments_.size()) >= limit) {
         // Recycle the oldest fragment still flying.
         auto oldest = std::min_element(fragments_.begin(), fragments_.end(), [](auto& a, auto& b) {
-            return a->template GetComponent<ShatterFragment>()->serial < b->template GetComponent<ShatterFragment>()->serial;
+            return a->template GetComponent<ShatterFragment>()->serial <
+                   b->template GetComponent<ShatterFragment>()->serial;
         });
         chosen = oldest->Get();
         chosen->SetActive(false);

@@ -14,7 +14,7 @@ namespace engine {
 
 /// Marks a pooled fragment and keeps its mesh.
 class ShatterFragment : public Component {
-public:
+  public:
     std::shared_ptr<const MeshData> mesh;
     std::shared_ptr<const MeshData> cap;
     glm::vec3 velocity{0};
@@ -22,7 +22,7 @@ public:
 };
 
 class MeshShatter {
-public:
+  public:
     static constexpr const char* kFragmentTag = "Fragment";
     static constexpr int kMinFragments = 8, kMaxFragments = 24;
 
@@ -46,7 +46,7 @@ public:
 
 /// The per-scene fragment pool.
 class FragmentPool : public SceneSystem {
-public:
+  public:
     using SceneSystem::SceneSystem;
     /// A fragment object (reused when one is free), active, under the pool root.
     SceneObject* Take();
@@ -54,7 +54,7 @@ public:
     int ActiveCount() const;
     void ObjectDestroyed(SceneObject& object) override;
 
-private:
+  private:
     SceneObject* Root();
     Ref<SceneObject> root_;
     std::vector<Ref<SceneObject>> fragments_;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class StoreReview {
-public:
+  public:
     /// Asks for a review; the routine finishes when the prompt closes.
     static Routine CoRequestReview();
     /// Replaces the built-in overlay: the presenter calls `close` when the player dismisses the prompt.
@@ -19,7 +19,7 @@ public:
     static void ClosePrompt() { open_ = false; }
     static int RequestCount() { return requests_; }
 
-private:
+  private:
     static inline std::function<void(std::function<void()>)> presenter_;
     static inline bool open_ = false;
     static inline int requests_ = 0;

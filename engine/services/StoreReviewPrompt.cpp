@@ -46,7 +46,8 @@ void ShowStoreReviewPrompt(Scene& scene, std::function<void()> close) {
     SceneObject* panel = Element(scene, "Panel", root->GetTransform(), {860, 560}, {0, 0});
     panel->AddComponent<Image>()->color = glm::vec4(1, 1, 1, 1);
     SceneObject* message = Element(scene, "Message", panel->GetTransform(), {780, 300}, {0, 90});
-    Label(scene, message->GetTransform(), "Enjoying the game?\nRate it in the store!", 56, glm::vec4(0.1f, 0.1f, 0.1f, 1));
+    Label(scene, message->GetTransform(), "Enjoying the game?\nRate it in the store!", 56,
+          glm::vec4(0.1f, 0.1f, 0.1f, 1));
 
     SceneObject* closeButton = Element(scene, "Close", panel->GetTransform(), {360, 130}, {0, -170});
     closeButton->AddComponent<Image>()->color = glm::vec4(0.2f, 0.55f, 1, 1);

@@ -29,7 +29,7 @@ enum class RotateMode { Fast, FastBeyond360 };
 enum class PathType { Linear, CatmullRom };
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     /// True until the tween completes or is killed.
@@ -83,7 +83,7 @@ public:
         return a.system_ == b.system_ && a.index_ == b.index_ && a.generation_ == b.generation_;
     }
 
-protected:
+  protected:
     friend class TweenSystem;
     friend class Sequence;
     TweenSystem* System() const;
@@ -99,7 +99,7 @@ protected:
 /// (in the frame it is created); nested tweens follow the sequence's update type and cannot be
 /// killed on their own.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     /// Adds `tween` at the end of the timeline.
     Sequence& Append(const Tween& tween);
@@ -111,7 +111,7 @@ public:
     Sequence& AppendCallback(std::function<void()> callback);
     Sequence& InsertCallback(float seconds, std::function<void()> callback);
 
-private:
+  private:
     friend class TweenSystem;
     Sequence& Add(float at, const Tween& tween, bool append);
 };

@@ -1,8 +1,8 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
-#include <exception>
 #include <cmath>
+#include <exception>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 #include <limits>
@@ -144,7 +144,8 @@ void TweenSystem::Kill(uint32_t index, bool complete, bool withCallbacks) {
     TweenData& t = *pool_[index];
     if (!t.inUse || t.killed) return;
     if (t.parent != UINT32_MAX) {
-        Log::Warning("Tween.Kill: a tween inside a sequence goes with its sequence; kill the sequence instead");
+        Log::Warning(
+            "Tween.Kill: a tween inside a sequence goes with its sequence; kill the sequence instead");
         return;
     }
     if (complete) Finish(t, withCallbacks);
@@ -233,9 +234,18 @@ void TweenSystem::Distribute() {
             continue;
         }
         switch (t.update) {
-            case UpdateType::Fixed: t.listed = TweenData::Listed::Fixed; fixed_.push_back(index); break;
-            case UpdateType::Normal: t.listed = TweenData::Listed::Normal; normal_.push_back(index); break;
-            case UpdateType::Realtime: t.listed = TweenData::Listed::Realtime; realtime_.push_back(index); break;
+            case UpdateType::Fixed:
+                t.listed = TweenData::Listed::Fixed;
+                fixed_.push_back(index);
+                break;
+            case UpdateType::Normal:
+                t.listed = TweenData::Listed::Normal;
+                normal_.push_back(index);
+                break;
+            case UpdateType::Realtime:
+                t.listed = TweenData::Listed::Realtime;
+                realtime_.push_back(index);
+                break;
         }
     }
     pending_.clear();
@@ -294,13 +304,26 @@ bool TweenSystem::Startup(TweenData& t, bool fire) {
         Transform* tr = t.transform;
         glm::vec4 current(0);
         switch (t.property) {
-            case TweenProperty::Position: current = glm::vec4(tr->Position(), 0); break;
-            case TweenProperty::LocalPosition: current = glm::vec4(tr->LocalPosition(), 0); break;
-            case TweenProperty::LocalScale: current = glm::vec4(tr->LocalScale(), 0); break;
-            case TweenProperty::Rotation: current = FromQuat(tr->Rotation()); break;
-            case TweenProperty::LocalRotation: current = FromQuat(tr->LocalRotation()); break;
-            case TweenProperty::Custom: current = t.get ? t.get() : glm::vec4(0); break;
-            case TweenProperty::None: break;
+            case TweenProperty::Position:
+                current = glm::vec4(tr->Position(), 0);
+                break;
+            case TweenProperty::LocalPosition:
+                current = glm::vec4(tr->LocalPosition(), 0);
+                break;
+            case TweenProperty::LocalScale:
+                current = glm::vec4(tr->LocalScale(), 0);
+                break;
+            case TweenProperty::Rotation:
+                current = FromQuat(tr->Rotation());
+                break;
+            case TweenProperty::LocalRotation:
+                current = FromQuat(tr->LocalRotation());
+                break;
+            case TweenProperty::Custom:
+                current = t.get ? t.get() : glm::vec4(0);
+                break;
+            case TweenProperty::None:
+                break;
         }
         switch (t.mode) {
             case TweenMode::Lerp:
@@ -345,7 +368,8 @@ bool TweenSystem::Startup(TweenData& t, bool fire) {
                 t.to = glm::vec4(t.points.back(), 0);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     } else if (t.mode == TweenMode::Sequence) {
         t.seqLoop = 0;
@@ -432,7 +456,9 @@ void TweenSystem::Write(TweenData& t, float e, int base) {
             value = FromQuat(EulerToQuat(euler));
             break;
         }
-        case TweenMode::ShakePosition: value = t.from + glm::vec4(ShakeOffset(t, e), 0); break;
+        case TweenMode::ShakePosition:
+            value = t.from + glm::vec4(ShakeOffset(t, e), 0);
+            break;
         case TweenMode::ShakeRotation:
             value = FromQuat(ToQuat(t.from) * EulerToQuat(ShakeOffset(t, e)));
             break;
@@ -459,24 +485,37 @@ void TweenSystem::Write(TweenData& t, float e, int base) {
             }
             break;
         }
-        default: return;
+        default:
+            return;
     }
     switch (t.property) {
-        case TweenProperty::Position: t.transform->SetPosition(glm::vec3(value)); break;
-        case TweenProperty::LocalPosition: t.transform->SetLocalPosition(glm::vec3(value)); break;
-        case TweenProperty::LocalScale: t.transform->SetLocalScale(glm::vec3(value)); break;
-        case TweenProperty::Rotation: t.transform->SetRotation(glm::normalize(ToQuat(value))); break;
-        case TweenProperty::LocalRotation: t.transform->SetLocalRotation(glm::normalize(ToQuat(value))); break;
+        case TweenProperty::Position:
+            t.transform->SetPosition(glm::vec3(value));
+            break;
+        case TweenProperty::LocalPosition:
+            t.transform->SetLocalPosition(glm::vec3(value));
+            break;
+        case TweenProperty::LocalScale:
+            t.transform->SetLocalScale(glm::vec3(value));
+            break;
+        case TweenProperty::Rotation:
+            t.transform->SetRotation(glm::normalize(ToQuat(value)));
+            break;
+        case TweenProperty::LocalRotation:
+            t.transform->SetLocalRotation(glm::normalize(ToQuat(value)));
+            break;
         case TweenProperty::Custom:
             if (t.set) t.set(value);
             break;
-        case TweenProperty::None: break;
+        case TweenProperty::None:
+            break;
     }
 }
 
 // --- sequences -----------------------------------------------------------------------------------
 
-bool TweenSystem::AddToSequence(TweenData& seq, uint32_t seqIndex, const Tween& child, float at, bool append) {
+bool TweenSystem::AddToSequence(TweenData& seq, uint32_t seqIndex, const Tween& child, float at,
+                                bool append) {
     TweenData* c = Get(child);
     if (!c) {
         Log::Warning("Sequence: the tween to add has ended or was never made; nothing added");

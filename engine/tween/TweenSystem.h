@@ -16,9 +16,26 @@ namespace engine {
 class Transform;
 
 /// The animated property of a tween.
-enum class TweenProperty : uint8_t { None, Position, LocalPosition, Rotation, LocalRotation, LocalScale, Custom };
+enum class TweenProperty : uint8_t {
+    None,
+    Position,
+    LocalPosition,
+    Rotation,
+    LocalRotation,
+    LocalScale,
+    Custom
+};
 /// How the value moves from start to end.
-enum class TweenMode : uint8_t { Lerp, RotateFast, RotateBeyond360, ShakePosition, ShakeRotation, Path, Sequence, Callback };
+enum class TweenMode : uint8_t {
+    Lerp,
+    RotateFast,
+    RotateBeyond360,
+    ShakePosition,
+    ShakeRotation,
+    Path,
+    Sequence,
+    Callback
+};
 
 /// One pool slot. Internal to the tween folder; use Tween handles and Tweens:: factories.
 struct TweenData {
@@ -74,7 +91,7 @@ struct TweenData {
 };
 
 class TweenSystem : public SceneSystem {
-public:
+  public:
     explicit TweenSystem(Scene& scene);
     ~TweenSystem() override;
     /// Before the physics world (Order 1000) in each step, and before animators (-50) each frame.
@@ -103,7 +120,7 @@ public:
     /// Sequence building.
     bool AddToSequence(TweenData& seq, uint32_t seqIndex, const Tween& child, float at, bool append);
 
-private:
+  private:
     void Pass(std::vector<uint32_t>& list, TweenData::Listed kind, float dt);
     void Distribute();
     void FreeKilled();

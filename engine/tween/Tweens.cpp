@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-bool Finite(glm::vec4 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w); }
+bool Finite(glm::vec4 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
 
 // A NaN end value would poison the transform it animates; refuse the tween instead.
 bool Refuse(const char* what, glm::vec4 end, float duration) {
@@ -20,8 +22,8 @@ bool Refuse(const char* what, glm::vec4 end, float duration) {
     return true;
 }
 
-Tween OnTransform(const char* what, Transform& transform, TweenMode mode, TweenProperty property, glm::vec4 end,
-                  float duration, uint8_t axisMask = 7) {
+Tween OnTransform(const char* what, Transform& transform, TweenMode mode, TweenProperty property,
+                  glm::vec4 end, float duration, uint8_t axisMask = 7) {
     if (Refuse(what, end, duration)) return {};
     TweenSystem& system = Tweens::SystemOf(transform.Object().GetScene());
     Tween h = system.Create(mode, property, duration);
@@ -44,8 +46,9 @@ TweenSystem* CurrentSystem(const char* what) {
     return &Tweens::SystemOf(*scene);
 }
 
-Tween Custom(const char* what, TweenSystem* system, std::function<glm::vec4()> get, std::function<void(glm::vec4)> set,
-             glm::vec4 end, float duration, TweenMode mode = TweenMode::Lerp) {
+Tween Custom(const char* what, TweenSystem* system, std::function<glm::vec4()> get,
+             std::function<void(glm::vec4)> set, glm::vec4 end, float duration,
+             TweenMode mode = TweenMode::Lerp) {
     if (!system || Refuse(what, end, duration)) return {};
     Tween h = system->Create(mode, TweenProperty::Custom, duration);
     TweenData& t = *system->Get(h);
@@ -109,7 +112,8 @@ Tween Tweens::MoveZ(Transform& t, float to, float d) {
 }
 
 Tween Tweens::Rotate(Transform& t, glm::vec3 to, float d, RotateMode mode) {
-    return OnTransform("Rotate", t, mode == RotateMode::Fast ? TweenMode::RotateFast : TweenMode::RotateBeyond360,
+    return OnTransform("Rotate", t,
+                       mode == RotateMode::Fast ? TweenMode::RotateFast : TweenMode::RotateBeyond360,
                        TweenProperty::Rotation, glm::vec4(to, 0), d);
 }
 Tween Tweens::LocalRotate(Transform& t, glm::vec3 to, float d, RotateMode mode) {
@@ -125,19 +129,19 @@ Tween Tweens::Scale(Transform& t, glm::vec3 to, float d) {
 }
 Tween Tweens::Scale(Transform& t, float to, float d) { return Scale(t, glm::vec3(to), d); }
 
-Tween Tweens::ShakePosition(Transform& t, float d, glm::vec3 strength, int vibrato, float randomness, bool snapping,
-                            bool fadeOut) {
-    return Shake("ShakePosition", t, TweenMode::ShakePosition, TweenProperty::LocalPosition, d, strength, vibrato,
-                 randomness, snapping, fadeOut);
+Tween Tweens::ShakePosition(Transform& t, float d, glm::vec3 strength, int vibrato, float randomness,
+                            bool snapping, bool fadeOut) {
+    return Shake("ShakePosition", t, TweenMode::ShakePosition, TweenProperty::LocalPosition, d, strength,
+                 vibrato, randomness, snapping, fadeOut);
 }
-Tween Tweens::ShakePosition(Transform& t, float d, float strength, int vibrato, float randomness, bool snapping,
-                            bool fadeOut) {
+Tween Tweens::ShakePosition(Transform& t, float d, float strength, int vibrato, float randomness,
+                            bool snapping, bool fadeOut) {
     return ShakePosition(t, d, glm::vec3(strength), vibrato, randomness, snapping, fadeOut);
 }
 Tween Tweens::ShakeRotation(Transform& t, float d, glm::vec3 strength, int vibrato, float randomness,
                             bool fadeOut) {
-    return Shake("ShakeRotation", t, TweenMode::ShakeRotation, TweenProperty::LocalRotation, d, strength, vibrato,
-                 randomness, false, fadeOut);
+    return Shake("ShakeRotation", t, TweenMode::ShakeRotation, TweenProperty::LocalRotation, d, strength,
+                 vibrato, randomness, false, fadeOut);
 }
 
 Tween Tweens::Path(Transform& t, std::vector<glm::vec3> points, float d, PathType type, int resolution) {
@@ -165,7 +169,8 @@ Tween Tweens::BodyRotate(SceneObject& owner, std::function<glm::quat()> rotation
                          RotateMode mode) {
     Tween h = Custom(
         "BodyRotate", &SystemOf(owner.GetScene()), [get = std::move(rotation)] { return FromQuat(get()); },
-        [set = std::move(moveRotation)](glm::vec4 v) { set(glm::normalize(ToQuat(v))); }, glm::vec4(toEuler, 0), d,
+        [set = std::move(moveRotation)](glm::vec4 v) { set(glm::normalize(ToQuat(v))); },
+        glm::vec4(toEuler, 0), d,
         mode == RotateMode::Fast ? TweenMode::RotateFast : TweenMode::RotateBeyond360);
     if (TweenData* t = SystemOf(owner.GetScene()).Get(h)) {
         t->owner = Ref<SceneObject>(&owner);
@@ -209,7 +214,8 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
         [set = std::move(setter)](glm::vec4 v) { set(v.x); }, glm::vec4(to, 0, 0, 0), d);
 }
 
-Tween Tweens::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 to, float d) {
+Tween Tweens::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 to,
+                 float d) {
     return Custom(
         "To", CurrentSystem("To"), [get = std::move(getter)] { return glm::vec4(get(), 0); },
         [set = std::move(setter)](glm::vec4 v) { set(glm::vec3(v)); }, glm::vec4(to, 0), d);
@@ -220,8 +226,8 @@ Tween Tweens::Color(std::function<glm::vec4()> getter, std::function<void(glm::v
     return Custom("Color", CurrentSystem("Color"), std::move(getter), std::move(setter), to, d);
 }
 
-Tween Tweens::To(SceneObject& owner, std::function<float()> getter, std::function<void(float)> setter, float to,
-                 float d) {
+Tween Tweens::To(SceneObject& owner, std::function<float()> getter, std::function<void(float)> setter,
+                 float to, float d) {
     Tween h = Custom(
         "To", &SystemOf(owner.GetScene()), [get = std::move(getter)] { return glm::vec4(get(), 0, 0, 0); },
         [set = std::move(setter)](glm::vec4 v) { set(v.x); }, glm::vec4(to, 0, 0, 0), d);

@@ -1,9 +1,11 @@
 #pragma once
 // Tweens: factories for the scene's tweens, and kill/complete by target.
 //
-// Transform tweens belong to the transform's scene and are bound to the transform (Kill(transform)).
-// Value tweens belong to the current scene; bind them with SetTarget for Kill/Complete by target.
-// Durations are seconds; a tween starts with the next update of its type.
+// Transform and body tweens belong to the object's scene and are bound to its transform
+// (Kill(transform)); value tweens with an owner are bound to the owner object; other value tweens and
+// sequences belong to the current scene and are bound only through SetTarget. Tweens nested in a
+// sequence go with their sequence. Durations are seconds; a tween starts with the next update of its
+// type, so build it (and its settings) in one go.
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -21,7 +23,7 @@ class TweenSystem;
 class RigidBody;
 
 class Tweens {
-public:
+  public:
     /// World position to `to`.
     static Tween Move(Transform& transform, glm::vec3 to, float duration);
     static Tween LocalMove(Transform& transform, glm::vec3 to, float duration);
@@ -30,7 +32,8 @@ public:
     static Tween MoveY(Transform& transform, float to, float duration);
     static Tween MoveZ(Transform& transform, float to, float duration);
     /// World rotation to Euler degrees `to`.
-    static Tween Rotate(Transform& transform, glm::vec3 to, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween Rotate(Transform& transform, glm::vec3 to, float duration,
+                        RotateMode mode = RotateMode::Fast);
     static Tween LocalRotate(Transform& transform, glm::vec3 to, float duration,
                              RotateMode mode = RotateMode::Fast);
     static Tween Rotate(Transform& transform, glm::quat to, float duration);
@@ -58,7 +61,8 @@ public:
     /// Moves a body with MovePosition / MoveRotation, so a kinematic body hits with the motion's real
     /// speed. Bound to the body's transform; advances in physics steps unless SetUpdate says otherwise.
     static Tween Move(RigidBody& body, glm::vec3 to, float duration);
-    static Tween Rotate(RigidBody& body, glm::vec3 toEuler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween Rotate(RigidBody& body, glm::vec3 toEuler, float duration,
+                        RotateMode mode = RotateMode::Fast);
 
     /// Physics-body moves through any body's own calls, bound to `owner`.
     /// Use SetUpdate(UpdateType::Fixed) so they run in the physics step.
@@ -71,7 +75,8 @@ public:
     /// A float from `from` to `to`, handed to `setter` on every update.
     static Tween Float(float from, float to, float duration, std::function<void(float)> setter);
     /// Generic value tweens: the start value is read from `getter` when the tween starts.
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to,
+                    float duration);
     static Tween To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 to,
                     float duration);
     /// Colours (r, g, b, a).

@@ -1,9 +1,9 @@
 #pragma once
 // Internal: the Bullet side of the physics layer. Included only by engine/physics sources.
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -51,6 +51,8 @@ struct ColliderState {
     RigidBody* body = nullptr;                  // the body it belongs to
     BodyState* bodyState = nullptr;             // body->State(), kept for the report loops
     bool trigger = false;                       // mirrors owner->IsTrigger() while registered
+    int layer = 0;                              // mirrors the object's layer while registered
+    SceneObject* sceneObject = nullptr;         // the collider's object
     int childIndex = -1;                        // index in the body's compound, -1 when not a child
     glm::vec3 builtScale{0};
     btTransform childPose = btTransform::getIdentity();  // in the body's centre-of-mass frame
@@ -68,9 +70,9 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
-    std::vector<Collider*> solids;    // child order of the compound (or the single direct shape)
+    std::vector<Collider*> solids;            // child order of the compound (or the single direct shape)
     std::vector<ColliderState*> solidStates;  // the same, as states
-    std::vector<Collider*> triggers;  // trigger colliders riding on this body
+    std::vector<Collider*> triggers;          // trigger colliders riding on this body
     bool shapeDirty = true;
     bool settingsDirty = true;
     bool inWorld = false;
@@ -78,7 +80,7 @@ struct BodyState {
     uint64_t syncedStamp = ~0ull;
     glm::vec3 comScaled{0};  // centre of mass offset from the object origin, object axes, metres
     glm::vec3 lossyScale{1};
-    glm::vec3 preLinear{0}, preAngular{0};  // velocity entering the last step
+    glm::vec3 preLinear{0}, preAngular{0};    // velocity entering the last step
     glm::vec3 keptLinear{0}, keptAngular{0};  // velocity while out of the world
     std::optional<glm::vec3> movePosition;
     std::optional<glm::quat> moveRotation;
@@ -88,9 +90,11 @@ struct BodyState {
     uint32_t layers = 0;        // layers of its solid colliders
     uint32_t collidesWith = 0;  // union of those layers' matrix rows
     int depth = 0;
-    BodyState* parentBody = nullptr;  // nearest body above this one in the hierarchy
-    uint64_t writtenPull = 0;         // pull in which this body's transform was last written
-    std::vector<Joint*> joints;  // joints that use this body on either side
+    BodyState* parentBody = nullptr;     // nearest body above this one in the hierarchy
+    bool kinematic = false;              // as built
+    SceneObject* sceneObject = nullptr;  // the body's object
+    uint64_t writtenPull = 0;            // pull in which this body's transform was last written
+    std::vector<Joint*> joints;          // joints that use this body on either side
     uint64_t listenStep = 0;
     bool listens = false;
     size_t slot = 0;  // index in WorldImpl::bodies
@@ -125,8 +129,8 @@ struct PairRecord {
     bool delivered = false;  // an enter or stay went out: the pair is "touching" for the next step
     bool silent = false;     // no component on either side listens: nothing to gather or deliver
     int pointCount = 0;
-    glm::vec3 impulse{0};           // on a
-    glm::vec3 relativeVelocity{0};  // b minus a
+    glm::vec3 impulse{0};                  // on a
+    glm::vec3 relativeVelocity{0};         // b minus a
     std::array<Point, kMaxPoints> points;  // as seen from a
 };
 
@@ -163,9 +167,9 @@ struct WorldImpl {
     uint64_t gatherStep = 0;
     uint64_t pullCount = 0;
     std::vector<PairRecord> pairs;
-    std::vector<int> order;                   // pairs sorted by key
-    std::vector<PrevPair> previous, exits;    // touching after the last step, sorted by key
-    std::vector<uint8_t> stays;               // per pair: it was touching before
+    std::vector<int> order;                 // pairs sorted by key
+    std::vector<PrevPair> previous, exits;  // touching after the last step, sorted by key
+    std::vector<uint8_t> stays;             // per pair: it was touching before
     std::vector<ContactPoint> pointsA, pointsB;
     std::vector<Component*> targets;
 
@@ -217,7 +221,6 @@ struct WorldImpl {
     bool Ignored(uint32_t a, uint32_t b) const;
     bool PairAllowed(const Collider& a, const Collider& b) const;
     void UpdateBodyLayers(BodyState& s);
-    void UpdateSolverIterations();
 };
 
 inline uint64_t PairKey(uint32_t a, uint32_t b) {

@@ -7,6 +7,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
 #include "tests/engine/core/SceneFixture.h"
 
 namespace engine {
@@ -32,10 +33,12 @@ std::shared_ptr<const AnimationClip> Clip(const std::string& name, const std::st
 // A one-bone swing: the head turns about y from `from` to `to` degrees over one second.
 std::shared_ptr<const AnimationClip> Swing(const std::string& name, float from, float to, bool loop = true,
                                            const std::string& events = "[]") {
-    return Clip(name, R"({"loop": )" + std::string(loop ? "true" : "false") +
-                          R"(, "curves": [{"path": "Hips/Spine/Chest/Neck/Head", "property": "rotation", "keys": [[0, [0, )" +
-                          std::to_string(from) + R"(, 0]], [1, [0, )" + std::to_string(to) + R"(, 0]]]}], "events": )" +
-                          events + "}");
+    return Clip(
+        name,
+        R"({"loop": )" + std::string(loop ? "true" : "false") +
+            R"(, "curves": [{"path": "Hips/Spine/Chest/Neck/Head", "property": "rotation", "keys": [[0, [0, )" +
+            std::to_string(from) + R"(, 0]], [1, [0, )" + std::to_string(to) + R"(, 0]]]}], "events": )" +
+            events + "}");
 }
 
 const char* kController = R"({
@@ -172,6 +175,25 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerLoopOnTheObjectsComponents) {
     EXPECT_EQ(receiver->impulses, 5);
 }
 
+// Reads the head after the frame's updates.
+struct LateReader : Component {
+    Transform* head = nullptr;
+    float yaw = -1;
+    void LateUpdate() override { yaw = QuatToEuler(head->LocalRotation()).y; }
+};
+
+TEST_F(AnimatorTest, AnimatorsPoseAfterFrameTweensAndBeforeLateUpdate) {
+    auto* reader = enemy->AddComponent<LateReader>();
+    reader->head = head;
+    f.Frame();
+    // A frame tween turns the head every frame; the animator, running after it, has the last word.
+    Tweens::LocalRotate(*head, {0, 170, 0}, 1.0f).SetEase(Ease::Linear);
+    animator->Play("Idle", 0, 0);
+    f.Frame();
+    f.Frame();
+    EXPECT_NEAR(reader->yaw, 320, 0.1f) << "LateUpdate sees the animator's pose, not the tween's";
+}
+
 TEST_F(AnimatorTest, MissingNamesWarnOnceAndChangeNothing) {
     LogCapture log;
     animator->Update(0);
@@ -179,13 +201,14 @@ TEST_F(AnimatorTest, MissingNamesWarnOnceAndChangeNothing) {
     animator->Play("Fly");
     animator->Update(0.6f);  // the walk event has no receiver
     EXPECT_EQ(log.Count(LogType::Warning), 3);
-    EXPECT_TRUE(log.Has(LogType::Warning,
-                        "Animator.SetTrigger: controller 'Enemy' on 'Enemy' has no parameter #" +
-                            std::to_string(AnimatorHash("triggerNope"))));
+    EXPECT_TRUE(
+        log.Has(LogType::Warning, "Animator.SetTrigger: controller 'Enemy' on 'Enemy' has no parameter #" +
+                                      std::to_string(AnimatorHash("triggerNope"))));
     EXPECT_TRUE(log.Has(LogType::Warning, "Animator.Play: no state 'Fly' in controller 'Enemy' on 'Enemy'"));
-    EXPECT_TRUE(log.Has(LogType::Warning,
-                        "Animator: event 'Impulse' of clip 'Walk' has no receiver on 'Enemy'; add a component "
-                        "with a bindable method of that name"));
+    EXPECT_TRUE(
+        log.Has(LogType::Warning,
+                "Animator: event 'Impulse' of clip 'Walk' has no receiver on 'Enemy'; add a component "
+                "with a bindable method of that name"));
     EXPECT_EQ(animator->CurrentStateName(), "Default");
 }
 

@@ -4,13 +4,13 @@
 #include <fstream>
 
 #include "engine/anim/AnimTypes.h"
-#include "engine/anim/Animator.h"
-#include "engine/assets/Template.h"
-#include "engine/core/Scene.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -55,7 +55,8 @@ TEST(AnimationClip, MalformedClipsNameTheProblem) {
          "curves[0]: key 0: expected [seconds, [x, y, z]] with finite numbers"},
         {R"({"length": 1, "events": [{"time": 2, "function": "Late"}]})",
          "events[0]: \"time\" must lie within the clip (0..1.000000 s)"},
-        {R"({"events": [{"time": 0}]})", "events[0]: expected {\"time\": seconds, \"function\": \"MethodName\"}"},
+        {R"({"events": [{"time": 0}]})",
+         "events[0]: expected {\"time\": seconds, \"function\": \"MethodName\"}"},
         {R"({"loop": "yes"})", "\"loop\": expected true or false"},
     };
     for (const auto& c : cases) {
@@ -92,8 +93,12 @@ TEST(AnimAssets, LoadersReadClipsAndControllersFromTheResourceRoot) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("fistful_anim_" + std::to_string(::getpid()));
     fs::create_directories(root / "Animations");
-    auto write = [&](const char* name, const char* text) { std::ofstream(root / "Animations" / name) << text; };
-    write("Walk.anim.json", R"({"loop": true, "curves": [{"path": "", "property": "position", "keys": [[0, [0,0,0]], [1, [0,0,1]]]}]})");
+    auto write = [&](const char* name, const char* text) {
+        std::ofstream(root / "Animations" / name) << text;
+    };
+    write(
+        "Walk.anim.json",
+        R"({"loop": true, "curves": [{"path": "", "property": "position", "keys": [[0, [0,0,0]], [1, [0,0,1]]]}]})");
     write("Idle.anim.json", R"({"curves": [{"property": "scale", "keys": [[0.5, [1,1,1]]]}]})");
     write("Broken.anim.json", R"({"curves": 3})");
     write("Enemy.controller.json",
@@ -114,7 +119,8 @@ TEST(AnimAssets, LoadersReadClipsAndControllersFromTheResourceRoot) {
     // Templates set the animator's controller, speed and humanoid map by name.
     RegisterAssetTypes();
     Scene scene;
-    Template t{"Templates/Enemy", nlohmann::json::parse(R"({"name": "Enemy", "components": [{"type": "Animator",
+    Template t{"Templates/Enemy",
+               nlohmann::json::parse(R"({"name": "Enemy", "components": [{"type": "Animator",
         "controller": {"asset": "Animations/Enemy"}, "speed": 1.5, "humanoid": {"Head": "Hips/Head"}}],
         "children": [{"name": "Hips", "children": [{"name": "Head"}]}]})")};
     SceneObject* enemy = Templates::Instantiate(t);
@@ -126,8 +132,9 @@ TEST(AnimAssets, LoadersReadClipsAndControllersFromTheResourceRoot) {
     EXPECT_EQ(animator->CurrentStateName(), "Default");
     ASSERT_TRUE(animator->GetBoneTransform(HumanBodyBones::Head));
     EXPECT_EQ(animator->GetBoneTransform(HumanBodyBones::Head)->Object().Name(), "Head");
-    Template bad{"Templates/Bad", nlohmann::json::parse(
-                                      R"({"components": [{"type": "Animator", "humanoid": {"Tail": "T"}}]})")};
+    Template bad{
+        "Templates/Bad",
+        nlohmann::json::parse(R"({"components": [{"type": "Animator", "humanoid": {"Tail": "T"}}]})")};
     EXPECT_FALSE(Templates::Instantiate(bad));
     EXPECT_TRUE(log.HasContaining(LogType::Error, "unknown humanoid bone 'Tail'"));
     fs::remove_all(root);

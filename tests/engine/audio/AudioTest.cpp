@@ -27,9 +27,16 @@ std::vector<uint8_t> Wav(int channels, int rate, int bits, int format, int frame
     int align = channels * bits / 8;
     uint32_t dataSize = static_cast<uint32_t>(frames * align);
     std::vector<uint8_t> b;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { b.push_back(static_cast<uint8_t>(v)); b.push_back(static_cast<uint8_t>(v >> 8)); };
-    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i])); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(static_cast<uint8_t>(v));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+    };
     tag("RIFF");
     u32(36 + dataSize);
     tag("WAVE");
@@ -64,7 +71,8 @@ TEST(AudioClip, DecodesWavEncodings) {
     struct Case {
         int channels, rate, bits, format;
     };
-    const Case cases[] = {{1, 22050, 8, 1}, {2, 44100, 16, 1}, {1, 48000, 24, 1}, {2, 8000, 32, 1}, {1, 44100, 32, 3}};
+    const Case cases[] = {
+        {1, 22050, 8, 1}, {2, 44100, 16, 1}, {1, 48000, 24, 1}, {2, 8000, 32, 1}, {1, 44100, 32, 3}};
     for (const auto& c : cases) {
         std::string error;
         auto clip = DecodeAudioClip(Wav(c.channels, c.rate, c.bits, c.format, c.rate / 4), "w", error);
@@ -92,8 +100,10 @@ TEST(AudioClip, RefusesWhatItCannotPlay) {
     const Case cases[] = {
         {{'h', 'e', 'l', 'l', 'o'}, "neither a WAV nor an Ogg Vorbis file"},
         {Wav(6, 44100, 16, 1, 10), "6 channels; only mono and stereo are played"},
-        {Wav(1, 44100, 12, 1, 10), "unsupported WAV encoding (format 1, 12 bits); use PCM 8/16/24/32-bit or 32-bit float"},
-        {Wav(1, 44100, 16, 2, 10), "unsupported WAV encoding (format 2, 16 bits); use PCM 8/16/24/32-bit or 32-bit float"},
+        {Wav(1, 44100, 12, 1, 10),
+         "unsupported WAV encoding (format 1, 12 bits); use PCM 8/16/24/32-bit or 32-bit float"},
+        {Wav(1, 44100, 16, 2, 10),
+         "unsupported WAV encoding (format 2, 16 bits); use PCM 8/16/24/32-bit or 32-bit float"},
         {noData, "no \"data\" chunk"},
         {{'O', 'g', 'g', 'S', 0, 1, 2, 3, 4, 5, 6, 7}, "not a readable Ogg Vorbis stream"},
     };
@@ -116,7 +126,8 @@ TEST(AudioClip, DecodesOggVorbis) {
 TEST(AudioSource, PlayPositionAdvancesAndOneShotsOverlap) {
     SceneFixture f;
     // The test environment has no sound card: OpenAL Soft's null output plays in real time.
-    ASSERT_TRUE(AudioDevice::Get().UsesOpenAL()) << "expected the null output, got " << AudioDevice::Get().DeviceName();
+    ASSERT_TRUE(AudioDevice::Get().UsesOpenAL())
+        << "expected the null output, got " << AudioDevice::Get().DeviceName();
     auto* source = f.scene->CreateObject("Speaker")->AddComponent<AudioSource>();
     source->clip = Tone(1.0f, "music");
     source->Play();
@@ -181,7 +192,8 @@ TEST(AudioAssets, LoadsSyncAndAsyncReportsFailuresAndUnloads) {
     fs::path root = fs::temp_directory_path() / ("fistful_audio_" + std::to_string(::getpid()));
     fs::create_directories(root / "Sounds");
     auto wav = Wav(1, 22050, 16, 1, 2205);
-    std::ofstream(root / "Sounds" / "Beep.wav", std::ios::binary).write(reinterpret_cast<char*>(wav.data()), wav.size());
+    std::ofstream(root / "Sounds" / "Beep.wav", std::ios::binary)
+        .write(reinterpret_cast<char*>(wav.data()), wav.size());
     fs::copy_file(fs::path(FISTFUL_TEST_DATA) / "data" / "tone.ogg", root / "Sounds" / "Tone.ogg");
     std::ofstream(root / "Sounds" / "Bad.wav") << "not a sound";
     Resources::SetRoot(root);
@@ -214,7 +226,8 @@ TEST(AudioAssets, LoadsSyncAndAsyncReportsFailuresAndUnloads) {
     RegisterAssetTypes();
     {
         SceneFixture f;
-        Template t{"Templates/Speaker", nlohmann::json::parse(R"({"name": "Speaker", "components": [{"type": "AudioSource",
+        Template t{"Templates/Speaker",
+                   nlohmann::json::parse(R"({"name": "Speaker", "components": [{"type": "AudioSource",
             "clip": {"asset": "Sounds/Beep"}, "volume": 0.5, "pitch": 1.1, "loop": true, "playOnAwake": true}]})")};
         SceneObject* speaker = Templates::Instantiate(t);
         ASSERT_TRUE(speaker);

@@ -56,7 +56,8 @@ TEST_F(BodyTest, DragScalesVelocityEachStepAndOneThousandStopsABodyAtOnce) {
         float speedAfterFiveSteps;
     };
     // v · (1 / (1 + drag·dt))^5
-    const Case cases[] = {{0, 10}, {0.3f, 10 * std::pow(1 / 1.006f, 5.0f)}, {5, 10 * std::pow(1 / 1.1f, 5.0f)}};
+    const Case cases[] = {
+        {0, 10}, {0.3f, 10 * std::pow(1 / 1.006f, 5.0f)}, {5, 10 * std::pow(1 / 1.1f, 5.0f)}};
     for (auto& c : cases) {
         scene = std::make_unique<Scene>("PhysicsTest");
         world = &scene->GetSystem<PhysicsWorld>();
@@ -85,7 +86,8 @@ TEST_F(BodyTest, ExplosionPushesAwayFadesWithDistanceAndUpwardsModifierLifts) {
         bool pushed;
         bool lifted;
     };
-    const Case cases[] = {{0, 10, true, false}, {2, 10, true, true}, {0, 0, true, false}, {0, 2, false, false}};
+    const Case cases[] = {
+        {0, 10, true, false}, {2, 10, true, true}, {0, 0, true, false}, {0, 2, false, false}};
     for (auto& c : cases) {
         scene = std::make_unique<Scene>("PhysicsTest");
         world = &scene->GetSystem<PhysicsWorld>();
@@ -131,8 +133,8 @@ TEST_F(BodyTest, ContinuousDetectionStopsASmallFastBodyAtAThinWall) {
         Step();
         b->SetVelocity(glm::vec3(60, 0, 0));  // 1.2 m per step
         Step(20);
-        EXPECT_EQ(prop->GetTransform().Position().x < 5, c.stopped) << static_cast<int>(c.mode) << " ended at x "
-                                                                      << prop->GetTransform().Position().x;
+        EXPECT_EQ(prop->GetTransform().Position().x < 5, c.stopped)
+            << static_cast<int>(c.mode) << " ended at x " << prop->GetTransform().Position().x;
     }
 }
 
@@ -146,11 +148,14 @@ TEST_F(BodyTest, NonFiniteInputIsRefusedWithALineNamingTheObject) {
         const char* line;
     };
     const Case cases[] = {
-        {[&] { b->AddForce(glm::vec3(nan, 0, 0)); }, "RigidBody.AddForce: refused a NaN or infinite value on 'Crate'"},
+        {[&] { b->AddForce(glm::vec3(nan, 0, 0)); },
+         "RigidBody.AddForce: refused a NaN or infinite value on 'Crate'"},
         {[&] { b->AddForceAtPosition(glm::vec3(1), glm::vec3(inf)); },
          "RigidBody.AddForceAtPosition: refused a NaN or infinite value on 'Crate'"},
-        {[&] { b->AddTorque(glm::vec3(0, inf, 0)); }, "RigidBody.AddTorque: refused a NaN or infinite value on 'Crate'"},
-        {[&] { b->SetVelocity(glm::vec3(inf)); }, "RigidBody.velocity: refused a NaN or infinite value on 'Crate'"},
+        {[&] { b->AddTorque(glm::vec3(0, inf, 0)); },
+         "RigidBody.AddTorque: refused a NaN or infinite value on 'Crate'"},
+        {[&] { b->SetVelocity(glm::vec3(inf)); },
+         "RigidBody.velocity: refused a NaN or infinite value on 'Crate'"},
         {[&] { b->SetAngularVelocity(glm::vec3(nan)); },
          "RigidBody.angularVelocity: refused a NaN or infinite value on 'Crate'"},
         {[&] { b->MovePosition(glm::vec3(0, nan, 0)); },
@@ -161,7 +166,8 @@ TEST_F(BodyTest, NonFiniteInputIsRefusedWithALineNamingTheObject) {
          "BoxCollider.size: refused a NaN or infinite value on 'Crate'"},
         {[&] { b->GetTransform().SetLocalScale(glm::vec3(inf)); },
          "Transform.SetLocalScale: refused a NaN or infinite value on 'Crate'"},
-        {[&] { b->SetMass(nan); }, "RigidBody.mass: nan on 'Crate' is not usable; give a finite value of at least 0.000100"},
+        {[&] { b->SetMass(nan); },
+         "RigidBody.mass: nan on 'Crate' is not usable; give a finite value of at least 0.000100"},
     };
     for (auto& c : cases) {
         LogCapture log;
@@ -248,7 +254,8 @@ TEST_F(BodyTest, ASleepingChildBodyStaysWhereItIsWhileItsParentBodyFlies) {
     Step(10);
     EXPECT_GT(parent->GetTransform().Position().y, 1.5f);
     EXPECT_TRUE(childBody->IsSleeping());
-    EXPECT_NEAR(child->GetTransform().Position().y, 0.5f, 0.02f) << "the hierarchy must not drag a sleeping body";
+    EXPECT_NEAR(child->GetTransform().Position().y, 0.5f, 0.02f)
+        << "the hierarchy must not drag a sleeping body";
     EXPECT_NEAR(child->GetTransform().Position().x, 3, 0.02f);
 }
 
@@ -305,7 +312,8 @@ TEST_F(BodyTest, LeavingTheWorldBoundPutsTheBodyToSleepAndReportsIt) {
     LogCapture log;
     Step(20);
     EXPECT_EQ(reports, 1);
-    EXPECT_TRUE(log.Has(LogType::Warning, "Physics: the body on 'Lost' left the world bound of 50 m and was put to sleep"));
+    EXPECT_TRUE(log.Has(LogType::Warning,
+                        "Physics: the body on 'Lost' left the world bound of 50 m and was put to sleep"));
     float z = b->GetTransform().Position().z;
     Step(10);
     EXPECT_EQ(b->GetTransform().Position().z, z) << "no longer simulated";

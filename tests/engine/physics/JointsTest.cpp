@@ -12,7 +12,8 @@ namespace engine::test {
 namespace {
 
 struct JointsTest : PhysicsFixture {
-    RigidBody* Block(const std::string& name, glm::vec3 position, float mass = 1, glm::vec3 size = glm::vec3(0.5f)) {
+    RigidBody* Block(const std::string& name, glm::vec3 position, float mass = 1,
+                     glm::vec3 size = glm::vec3(0.5f)) {
         SceneObject* o = Object(name, position);
         AddBox(o, size);
         return AddBody(o, mass);
@@ -21,7 +22,7 @@ struct JointsTest : PhysicsFixture {
 
 /// Counts the breaks it hears.
 class BreakCounter : public Component, public JointBreakListener {
-public:
+  public:
     int breaks = 0;
     float force = 0;
     void OnJointBreak(Joint&, float f) override {
@@ -79,13 +80,39 @@ TEST_F(JointsTest, ConfigurableJointWithEveryMotionLockedKeepsTheRelativePoseUnd
     Step();
     glm::vec3 offset = glm::inverse(base->Rotation()) * (arm->Position() - base->Position());
     glm::quat relative = glm::inverse(base->Rotation()) * arm->Rotation();
-    arm->AddForceAtPosition(glm::vec3(0, 0, 500), arm->Position() + glm::vec3(0.25f, 0, 0), ForceMode::Impulse);
+    arm->AddForceAtPosition(glm::vec3(0, 0, 500), arm->Position() + glm::vec3(0.25f, 0, 0),
+                            ForceMode::Impulse);
     Simulate(1.0f);
     EXPECT_GT(glm::length(base->Position()), 10.0f) << "the pair flew off together";
     glm::vec3 offsetAfter = glm::inverse(base->Rotation()) * (arm->Position() - base->Position());
     glm::quat relativeAfter = glm::inverse(base->Rotation()) * arm->Rotation();
     EXPECT_LT(glm::length(offsetAfter - offset), 0.02f);
     EXPECT_GT(std::abs(glm::dot(relative, relativeAfter)), 0.9995f);
+}
+
+TEST_F(JointsTest, ManualConnectedAnchorPullsTheAnchorsTogether) {
+    RigidBody* post = Block("Post", glm::vec3(0, 0, 0), 1);
+    post->SetKinematic(true);
+    RigidBody* tag = Block("Tag", glm::vec3(3, 0, 0), 0.5f);
+    tag->SetUseGravity(false);
+    auto* joint = tag->Object().AddComponent<ConfigurableJoint>();
+    joint->SetConnectedBody(post);
+    joint->SetAutoConfigureConnectedAnchor(false);
+    joint->SetAnchor(glm::vec3(0));
+    joint->SetConnectedAnchor(glm::vec3(0, 1, 0));
+    joint->SetAllMotions(ConfigurableJointMotion::Locked);
+    Simulate(1.0f);
+    EXPECT_LT(glm::length(tag->Position() - glm::vec3(0, 1, 0)), 0.05f)
+        << "this anchor meets the post's point";
+
+    // Automatic: the anchors meet where the bodies are at connection time.
+    auto* automatic = Block("Free", glm::vec3(0, 0, 4), 0.5f);
+    automatic->SetUseGravity(false);
+    auto* weld = automatic->Object().AddComponent<FixedJoint>();
+    weld->SetConnectedBody(post);
+    Simulate(0.5f);
+    EXPECT_LT(glm::length(automatic->Position() - glm::vec3(0, 0, 4)), 0.01f);
+    EXPECT_LT(glm::length(weld->ConnectedAnchor() - glm::vec3(0, 0, 4)), 1e-3f);
 }
 
 TEST_F(JointsTest, ConfigurableMotionsFreeOrLimitEachAxis) {
@@ -146,8 +173,9 @@ TEST_F(JointsTest, CharacterJointKeepsTheLimbWithinItsSwing) {
         Step();
         glm::vec3 down = arm->Rotation() * glm::vec3(0, -1, 0);
         worst = std::max(worst, glm::degrees(std::acos(std::clamp(-down.y, -1.0f, 1.0f))));
-        EXPECT_LT(glm::length(arm->Position() + arm->Rotation() * glm::vec3(0, 0.5f, 0) - glm::vec3(0, 4.5f, 0)),
-                  0.05f)
+        EXPECT_LT(
+            glm::length(arm->Position() + arm->Rotation() * glm::vec3(0, 0.5f, 0) - glm::vec3(0, 4.5f, 0)),
+            0.05f)
             << "the shoulder stays put";
     }
     EXPECT_GT(worst, 10.0f) << "it swung";

@@ -14,8 +14,9 @@ TEST_F(LayersTest, ShippedSettingsFileNamesTheGameLayersAndItsMatrix) {
     Resources::SetRoot(FISTFUL_SOURCE_ASSETS);
     PhysicsSettings::Instance().SetLayerName(6, "Changed");
     ASSERT_TRUE(LoadPhysicsSettings());
-    const std::pair<const char*, int> names[] = {{"Default", 0}, {"RagDoll", 6}, {"Player", 7}, {"NonTarget", 8},
-                                                 {"EnemyBeforePunch", 9}, {"EnemyCollider", 10}, {"Grabbed", 12}};
+    const std::pair<const char*, int> names[] = {
+        {"Default", 0},          {"RagDoll", 6},        {"Player", 7},  {"NonTarget", 8},
+        {"EnemyBeforePunch", 9}, {"EnemyCollider", 10}, {"Grabbed", 12}};
     for (auto& [name, layer] : names) {
         EXPECT_EQ(LayerMask::NameToLayer(name), layer) << name;
         EXPECT_EQ(LayerMask::LayerToName(layer), name);
@@ -43,8 +44,9 @@ TEST_F(LayersTest, GetMaskCombinesNamesAndReportsUnknownOnes) {
     EXPECT_EQ(LayerMask::GetMask({"Player", "RagDoll"}), (1u << 7) | (1u << 6));
     LogCapture log;
     EXPECT_EQ(LayerMask::GetMask({"Player", "Nope"}), 1u << 7);
-    EXPECT_TRUE(log.Has(LogType::Error,
-                        "LayerMask.GetMask: no layer is named 'Nope'; add it to ProjectSettings/Physics.json"));
+    EXPECT_TRUE(
+        log.Has(LogType::Error,
+                "LayerMask.GetMask: no layer is named 'Nope'; add it to ProjectSettings/Physics.json"));
 }
 
 TEST_F(LayersTest, BadSettingsFilesAreRefusedAndKeepTheCurrentSettings) {
@@ -60,8 +62,8 @@ TEST_F(LayersTest, BadSettingsFilesAreRefusedAndKeepTheCurrentSettings) {
     for (auto& [text, why] : cases) {
         LogCapture log;
         EXPECT_FALSE(PhysicsSettings::Instance().LoadFromText(text, "Test.json")) << text;
-        EXPECT_TRUE(log.Has(LogType::Error,
-                            std::string("PhysicsSettings: Test.json: ") + why + "; keeping the previous settings"))
+        EXPECT_TRUE(log.Has(LogType::Error, std::string("PhysicsSettings: Test.json: ") + why +
+                                                "; keeping the previous settings"))
             << text;
         EXPECT_EQ(LayerMask::NameToLayer("Player"), 7);
         EXPECT_FALSE(PhysicsSettings::Instance().LayersCollide(9, 10));
@@ -73,7 +75,8 @@ TEST_F(LayersTest, MatrixDecidesWhetherABallLandsOrFallsThrough) {
         int ball, ground;
         bool lands;
     };
-    const Case cases[] = {{0, 0, true}, {9, 10, false}, {10, 9, false}, {12, 7, false}, {12, 0, true}, {6, 10, true}};
+    const Case cases[] = {{0, 0, true},   {9, 10, false}, {10, 9, false},
+                          {12, 7, false}, {12, 0, true},  {6, 10, true}};
     for (const Case& c : cases) {
         scene = std::make_unique<Scene>("PhysicsTest");
         world = &scene->GetSystem<PhysicsWorld>();
@@ -116,6 +119,30 @@ TEST_F(LayersTest, LayerChangeActsAtOnceForQueriesAndFromTheNextStepForContacts)
     EXPECT_EQ(log->events.back(), std::to_string(step) + " exit Ground");
     Simulate(1.0f);
     EXPECT_LT(ball->GetTransform().Position().y, -1.0f);
+}
+
+TEST_F(LayersTest, ChildrenOfOneBodyAreFilteredByTheirOwnLayers) {
+    // A held prop (layer 12) with a foot on layer 0: the foot rests on the hand (layer 7) while the
+    // held part passes through it.
+    SceneObject* hand = Object("Hand", glm::vec3(0, -0.5f, 0));
+    hand->SetLayer(7);
+    AddBox(hand, glm::vec3(10, 1, 10));
+    SceneObject* prop = Object("Prop", glm::vec3(0, 1, 0));
+    AddBody(prop);
+    SceneObject* held = Object("Held", glm::vec3(-1, 0.4f, 0), &prop->GetTransform());
+    held->SetLayer(12);
+    AddBox(held, glm::vec3(0.5f));
+    SceneObject* foot = Object("Foot", glm::vec3(1, 1, 0), &prop->GetTransform());
+    AddBox(foot, glm::vec3(0.5f));
+    Recorder* log = Listen(prop);
+    Simulate(1.5f);
+    EXPECT_GT(log->Count("enter"), 0);
+    for (auto& e : log->events) EXPECT_EQ(e.find("Held"), std::string::npos) << e;
+    float footY = foot->GetTransform().Position().y;
+    EXPECT_GT(footY, 0.2f) << "the foot stands on the hand";
+    EXPECT_LT(footY, 0.5f);
+    EXPECT_LT(held->GetTransform().Position().y, footY - 0.2f)
+        << "the held part sinks into it, tipping the prop";
 }
 
 TEST_F(LayersTest, IgnoreCollisionLetsOnePairPassAndCanBeUndone) {

@@ -20,7 +20,7 @@ namespace engine::test {
 
 /// Writes every report it hears as "<step> <kind> <other object>", for readable timelines.
 class Recorder : public Component {
-public:
+  public:
     std::vector<std::string> events;
     int* step = nullptr;
     std::vector<float> speeds;  // relative speed of each contact enter
@@ -44,7 +44,7 @@ public:
         return n;
     }
 
-private:
+  private:
     void Add(const char* kind, SceneObject* other) {
         events.push_back(std::to_string(step ? *step : 0) + " " + kind + " " + (other ? other->Name() : "?"));
     }

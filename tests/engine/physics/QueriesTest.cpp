@@ -34,7 +34,8 @@ TEST_F(QueriesTest, RaycastFindsTheFirstHitThatTheMaskAllows) {
                           {~(LayerMask::Of(9) | LayerMask::Of(10)), "Box0", 1.5f}};
     for (auto& c : cases) {
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit, Physics::kInfinity, c.mask)) << c.first;
+        ASSERT_TRUE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit, Physics::kInfinity, c.mask))
+            << c.first;
         EXPECT_EQ(Name(hit), c.first);
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
         EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
@@ -53,7 +54,8 @@ TEST_F(QueriesTest, RaycastNonAllocSortsNearestFirstAndKeepsOnlyTheNearestThatFi
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Name(buffer[i]), "Box" + std::to_string(i));
 
     std::array<RaycastHit, 2> small;
-    n = Physics::RaycastNonAlloc(glm::vec3(0, 0, 20), glm::vec3(0, 0, -1), small, 100, LayerMask::kEverything);
+    n = Physics::RaycastNonAlloc(glm::vec3(0, 0, 20), glm::vec3(0, 0, -1), small, 100,
+                                 LayerMask::kEverything);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(Name(small[0]), "Box3");
     EXPECT_EQ(Name(small[1]), "Box2");
@@ -68,7 +70,8 @@ TEST_F(QueriesTest, SphereCastSkipsMaskedLayersAndCatchesNearMisses) {
     // The aim cast: every layer but 10 and 12.
     uint32_t aim = ~(LayerMask::Of(10) | LayerMask::Of(12));
     RaycastHit hit;
-    ASSERT_TRUE(Physics::SphereCast(glm::vec3(0, 0, 5), 0.1f, glm::vec3(0, 0, 1), hit, Physics::kInfinity, aim));
+    ASSERT_TRUE(
+        Physics::SphereCast(glm::vec3(0, 0, 5), 0.1f, glm::vec3(0, 0, 1), hit, Physics::kInfinity, aim));
     EXPECT_EQ(Name(hit), "Box3") << "Box2 on layer 10 is looked through";
     EXPECT_NEAR(hit.distance, 7.5f - 0.1f - 5.0f, 1e-2f);
 
@@ -115,7 +118,8 @@ TEST_F(QueriesTest, HitsOnCompoundBodiesNameTheChildCollider) {
     EXPECT_EQ(hit.rigidbody(), body->GetComponent<RigidBody>());
     ASSERT_TRUE(Physics::Raycast(glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), hit));
     EXPECT_EQ(Name(hit), "Left");
-    EXPECT_FALSE(Physics::Raycast(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), 10)) << "the gap between the children";
+    EXPECT_FALSE(Physics::Raycast(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), 10))
+        << "the gap between the children";
 
     auto found = Physics::OverlapSphere(glm::vec3(1, 0, 5), 0.3f);
     ASSERT_EQ(found.size(), 1u);
@@ -160,8 +164,8 @@ TEST_F(QueriesTest, ClosestPointAndBoundsOfEachShape) {
     };
     for (auto& c : cases) {
         glm::vec3 p = c.c->ClosestPoint(c.from);
-        EXPECT_NEAR(glm::length(p - c.expected), 0, 0.02f) << c.c->Object().Name() << " from " << c.from.x << ","
-                                                          << c.from.y;
+        EXPECT_NEAR(glm::length(p - c.expected), 0, 0.02f)
+            << c.c->Object().Name() << " from " << c.from.x << "," << c.from.y;
     }
     Bounds b = capsule->GetBounds();
     EXPECT_NEAR(b.min.y, -1.5f, 0.02f);

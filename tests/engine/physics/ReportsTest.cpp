@@ -80,7 +80,8 @@ TEST_F(ReportsTest, TriggerHearsEachColliderOfACompoundBodyOnce) {
     RigidBody* body = AddBody(cart);
     body->SetUseGravity(false);
     for (int i = 0; i < 3; ++i) {
-        SceneObject* part = Object("Part" + std::to_string(i), glm::vec3(-6, 0, (i - 1) * 0.5f), &cart->GetTransform());
+        SceneObject* part =
+            Object("Part" + std::to_string(i), glm::vec3(-6, 0, (i - 1) * 0.5f), &cart->GetTransform());
         AddSphere(part, 0.2f);
     }
     Recorder* cartLog = Listen(cart);
@@ -103,7 +104,7 @@ TEST_F(ReportsTest, TriggerHearsEachColliderOfACompoundBodyOnce) {
 
 /// Calls `action` the first time its object hears a contact enter.
 class OnFirstEnter : public Component {
-public:
+  public:
     std::function<void(const Collision&)> action;
     int enters = 0;
     void OnCollisionEnter(const Collision& c) override {

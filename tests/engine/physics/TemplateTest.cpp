@@ -49,7 +49,8 @@ TEST_F(PhysicsTemplateTest, TemplatesSetBodiesCollidersJointsAndLayerNames) {
     ASSERT_NE(body, nullptr);
     EXPECT_FLOAT_EQ(body->Mass(), 3);
     EXPECT_FLOAT_EQ(body->Drag(), 0.5f);
-    EXPECT_EQ(body->Constraints(), RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
+    EXPECT_EQ(body->Constraints(),
+              RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
     EXPECT_EQ(body->GetCollisionDetectionMode(), CollisionDetectionMode::ContinuousDynamic);
     auto* capsule = enemy->GetComponent<CapsuleCollider>();
     EXPECT_FLOAT_EQ(capsule->Height(), 1.8f);

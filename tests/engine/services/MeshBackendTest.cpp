@@ -68,16 +68,19 @@ TEST_F(MeshBackendTest, CutPiecesCarryTheCapMaterialAndCutAgainCleanly) {
         EXPECT_EQ(cap->Object().GetComponent<MeshRenderer>()->SharedMaterial(), capPaint);
         EXPECT_EQ(p->GetComponent<MeshRenderer>()->SharedMaterial(), paint);
     }
-    EXPECT_NEAR(MeshVolume(crate->GetComponent<MeshRenderer>()->mesh->Data()) +
-                    MeshVolume(crate->GetTransform().Find("Cap")->Object().GetComponent<MeshRenderer>()->mesh->Data()),
-                0.4f, 1e-4f);
+    EXPECT_NEAR(
+        MeshVolume(crate->GetComponent<MeshRenderer>()->mesh->Data()) +
+            MeshVolume(
+                crate->GetTransform().Find("Cap")->Object().GetComponent<MeshRenderer>()->mesh->Data()),
+        0.4f, 1e-4f);
     // Cutting a piece again keeps its old cap as cap: the three pieces still make the whole box.
     auto again = MeshCutter::Cut(*crate, {0.2f, 0, 0}, {1, 0, 0}, capPaint);
     ASSERT_EQ(again.size(), 2u);
     float total = 0;
     for (SceneObject* p : {pieces[1], again[0], again[1]}) {
         total += MeshVolume(p->GetComponent<MeshRenderer>()->mesh->Data());
-        total += MeshVolume(p->GetTransform().Find("Cap")->Object().GetComponent<MeshRenderer>()->mesh->Data());
+        total +=
+            MeshVolume(p->GetTransform().Find("Cap")->Object().GetComponent<MeshRenderer>()->mesh->Data());
     }
     EXPECT_NEAR(total, 1, 0.01f);
 }

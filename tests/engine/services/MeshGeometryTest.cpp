@@ -18,7 +18,8 @@ float TestRandom() {
 // Every vertex of the piece lies behind (or within a millimetre of) the plane of each of its triangles.
 bool IsConvex(const MeshData& m) {
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                  c = m.positions[m.indices[i + 2]];
         glm::vec3 n = glm::cross(b - a, c - a);
         // Slivers along a cut have no reliable plane of their own.
         if (glm::length(n) < 1e-4f) continue;
@@ -38,6 +39,8 @@ TEST(MeshGeometry, VolumeAndClosedness) {
     EXPECT_NEAR(MeshVolume(sphere), 4.18879f, 0.1f);
     EXPECT_TRUE(IsClosedMesh(sphere)) << "collapsed pole triangles do not open it";
     EXPECT_NEAR(MeshVolume(LShape()), 3, 1e-5f);
+    EXPECT_NEAR(MeshVolume(Ring()), 8, 1e-5f);
+    EXPECT_TRUE(IsClosedMesh(Ring()));
     EXPECT_TRUE(IsClosedMesh(LShape()));
 
     MeshData open = box;
@@ -68,6 +71,8 @@ TEST(MeshGeometry, CutsGiveTwoClosedPiecesThatKeepTheVolume) {
         {"sphere through its poles", Sphere(), {0, 0, 0}, {1, 0, 0}, true},
         {"L through both legs", LShape(), {0, 0.5f, 0}, {1, -1.5f, 0.2f}, true},
         {"L across its arms (two outlines)", LShape(), {0.5f, 0.5f, 0.5f}, {1, 1, 0}, true},
+        {"ring through its hole (a holed section)", Ring(), {0, 0, 0.5f}, {0, 0, 1}, true},
+        {"ring at a slant through its hole", Ring(), {1.5f, 1.5f, 0.5f}, {0.2f, -0.3f, 1}, true},
     };
     for (const auto& c : cases) {
         float original = MeshVolume(c.mesh);
@@ -84,7 +89,8 @@ TEST(MeshGeometry, CutsGiveTwoClosedPiecesThatKeepTheVolume) {
             EXPECT_FALSE(cut.front.body.indices.empty()) << c.name;
             EXPECT_FALSE(cut.back.body.indices.empty()) << c.name;
             EXPECT_FALSE(cut.front.cap.indices.empty()) << c.name;
-            for (auto& n : cut.front.cap.normals) EXPECT_LT(glm::dot(n, c.normal), 0) << c.name << ": cap faces out";
+            for (auto& n : cut.front.cap.normals)
+                EXPECT_LT(glm::dot(n, c.normal), 0) << c.name << ": cap faces out";
         }
     }
 }

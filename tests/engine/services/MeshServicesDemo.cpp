@@ -24,7 +24,8 @@
 using namespace engine;
 
 namespace {
-SceneObject* Shape(Scene& s, const char* name, std::shared_ptr<const Mesh> mesh, glm::vec4 colour, glm::vec3 at) {
+SceneObject* Shape(Scene& s, const char* name, std::shared_ptr<const Mesh> mesh, glm::vec4 colour,
+                   glm::vec3 at) {
     SceneObject* o = s.CreateObject(name);
     o->GetTransform().SetPosition(at);
     auto* r = o->AddComponent<MeshRenderer>();

@@ -2,10 +2,12 @@
 
 #include "engine/assets/Template.h"
 #include "engine/core/App.h"
-#include "engine/core/TypeInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/services/CameraImpulse.h"
 #include "engine/services/FollowCamera.h"
 #include "engine/services/Haptics.h"
@@ -15,9 +17,7 @@
 #include "engine/services/MeshShatter.h"
 #include "engine/services/ServiceTypes.h"
 #include "engine/services/StoreReview.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/render/Material.h"
 #include "tests/engine/core/SceneFixture.h"
 #include "tests/engine/services/TestMeshes.h"
 
@@ -192,7 +192,8 @@ TEST(FollowCamera, FollowsZoomsAndStopsWhenDisabled) {
     rig->SetEnabled(false);
     hand->GetTransform().SetPosition({4, 0, 0});
     f.Frame();
-    EXPECT_EQ(cam->GetTransform().Position(), glm::vec3(2, 1, -5)) << "a disabled rig leaves the camera alone";
+    EXPECT_EQ(cam->GetTransform().Position(), glm::vec3(2, 1, -5))
+        << "a disabled rig leaves the camera alone";
     rig->SetEnabled(true);
     Time::SetTimeScale(0);
     rig->Zoom(10, 0.2f);
@@ -232,7 +233,8 @@ TEST(ServiceTypes, TemplatesWireTheCameraRigAndImpulses) {
     auto* source = player->GetTransform().Find("Bomb")->Object().GetComponent<CameraImpulseSource>();
     ASSERT_TRUE(source);
     EXPECT_EQ(source->defaultVelocity, glm::vec3(0, 0, 1));
-    EXPECT_EQ(player->GetTransform().Find("Main Camera")->Object().GetComponent<CameraImpulseListener>()->gain, 2);
+    EXPECT_EQ(
+        player->GetTransform().Find("Main Camera")->Object().GetComponent<CameraImpulseListener>()->gain, 2);
     const MethodInfo* m = source->Type()->FindMethod("GenerateImpulse");
     ASSERT_TRUE(m) << "level events can fire the impulse";
     m->invoke(*source, {});

@@ -69,17 +69,41 @@ inline MeshData LShape() {
     }
     auto cap = [&](float z, bool flip) {
         // Three unit squares: [0,1]x[0,1], [0,1]x[1,2] and [1,2]x[0,1].
-        glm::vec3 q[2][4] = {{{0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}}, {{0, 1, z}, {1, 1, z}, {1, 2, z}, {0, 2, z}}};
+        glm::vec3 q[2][4] = {{{0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}},
+                             {{0, 1, z}, {1, 1, z}, {1, 2, z}, {0, 2, z}}};
         for (auto& r : q) {
-            if (flip) AddQuad(m, r[0], r[3], r[2], r[1]);
-            else AddQuad(m, r[0], r[1], r[2], r[3]);
+            if (flip)
+                AddQuad(m, r[0], r[3], r[2], r[1]);
+            else
+                AddQuad(m, r[0], r[1], r[2], r[3]);
         }
         glm::vec3 s[4] = {{1, 0, z}, {2, 0, z}, {2, 1, z}, {1, 1, z}};
-        if (flip) AddQuad(m, s[0], s[3], s[2], s[1]);
-        else AddQuad(m, s[0], s[1], s[2], s[3]);
+        if (flip)
+            AddQuad(m, s[0], s[3], s[2], s[1]);
+        else
+            AddQuad(m, s[0], s[1], s[2], s[3]);
     };
     cap(0, true);
     cap(1, false);
+    return m;
+}
+
+/// A square ring: a 3x3x1 slab with a 1x1 hole through it (a cut across it has a holed section).
+inline MeshData Ring() {
+    MeshData m;
+    auto wall = [&](glm::vec2 a, glm::vec2 b) { AddQuad(m, {a, 0}, {b, 0}, {b, 1}, {a, 1}); };
+    const glm::vec2 outer[12] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2},
+                                 {3, 3}, {2, 3}, {1, 3}, {0, 3}, {0, 2}, {0, 1}};
+    for (int i = 0; i < 12; ++i) wall(outer[i], outer[(i + 1) % 12]);
+    const glm::vec2 hole[4] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};  // clockwise: its walls face the hole
+    for (int i = 0; i < 4; ++i) wall(hole[i], hole[(i + 1) % 4]);
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y) {
+            if (x == 1 && y == 1) continue;
+            glm::vec2 a(x, y), b(x + 1, y), c(x + 1, y + 1), d(x, y + 1);
+            AddQuad(m, {a, 1}, {b, 1}, {c, 1}, {d, 1});
+            AddQuad(m, {a, 0}, {d, 0}, {c, 0}, {b, 0});
+        }
     return m;
 }
 

@@ -15,19 +15,41 @@ struct EaseCase {
 
 // Reference values of the standard curves at 0.5 (Penner's formulas, default overshoot and period).
 const EaseCase kCases[] = {
-    {Ease::Linear, 0.5f},          {Ease::InSine, 0.29289322f},   {Ease::OutSine, 0.70710678f},
-    {Ease::InOutSine, 0.5f},       {Ease::InQuad, 0.25f},         {Ease::OutQuad, 0.75f},
-    {Ease::InOutQuad, 0.5f},       {Ease::InCubic, 0.125f},       {Ease::OutCubic, 0.875f},
-    {Ease::InOutCubic, 0.5f},      {Ease::InQuart, 0.0625f},      {Ease::OutQuart, 0.9375f},
-    {Ease::InOutQuart, 0.5f},      {Ease::InQuint, 0.03125f},     {Ease::OutQuint, 0.96875f},
-    {Ease::InOutQuint, 0.5f},      {Ease::InExpo, 0.03125f},      {Ease::OutExpo, 0.96875f},
-    {Ease::InOutExpo, 0.5f},       {Ease::InCirc, 0.1339746f},    {Ease::OutCirc, 0.8660254f},
-    {Ease::InOutCirc, 0.5f},       {Ease::InElastic, -0.015625f}, {Ease::OutElastic, 1.015625f},
-    {Ease::InOutElastic, 0.5f},    {Ease::InBack, -0.0876975f},   {Ease::OutBack, 1.0876975f},
-    {Ease::InOutBack, 0.5f},       {Ease::InBounce, 0.234375f},   {Ease::OutBounce, 0.765625f},
+    {Ease::Linear, 0.5f},
+    {Ease::InSine, 0.29289322f},
+    {Ease::OutSine, 0.70710678f},
+    {Ease::InOutSine, 0.5f},
+    {Ease::InQuad, 0.25f},
+    {Ease::OutQuad, 0.75f},
+    {Ease::InOutQuad, 0.5f},
+    {Ease::InCubic, 0.125f},
+    {Ease::OutCubic, 0.875f},
+    {Ease::InOutCubic, 0.5f},
+    {Ease::InQuart, 0.0625f},
+    {Ease::OutQuart, 0.9375f},
+    {Ease::InOutQuart, 0.5f},
+    {Ease::InQuint, 0.03125f},
+    {Ease::OutQuint, 0.96875f},
+    {Ease::InOutQuint, 0.5f},
+    {Ease::InExpo, 0.03125f},
+    {Ease::OutExpo, 0.96875f},
+    {Ease::InOutExpo, 0.5f},
+    {Ease::InCirc, 0.1339746f},
+    {Ease::OutCirc, 0.8660254f},
+    {Ease::InOutCirc, 0.5f},
+    {Ease::InElastic, -0.015625f},
+    {Ease::OutElastic, 1.015625f},
+    {Ease::InOutElastic, 0.5f},
+    {Ease::InBack, -0.0876975f},
+    {Ease::OutBack, 1.0876975f},
+    {Ease::InOutBack, 0.5f},
+    {Ease::InBounce, 0.234375f},
+    {Ease::OutBounce, 0.765625f},
     {Ease::InOutBounce, 0.5f},
     // Flash, two flashes by default: the first flash peaks at the middle, halfway settled onto its base.
-    {Ease::Flash, 0.75f},          {Ease::InFlash, 0.625f},       {Ease::OutFlash, 0.875f},
+    {Ease::Flash, 0.75f},
+    {Ease::InFlash, 0.625f},
+    {Ease::OutFlash, 0.875f},
     {Ease::InOutFlash, 0.75f},
 };
 
@@ -56,7 +78,8 @@ TEST(Ease, ParametersShapeBackElasticAndFlash) {
     EXPECT_NEAR(Evaluate(Ease::Flash, 1.0f / 3, 3, 0), 1.0f / 3 + (1 - 1.0f / 3) * (2.0f / 3), 1e-5f);
     EXPECT_NEAR(Evaluate(Ease::Flash, 2.0f / 3, 3, 0), 2.0f / 3 - 2.0f / 3 / 3, 1e-5f);
     // A larger period settles sooner, closer to the line.
-    EXPECT_LT(std::abs(Evaluate(Ease::Flash, 0.5f, 2, 4) - 0.5f), std::abs(Evaluate(Ease::Flash, 0.5f, 2, 1) - 0.5f));
+    EXPECT_LT(std::abs(Evaluate(Ease::Flash, 0.5f, 2, 4) - 0.5f),
+              std::abs(Evaluate(Ease::Flash, 0.5f, 2, 1) - 0.5f));
 }
 
 TEST(Ease, TemplatesNameEveryEaseAndTweenEnum) {

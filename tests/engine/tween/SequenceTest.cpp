@@ -24,7 +24,8 @@ TEST(Sequence, ThrowWindUpPauseAndSwingEndsAfterThirtySevenHundredths) {
         .AppendInterval(0.05f)
         .Append(Tweens::Move(hand, carry, 0.12f).SetEase(Ease::InCubic))
         .Insert(0, Tweens::Float(0, 1, 0.2f, [&](float v) { pitch = -70 * v; }).SetEase(Ease::OutCubic))
-        .Insert(0.25f, Tweens::Float(0, 1, 0.12f, [&](float v) { pitch = 70 * v - 70; }).SetEase(Ease::InCubic))
+        .Insert(0.25f,
+                Tweens::Float(0, 1, 0.12f, [&](float v) { pitch = 70 * v - 70; }).SetEase(Ease::InCubic))
         .OnComplete([&] { doneAt = Time::FixedSeconds(); });
     s.SetUpdate(UpdateType::Fixed);
     EXPECT_NEAR(s.Duration(), 0.37f, 1e-6f);

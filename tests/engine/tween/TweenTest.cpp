@@ -65,15 +65,16 @@ TEST_F(TweenTest, LoopEndValues) {
         float end;
     };
     const Case cases[] = {
-        {LoopType::Restart, 2, 1}, {LoopType::Yoyo, 2, 0},        {LoopType::Yoyo, 3, 1},
+        {LoopType::Restart, 2, 1},     {LoopType::Yoyo, 2, 0},        {LoopType::Yoyo, 3, 1},
         {LoopType::Incremental, 3, 3}, {LoopType::Incremental, 1, 1},
     };
     for (const auto& c : cases) {
         float value = -1;
         int completions = 0;
-        Tween t = Tweens::Float(0, 1, 0.1f, [&](float v) { value = v; })
-                      .SetLoops(c.loops, c.type)
-                      .OnComplete([&] { ++completions; });
+        Tween t =
+            Tweens::Float(0, 1, 0.1f, [&](float v) { value = v; }).SetLoops(c.loops, c.type).OnComplete([&] {
+                ++completions;
+            });
         f.Simulate(0.1f * c.loops + 0.05f);
         EXPECT_FLOAT_EQ(value, c.end) << "loop type " << static_cast<int>(c.type) << " x" << c.loops;
         EXPECT_EQ(completions, 1);
@@ -83,7 +84,9 @@ TEST_F(TweenTest, LoopEndValues) {
 
 TEST_F(TweenTest, YoyoRunsBackwardsThroughTheEaseAndEndlessLoopsKeepGoing) {
     float value = 0;
-    Tween t = Tweens::Float(0, 1, 0.2f, [&](float v) { value = v; }).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    Tween t = Tweens::Float(0, 1, 0.2f, [&](float v) { value = v; })
+                  .SetEase(Ease::Linear)
+                  .SetLoops(-1, LoopType::Yoyo);
     f.Simulate(0.3f);  // half way back
     EXPECT_NEAR(value, 0.5f, 0.02f);
     f.Simulate(10.0f);
@@ -129,6 +132,20 @@ TEST_F(TweenTest, StaleHandlesStayDeadWhenTheirSlotIsReused) {
     f.Simulate(0.5f);
     EXPECT_TRUE(second.IsActive());
     EXPECT_GT(b, 0.3f);
+}
+
+TEST(TweenHandles, OutliveTheirScene) {
+    Tween survivor;
+    {
+        SceneFixture f;
+        Transform& t = f.scene->CreateObject("T")->GetTransform();
+        survivor = Tweens::Move(t, {1, 0, 0}, 1.0f);
+        f.Frame();
+        EXPECT_TRUE(survivor.IsActive());
+    }
+    EXPECT_FALSE(survivor.IsActive());
+    survivor.Kill(true);  // the system is gone: nothing to touch, no crash
+    EXPECT_EQ(survivor.Duration(), 0);
 }
 
 TEST_F(TweenTest, KillAndCompleteEveryTweenOfATarget) {
@@ -177,10 +194,13 @@ TEST_F(TweenTest, UpdateTypesUnderTimeScaleZero) {
 TEST_F(TweenTest, PhysicsStepTweensAdvanceOnlyInPhysicsSteps) {
     float value = 0;
     std::vector<bool> inStep;
-    Tweens::Float(0, 1, 0.1f, [&](float v) {
-        value = v;
-        inStep.push_back(Time::InFixedStep());
-    }).SetEase(Ease::Linear).SetUpdate(UpdateType::Fixed);
+    Tweens::Float(0, 1, 0.1f,
+                  [&](float v) {
+                      value = v;
+                      inStep.push_back(Time::InFixedStep());
+                  })
+        .SetEase(Ease::Linear)
+        .SetUpdate(UpdateType::Fixed);
     f.Frame(0.01f);  // no physics step yet
     EXPECT_EQ(value, 0);
     f.Frame(0.01f);
