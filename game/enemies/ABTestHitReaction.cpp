@@ -33,8 +33,8 @@ bool ABTestHitReaction::TryHitAction(const std::shared_ptr<const engine::Materia
     return !color.empty() && hasReaction && hasReaction(color);
 }
 
-engine::Routine ABTestHitReaction::ApplyABTestHitReaction(engine::Transform& chest,
-                                                         const std::shared_ptr<const engine::Material>& bodyMaterial) {
+engine::Routine ABTestHitReaction::ApplyABTestHitReaction(
+    engine::Transform& chest, const std::shared_ptr<const engine::Material>& bodyMaterial) {
     std::string color = ColorOf(bodyMaterial.get());
     if (playReaction) playReaction(color, chest);
     co_return;

@@ -22,7 +22,7 @@ class EnemyParent;
 class Level;
 
 class ABTestHitReaction : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     void Init(EnemyParent& ep, Level& level, Enemy& enemy);
@@ -40,7 +40,7 @@ public:
     std::function<bool(const std::string& color)> hasReaction;
     std::function<void(const std::string& color, engine::Transform& chest)> playReaction;
 
-private:
+  private:
     engine::Ref<Enemy> enemy_;
     engine::Ref<Level> level_;
     int grabs_ = 0, throws_ = 0;

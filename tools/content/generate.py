@@ -79,8 +79,6 @@ def write_materials():
     material("Barrel", (0.85, 0.30, 0.22))
     material("Metal", (0.65, 0.68, 0.72))
     material("Crate", (0.88, 0.66, 0.36))
-    material("Effect_Hit", (1.0, 0.95, 0.6), "Particles", alpha=0.9, extra={"blend": "Additive"})
-    material("Effect_Dust", (1.0, 1.0, 1.0), "Particles", alpha=0.6)
 
 
 # --- meshes --------------------------------------------------------------------------------------
@@ -272,7 +270,7 @@ def hand_template(name="HandPunch", skin="Materials/HandSkin", sleeve="Materials
             node("Cuff", components=[mesh_renderer(mesh_path("Hand_Cuff"), "Materials/HandCuff")]),
             node("Sleeve", components=[mesh_renderer(mesh_path("Hand_Sleeve"), sleeve)]),
         ])
-    body = node("Hand", position=(0.55, -0.62, 1.7), rotation=(0, 0, 0), layer="Player", components=[
+    body = node("Hand", position=(0.45, -0.5, 1.8), rotation=(0, 180, 0), layer="Player", components=[
         rigidbody(mass=5.0, kinematic=True, gravity=False),
         sphere_collider(0.34),
         animator("Animations/HandController"),
@@ -282,7 +280,7 @@ def hand_template(name="HandPunch", skin="Materials/HandSkin", sleeve="Materials
         audio_source("Sounds/Punch", 1.0),
     ], children=[visual])
     points = [
-        node("RestPoint", position=(0.55, -0.62, 1.7)),
+        node("RestPoint", position=(0.45, -0.5, 1.8)),
         node("CarryPoint", position=(0.15, 0.55, 3.0)),
         node("WindUpPoint", position=(0.95, 0.95, 1.1)),
         node("PullBackPoint", position=(0.7, 0.9, 1.2)),
@@ -338,22 +336,6 @@ def crosshair_template():
     ])
 
 
-def hit_effect_template():
-    """The common hit effect: a burst of bright sparks and a puff, gone after half a second."""
-    sparks = {"type": "ParticleSystem", "material": asset("Materials/Effect_Hit"), "duration": 0.5, "looping": False,
-              "playOnAwake": True, "maxParticles": 40, "startLifetime": [0.25, 0.45], "startSpeed": [4, 9],
-              "startSize": [0.12, 0.3], "startColor": [1, 0.95, 0.55, 1], "colorOverLifetimeStart": [1, 1, 1, 1],
-              "colorOverLifetimeEnd": [1, 0.6, 0.2, 0], "sizeOverLifetimeEnd": 0.2, "gravityModifier": 0.6,
-              "drag": 2, "rateOverTime": 0, "bursts": [{"time": 0, "count": 18}], "shape": "Sphere",
-              "shapeRadius": 0.1, "stopAction": "Deactivate"}
-    puff = {"type": "ParticleSystem", "material": asset("Materials/Effect_Dust"), "duration": 0.5, "looping": False,
-            "playOnAwake": True, "maxParticles": 10, "startLifetime": [0.3, 0.5], "startSpeed": [0.5, 1.5],
-            "startSize": [0.4, 0.7], "startColor": [1, 1, 1, 0.8], "colorOverLifetimeEnd": [1, 1, 1, 0],
-            "sizeOverLifetimeEnd": 1.8, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}], "shape": "Sphere",
-            "shapeRadius": 0.15}
-    return node("HitEffect_A", components=[sparks], children=[node("Puff", components=[puff])])
-
-
 def main():
     write_materials()
     write_meshes()
@@ -366,13 +348,8 @@ def main():
     write_json("Templates/Crate.json", crate_template())
     write_json("Templates/Crosshair.json", crosshair_template())
     write_json("Hands/HandPunch.json", hand_template())
-    write_json("Effects/HitEffect_A.json", hit_effect_template())
     import levels
-    names = levels.generate(write_json)
-    # The level tables the A/B test picks from; each line is a path below "Levels/".
-    for table in ("LevelTable_A", "LevelTable_B"):
-        with open(out(f"LevelTables/{table}.txt"), "w") as f:
-            f.write("\n".join(names) + "\n")
+    levels.generate(write_json)
 
 
 if __name__ == "__main__":
