@@ -97,18 +97,16 @@ def write_meshes():
         meshes.write(out(f"Meshes/Enemy_{name}.mesh.json"), meshes.MeshBuilder().chamfer_box(size, centre, 0.4))
     meshes.write(out("Meshes/EyeWhite.mesh.json"), meshes.MeshBuilder().disc(0.075, 0.02, 14))
     meshes.write(out("Meshes/EyePupil.mesh.json"), meshes.MeshBuilder().disc(0.04, 0.02, 10))
-    # Hand: palm, finger segments, thumb, forearm with sleeve and cuff. Authored with the knuckles
+    # Hand: palm, finger segments, thumb, a forearm slimmer than the fist and a cuff. Authored with the knuckles
     # towards +Z (the punch direction) and the forearm trailing back towards the camera.
     meshes.write(out("Meshes/Hand_Palm.mesh.json"), meshes.MeshBuilder().chamfer_box((0.46, 0.30, 0.36), (0, 0, 0), 0.35))
     meshes.write(out("Meshes/Hand_Finger1.mesh.json"), meshes.MeshBuilder().chamfer_box((0.1, 0.11, 0.16), (0, 0, 0.07), 0.45))
     meshes.write(out("Meshes/Hand_Finger2.mesh.json"), meshes.MeshBuilder().chamfer_box((0.095, 0.10, 0.14), (0, 0, 0.06), 0.45))
     meshes.write(out("Meshes/Hand_Thumb.mesh.json"), meshes.MeshBuilder().chamfer_box((0.12, 0.11, 0.22), (0, 0, 0.09), 0.45))
     meshes.write(out("Meshes/Hand_Forearm.mesh.json"),
-                 meshes.MeshBuilder().chamfer_box((0.30, 0.26, 0.9), (0, 0, -0.62), 0.3))
-    meshes.write(out("Meshes/Hand_Sleeve.mesh.json"),
-                 meshes.MeshBuilder().chamfer_box((0.40, 0.36, 0.8), (0, 0, -1.25), 0.3))
+                 meshes.MeshBuilder().chamfer_box((0.26, 0.24, 0.9), (0, 0, -0.62), 0.3, taper=1.0))
     meshes.write(out("Meshes/Hand_Cuff.mesh.json"),
-                 meshes.MeshBuilder().chamfer_box((0.42, 0.38, 0.12), (0, 0, -0.86), 0.3))
+                 meshes.MeshBuilder().chamfer_box((0.32, 0.30, 0.12), (0, 0, -0.95), 0.3))
     meshes.write(out("Meshes/Crosshair.mesh.json"), meshes.MeshBuilder().ring(0.22, 0.3, 0.02, 28))
     meshes.write(out("Meshes/CrosshairDot.mesh.json"), meshes.MeshBuilder().disc(0.06, 0.02, 12))
     meshes.write(out("Meshes/UnitCube.mesh.json"), meshes.MeshBuilder().chamfer_box((1, 1, 1), (0, 0, 0), 0.06))
@@ -163,7 +161,12 @@ def write_clips():
 # --- templates -----------------------------------------------------------------------------------
 
 def grab_point_template():
-    body = lambda: rigidbody(mass=1.0, drag=0.3, angular_drag=0.3, gravity=True)
+    def body():
+        # The grab point sits between the kinematic hand and a heavy ragdoll: extra solver passes keep
+        # its joints stiff while the hand carries everything at speed.
+        b = rigidbody(mass=3.0, drag=0.3, angular_drag=0.3, gravity=True)
+        b["solverIterations"] = 40
+        return b
     return node("GrabPoint", components=[{
         "type": "GrabPoint",
         "topPoint": ref("Top", "RigidBody"), "topJoint": ref("Top", "FixedJoint"),
@@ -187,7 +190,9 @@ def enemy_template():
 
     def bone_node(name):
         _, parent, pos, size, centre, mass, limits = by_name[name]
-        comps = [rigidbody(mass=mass * 3.0, drag=0.05, angular_drag=0.3, freeze="FreezeAll"),
+        bone_body = rigidbody(mass=mass * 3.0, drag=0.2, angular_drag=0.8, freeze="FreezeAll")
+        bone_body["solverIterations"] = 20
+        comps = [bone_body,
                  box_collider([s * 0.95 for s in size], centre)]
         if limits:
             lo, hi, s1, s2 = limits
@@ -252,7 +257,7 @@ def enemy_template():
     ])
 
 
-def hand_template(name="HandPunch", skin="Materials/HandSkin", sleeve="Materials/HandSleeve"):
+def hand_template(name="HandPunch", skin="Materials/HandSkin"):
     fingers = []
     parts = [{"bone": ref("Hand/hand"), "mesh": asset(mesh_path("Hand_Palm"))}]
     for k, f in enumerate(clips.FINGERS):
@@ -268,7 +273,6 @@ def hand_template(name="HandPunch", skin="Materials/HandSkin", sleeve="Materials
         children=fingers + [
             node("Arm", components=[mesh_renderer(mesh_path("Hand_Forearm"), skin)]),
             node("Cuff", components=[mesh_renderer(mesh_path("Hand_Cuff"), "Materials/HandCuff")]),
-            node("Sleeve", components=[mesh_renderer(mesh_path("Hand_Sleeve"), sleeve)]),
         ])
     body = node("Hand", position=(0.45, -0.5, 1.8), rotation=(0, 180, 0), layer="Player", components=[
         rigidbody(mass=5.0, kinematic=True, gravity=False),
@@ -281,7 +285,7 @@ def hand_template(name="HandPunch", skin="Materials/HandSkin", sleeve="Materials
     ], children=[visual])
     points = [
         node("RestPoint", position=(0.45, -0.5, 1.8)),
-        node("CarryPoint", position=(0.15, 0.55, 3.0)),
+        node("CarryPoint", position=(0.1, 0.25, 4.2)),
         node("WindUpPoint", position=(0.95, 0.95, 1.1)),
         node("PullBackPoint", position=(0.7, 0.9, 1.2)),
         node("ThrowPoint", position=(0.2, 0.3, 3.2)),
