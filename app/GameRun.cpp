@@ -1,12 +1,18 @@
 #include "app/GameRun.h"
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/platform/HeadlessDriver.h"
+#include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/ServiceTypes.h"
 #include "engine/ui/UiSystem.h"
@@ -16,19 +22,26 @@
 #include "game/gimmicks/GimmickTypes.h"
 #include "game/player/Player.h"
 #include "game/progression/ProgressionTypes.h"
+#include "kit/AdKeysPrototype.h"
 #include "kit/KitTypes.h"
+#include "kit/LocalAdMediation.h"
+#include "kit/sound/SoundTypes.h"
+#ifdef FISTFUL_WITH_BOT
 #include "tools/AutoplayBot.h"
+#endif
 
 namespace app {
 
 void RegisterGameTypes() {
-    engine::RegisterAnimTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterRenderTypes();
     engine::RegisterUiTypes();
+    engine::RegisterAnimTypes();
     engine::RegisterAudioTypes();
     engine::RegisterServiceTypes();
     kit::RegisterKitTypes();
+    kit::RegisterKitSoundTypes();
+    kit::AdKeys::Register<kit::AdKeysPrototype>("AdKeysPrototype");
     game::RegisterFlowTypes();
     game::RegisterProgressionTypes();
     game::RegisterPlayerTypes();
@@ -36,36 +49,78 @@ void RegisterGameTypes() {
     game::RegisterGimmickTypes();
 }
 
-struct GameRun::State {
+namespace {
+
+// Frames allowed per requested cycle when --frames is not given: a minute at 60 frames a second.
+constexpr int64_t kFramesPerCycle = 3600;
+
+std::string CycleLine(const game::CycleResult& r) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", r.seconds);
+    return "level " + std::to_string(r.level) + " " + game::CycleOutcomeName(r.outcome) +
+           " kills=" + std::to_string(r.kills) + " t=" + seconds;
+}
+
+}  // namespace
+
+int RunGame(engine::Scene& scene, const Options& options) {
+    kit::AdsMode ads;
+    if (!options.ads.empty() && kit::LocalAdMediation::ParseMode(options.ads, ads))
+        kit::LocalAdMediation::SetDefaultMode(ads);
+
     int cycles = 0;
-    int wanted = -1;
-    engine::Ref<game::Main> main;
-};
-
-GameRun::GameRun(engine::Scene& scene, const Options& options) : state_(std::make_shared<State>()) {
-    state_->wanted = options.levels ? *options.levels : -1;
     game::Main* main = scene.FindObjectOfType<game::Main>(true);
-    if (!main) return;
-    state_->main = main;
-    std::weak_ptr<State> weak = state_;
-    main->OnCycleEnded.Add([weak](const game::CycleResult& r) {
-        auto s = weak.lock();
-        if (!s) return;
-        ++s->cycles;
-        std::printf("level %d %s kills=%d t=%.2f\n", r.level, game::CycleOutcomeName(r.outcome), r.kills,
-                    r.seconds);
-        std::fflush(stdout);
-    });
+    if (main) {
+        main->OnCycleEnded.Add([&cycles](const game::CycleResult& r) {
+            ++cycles;
+            std::printf("%s\n", CycleLine(r).c_str());
+            std::fflush(stdout);
+        });
+    } else if (options.levels) {
+        engine::Log::Error("fistful: --levels needs the game driver (Main) in Scenes/Main");
+        return 3;
+    }
+#ifdef FISTFUL_WITH_BOT
     if (options.autoplay) scene.CreateObject("AutoplayBot")->AddComponent<tools::AutoplayBot>();
+#else
+    if (options.autoplay) engine::Log::Warning("fistful: --autoplay needs the tools folder; nobody plays");
+#endif
+    auto done = [&] {
+        if (options.levels && cycles >= *options.levels) return true;
+        return main && main->Stopped();
+    };
+
+    int64_t frames = options.frames     ? *options.frames
+                     : options.levels   ? *options.levels * kFramesPerCycle
+                     : options.headless ? 600
+                                        : -1;
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.headless = options.headless;
+    std::string error;
+    int code = 0;
+    if (auto window = engine::Window::Create(windowOptions, &error)) {
+        engine::FrameLoopOptions loop;
+        loop.frames = static_cast<int>(frames);
+        loop.fixedDt = options.dtGiven || options.headless ? options.dt : 0;
+        loop.screenshot = options.screenshot;
+        code = engine::RunFrameLoop(*window, loop, done);
+    } else {
+        // No display and no offscreen context: the game still runs, unrendered.
+        engine::Log::Warning("fistful: no window (" + error + "); running without rendering");
+        engine::HeadlessDriver driver(scene, options.dt);
+        driver.Run(static_cast<int>(frames), done);
+        engine::App::OnQuit().Invoke();
+    }
+    if (main && main->Stopped()) return 3;
+    if (options.levels && cycles < *options.levels) {
+        engine::Log::Error("fistful: only " + std::to_string(cycles) + " of " +
+                           std::to_string(*options.levels) + " level cycles finished in " +
+                           std::to_string(frames) + " frames");
+        return 3;
+    }
+    return code;
 }
-
-GameRun::~GameRun() = default;
-
-bool GameRun::Finished() const {
-    if (state_->wanted >= 0 && state_->cycles >= state_->wanted) return true;
-    return state_->main && state_->main->Stopped();
-}
-
-int GameRun::CyclesFinished() const { return state_->cycles; }
 
 }  // namespace app

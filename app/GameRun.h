@@ -1,8 +1,8 @@
 #pragma once
-// GameRun: what the executable adds to the main scene for a run: the level lines it prints, the stop
-// after --levels cycles, and the autoplay bot.
-
-#include <memory>
+// GameRun: the game's part of the executable: registers every folder's types and runs the loaded
+// main scene on a window (offscreen with --headless), printing one line per finished level cycle:
+//   level <n> <completed|failed|retry|showcase> kills=<k> t=<s>
+// With --levels N the run ends after N cycles; it fails when the frames run out first.
 
 #include "app/Options.h"
 
@@ -12,21 +12,11 @@ class Scene;
 
 namespace app {
 
-/// Registers the kit's and the game's component types (after the engine's).
+/// Registers the component and asset types of the engine, the kit and the game.
 void RegisterGameTypes();
 
-class GameRun {
-  public:
-    /// Hooks into the scene's game driver (when there is one) and adds the bot for --autoplay.
-    GameRun(engine::Scene& scene, const Options& options);
-    ~GameRun();
-    /// True once --levels cycles have finished or the driver stopped for good.
-    bool Finished() const;
-    int CyclesFinished() const;
-
-  private:
-    struct State;
-    std::shared_ptr<State> state_;
-};
+/// Runs `scene` (already built from Scenes/Main) to the end the options ask for. Returns the exit code:
+/// 0, or 1 when the screenshot could not be written, or 3 when --levels cycles did not all finish.
+int RunGame(engine::Scene& scene, const Options& options);
 
 }  // namespace app

@@ -10,6 +10,9 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "kit/KitStartup.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -42,6 +45,7 @@ void ApplyOptions(const Options& o) {
     uint64_t seed =
         o.seed ? *o.seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     engine::Random::InitState(seed);
+    if (std::string error = kit::SetAdsMode(o.ads); !error.empty()) engine::Log::Error("fistful: " + error);
     if (o.dev) engine::Log::Info("fistful: seed " + std::to_string(seed) + " (repeat the run with --seed)");
 
     std::filesystem::path root = o.assets.empty() ? DefaultAssetRoot() : std::filesystem::path(o.assets);
@@ -51,7 +55,12 @@ void ApplyOptions(const Options& o) {
         engine::Log::Warning("fistful: no resource root at " + root.string() + "; running without assets");
 }
 
-void RegisterTypes() { engine::RegisterAssetTypes(); }
+void RegisterTypes() {
+    engine::RegisterAssetTypes();
+    kit::RegisterKit();
+    engine::RegisterRenderTypes();
+    engine::RegisterUiTypes();
+}
 
 int FramesToRun(const Options& o) { return o.frames ? *o.frames : 600; }
 

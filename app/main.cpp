@@ -1,8 +1,6 @@
 // fistful: the game executable. Start-up steps live in Startup.cpp; this file wires them in order.
 
 #include <cstdio>
-#include <limits>
-#include <memory>
 
 #include "app/GameRun.h"
 #include "app/Options.h"
@@ -30,7 +28,9 @@ int main(int argc, char** argv) {
     }
     app::ApplyOptions(options);
     app::RegisterTypes();
+#if FISTFUL_WITH_GAME
     app::RegisterGameTypes();
+#endif
 
     engine::Scene scene("Main");
     if (engine::Resources::FileOf<engine::Template>("Scenes/Main")) {
@@ -42,30 +42,36 @@ int main(int argc, char** argv) {
         if (options.dev) engine::Log::Info("fistful: loaded Scenes/Main");
     }
 
-    app::GameRun run(scene, options);
+#if FISTFUL_WITH_GAME
+    int code = app::RunGame(scene, options);
+#else
+    int code = 0;
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.headless = options.headless;
     std::string windowError;
-    std::unique_ptr<engine::Window> window = engine::Window::Create(windowOptions, &windowError);
-    // --levels runs until that many cycles have finished (frames only cap it when given).
-    int frames = options.levels && !options.frames ? -1 : static_cast<int>(app::FramesToRun(options));
+    auto window = engine::Window::Create(windowOptions, &windowError);
+    if (!window && !options.headless) {
+        engine::Log::Error("fistful: " + windowError);
+        return 1;
+    }
     if (window) {
         engine::FrameLoopOptions loop;
-        loop.frames = frames;
+        // Windowed runs go on until the window closes unless --frames says otherwise.
+        loop.frames = options.headless || options.frames ? static_cast<int>(app::FramesToRun(options)) : -1;
         loop.fixedDt = options.headless || options.dtGiven ? options.dt : 0;
         loop.screenshot = options.screenshot;
-        int status = engine::RunFrameLoop(*window, loop, [&run] { return run.Finished(); });
-        if (engine::Preferences::Dirty() && !engine::Preferences::Save()) return 1;
-        return status;
+        if (engine::RunFrameLoop(*window, loop) != 0) return 1;
+    } else {
+        // No GL at all (not even offscreen): the simulation still runs, without pictures.
+        engine::Log::Warning("fistful: no GL context (" + windowError + "); running without rendering");
+        if (!options.screenshot.empty()) engine::Log::Warning("fistful: --screenshot needs a GL context; none written");
+        engine::HeadlessDriver driver(scene, options.dt);
+        driver.Run(static_cast<int>(app::FramesToRun(options)));
+        engine::App::OnQuit().Invoke();
     }
-    engine::Log::Warning("fistful: no window (" + windowError + "); running the frames without rendering");
-    if (!options.screenshot.empty()) engine::Log::Warning("fistful: --screenshot needs the renderer; none written");
-    engine::HeadlessDriver driver(scene, options.dt);
-    driver.Run(frames < 0 ? std::numeric_limits<int>::max() : frames, [&run] { return run.Finished(); });
-
-    engine::App::OnQuit().Invoke();
+#endif
     if (engine::Preferences::Dirty() && !engine::Preferences::Save()) return 1;
-    return 0;
+    return code;
 }

@@ -1,11 +1,25 @@
 #include "kit/DebugText.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
-#include "kit/KitUi.h"
+#include "engine/ui/RectTransform.h"
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
 
 namespace kit {
 
 const engine::TypeInfo* DebugText::Type() const { return engine::TypeOf<DebugText>(); }
+
+void DebugText::Awake() {
+    Graphic::Awake();
+    raycastTarget = false;
+    if (!fontTexture) fontTexture = SystemFontTexture();
+}
 
 void DebugText::SetText(std::string text) {
     if (text == text_ && !glyphs_.empty()) return;
@@ -32,10 +46,79 @@ std::vector<DebugText::Quad> DebugText::Layout(const std::string& text, float ch
     return quads;
 }
 
-void DebugText::SetVisible(bool visible) { visible_ = visible; }
+std::shared_ptr<const engine::Texture> DebugText::SystemFontTexture() {
+    static std::shared_ptr<const engine::Texture> texture = [] {
+        constexpr int kCellW = 16, kCellH = 32, kW = kCellW * 16, kH = kCellH * 16;
+        std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4, 0);
+        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+        // Cell 0 (a code never drawn) is solid: the background samples it.
+        for (int y = 0; y < kCellH; ++y)
+            for (int x = 0; x < kCellW; ++x) rgba[(static_cast<size_t>(y) * kW + x) * 4 + 3] = 255;
+        const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+        std::ifstream in(file, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+        stbtt_fontinfo font;
+        if (bytes.empty() ||
+            !stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+            engine::Log::Error(std::string("DebugText: cannot read ") + file +
+                               "; install fonts-dejavu-core. Debug text draws as blocks.");
+            for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        } else {
+            const float scale = stbtt_ScaleForPixelHeight(&font, kCellH * 0.8f);
+            int ascent = 0, descent = 0, gap = 0;
+            stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+            const int baseline = static_cast<int>(kCellH * 0.1f + ascent * scale);
+            for (int code = 33; code < 256; ++code) {
+                if (code >= 127 && code < 161) continue;  // control range of Latin-1
+                int x0, y0, x1, y1;
+                stbtt_GetCodepointBitmapBox(&font, code, scale, scale, &x0, &y0, &x1, &y1);
+                int advance = 0, bearing = 0;
+                stbtt_GetCodepointHMetrics(&font, code, &advance, &bearing);
+                const int cellX = (code % 16) * kCellW, cellY = (code / 16) * kCellH;
+                const int left = cellX + (kCellW - static_cast<int>(advance * scale)) / 2 + x0;
+                unsigned char glyph[kCellW * 2 * kCellH * 2] = {};
+                const int gw = std::min(x1 - x0, kCellW * 2), gh = std::min(y1 - y0, kCellH * 2);
+                if (gw <= 0 || gh <= 0) continue;
+                stbtt_MakeCodepointBitmap(&font, glyph, gw, gh, gw, scale, scale, code);
+                for (int y = 0; y < gh; ++y) {
+                    for (int x = 0; x < gw; ++x) {
+                        int px = left + x, py = cellY + baseline + y0 + y;
+                        if (px < cellX || px >= cellX + kCellW || py < cellY || py >= cellY + kCellH)
+                            continue;
+                        rgba[(static_cast<size_t>(py) * kW + px) * 4 + 3] = glyph[y * gw + x];
+                    }
+                }
+            }
+        }
+        auto t = std::make_shared<engine::Texture>(kW, kH, std::move(rgba), "DebugFont");
+        t->filterMode = engine::FilterMode::Bilinear;
+        return std::shared_ptr<const engine::Texture>(t);
+    }();
+    return texture;
+}
 
-void DebugText::LateUpdate() {
-    if (visible_ && KitUi::drawDebugText) KitUi::drawDebugText(*this);
+std::shared_ptr<const engine::Texture> DebugText::MainTexture() const {
+    return fontTexture ? fontTexture : SystemFontTexture();
+}
+
+void DebugText::OnPopulateMesh(engine::VertexHelper& vh) {
+    auto* rt = GetRectTransform();
+    if (!rt) return;
+    const glm::vec4 r = rt->Rect();  // x, y (bottom-left), width, height
+    auto vert = [](float x, float y, glm::vec2 uv, glm::vec4 c) {
+        return engine::UIVertex{{x, y, 0}, c, uv};
+    };
+    const glm::vec2 solid(0.5f / 16, 1 - 0.5f / 16);  // the middle of cell 0
+    vh.AddQuad(vert(r.x, r.y, solid, backGroundColor), vert(r.x, r.y + r.w, solid, backGroundColor),
+               vert(r.x + r.z, r.y + r.w, solid, backGroundColor),
+               vert(r.x + r.z, r.y, solid, backGroundColor));
+    const float top = r.y + r.w;
+    for (const Quad& q : glyphs_) {
+        const float x0 = r.x + q.min.x, x1 = r.x + q.max.x, y0 = top - q.max.y, y1 = top - q.min.y;
+        const float u0 = q.uvMin.x, u1 = q.uvMax.x, vTop = 1 - q.uvMin.y, vBottom = 1 - q.uvMax.y;
+        vh.AddQuad(vert(x0, y0, {u0, vBottom}, color), vert(x0, y1, {u0, vTop}, color),
+                   vert(x1, y1, {u1, vTop}, color), vert(x1, y0, {u1, vBottom}, color));
+    }
 }
 
 }  // namespace kit

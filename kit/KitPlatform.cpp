@@ -5,8 +5,10 @@
 #include "engine/assets/Preferences.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/RenderSettings.h"
 
 namespace kit {
 namespace {
@@ -64,6 +66,16 @@ KeyValueStore& KitPlatform::Preferences() {
     if (!PreferencesSlot()) PreferencesSlot() = std::make_shared<EnginePreferencesStore>();
     return *PreferencesSlot();
 }
+
+std::function<void(const UrpAsset&, int, int)> KitPlatform::applyRenderQuality = [](const UrpAsset& asset,
+                                                                                    int width, int) {
+    const int screenWidth = engine::App::ScreenWidth();
+    engine::RenderSettings::SetRenderScale(screenWidth > 0 ? static_cast<float>(width) / screenWidth : 1.0f);
+    engine::RenderSettings::SetMsaa(asset.msaaSampleCount);
+    engine::RenderSettings::SetShadowCascades(asset.shadowCascadeCount);
+    engine::RenderSettings::SetShadowDistance(asset.shadowDistance);
+    engine::RenderSettings::SetShadowMapSize(asset.mainLightShadowmapResolution);
+};
 
 std::function<void()> KitPlatform::unloadUnusedAssets = [] { engine::Resources::UnloadUnused(); };
 

@@ -69,8 +69,9 @@ struct KitPlatform {
     static void SetPreferences(std::shared_ptr<KeyValueStore> store);
 
     /// Makes `asset` the active render quality with a back buffer of width x height pixels out of the
-    /// native screen's size (the renderer turns the ratio into its render scale).
-    static inline std::function<void(const UrpAsset& asset, int width, int height)> applyRenderQuality;
+    /// native screen's size. Default: the renderer's settings, the size becoming its 3D render scale
+    /// (the UI stays at screen size).
+    static std::function<void(const UrpAsset& asset, int width, int height)> applyRenderQuality;
     /// The app store's in-app review request, run to its end.
     static inline std::function<engine::Routine()> requestStoreReview;
     /// Re-applies the audio output configuration after a full-screen advertisement.

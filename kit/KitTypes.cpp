@@ -2,13 +2,16 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Reflection.h"
+#include "engine/ui/Graphic.h"
 #include "kit/AdService.h"
 #include "kit/AdjustWrapper.h"
 #include "kit/CpiTestKit.h"
+#include "kit/DebugMenu.h"
 #include "kit/DebugText.h"
 #include "kit/FpsView.h"
 #include "kit/HiddenCommand.h"
 #include "kit/LevelComplete.h"
+#include "kit/LocalAdOverlay.h"
 #include "kit/SystemService.h"
 #include "kit/sound/SoundManager.h"
 #include "kit/sound/SoundTypes.h"
@@ -87,6 +90,8 @@ void RegisterKitTypes() {
     engine::TypeBuilder<CpiTestKitLauncher>("CpiTestKitLauncher");
     engine::TypeBuilder<HiddenCommand>("HiddenCommand").Field("accessCode", &HiddenCommand::accessCode);
     engine::TypeBuilder<DebugText>("DebugText")
+        .Base<engine::Graphic>()
+        .Field("fontTexture", &DebugText::fontTexture)
         .Field("backGroundColor", &DebugText::backGroundColor)
         .Field("charWidth", &DebugText::charWidth)
         .Field("charSpace", &DebugText::charSpace)
@@ -112,6 +117,8 @@ void RegisterKitTypes() {
         .Field("checkLoadStateInterval", &AdService::checkLoadStateInterval)
         .Field("emergencyNextButton", &AdService::emergencyNextButton)
         .Method("OnEmergencyNextButton", &AdService::OnEmergencyNextButton);
+    engine::TypeBuilder<DebugMenu>("DebugMenu");
+    engine::TypeBuilder<LocalAdOverlay>("LocalAdOverlay").Field("adService", &LocalAdOverlay::adService);
     engine::TypeBuilder<SystemService>("SystemService")
         .Field("reviewRequestTimeInSeconds", &SystemService::reviewRequestTimeInSeconds)
         .CustomField("resolutionSettings", ReadResolutionSettings)

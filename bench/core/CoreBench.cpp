@@ -110,22 +110,37 @@ void BM_Instantiate500NodesNested(benchmark::State& state) {
 }
 BENCHMARK(BM_Instantiate500NodesNested)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-/// One frame (Tick) of `objects` x `perObject` components whose Update does nothing.
+/// One frame (Tick) of `total` components, `perObject` on each object, objects `depth` levels below a
+/// root (depth 0: roots), all with Update doing nothing.
 void BM_FrameOfEmptyUpdates(benchmark::State& state) {
     Time::Reset();
     Time::SetDeterministic(true);
     Scene scene("Bench");
     const int total = static_cast<int>(state.range(0));
     const int perObject = static_cast<int>(state.range(1));
+    const int depth = static_cast<int>(state.range(2));
     for (int i = 0; i < total / perObject; ++i) {
-        SceneObject* o = scene.CreateObject("o");
+        Transform* parent = nullptr;
+        if (depth > 0 && i % 100 == 0) {
+            for (int d = 0; d < depth; ++d) parent = &scene.CreateObject("group", parent)->GetTransform();
+        }
+        SceneObject* o = scene.CreateObject("o", depth > 0 ? &scene.Roots().back()->GetTransform() : nullptr);
+        if (depth > 0) {
+            Transform* t = &scene.Roots().back()->GetTransform();
+            while (t->ChildCount() > 0 && t->GetChild(0) != &o->GetTransform()) t = t->GetChild(0);
+            o->GetTransform().SetParent(t, false);
+        }
         for (int k = 0; k < perObject; ++k) o->AddComponent<Idle>();
     }
     scene.Tick(1.0f / 60);  // Start runs once, outside the measurement
     for (auto _ : state) scene.Tick(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * total);
 }
-BENCHMARK(BM_FrameOfEmptyUpdates)->Args({10000, 1})->Args({10000, 10})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfEmptyUpdates)
+    ->Args({10000, 1, 0})
+    ->Args({10000, 10, 0})
+    ->Args({10000, 1, 6})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -45,6 +45,7 @@ SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
     SceneObject* raw = object.get();
     if (parent) {
         raw->parent_ = &parent->Object();
+        raw->activeInHierarchy_ = raw->parent_->activeInHierarchy_;
         parent->Object().children_.push_back(std::move(object));
     } else {
         roots_.push_back(std::move(object));

@@ -13,12 +13,6 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
-}
-
 std::string SceneObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
@@ -42,6 +36,19 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::PropagateActivation(bool wasActive) {
+    // Flags first, for the whole subtree: callbacks see the final state of every object.
+    RefreshActiveInHierarchy();
+    RunActivationCallbacks(wasActive);
+}
+
+void SceneObject::RefreshActiveInHierarchy() {
+    bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // then no descendant's flag changes either
+    activeInHierarchy_ = now;
+    for (auto& child : children_) child->RefreshActiveInHierarchy();
+}
+
+void SceneObject::RunActivationCallbacks(bool wasActive) {
     bool nowActive = ActiveInHierarchy();
     if (wasActive == nowActive || destroying_) return;
     if (nowActive) {
@@ -49,12 +56,12 @@ void SceneObject::PropagateActivation(bool wasActive) {
         // Index loop: a callback may add children.
         for (size_t i = 0; i < children_.size(); ++i) {
             SceneObject* child = children_[i].get();
-            if (child->activeSelf_ && ActiveInHierarchy()) child->PropagateActivation(false);
+            if (child->activeSelf_ && ActiveInHierarchy()) child->RunActivationCallbacks(false);
         }
     } else {
         for (size_t i = 0; i < children_.size(); ++i) {
             SceneObject* child = children_[i].get();
-            if (child->activeSelf_) child->PropagateActivation(true);
+            if (child->activeSelf_) child->RunActivationCallbacks(true);
         }
         DeactivateComponents();
     }

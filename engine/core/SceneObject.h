@@ -29,7 +29,8 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    /// Active itself and every ancestor active. Cached: the frame loop asks it for every component.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     /// Activation runs Awake (first time) and OnEnable/OnDisable over the subtree at once.
     void SetActive(bool active);
     /// True from Destroy() until the object is freed at the end of the frame.
@@ -105,7 +106,11 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    /// After activeSelf or the parent changed: refreshes the cached hierarchy flags of the subtree, then
+    /// runs Awake/OnEnable or OnDisable where the hierarchy state differs from `wasActive`.
     void PropagateActivation(bool wasActive);
+    void RefreshActiveInHierarchy();
+    void RunActivationCallbacks(bool wasActive);
     void ActivateComponents();
     void DeactivateComponents();
 
@@ -114,6 +119,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ && the parent's activeInHierarchy_
     bool destroying_ = false;
     bool everActive_ = false;
     SceneObject* parent_ = nullptr;

@@ -31,15 +31,16 @@ void WorldImpl::DestroyConstraint(JointState& j) {
 }
 
 void WorldImpl::SyncJoint(JointState& j) {
-    Joint& o = *j.owner;
-    RigidBody* connected = o.ConnectedBody();
-    if (j.constraint && !j.framesDirty && j.builtB == connected && o.IsConnected()) {
+    // Connecting, disconnecting and losing a body all mark the frames dirty or drop the constraint.
+    if (j.constraint && !j.framesDirty) {
         if (j.settingsDirty) {
-            o.Configure(*j.constraint);
+            j.owner->Configure(*j.constraint);
             j.settingsDirty = false;
         }
         return;
     }
+    Joint& o = *j.owner;
+    RigidBody* connected = o.ConnectedBody();
     RigidBody* a = o.GetComponent<RigidBody>();
     bool ready = o.IsConnected() && !o.IsBroken() && a && a->State().inWorld &&
                  (!connected || (connected->State().inWorld && connected != a));

@@ -273,12 +273,14 @@ int Physics::OverlapSphereNonAlloc(glm::vec3 center, float radius, std::span<Col
     PhysicsWorld* w = CurrentWorld("OverlapSphereNonAlloc");
     return w ? w->OverlapSphereNonAlloc(center, radius, results, layerMask, triggers) : 0;
 }
+// Pairs belong to the colliders' own scene, whichever scene is current.
 void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
-    if (PhysicsWorld* w = CurrentWorld("IgnoreCollision")) w->IgnoreCollision(a, b, ignore);
+    if (!a || !b) return;
+    a->GetScene().GetSystem<PhysicsWorld>().IgnoreCollision(a, b, ignore);
 }
 bool Physics::GetIgnoreCollision(const Collider* a, const Collider* b) {
-    PhysicsWorld* w = CurrentWorld("GetIgnoreCollision");
-    return w && w->GetIgnoreCollision(a, b);
+    if (!a || !b) return false;
+    return a->GetScene().GetSystem<PhysicsWorld>().GetIgnoreCollision(a, b);
 }
 
 }  // namespace engine

@@ -23,6 +23,15 @@ glm::vec3 PointVelocity(const BodyState* s, glm::vec3 point) {
 
 }  // namespace
 
+ColliderState* WorldImpl::StateOf(const btCollisionObject* object, int index) const {
+    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderState*>(object->getUserPointer());
+    if (object->getUserIndex() != kBodyObject) return nullptr;
+    auto* s = static_cast<BodyState*>(object->getUserPointer());
+    const auto& states = s->solidStates;
+    if (s->compound) return index >= 0 && index < static_cast<int>(states.size()) ? states[index] : nullptr;
+    return states.empty() ? nullptr : states[0];
+}
+
 Collider* WorldImpl::ColliderOf(const btCollisionObject* object, int index) const {
     if (object->getUserIndex() == kColliderObject) return static_cast<ColliderState*>(object->getUserPointer())->owner;
     if (object->getUserIndex() != kBodyObject) return nullptr;
@@ -34,9 +43,35 @@ Collider* WorldImpl::ColliderOf(const btCollisionObject* object, int index) cons
     return s->solids.empty() ? nullptr : s->solids[0];
 }
 
+// Worked out once per step per collider: most contacts (ragdoll parts on the ground) have no
+// listener at all, and their manifolds are then skipped without reading a point.
+bool WorldImpl::Listens(ColliderState& c) {
+    if (c.listenStep != gatherStep) {
+        c.listenStep = gatherStep;
+        c.listens = HasListeners(c);
+    }
+    return c.listens;
+}
+
+bool WorldImpl::Listens(const btCollisionObject* o) {
+    if (o->getUserIndex() == kColliderObject) return Listens(*static_cast<ColliderState*>(o->getUserPointer()));
+    if (o->getUserIndex() != kBodyObject) return false;
+    auto* s = static_cast<BodyState*>(o->getUserPointer());
+    if (s->listenStep != gatherStep) {
+        s->listenStep = gatherStep;
+        s->listens = false;
+        for (ColliderState* c : s->solidStates)
+            if (Listens(*c)) {
+                s->listens = true;
+                break;
+            }
+    }
+    return s->listens;
+}
+
 void WorldImpl::GatherPairs() {
+    ++gatherStep;
     pairs.clear();
-    pairIndex.clear();
     int manifolds = dispatcher->getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
@@ -44,62 +79,127 @@ void WorldImpl::GatherPairs() {
         if (count == 0) continue;
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
+        if (!Listens(o0) && !Listens(o1)) continue;
+        size_t first = pairs.size();  // records made for this manifold
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
             if (p.getDistance() > kTouchDistance) continue;
-            Collider* c0 = ColliderOf(o0, p.m_index0);
-            Collider* c1 = ColliderOf(o1, p.m_index1);
+            ColliderState* c0 = StateOf(o0, p.m_index0);
+            ColliderState* c1 = StateOf(o1, p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            uint32_t id0 = c0->State().id, id1 = c1->State().id;
+            uint32_t id0 = c0->id, id1 = c1->id;
             uint64_t key = PairKey(id0, id1);
-            auto [it, inserted] = pairIndex.try_emplace(key, static_cast<int>(pairs.size()));
-            if (inserted) {
+            size_t at = first;
+            while (at < pairs.size() && pairs[at].key != key) ++at;
+            bool zeroFirst = id0 < id1;
+            if (at == pairs.size()) {
                 PairRecord& r = pairs.emplace_back();
                 r.key = key;
-                bool zeroFirst = id0 < id1;
                 r.a = zeroFirst ? id0 : id1;
                 r.b = zeroFirst ? id1 : id0;
-                r.ca = zeroFirst ? c0 : c1;
-                r.cb = zeroFirst ? c1 : c0;
-                r.trigger = c0->IsTrigger() || c1->IsTrigger();
+                r.ca = zeroFirst ? c0->owner : c1->owner;
+                r.cb = zeroFirst ? c1->owner : c0->owner;
+                r.trigger = c0->trigger || c1->trigger;
+                r.silent = !Listens(*c0) && !Listens(*c1);
             }
-            PairRecord& r = pairs[it->second];
-            if (r.trigger) continue;
-            bool zeroIsA = r.ca == c0;
+            PairRecord& r = pairs[at];
+            if (r.trigger || r.silent) continue;
             // Bullet's normal points from body1 towards body0.
-            glm::vec3 normal = ToGlm(p.m_normalWorldOnB) * (zeroIsA ? 1.0f : -1.0f);
+            glm::vec3 normal = ToGlm(p.m_normalWorldOnB) * (zeroFirst ? 1.0f : -1.0f);
             glm::vec3 point = (ToGlm(p.getPositionWorldOnA()) + ToGlm(p.getPositionWorldOnB())) * 0.5f;
             r.impulse += normal * p.getAppliedImpulse();
             if (r.pointCount == 0) {
-                const BodyState* ba = r.ca->State().body ? &r.ca->State().body->State() : nullptr;
-                const BodyState* bb = r.cb->State().body ? &r.cb->State().body->State() : nullptr;
+                const BodyState* ba = zeroFirst ? c0->bodyState : c1->bodyState;
+                const BodyState* bb = zeroFirst ? c1->bodyState : c0->bodyState;
                 r.relativeVelocity = PointVelocity(bb, point) - PointVelocity(ba, point);
             }
-            if (r.pointCount < PairRecord::kMaxPoints) {
-                ContactPoint& cp = r.points[r.pointCount++];
-                cp.point = point;
-                cp.normal = normal;
-                cp.separation = p.getDistance();
-                cp.thisCollider = r.ca;
-                cp.otherCollider = r.cb;
-            }
+            if (r.pointCount < PairRecord::kMaxPoints) r.points[r.pointCount++] = {point, normal, p.getDistance()};
         }
     }
+    // One collider pair may span manifolds (children of compounds): sort and fold them together.
+    order.resize(pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i) order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int x, int y) { return pairs[x].key < pairs[y].key; });
+    size_t kept = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (kept > 0 && pairs[order[kept - 1]].key == pairs[order[i]].key) {
+            PairRecord& into = pairs[order[kept - 1]];
+            const PairRecord& from = pairs[order[i]];
+            into.silent = into.silent && from.silent;
+            into.impulse += from.impulse;
+            if (into.pointCount == 0) into.relativeVelocity = from.relativeVelocity;
+            for (int k = 0; k < from.pointCount && into.pointCount < PairRecord::kMaxPoints; ++k)
+                into.points[into.pointCount++] = from.points[k];
+            continue;
+        }
+        order[kept++] = order[i];
+    }
+    order.resize(kept);
 }
 
 namespace {
 
-/// Components that hear about a collider: those on its object, then those on its body's object.
-void CollectTargets(Collider& c, std::vector<Component*>& out) {
-    out.clear();
-    SceneObject& own = c.Object();
-    own.GetComponents(out);
-    if (RigidBody* body = c.State().body; body && &body->Object() != &own) body->Object().GetComponents(out);
+/// The physics components themselves never listen; telling them apart by address avoids touching them.
+bool OwnPhysicsPart(const Component* t, const ColliderState& self) {
+    if (t == self.owner) return true;
+    const BodyState* s = self.bodyState;
+    if (!s) return false;
+    if (t == s->owner) return true;
+    for (Joint* j : s->joints)
+        if (t == j) return true;
+    for (Collider* c : s->solids)
+        if (t == c) return true;
+    for (Collider* c : s->triggers)
+        if (t == c) return true;
+    return false;
 }
+
+template <class F>
+void ForEachListener(const ColliderState& c, F&& f) {
+    const SceneObject& own = c.owner->Object();
+    for (auto& comp : own.Components())
+        if (!OwnPhysicsPart(comp.get(), c) && !f(comp.get())) return;
+    if (c.bodyState && &c.bodyState->owner->Object() != &own)
+        for (auto& comp : c.bodyState->owner->Object().Components())
+            if (!OwnPhysicsPart(comp.get(), c) && !f(comp.get())) return;
+}
+
+}  // namespace
+
+void CollectListeners(const ColliderState& c, std::vector<Component*>& out) {
+    out.clear();
+    ForEachListener(c, [&](Component* t) {
+        out.push_back(t);
+        return true;
+    });
+}
+
+bool HasListeners(const ColliderState& c) {
+    bool any = false;
+    ForEachListener(c, [&](Component*) {
+        any = true;
+        return false;
+    });
+    return any;
+}
+
+namespace {
 
 bool ObjectListens(const Component& c) {
     const SceneObject& o = c.Object();
     return !o.IsDestroying() && o.ActiveInHierarchy();
+}
+
+/// Runs a callback; an exception is logged with where it came from and the step goes on.
+template <class F>
+void Guarded(Component& c, const char* where, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Exception(e.what(), std::string(where) + " of " + c.TypeName() + " on '" + c.Object().Path() + "'");
+    } catch (...) {
+        Log::Exception("unknown exception", std::string(where) + " of " + c.TypeName() + " on '" + c.Object().Path() + "'");
+    }
 }
 
 enum class Phase { Enter, Stay, Exit };
@@ -107,37 +207,32 @@ enum class Phase { Enter, Stay, Exit };
 }  // namespace
 
 void WorldImpl::Deliver() {
-    nextPrevious.clear();
-    // A report is delivered only while both colliders still take part and may touch: callbacks of
-    // earlier reports in this step may have destroyed, disabled or re-layered them.
-    auto valid = [&](uint32_t a, uint32_t b, Collider*& ca, Collider*& cb) {
+    // Classify against the pairs that touched after the last step (both lists sorted by key).
+    stays.assign(pairs.size(), 0);
+    exits.clear();
+    {
+        size_t p = 0;
+        for (int i : order) {
+            uint64_t key = pairs[i].key;
+            while (p < previous.size() && previous[p].key < key) exits.push_back(previous[p++]);
+            if (p < previous.size() && previous[p].key == key) {
+                stays[i] = 1;
+                ++p;
+            }
+        }
+        while (p < previous.size()) exits.push_back(previous[p++]);
+    }
+
+    // A report goes out only while both colliders still take part and may touch: callbacks of
+    // earlier reports in this step may have destroyed, disabled or re-layered them. Colliders of
+    // this step's pairs are still in memory (destroys are deferred); last step's may not be.
+    auto bothLive = [](Collider* a, Collider* b) { return ColliderLive(a) && ColliderLive(b); };
+    auto lookUp = [&](uint32_t a, uint32_t b, Collider*& ca, Collider*& cb) {
         auto ia = live.find(a), ib = live.find(b);
         if (ia == live.end() || ib == live.end()) return false;
         ca = ia->second;
         cb = ib->second;
-        return ColliderLive(ca) && ColliderLive(cb);
-    };
-    auto deliverTrigger = [&](Collider& self, Collider& other, Phase phase) {
-        CollectTargets(self, targets);
-        for (Component* t : targets) {
-            if (!ObjectListens(*t) || !ColliderLive(&other)) break;
-            Scene::GuardedCall(*t, "OnTrigger", [&] {
-                if (phase == Phase::Enter) t->OnTriggerEnter(other);
-                else if (phase == Phase::Stay) t->OnTriggerStay(other);
-                else t->OnTriggerExit(other);
-            });
-        }
-    };
-    auto deliverContact = [&](Collider& self, Collider& other, const Collision& collision, Phase phase) {
-        CollectTargets(self, targets);
-        for (Component* t : targets) {
-            if (!ObjectListens(*t) || !ColliderLive(&other)) break;
-            Scene::GuardedCall(*t, "OnCollision", [&] {
-                if (phase == Phase::Enter) t->OnCollisionEnter(collision);
-                else if (phase == Phase::Stay) t->OnCollisionStay(collision);
-                else t->OnCollisionExit(collision);
-            });
-        }
+        return bothLive(ca, cb);
     };
     auto makeCollision = [&](Collider& self, Collider& other, const PairRecord* r, bool flip) {
         Collision c;
@@ -151,58 +246,78 @@ void WorldImpl::Deliver() {
             float sign = flip ? -1.0f : 1.0f;
             c.relativeVelocity = r->relativeVelocity * sign;
             c.impulse = r->impulse * sign;
-            if (!flip) {
-                c.contacts = std::span<const ContactPoint>(r->points.data(), r->pointCount);
-            } else {
-                flipped.assign(r->points.begin(), r->points.begin() + r->pointCount);
-                for (auto& p : flipped) {
-                    p.normal = -p.normal;
-                    std::swap(p.thisCollider, p.otherCollider);
-                }
-                c.contacts = std::span<const ContactPoint>(flipped.data(), flipped.size());
-            }
+            std::vector<ContactPoint>& out = flip ? pointsB : pointsA;
+            out.resize(static_cast<size_t>(r->pointCount));
+            for (int k = 0; k < r->pointCount; ++k)
+                out[k] = ContactPoint{r->points[k].point, r->points[k].normal * sign, r->points[k].separation, &self,
+                                      &other};
+            c.contacts = std::span<const ContactPoint>(out.data(), out.size());
         }
         return c;
+    };
+    auto deliverTrigger = [&](Collider& self, Collider& other, Phase phase) {
+        CollectListeners(self.State(), targets);
+        for (Component* t : targets) {
+            if (!ObjectListens(*t) || !ColliderLive(&other)) break;
+            Guarded(*t, "OnTrigger", [&] {
+                if (phase == Phase::Enter) t->OnTriggerEnter(other);
+                else if (phase == Phase::Stay) t->OnTriggerStay(other);
+                else t->OnTriggerExit(other);
+            });
+        }
+    };
+    auto deliverContact = [&](Collider& self, Collider& other, const PairRecord* r, bool flip, Phase phase) {
+        CollectListeners(self.State(), targets);
+        if (targets.empty()) return;
+        Collision collision = makeCollision(self, other, r, flip);
+        for (Component* t : targets) {
+            if (!ObjectListens(*t) || !ColliderLive(&other)) break;
+            Guarded(*t, "OnCollision", [&] {
+                if (phase == Phase::Enter) t->OnCollisionEnter(collision);
+                else if (phase == Phase::Stay) t->OnCollisionStay(collision);
+                else t->OnCollisionExit(collision);
+            });
+        }
     };
 
     for (int pass = 0; pass < 2; ++pass) {
         bool triggers = pass == 0;
-        for (PairRecord& r : pairs) {
-            if (r.trigger != triggers) continue;
-            Collider *a = nullptr, *b = nullptr;
-            if (!valid(r.a, r.b, a, b) || !PairAllowed(*a, *b)) continue;
-            Phase phase = previous.count(r.key) ? Phase::Stay : Phase::Enter;
-            nextPrevious[r.key] = PrevPair{r.a, r.b, r.trigger};
+        for (int i : order) {
+            PairRecord& r = pairs[i];
+            if (r.trigger != triggers || r.silent) continue;
+            Collider* a = r.ca;
+            Collider* b = r.cb;
+            if (!bothLive(a, b) || !PairAllowed(*a, *b)) continue;
+            Phase phase = stays[i] ? Phase::Stay : Phase::Enter;
+            r.delivered = true;
             if (triggers) {
                 deliverTrigger(*a, *b, phase);
-                if (valid(r.a, r.b, a, b) && PairAllowed(*a, *b)) deliverTrigger(*b, *a, phase);
+                if (bothLive(a, b) && PairAllowed(*a, *b)) deliverTrigger(*b, *a, phase);
             } else {
-                Collision ca = makeCollision(*a, *b, &r, false);
-                deliverContact(*a, *b, ca, phase);
-                if (!valid(r.a, r.b, a, b) || !PairAllowed(*a, *b)) continue;
-                Collision cb = makeCollision(*b, *a, &r, true);
-                deliverContact(*b, *a, cb, phase);
+                deliverContact(*a, *b, &r, false, phase);
+                if (!bothLive(a, b) || !PairAllowed(*a, *b)) continue;
+                deliverContact(*b, *a, &r, true, phase);
             }
         }
         // Pairs that stopped touching while both sides are still there get an exit; a side that was
         // destroyed or switched off ends its pairs silently.
-        for (auto& [key, prev] : previous) {
-            if (prev.trigger != triggers || pairIndex.count(key)) continue;
+        for (const PrevPair& prev : exits) {
+            if (prev.trigger != triggers) continue;
             Collider *a = nullptr, *b = nullptr;
-            if (!valid(prev.a, prev.b, a, b)) continue;
+            if (!lookUp(prev.a, prev.b, a, b)) continue;
             if (triggers) {
                 deliverTrigger(*a, *b, Phase::Exit);
-                if (valid(prev.a, prev.b, a, b)) deliverTrigger(*b, *a, Phase::Exit);
+                if (bothLive(a, b)) deliverTrigger(*b, *a, Phase::Exit);
             } else {
-                Collision ca = makeCollision(*a, *b, nullptr, false);
-                deliverContact(*a, *b, ca, Phase::Exit);
-                if (!valid(prev.a, prev.b, a, b)) continue;
-                Collision cb = makeCollision(*b, *a, nullptr, true);
-                deliverContact(*b, *a, cb, Phase::Exit);
+                deliverContact(*a, *b, nullptr, false, Phase::Exit);
+                if (!bothLive(a, b)) continue;
+                deliverContact(*b, *a, nullptr, true, Phase::Exit);
             }
         }
     }
-    std::swap(previous, nextPrevious);
+    previous.clear();
+    for (int i : order)
+        if (pairs[i].delivered) previous.push_back(PrevPair{pairs[i].key, pairs[i].a, pairs[i].b, pairs[i].trigger});
 }
 
 void WorldImpl::CheckJoints() {
@@ -225,7 +340,7 @@ void WorldImpl::CheckJoints() {
         j->Object().GetComponents(list);
         for (Component* c : list)
             if (auto* listener = dynamic_cast<JointBreakListener*>(c))
-                Scene::GuardedCall(*c, "OnJointBreak", [&] { listener->OnJointBreak(*j, force); });
+                Guarded(*c, "OnJointBreak", [&] { listener->OnJointBreak(*j, force); });
         j->onJointBreak.Invoke(*j, force);
         Destroy(static_cast<Component*>(j));
     }

@@ -89,6 +89,16 @@ float DampingFor(float drag, float dt) {
     return static_cast<float>(std::clamp(1.0 - keep, 0.0, 1.0));
 }
 
+/// O(1) removal from a world list; the moved element learns its new slot.
+template <class T>
+void SwapRemove(std::vector<T*>& list, T* item) {
+    size_t i = item->slot;
+    if (i >= list.size() || list[i] != item) return;
+    list[i] = list.back();
+    list[i]->slot = i;
+    list.pop_back();
+}
+
 int Depth(const SceneObject& o) {
     int d = 0;
     for (const SceneObject* p = o.ParentObject(); p; p = p->ParentObject()) ++d;
@@ -167,6 +177,7 @@ void WorldImpl::AddBody(RigidBody& b) {
     s.shapeDirty = s.settingsDirty = true;
     s.syncedStamp = ~0ull;
     s.depth = Depth(b.Object());
+    s.slot = bodies.size();
     bodies.push_back(&s);
     bodiesOrderDirty = true;
     RebindSubtree(b.Object());
@@ -175,6 +186,8 @@ void WorldImpl::AddBody(RigidBody& b) {
 void WorldImpl::RemoveBody(RigidBody& b) {
     BodyState& s = b.State();
     if (s.world != this) return;
+    // Reports run after Bullet's step returns, so every removal lands between steps.
+    FISTFUL_ASSERT(!stepping, "physics objects are removed only between steps");
     // Joints go before their bodies: Bullet must never see a constraint on a removed body.
     std::vector<Joint*> using_ = s.joints;
     for (Joint* j : using_) DestroyConstraint(j->State());
@@ -184,13 +197,15 @@ void WorldImpl::RemoveBody(RigidBody& b) {
         RemoveBodyFromWorld(s);
     }
     s.world = nullptr;
-    std::erase(bodies, &s);
+    SwapRemove(bodies, &s);
+    bodiesOrderDirty = true;
     std::vector<Collider*> riders = s.solids;
     riders.insert(riders.end(), s.triggers.begin(), s.triggers.end());
     s.solids.clear();
     s.triggers.clear();
     for (Collider* c : riders) {
         c->State().body = nullptr;
+        c->State().bodyState = nullptr;
         c->State().childIndex = -1;
         if (c->State().world == this) Attach(*c, FindBodyFor(*c));
     }
@@ -206,6 +221,7 @@ void WorldImpl::AddCollider(Collider& c) {
     if (s.id == 0) s.id = nextId++;
     s.shapeDirty = true;
     s.syncedStamp = ~0ull;
+    s.slot = colliders.size();
     colliders.push_back(&s);
     live[s.id] = &c;
     Attach(c, FindBodyFor(c));
@@ -216,7 +232,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
     if (s.world != this) return;
     Detach(c);
     s.world = nullptr;
-    std::erase(colliders, &s);
+    SwapRemove(colliders, &s);
     live.erase(s.id);
     s.shape.reset();
     s.shapeDirty = true;
@@ -225,6 +241,8 @@ void WorldImpl::RemoveCollider(Collider& c) {
 void WorldImpl::Attach(Collider& c, RigidBody* body) {
     ColliderState& s = c.State();
     s.body = body;
+    s.bodyState = body ? &body->State() : nullptr;
+    s.trigger = c.IsTrigger();
     s.childIndex = -1;
     if (body && !c.IsTrigger()) {
         BodyState& b = body->State();
@@ -248,6 +266,7 @@ void WorldImpl::Detach(Collider& c) {
         std::erase(b.triggers, &c);
     }
     s.body = nullptr;
+    s.bodyState = nullptr;
     s.childIndex = -1;
 }
 
@@ -274,6 +293,7 @@ void WorldImpl::AddJoint(Joint& j) {
     if (s.world) return;
     s.world = this;
     s.framesDirty = s.settingsDirty = true;
+    s.slot = joints.size();
     joints.push_back(&s);
 }
 
@@ -282,7 +302,7 @@ void WorldImpl::RemoveJoint(Joint& j) {
     if (s.world != this) return;
     DestroyConstraint(s);
     s.world = nullptr;
-    std::erase(joints, &s);
+    SwapRemove(joints, &s);
 }
 
 void WorldImpl::RefreshProxy(btCollisionObject* object) {
@@ -419,6 +439,9 @@ void WorldImpl::RebuildBody(BodyState& s) {
         std::stable_partition(s.solids.begin(), s.solids.end(), [only](Collider* c) { return c == only; });
     }
 
+    s.solidStates.clear();
+    for (Collider* c : s.solids) s.solidStates.push_back(&c->State());
+
     bool kinematic = o.IsKinematic();
     float mass = kinematic ? 0.0f : o.Mass();
     btVector3 inertia(0, 0, 0);
@@ -522,11 +545,10 @@ void WorldImpl::UpdateSolverIterations() {
     }
 }
 
-void WorldImpl::PushBody(BodyState& s, float dt) {
+void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
     RigidBody& o = *s.owner;
     btRigidBody& b = *s.body;
     const Transform& t = o.GetTransform();
-    uint64_t stamp = t.ChangeStamp();
     bool moved = stamp != s.syncedStamp || s.movePosition || s.moveRotation;
     if (moved) {
         btTransform pose = BodyPose(s);
@@ -555,7 +577,6 @@ void WorldImpl::PushBody(BodyState& s, float dt) {
         s.preLinear = ToGlm(b.getLinearVelocity());
         s.preAngular = ToGlm(b.getAngularVelocity());
     }
-    (void)dt;
 }
 
 void WorldImpl::UpdateChildPoses(BodyState& s) {
@@ -631,10 +652,21 @@ void WorldImpl::PushOwnObject(ColliderState& s) {
 void WorldImpl::Sync(float dt) {
     if (bodiesOrderDirty) {
         std::stable_sort(bodies.begin(), bodies.end(), [](BodyState* a, BodyState* b) { return a->depth < b->depth; });
+        for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->slot = i;
+        for (BodyState* b : bodies) {
+            b->parentBody = nullptr;
+            for (SceneObject* o = b->owner->Object().ParentObject(); o && !b->parentBody; o = o->ParentObject())
+                for (auto& comp : o->Components())
+                    if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->State().world == this) {
+                        b->parentBody = &rb->State();
+                        break;
+                    }
+        }
         bodiesOrderDirty = false;
     }
     for (BodyState* s : bodies) {
-        if (s->inWorld && s->syncedStamp != s->owner->GetTransform().ChangeStamp()) {
+        uint64_t stamp = s->owner->GetTransform().ChangeStamp();
+        if (s->inWorld && s->syncedStamp != stamp) {
             glm::vec3 scale = glm::abs(s->owner->GetTransform().LossyScale());
             if (glm::any(glm::greaterThan(glm::abs(scale - s->lossyScale), glm::vec3(1e-5f)))) {
                 s->shapeDirty = true;
@@ -642,12 +674,15 @@ void WorldImpl::Sync(float dt) {
             }
         }
         if (!s->shapeDirty && s->compound) UpdateChildPoses(*s);
-        if (s->shapeDirty) RebuildBody(*s);
+        if (s->shapeDirty) {
+            RebuildBody(*s);
+            stamp = s->syncedStamp;
+        }
         if (s->settingsDirty || s->dampingDt != dt) ApplyBodySettings(*s, dt);
-        PushBody(*s, dt);
+        PushBody(*s, stamp);
     }
     for (ColliderState* c : colliders) {
-        if (c->body && !c->owner->IsTrigger()) continue;  // part of its body's shape
+        if (c->body && !c->trigger) continue;  // part of its body's shape
         if (c->shapeDirty || !c->object || c->syncedStamp != c->owner->GetTransform().ChangeStamp()) PushOwnObject(*c);
     }
     for (JointState* j : joints) SyncJoint(*j);
@@ -667,6 +702,8 @@ void WorldImpl::Step(float dt) {
 
 void WorldImpl::Pull() {
     const float bound = PhysicsSettings::Instance().worldBound;
+    std::vector<Ref<RigidBody>> leavers;  // reported after the loop: handlers may remove bodies
+    ++pullCount;
     for (BodyState* s : bodies) {
         if (!s->inWorld) continue;
         RigidBody& o = *s->owner;
@@ -679,6 +716,7 @@ void WorldImpl::Pull() {
                 const btTransform& w = b.getWorldTransform();
                 glm::quat r = ToGlm(w.getRotation());
                 t.SetPositionAndRotation(ToGlm(w.getOrigin()) - r * s->comScaled, r);
+                s->writtenPull = pullCount;
                 s->movePosition.reset();
                 s->moveRotation.reset();
                 s->syncedStamp = t.ChangeStamp();
@@ -687,7 +725,12 @@ void WorldImpl::Pull() {
         }
         s->movePosition.reset();
         s->moveRotation.reset();
-        if (!b.isActive() && t.ChangeStamp() == s->syncedStamp) continue;
+        if (!b.isActive()) {
+            // Between push and pull only the writes of this loop move transforms, and those reach a
+            // sleeping body only through a body above it that was written just now.
+            if (!s->parentBody || s->parentBody->writtenPull != pullCount) continue;
+            if (t.ChangeStamp() == s->syncedStamp) continue;
+        }
         const btTransform& w = b.getWorldTransform();
         if (!Finite(w.getOrigin()) || !Finite(b.getLinearVelocity()) || !Finite(b.getAngularVelocity())) {
             Log::Error("Physics: the body on '" + o.Object().Path() +
@@ -705,6 +748,7 @@ void WorldImpl::Pull() {
         glm::quat r = ToGlm(w.getRotation());
         glm::vec3 p = ToGlm(w.getOrigin()) - r * s->comScaled;
         t.SetPositionAndRotation(p, r);
+        s->writtenPull = pullCount;
         if (!s->outOfBounds && (std::abs(p.x) > bound || std::abs(p.y) > bound || std::abs(p.z) > bound)) {
             s->outOfBounds = true;
             b.setLinearVelocity(btVector3(0, 0, 0));
@@ -712,11 +756,13 @@ void WorldImpl::Pull() {
             b.forceActivationState(DISABLE_SIMULATION);
             Log::Warning("Physics: the body on '" + o.Object().Path() + "' left the world bound of " +
                          std::to_string(static_cast<int>(bound)) + " m and was put to sleep");
-            owner.onBodyLeftWorld.Invoke(o);
+            leavers.emplace_back(&o);
         }
+        // Bodies go parents first, so no later write in this loop moves this one again.
+        s->syncedStamp = t.ChangeStamp();
     }
-    for (BodyState* s : bodies)
-        if (s->inWorld && !s->owner->IsKinematic()) s->syncedStamp = s->owner->GetTransform().ChangeStamp();
+    for (auto& b : leavers)
+        if (RigidBody* body = b.Get()) owner.onBodyLeftWorld.Invoke(*body);
 }
 
 }  // namespace internal

@@ -151,8 +151,7 @@ void RegisterPhysicsTypes() {
 
     TypeBuilder<Collider>("Collider")
         .CustomField("isTrigger", Setter<Collider>(&Collider::SetTrigger))
-        .CustomField("center", Setter<Collider>(&Collider::SetCenter))
-        .CustomField("enabled", Setter<Collider>(&Collider::SetEnabled));
+        .CustomField("center", Setter<Collider>(&Collider::SetCenter));
     TypeBuilder<BoxCollider>("BoxCollider").Base<Collider>().CustomField("size", Setter<BoxCollider>(&BoxCollider::SetSize));
     TypeBuilder<SphereCollider>("SphereCollider")
         .Base<Collider>()

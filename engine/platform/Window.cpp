@@ -83,12 +83,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
     impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                     o.height, flags);
     if (!impl->window) return fail(std::string("cannot open the window: ") + SDL_GetError());
-    bool es = false;
-    if (!TryContext(impl->window, false, impl->context)) {
-        std::string coreError = SDL_GetError();
-        es = true;
-        if (!TryContext(impl->window, true, impl->context))
-            return fail("no GL 3.3 core context (" + coreError + ") and no GL ES 3.0 context (" +
+    bool es = o.preferGles;
+    if (!TryContext(impl->window, es, impl->context)) {
+        std::string firstError = SDL_GetError();
+        es = !es;
+        if (!TryContext(impl->window, es, impl->context))
+            return fail("no GL 3.3 core context and no GL ES 3.0 context (" + firstError + "; " +
                         SDL_GetError() + ")");
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
@@ -102,6 +102,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
     float ddpi = 0;
     if (!o.headless && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         App::SetScreen(dw, dh, ddpi);
+    if (App::Dpi() <= 0) App::SetScreen(App::ScreenWidth(), App::ScreenHeight(), 160);
     if (!GraphicsDevice::Initialize(dw, dh, es))
         return fail("the GL context cannot run the renderer (see log)");
     return std::unique_ptr<Window>(new Window(std::move(impl)));

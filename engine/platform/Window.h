@@ -13,6 +13,8 @@ struct WindowOptions {
     int height = 960;
     bool headless = false;
     bool vsync = true;
+    /// Ask for GL ES 3.0 first (tests that the shaders run as phones will run them).
+    bool preferGles = false;
     std::string title = "Fistful";
 };
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/App.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/RenderTexture.h"
@@ -14,8 +15,9 @@ const TypeInfo* Skybox::Type() const { return TypeOf<Skybox>(); }
 
 Camera* Camera::Main() {
     Camera* fallback = nullptr;
+    Scene* scene = Scene::Current();
     for (Camera* c : All()) {
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!c->IsActiveAndEnabled() || (scene && &c->GetScene() != scene)) continue;
         if (c->Object().CompareTag("MainCamera")) return c;
         if (!fallback && !c->targetTexture) fallback = c;
     }

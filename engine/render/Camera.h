@@ -38,8 +38,8 @@ class Camera : public Component, public Registered<Camera> {
     /// When set, the camera renders into this texture instead of the screen.
     std::shared_ptr<RenderTexture> targetTexture;
 
-    /// The enabled camera tagged "MainCamera"; else the first enabled camera drawing to the screen;
-    /// null when there is none.
+    /// In the current scene: the enabled camera tagged "MainCamera"; else the first enabled camera
+    /// drawing to the screen; null when there is none.
     static Camera* Main();
 
     /// Size in pixels of what the camera renders into (screen or target texture).

@@ -101,8 +101,22 @@ void SetPassUniforms(gpu::Program& p, const PassUniforms& u) {
     p.Set("u_ShadowMap", 0);
 }
 
+// `depthOnly` batches by mesh alone: the shadow pass ignores materials.
 std::vector<Batch> MakeBatches(std::vector<const MeshDraw*>& draws, std::vector<glm::mat4>& matrices,
-                               bool sortForState) {
+                               bool sortForState, bool depthOnly = false) {
+    if (depthOnly) {
+        std::stable_sort(draws.begin(), draws.end(),
+                         [](const MeshDraw* a, const MeshDraw* b) { return a->mesh < b->mesh; });
+        std::vector<Batch> batches;
+        for (const MeshDraw* d : draws) {
+            if (!batches.empty() && batches.back().mesh == d->mesh)
+                ++batches.back().count;
+            else
+                batches.push_back({d->mesh, d->material, true, matrices.size(), 1});
+            matrices.push_back(d->model);
+        }
+        return batches;
+    }
     if (sortForState)
         std::stable_sort(draws.begin(), draws.end(), [](const MeshDraw* a, const MeshDraw* b) {
             if (a->material->renderQueue != b->material->renderQueue)
@@ -227,7 +241,7 @@ class Pipeline {
                 if (d.castShadows && d.material->renderQueue < 2500 && lightFrustum.Intersects(d.worldBounds))
                     casters.push_back(&d);
             std::vector<glm::mat4> matrices;
-            auto batches = MakeBatches(casters, matrices, true);
+            auto batches = MakeBatches(casters, matrices, true, true);
             shadowInstances.Upload(matrices);
             glViewport(c * size, 0, size, size);
             PassUniforms u{};

@@ -22,8 +22,10 @@ out float v_ObjectY;
 void main() {
     vec4 world = a_Model * vec4(a_Position, 1.0);
     v_WorldPos = world.xyz;
+    // Inverse transpose of rotation x scale without a matrix inverse: divide by the squared scales.
     mat3 m = mat3(a_Model);
-    v_Normal = normalize(transpose(inverse(m)) * a_Normal);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    v_Normal = normalize(m * (a_Normal / max(scale2, vec3(1e-12))));
     v_Uv = a_Uv * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color;
     v_ObjectY = world.y - a_Model[3].y;
@@ -100,7 +102,8 @@ void main() {
     float toon = smoothstep(_ToonThreshold - _ToonSmoothness, _ToonThreshold + _ToonSmoothness, halfLambert);
     float shadow = ShadowFactor(n);
     toon *= mix(1.0, shadow, u_ShadowStrength);
-    vec3 light = u_Ambient + u_LightColor * toon;
+    // The lit side shows the material's own colour under the light; the shaded side the ambient.
+    vec3 light = mix(u_Ambient, u_LightColor, toon);
     for (int i = 0; i < 4; ++i) {
         if (_SpotLightIntensities[i] <= 0.0) continue;
         vec3 toLight = _SpotLightPositions[i].xyz - v_WorldPos;

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ void FollowCamera::LateUpdate() {
     if (SceneObject* l = lookAt.Get()) rig.LookAt(l->GetTransform().Position());
     if (SceneObject* cam = camera.Get()) {
         cam->GetTransform().SetPositionAndRotation(rig.Position(), rig.Rotation());
-        if (applyFieldOfView) applyFieldOfView(*cam, fieldOfView);
+        if (auto* lens = cam->GetComponent<Camera>()) lens->fieldOfView = fieldOfView;
     }
 }
 

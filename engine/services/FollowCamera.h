@@ -1,9 +1,7 @@
 #pragma once
 // FollowCamera: a camera rig that places the main camera after each frame's updates: it follows a
-// target at an offset (with optional damping), looks at another, and carries a field of view for the
-// renderer. Disabled, it leaves the camera where it is.
-
-#include <functional>
+// target at an offset (with optional damping), looks at another, and gives the camera its field of
+// view. Disabled, it leaves the camera as it is.
 
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
@@ -25,8 +23,6 @@ public:
     /// Changes the field of view at once, or over `seconds` (a real-time tween).
     void Zoom(float degrees, float seconds = 0);
 
-    /// The renderer's camera takes the rig's field of view through this (set by the render layer).
-    static inline std::function<void(SceneObject& camera, float fieldOfView)> applyFieldOfView;
 
     void LateUpdate() override;
     void OnDestroy() override;

@@ -41,7 +41,9 @@ std::vector<SceneObject*> MeshCutter::Cut(SceneObject& target, glm::vec3 anchorP
     Transform& t = target.GetTransform();
     glm::vec3 localPoint = t.InverseTransformPoint(anchorPoint);
     glm::vec3 localNormal = glm::transpose(glm::mat3(t.LocalToWorldMatrix())) * normal;
-    MeshCut cut = CutMesh(*mesh, localPoint, localNormal);
+    MeshPiece piece{*mesh, {}};
+    if (auto cap = backend.capOf ? backend.capOf(target) : nullptr) piece.cap = *cap;
+    MeshCut cut = CutPiece(piece, localPoint, localNormal);
     if (cut.front.body.indices.empty() || cut.back.body.indices.empty()) return {&target};
     auto show = [&](SceneObject& o, MeshPiece& piece) {
         if (backend.show)

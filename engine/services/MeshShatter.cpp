@@ -46,11 +46,6 @@ std::shared_ptr<MeshData> Recentred(const MeshData& m, glm::vec3 centre) {
 
 }  // namespace
 
-MeshBackend& MeshBackend::Current() {
-    static MeshBackend backend;
-    return backend;
-}
-
 MeshShatter::Settings& MeshShatter::Config() {
     static Settings settings;
     return settings;

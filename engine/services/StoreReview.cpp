@@ -2,6 +2,8 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/services/StoreReviewPrompt.h"
 
 namespace engine {
 
@@ -12,12 +14,16 @@ void StoreReview::SetPresenter(std::function<void(std::function<void()>)> presen
 Routine StoreReview::CoRequestReview() {
     ++requests_;
     Log::Info("StoreReview: review requested");
-    if (App::IsHeadless() || !presenter_) {
+    Scene* scene = Scene::Current();
+    if (App::IsHeadless() || (!presenter_ && !scene)) {
         Log::Info("StoreReview: no prompt to show; done");
         co_return;
     }
     open_ = true;
-    presenter_([] { open_ = false; });
+    if (presenter_)
+        presenter_([] { open_ = false; });
+    else
+        ShowStoreReviewPrompt(*scene, [] { open_ = false; });
     co_yield WaitUntil{[] { return !open_; }};
     Log::Info("StoreReview: prompt closed");
 }

@@ -1,7 +1,6 @@
 #pragma once
-// StoreReview: the in-app store review request. The stand-in shows a prompt through the presenter the
-// UI installs (an overlay with a close button); headless runs, or runs without a presenter, finish at
-// once.
+// StoreReview: the in-app store review request. The stand-in shows an overlay with a close button in
+// the current scene (or through a presenter a game installs); headless runs finish at once.
 
 #include <functional>
 
@@ -13,7 +12,7 @@ class StoreReview {
 public:
     /// Asks for a review; the routine finishes when the prompt closes.
     static Routine CoRequestReview();
-    /// The UI's way to show the prompt: it calls `close` when the player dismisses it.
+    /// Replaces the built-in overlay: the presenter calls `close` when the player dismisses the prompt.
     static void SetPresenter(std::function<void(std::function<void()> close)> presenter);
     static bool PromptOpen() { return open_; }
     /// Closes an open prompt (the presenter's close does the same).

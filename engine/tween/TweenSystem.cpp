@@ -1,6 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <exception>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -249,8 +250,17 @@ void TweenSystem::Pass(std::vector<uint32_t>& list, TweenData::Listed kind, floa
             KillNode(t, false);  // its target is gone: nothing left to animate or call back
             continue;
         }
-        Goto(t, t.position + dt, true);
-        if (t.completeFired && !t.killed) KillNode(t, true);
+        // A throwing callback ends its own tween, not the frame.
+        try {
+            Goto(t, t.position + dt, true);
+            if (t.completeFired && !t.killed) KillNode(t, true);
+        } catch (const std::exception& e) {
+            Log::Exception(e.what(), "tween callback");
+            KillNode(t, false);
+        } catch (...) {
+            Log::Exception("unknown exception", "tween callback");
+            KillNode(t, false);
+        }
     }
     // Compact: drop finished and nested tweens, requeue those whose update type changed.
     size_t keep = 0;

@@ -77,7 +77,7 @@ class TweenSystem : public SceneSystem {
 public:
     explicit TweenSystem(Scene& scene);
     ~TweenSystem() override;
-    /// Before physics (which steps at Order 0) and before animators.
+    /// Before the physics world (Order 1000) in each step, and before animators (-50) each frame.
     int Order() const override { return -100; }
     void FixedStep(float dt) override;
     void FrameUpdate() override;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {
@@ -172,6 +173,28 @@ Tween Tweens::BodyRotate(SceneObject& owner, std::function<glm::quat()> rotation
         t->target = &owner.GetTransform();
     }
     return h;
+}
+
+Tween Tweens::Move(RigidBody& body, glm::vec3 to, float d) {
+    Ref<RigidBody> ref(&body);
+    return BodyMove(
+               body.Object(), [ref] { return ref ? ref->Position() : glm::vec3(0); },
+               [ref](glm::vec3 p) {
+                   if (ref) ref->MovePosition(p);
+               },
+               to, d)
+        .SetUpdate(UpdateType::Fixed);
+}
+
+Tween Tweens::Rotate(RigidBody& body, glm::vec3 toEuler, float d, RotateMode mode) {
+    Ref<RigidBody> ref(&body);
+    return BodyRotate(
+               body.Object(), [ref] { return ref ? ref->Rotation() : glm::quat(1, 0, 0, 0); },
+               [ref](glm::quat q) {
+                   if (ref) ref->MoveRotation(q);
+               },
+               toEuler, d, mode)
+        .SetUpdate(UpdateType::Fixed);
 }
 
 Tween Tweens::Float(float from, float to, float d, std::function<void(float)> setter) {

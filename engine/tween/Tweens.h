@@ -18,6 +18,7 @@ class Transform;
 class SceneObject;
 class Scene;
 class TweenSystem;
+class RigidBody;
 
 class Tweens {
 public:
@@ -54,7 +55,12 @@ public:
     static Tween LocalPath(Transform& transform, std::vector<glm::vec3> points, float duration,
                            PathType type = PathType::Linear, int resolution = 10);
 
-    /// Physics-body moves through the body's own calls (MovePosition / MoveRotation), bound to `owner`.
+    /// Moves a body with MovePosition / MoveRotation, so a kinematic body hits with the motion's real
+    /// speed. Bound to the body's transform; advances in physics steps unless SetUpdate says otherwise.
+    static Tween Move(RigidBody& body, glm::vec3 to, float duration);
+    static Tween Rotate(RigidBody& body, glm::vec3 toEuler, float duration, RotateMode mode = RotateMode::Fast);
+
+    /// Physics-body moves through any body's own calls, bound to `owner`.
     /// Use SetUpdate(UpdateType::Fixed) so they run in the physics step.
     static Tween BodyMove(SceneObject& owner, std::function<glm::vec3()> position,
                           std::function<void(glm::vec3)> movePosition, glm::vec3 to, float duration);

@@ -71,7 +71,10 @@ void UiSystem::Layout() {
             CanvasScaler* scaler = o.GetComponent<CanvasScaler>();
             c->scaleFactor = scaler && scaler->IsActiveAndEnabled() ? scaler->ScaleFor(sw, sh) : 1.0f;
             Transform& t = o.GetTransform();
-            t.SetPositionAndRotation(glm::vec3(sw * 0.5f, sh * 0.5f, 0), glm::quat(1, 0, 0, 0));
+            glm::vec3 centre(sw * 0.5f, sh * 0.5f, 0);
+            // Written only on change: a write re-dirties every element's matrix below the canvas.
+            if (t.Position() != centre || t.Rotation() != glm::quat(1, 0, 0, 0))
+                t.SetPositionAndRotation(centre, glm::quat(1, 0, 0, 0));
             glm::vec3 s(c->scaleFactor);
             if (t.LossyScale() != s) {
                 glm::vec3 parentScale =

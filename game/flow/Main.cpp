@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/services/MeshShatter.h"
 #include "game/flow/EffectManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/MainUi.h"
@@ -279,11 +280,10 @@ engine::Routine Main::CoLevel() {
         }
     }
 
-    if (systemService) {
-        if (!engine::App::IsDevelopment())
-            co_yield systemService->CoTryShowInterstitial(interstitialInterval, "");
-        if (systemService->LastInterstitialShown()) engine::Resources::UnloadUnused();
-    }
+    if (systemService && !engine::App::IsDevelopment())
+        co_yield systemService->CoTryShowInterstitial(interstitialInterval, "");
+    engine::MeshShatter::DeactivateAllFragments(GetScene());
+    if (systemService && systemService->LastInterstitialShown()) engine::Resources::UnloadUnused();
     OnCycleEnded.Invoke(result);
 }
 

@@ -19,7 +19,8 @@ struct ResolutionFixture : ::testing::Test {
             appliedHeight = h;
         };
     }
-    ~ResolutionFixture() override { kit::KitPlatform::applyRenderQuality = nullptr; }
+    ~ResolutionFixture() override { kit::KitPlatform::applyRenderQuality = previous; }
+    std::function<void(const kit::UrpAsset&, int, int)> previous = kit::KitPlatform::applyRenderQuality;
     std::shared_ptr<kit::MemoryKeyValueStore> store = std::make_shared<kit::MemoryKeyValueStore>();
     SystemService service;
     kit::UrpAsset applied;

@@ -2,6 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "kit/AdjustWrapper.h"
+#include "kit/DebugMenu.h"
+#include "kit/DebugText.h"
+#include "kit/FpsView.h"
+#include "kit/HiddenCommand.h"
 #include "tests/kit/KitTestSupport.h"
 
 namespace {
@@ -302,6 +306,74 @@ TEST(SystemService, CanvasIsEnabledOnlyWhileSomethingOnItShows) {
     world.mediation->Close();
     world.Frame();
     EXPECT_FALSE(canvas->Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemService, DebugMenuOpensOnTheAccessCodeAndDrivesTheDebugSwitches) {
+    TempDataDir dir;
+    KitWorld world(dir, std::make_shared<kit::MemoryKeyValueStore>());
+    auto* canvasObject = world.scene->CreateObject("KitCanvas");
+    auto* command = canvasObject->AddComponent<kit::HiddenCommand>();
+    command->accessCode = "159";
+    command->Awake();
+    auto* buttons = world.scene->CreateObject("LevelButtons", &canvasObject->GetTransform());
+    world.service->hiddenCommand = command;
+    world.service->canvasTransform = canvasObject;
+    world.service->levelButtonsRoot = buttons;
+    world.service->debugMenuTemplate = "Tamzo/Templates/DebugMenu";
+    std::vector<std::string> built;
+    auto previous = kit::KitPlatform::instantiateTemplate;
+    kit::KitPlatform::instantiateTemplate = [&](const std::string& path, engine::SceneObject* parent) {
+        built.push_back(path);
+        auto* object = world.scene->CreateObject(path, parent ? &parent->GetTransform() : nullptr);
+        if (path == "Tamzo/Templates/DebugMenu") object->AddComponent<kit::DebugMenu>();
+        if (path == kit::FpsView::kTemplatePath) {
+            auto* text = object->AddComponent<kit::DebugText>();
+            object->AddComponent<kit::FpsView>()->text = text;
+        }
+        return object;
+    };
+    int userDataDeleted = 0;
+    kit::DebugMenu::deleteUserData = [&] { ++userDataDeleted; };
+    world.Start(TwoTests());
+
+    for (auto [x, y] : {std::pair{10.f, 10.f}, {150.f, 300.f}}) command->OnPress(x, y, 300, 600);
+    EXPECT_EQ(world.service->DebugMenu(), nullptr);
+    command->OnPress(290, 590, 300, 600);  // 1, 5, 9
+    auto* menu = dynamic_cast<kit::DebugMenu*>(world.service->DebugMenu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->Visible());
+    EXPECT_FALSE(menu->FpsToggle());  // both toggles start off without firing
+    EXPECT_FALSE(menu->LevelMoveToggle());
+    EXPECT_EQ(built, std::vector<std::string>{"Tamzo/Templates/DebugMenu"});
+
+    ASSERT_TRUE(menu->Press("Level move"));
+    EXPECT_TRUE(buttons->ActiveSelf());
+    ASSERT_TRUE(menu->Press("FPS"));
+    ASSERT_NE(world.service->GetFpsView(), nullptr);
+    EXPECT_TRUE(world.service->GetFpsView()->Visible());
+    ASSERT_TRUE(menu->Press("FPS"));
+    EXPECT_FALSE(world.service->GetFpsView()->Visible());  // hidden, never destroyed
+    ASSERT_TRUE(menu->Press("FPS"));
+    EXPECT_EQ(built.size(), 2u);  // made once
+
+    std::string before = menu->TestGroupText();
+    EXPECT_EQ(before.rfind("0: Skin_v022_", 0), 0u);
+    ASSERT_TRUE(menu->Press("Reset"));
+    EXPECT_EQ(userDataDeleted, 1);
+    EXPECT_NE(menu->TestGroupText().find("1: \n2: Crosshair_"), std::string::npos);
+    EXPECT_EQ(menu->ResolutionText(), "676 x 1464 250dpi");
+    ASSERT_TRUE(menu->Press("Close"));
+    EXPECT_FALSE(menu->Visible());
+    world.service->ShowDebugMenu();  // opened again, not built again
+    EXPECT_TRUE(menu->Visible());
+    EXPECT_EQ(built.size(), 2u);
+
+    kit::KitPlatform::instantiateTemplate = previous;
+    kit::DebugMenu::deleteUserData = nullptr;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the game spine's content under assets/: the main scene, level tables and level templates,
-sky and ground materials per colour group, effect templates, the placeholder hand, the reward showcase
-level and window, a few UI sprites and the level-complete jingle.
+"""Writes the game spine's content under assets/: the main scene, the level tables, time-limit levels,
+sky and ground materials per colour group, effect templates, the reward showcase level and window, a
+few UI sprites and the level-complete jingle. The main levels and hands come from the gameplay content.
 
 Run from the repository root: python3 tools/content/spine_content.py
 The output is committed; rerun after changing this script.
@@ -69,7 +69,7 @@ GROUNDS = {"Original": "#7cc96b", "LotsOfColors": "#f2a65a", "Yellow65per": "#e9
 BACKDROPS = {"Original": "#5fae55", "LotsOfColors": "#d98d45", "Yellow65per": "#cdb653"}
 PROPS = {
     "Crate": "#c68642", "Pillar": "#b8c0cc", "Barrel": "#e4572e", "Platform": "#6c7a89",
-    "Block": "#4f9de0", "Ramp": "#f4d35e", "Skin": "#ffcf9f", "Sleeve": "#3f6fd1", "Glove": "#ff4d4d",
+    "Block": "#4f9de0", "Ramp": "#f4d35e",
 }
 
 
@@ -201,25 +201,6 @@ def write_effects():
     })
 
 
-# --- hand placeholder -------------------------------------------------------------------------------
-
-def write_hand():
-    part = lambda name, mesh, mat, pos, scale, rot=(0, 0, 0): {
-        "name": name, "position": list(pos), "rotation": list(rot), "scale": list(scale),
-        "components": [{"type": "MeshRenderer", "mesh": mesh, "material": asset("Materials/Props/" + mat)}],
-    }
-    write("Hands/HandPunch.json", {
-        "name": "HandPunch",
-        "position": [0.55, -0.75, 1.7],
-        "components": [{"type": "Hand"}],
-        "children": [
-            part("Forearm", "Cylinder", "Sleeve", (0, -0.05, -0.55), (0.28, 0.35, 0.28), (90, 0, 0)),
-            part("Fist", "Sphere", "Glove", (0, 0, 0), (0.5, 0.42, 0.46)),
-            part("Thumb", "Capsule", "Glove", (-0.2, 0.05, 0.12), (0.14, 0.12, 0.14), (0, 0, 70)),
-        ],
-    })
-
-
 # --- levels -----------------------------------------------------------------------------------------
 
 def prop(kind, pos, scale=(1, 1, 1), rot=(0, 0, 0)):
@@ -233,31 +214,24 @@ def crate_stack(x, z, height):
     return [prop("Crate", (x, 0.5 + i, z)) for i in range(height)]
 
 
-# Twelve layouts that grow a little busier; each lasts `time` seconds until enemies arrive.
-LAYOUTS = [
-    ("Level01", 4, [prop("Crate", (0, 0.5, 6))]),
-    ("Level02", 4, crate_stack(-1.2, 6, 2) + crate_stack(1.2, 6, 1)),
-    ("Level03", 4, [prop("Pillar", (-2, 1, 7), (0.8, 1, 0.8)), prop("Pillar", (2, 1, 7), (0.8, 1, 0.8)),
-                    prop("Crate", (0, 0.5, 5))]),
-    ("Level04", 5, [prop("Platform", (0, 0.75, 8), (4, 1.5, 2)), prop("Barrel", (-1, 2.0, 8), (0.6, 0.5, 0.6)),
-                    prop("Barrel", (1, 2.0, 8), (0.6, 0.5, 0.6))]),
-    ("Level05", 5, crate_stack(-2, 7, 3) + crate_stack(0, 8, 2) + crate_stack(2, 7, 3)),
-    ("Level06", 5, [prop("Ramp", (0, 0.6, 6), (3, 0.3, 4), (-12, 0, 0)), prop("Block", (0, 1.6, 9), (2, 1, 1))]),
-    ("Level07", 5, [prop("Barrel", (x, 0.5, 6 + abs(x)), (0.7, 0.5, 0.7)) for x in (-3, -1.5, 0, 1.5, 3)]),
-    ("Level08", 6, [prop("Platform", (-2.5, 1, 7), (2, 2, 2)), prop("Platform", (2.5, 1, 7), (2, 2, 2)),
-                    prop("Crate", (-2.5, 2.5, 7)), prop("Crate", (2.5, 2.5, 7))]),
-    ("Level09", 6, [prop("Pillar", (math.sin(a) * 3, 1, 8 + math.cos(a) * 2), (0.6, 1, 0.6))
-                    for a in (0, 1.2, 2.4, 3.6, 4.8)]),
-    ("Level10", 6, crate_stack(0, 6, 4) + [prop("Block", (-2.5, 0.5, 9), (1.5, 1, 1.5)),
-                                           prop("Block", (2.5, 0.5, 9), (1.5, 1, 1.5))]),
-    ("Level11", 6, [prop("Platform", (0, 0.5, 7), (6, 1, 1)), prop("Barrel", (-2, 1.5, 7), (0.6, 0.5, 0.6)),
-                    prop("Crate", (0, 1.5, 7)), prop("Barrel", (2, 1.5, 7), (0.6, 0.5, 0.6))]),
-    ("Level12", 7, crate_stack(-3, 8, 2) + crate_stack(-1, 7, 3) + crate_stack(1, 7, 3) + crate_stack(3, 8, 2)),
+# Time-limit levels: won by lasting until the countdown runs out. They use the rig of the main levels.
+TIMED = [
+    ("Timed01", 3, [prop("Crate", (0, 0.5, 6))] + crate_stack(-1.5, 7, 2)),
+    ("Timed02", 3, [prop("Pillar", (-2, 1, 7), (0.8, 1, 0.8)), prop("Pillar", (2, 1, 7), (0.8, 1, 0.8)),
+                    prop("Barrel", (0, 0.5, 5), (0.7, 0.5, 0.7))]),
+    ("Timed03", 4, [prop("Platform", (0, 0.75, 8), (4, 1.5, 2))] + crate_stack(0, 8, 1)),
 ]
 
-TABLE_A = ["Level%02d" % i for i in range(1, 13)]
+TABLE_A = ["Level%02d" % i for i in range(1, 13)]  # the main levels (gameplay content)
 TABLE_B = ["Level01", "Level03", "Level02", "Level05", "Level04", "Level07", "Level06", "Level09", "Level08",
            "Level11", "Level10", "Level12"]
+
+
+def main_level_rig():
+    """The player rig and crosshair of the main levels, so every level aims and punches the same way."""
+    with open(os.path.join(ROOT, "Levels", "Level01.json"), encoding="utf-8") as f:
+        level = json.load(f)
+    return [c for c in level["children"] if c.get("name") in ("Player", "Target")]
 
 
 def level_template(name, time_limit, props, light_rot=(50, -30, 0)):
@@ -267,17 +241,12 @@ def level_template(name, time_limit, props, light_rot=(50, -30, 0)):
             {"type": "Level", "player": ref("Player", "Player"), "enemyParent": ref("Enemies", "EnemyParent")},
             {"type": "TimeLimitRule", "timeLimit": time_limit, "timeLimitUi": ref("Countdown/Time", "TimeLimitUi")},
         ],
-        "children": [
-            {"name": "Light", "rotation": list(light_rot),
-             "components": [{"type": "Light", "color": [1, 0.97, 0.9, 1], "intensity": 1.1, "shadows": "Soft"}]},
+        "children": main_level_rig() + [
+            {"name": "Sun", "rotation": list(light_rot),
+             "components": [{"type": "Light", "color": [1, 0.97, 0.9, 1], "intensity": 0.85, "shadows": "Soft"}]},
             {"name": "Ground", "scale": [1.6, 1, 2.2], "position": [0, 0, 6],
              "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": asset("Materials/Ground/Ground_Original")},
                             ground_changer("Ground", "Ground")]},
-            {"name": "Player", "position": [0, 2.4, -6],
-             "components": [{"type": "Player", "virtualCamera": ref("Player/Camera")}],
-             "children": [{"name": "Camera", "tag": "MainCamera", "rotation": [14, 0, 0],
-                           "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1,
-                                           "farClipPlane": 200}]}]},
             {"name": "Enemies", "components": [{"type": "EnemyParent"}]},
             {"name": "Props", "children": props},
             countdown_canvas(),
@@ -313,8 +282,8 @@ def countdown_canvas():
 
 
 def write_levels():
-    for name, time_limit, props in LAYOUTS:
-        write("Levels/%s.json" % name, level_template(name, time_limit, props))
+    for name, time_limit, props in TIMED:
+        write("Levels/Timed/%s.json" % name, level_template(name, time_limit, props))
     write("LevelTables/TableA.txt", "\n".join(TABLE_A) + "\n")
     write("LevelTables/TableB.txt", "\n".join(TABLE_B) + "\n")
     showcase = level_template("RewardLevel", 3600, [prop("Platform", (0, 0.5, 6), (3, 1, 3))], (40, 20, 0))
@@ -391,7 +360,7 @@ def hud():
         ui("HandButton", [rect((1, 1), (1, 1), (-110, -130), (150, 150)), image(rgb("#ffffff", 0.9)),
                           {"type": "UiButton"}],
            [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("HANDS", 32, rgb("#2d3a55"))])], active=False),
-        ui("FingerHint", [rect((0.5, 0), (0.5, 0), (0, 330), (820, 150)), image(rgb("#000000", 0.3), raycast=False)],
+        ui("FingerHint", [rect((0.5, 0), (0.5, 0), (0, 330), (860, 130)), image(rgb("#000000", 0.28), None, False)],
            [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("Tap, aim and release to punch!", 52)])]),
         ui("LevelComplete", [rect((0.5, 0.5), (0.5, 0.5), (0, 250), (1000, 220)),
                              text("LEVEL COMPLETE!", 110, rgb("#ffd23f")),
@@ -408,7 +377,10 @@ def write_scene():
     write("Scenes/Main.json", {
         "name": "Game",
         "children": [
-            {"name": "SystemService", "components": [{"type": "SystemService"}]},
+            {"name": "SystemService", "components": [
+                {"type": "SystemService", "resolutionSettings": {"urpAssets": "Stock"},
+                 "adService": ref("SystemService", "AdService"), "soundManager": ref("SystemService", "SoundManager")},
+                {"type": "AdService"}, {"type": "SoundManager"}]},
             {"name": "CpiTestKit", "components": [{"type": "CpiTestKit"}]},
             {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "DefaultInputModule"}]},
             {"name": "Input", "components": [{"type": "InputManager"}]},
@@ -444,6 +416,5 @@ if __name__ == "__main__":
     write_sprites()
     write_jingle()
     write_effects()
-    write_hand()
     write_levels()
     write_scene()

@@ -49,11 +49,16 @@ struct ColliderState {
     std::unique_ptr<btCollisionShape> shape;    // the leaf shape
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
     RigidBody* body = nullptr;                  // the body it belongs to
+    BodyState* bodyState = nullptr;             // body->State(), kept for the report loops
+    bool trigger = false;                       // mirrors owner->IsTrigger() while registered
     int childIndex = -1;                        // index in the body's compound, -1 when not a child
     glm::vec3 builtScale{0};
     btTransform childPose = btTransform::getIdentity();  // in the body's centre-of-mass frame
     uint64_t syncedStamp = ~0ull;
     bool shapeDirty = true;
+    uint64_t listenStep = 0;  // step at which `listens` was worked out
+    bool listens = false;
+    size_t slot = 0;  // index in WorldImpl::colliders
 };
 
 struct BodyState {
@@ -64,6 +69,7 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<Collider*> solids;    // child order of the compound (or the single direct shape)
+    std::vector<ColliderState*> solidStates;  // the same, as states
     std::vector<Collider*> triggers;  // trigger colliders riding on this body
     bool shapeDirty = true;
     bool settingsDirty = true;
@@ -82,7 +88,12 @@ struct BodyState {
     uint32_t layers = 0;        // layers of its solid colliders
     uint32_t collidesWith = 0;  // union of those layers' matrix rows
     int depth = 0;
+    BodyState* parentBody = nullptr;  // nearest body above this one in the hierarchy
+    uint64_t writtenPull = 0;         // pull in which this body's transform was last written
     std::vector<Joint*> joints;  // joints that use this body on either side
+    uint64_t listenStep = 0;
+    bool listens = false;
+    size_t slot = 0;  // index in WorldImpl::bodies
 };
 
 struct JointState {
@@ -96,23 +107,31 @@ struct JointState {
     bool framesDirty = true;
     bool settingsDirty = true;
     bool massWarned = false;
+    size_t slot = 0;  // index in WorldImpl::joints
 };
 
 /// One touching collider pair gathered after a step, oriented from collider `a` (lower id).
 struct PairRecord {
     static constexpr int kMaxPoints = 8;
+    struct Point {  // left uninitialised: records are refilled every step
+        glm::vec3 point, normal;
+        float separation;
+    };
     uint64_t key = 0;
     uint32_t a = 0, b = 0;
     Collider* ca = nullptr;
     Collider* cb = nullptr;
     bool trigger = false;
+    bool delivered = false;  // an enter or stay went out: the pair is "touching" for the next step
+    bool silent = false;     // no component on either side listens: nothing to gather or deliver
     int pointCount = 0;
-    std::array<ContactPoint, kMaxPoints> points;  // as seen from a
-    glm::vec3 impulse{0};                          // on a
-    glm::vec3 relativeVelocity{0};                 // b minus a
+    glm::vec3 impulse{0};           // on a
+    glm::vec3 relativeVelocity{0};  // b minus a
+    std::array<Point, kMaxPoints> points;  // as seen from a
 };
 
 struct PrevPair {
+    uint64_t key = 0;
     uint32_t a = 0, b = 0;
     bool trigger = false;
 };
@@ -141,10 +160,13 @@ struct WorldImpl {
     int solverIterations = 0;
 
     // Reports.
+    uint64_t gatherStep = 0;
+    uint64_t pullCount = 0;
     std::vector<PairRecord> pairs;
-    std::unordered_map<uint64_t, int> pairIndex;
-    std::unordered_map<uint64_t, PrevPair> previous, nextPrevious;
-    std::vector<ContactPoint> flipped;
+    std::vector<int> order;                   // pairs sorted by key
+    std::vector<PrevPair> previous, exits;    // touching after the last step, sorted by key
+    std::vector<uint8_t> stays;               // per pair: it was touching before
+    std::vector<ContactPoint> pointsA, pointsB;
     std::vector<Component*> targets;
 
     // Queries.
@@ -178,7 +200,7 @@ struct WorldImpl {
     void BuildColliderShape(Collider& c);
     void RebuildBody(BodyState& s);
     void ApplyBodySettings(BodyState& s, float dt);
-    void PushBody(BodyState& s, float dt);
+    void PushBody(BodyState& s, uint64_t stamp);
     void PushOwnObject(ColliderState& s);
     void UpdateChildPoses(BodyState& s);
     void RemoveBodyFromWorld(BodyState& s);
@@ -189,6 +211,9 @@ struct WorldImpl {
     btTransform BodyPose(const BodyState& s) const;  // centre-of-mass frame from the transform
     btTransform ColliderWorldPose(const Collider& c) const;
     Collider* ColliderOf(const btCollisionObject* object, int index) const;
+    ColliderState* StateOf(const btCollisionObject* object, int index) const;
+    bool Listens(ColliderState& c);
+    bool Listens(const btCollisionObject* object);
     bool Ignored(uint32_t a, uint32_t b) const;
     bool PairAllowed(const Collider& a, const Collider& b) const;
     void UpdateBodyLayers(BodyState& s);
@@ -201,5 +226,9 @@ inline uint64_t PairKey(uint32_t a, uint32_t b) {
 
 /// Whether a collider takes part in the world right now (registered, enabled, object active).
 bool ColliderLive(const Collider* c);
+/// Components that hear a collider's reports: those on its object, then on its body's object,
+/// leaving out the physics components themselves (they never listen). Reads only pointers.
+void CollectListeners(const ColliderState& c, std::vector<Component*>& out);
+bool HasListeners(const ColliderState& c);
 
 }  // namespace engine::internal

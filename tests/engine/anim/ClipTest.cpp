@@ -4,6 +4,9 @@
 #include <fstream>
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Scene.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Resources.h"
@@ -107,7 +110,42 @@ TEST(AnimAssets, LoadersReadClipsAndControllersFromTheResourceRoot) {
     EXPECT_EQ(all[0]->name, "Idle");
     EXPECT_EQ(all[1]->name, "Walk");
     EXPECT_TRUE(log.Has(LogType::Error, "AnimationClip 'Animations/Broken': \"curves\": expected an array"));
+
+    // Templates set the animator's controller, speed and humanoid map by name.
+    RegisterAssetTypes();
+    Scene scene;
+    Template t{"Templates/Enemy", nlohmann::json::parse(R"({"name": "Enemy", "components": [{"type": "Animator",
+        "controller": {"asset": "Animations/Enemy"}, "speed": 1.5, "humanoid": {"Head": "Hips/Head"}}],
+        "children": [{"name": "Hips", "children": [{"name": "Head"}]}]})")};
+    SceneObject* enemy = Templates::Instantiate(t);
+    ASSERT_TRUE(enemy);
+    auto* animator = enemy->GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    EXPECT_EQ(animator->speed, 1.5f);
+    EXPECT_EQ(animator->Controller(), controller);
+    EXPECT_EQ(animator->CurrentStateName(), "Default");
+    ASSERT_TRUE(animator->GetBoneTransform(HumanBodyBones::Head));
+    EXPECT_EQ(animator->GetBoneTransform(HumanBodyBones::Head)->Object().Name(), "Head");
+    Template bad{"Templates/Bad", nlohmann::json::parse(
+                                      R"({"components": [{"type": "Animator", "humanoid": {"Tail": "T"}}]})")};
+    EXPECT_FALSE(Templates::Instantiate(bad));
+    EXPECT_TRUE(log.HasContaining(LogType::Error, "unknown humanoid bone 'Tail'"));
     fs::remove_all(root);
+}
+
+TEST(AnimAssets, TheGamesClipsAndControllersAllLoad) {
+    Resources::SetRoot(FISTFUL_SOURCE_ASSETS);
+    RegisterAnimTypes();
+    LogCapture log;
+    auto clips = LoadAllClips("Animations");
+    EXPECT_EQ(clips.size(), Resources::List<AnimationClip>("Animations").size());
+    EXPECT_GE(clips.size(), 1u);
+    for (const auto& path : Resources::List<AnimatorController>("Animations")) {
+        auto controller = Resources::Load<AnimatorController>(path);
+        ASSERT_TRUE(controller) << path;
+        for (const auto& [slot, clip] : controller->clips) EXPECT_TRUE(clip) << path << " slot " << slot;
+    }
+    EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -209,12 +210,42 @@ TEST(AudioAssets, LoadsSyncAndAsyncReportsFailuresAndUnloads) {
     EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/Bad"));
     EXPECT_TRUE(log.Has(LogType::Error, "AudioClip 'Sounds/Bad': neither a WAV nor an Ogg Vorbis file"));
 
+    // Templates give sources their clip and settings.
+    RegisterAssetTypes();
+    {
+        SceneFixture f;
+        Template t{"Templates/Speaker", nlohmann::json::parse(R"({"name": "Speaker", "components": [{"type": "AudioSource",
+            "clip": {"asset": "Sounds/Beep"}, "volume": 0.5, "pitch": 1.1, "loop": true, "playOnAwake": true}]})")};
+        SceneObject* speaker = Templates::Instantiate(t);
+        ASSERT_TRUE(speaker);
+        auto* source = speaker->GetComponent<AudioSource>();
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->clip, beep);
+        EXPECT_FLOAT_EQ(source->volume, 0.5f);
+        EXPECT_TRUE(source->loop);
+        EXPECT_TRUE(source->IsPlaying()) << "played on awake";
+        f.scene->DestroyImmediate(speaker);
+    }
+
     size_t cached = Resources::CachedCount();
     beep.reset();
     tone.reset();
     Resources::UnloadUnused();
     EXPECT_LT(Resources::CachedCount(), cached);
     fs::remove_all(root);
+}
+
+TEST(AudioAssets, TheGamesSoundsAllDecode) {
+    Resources::SetRoot(FISTFUL_SOURCE_ASSETS);
+    RegisterAudioTypes();
+    LogCapture log;
+    auto paths = Resources::List<AudioClip>("Sounds");
+    for (const auto& path : paths) {
+        auto clip = Resources::Load<AudioClip>(path);
+        ASSERT_TRUE(clip) << path;
+        EXPECT_GT(clip->Length(), 0) << path;
+    }
+    EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 }  // namespace

@@ -77,6 +77,60 @@ TEST(Lifecycle, InactiveObjectAwakesOnlyWhenActivated) {
     EXPECT_EQ(t.Count("C:OnDisable"), 1);
 }
 
+TEST(Lifecycle, ActiveInHierarchyFollowsAncestorsReparentingAndNewChildren) {
+    Timeline t;
+    SceneFixture f;
+    auto make = [&](const char* name, SceneObject* parent) {
+        SceneObject* o = f.scene->CreateObject(name, parent ? &parent->GetTransform() : nullptr);
+        o->AddComponent<Recorder>(t, name);
+        return o;
+    };
+    SceneObject* a = make("A", nullptr);
+    SceneObject* b = make("B", a);
+    SceneObject* c = make("C", b);
+    SceneObject* d = f.scene->CreateObject("D");
+    d->SetActive(false);
+    SceneObject* e = make("E", d);
+    auto active = [&] {
+        std::string s;
+        for (SceneObject* o : {a, b, c, d, e}) s += o->ActiveInHierarchy() ? '1' : '0';
+        return s;
+    };
+    EXPECT_EQ(active(), "11100");
+    a->SetActive(false);
+    EXPECT_EQ(active(), "00000");
+    c->GetTransform().SetParent(&e->GetTransform());
+    EXPECT_EQ(active(), "00000");
+    t.calls.clear();
+    d->SetActive(true);
+    EXPECT_EQ(active(), "00111");
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"E:Awake", "E:OnEnable", "C:OnEnable"}));
+    b->SetActive(false);
+    a->SetActive(true);
+    EXPECT_EQ(active(), "10111");
+    EXPECT_FALSE(make("F", b)->ActiveInHierarchy());
+    EXPECT_TRUE(make("G", e)->ActiveInHierarchy());
+    c->GetTransform().SetParent(&b->GetTransform());
+    EXPECT_EQ(active(), "10011");
+    EXPECT_TRUE(t.Contains("C:OnDisable"));
+}
+
+TEST(Lifecycle, AwakeSeesTheWholeSubtreeActive) {
+    SceneFixture f;
+    SceneObject* parent = f.scene->CreateObject("P");
+    parent->SetActive(false);
+    SceneObject* child = f.scene->CreateObject("C", &parent->GetTransform());
+    struct Peek : Component {
+        SceneObject* child = nullptr;
+        bool childActive = false;
+        void Awake() override { childActive = child->ActiveInHierarchy(); }
+    };
+    Peek* peek = parent->AddComponent<Peek>();
+    peek->child = child;
+    parent->SetActive(true);
+    EXPECT_TRUE(peek->childActive);
+}
+
 TEST(Lifecycle, DisabledComponentGetsNoUpdatesAndStartsWhenEnabled) {
     Timeline t;  // outlives the scene, which reports OnDestroy into it
     SceneFixture f;

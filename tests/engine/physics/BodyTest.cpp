@@ -234,6 +234,24 @@ TEST_F(BodyTest, ChildBodiesAndChildCollidersFollowTheHierarchy) {
     EXPECT_NEAR(rider->GetTransform().Position().y, 1.5f, 0.05f);
 }
 
+TEST_F(BodyTest, ASleepingChildBodyStaysWhereItIsWhileItsParentBodyFlies) {
+    Ground();
+    SceneObject* parent = Object("Parent", glm::vec3(0, 0.5f, 0));
+    AddBox(parent, glm::vec3(1));
+    RigidBody* parentBody = AddBody(parent);
+    SceneObject* child = Object("Child", glm::vec3(3, 0.5f, 0), &parent->GetTransform());
+    AddSphere(child, 0.5f);
+    RigidBody* childBody = AddBody(child);
+    Simulate(0.5f);
+    childBody->Sleep();
+    parentBody->SetVelocity(glm::vec3(0, 10, 0));
+    Step(10);
+    EXPECT_GT(parent->GetTransform().Position().y, 1.5f);
+    EXPECT_TRUE(childBody->IsSleeping());
+    EXPECT_NEAR(child->GetTransform().Position().y, 0.5f, 0.02f) << "the hierarchy must not drag a sleeping body";
+    EXPECT_NEAR(child->GetTransform().Position().x, 3, 0.02f);
+}
+
 TEST_F(BodyTest, CentreOfMassIsAutomaticUntilSet) {
     SceneObject* o = Object("Hammer", glm::vec3(0));
     RigidBody* b = AddBody(o);

@@ -24,16 +24,20 @@ inline std::unique_ptr<Window>& TestWindow() {
 
 class GlEnvironment : public ::testing::Environment {
   public:
+    explicit GlEnvironment(int width = 270, int height = 480) : width_(width), height_(height) {}
     void SetUp() override {
         std::string error;
         WindowOptions o;
         o.headless = true;
-        o.width = 270;
-        o.height = 480;
+        o.width = width_;
+        o.height = height_;
         TestWindow() = Window::Create(o, &error);
         ASSERT_TRUE(TestWindow()) << error;
     }
     void TearDown() override { TestWindow().reset(); }
+
+  private:
+    int width_, height_;
 };
 
 /// The finished frame's pixels, first row at the top.

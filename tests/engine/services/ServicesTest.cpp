@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/Template.h"
 #include "engine/core/App.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -11,14 +13,15 @@
 #include "engine/services/MeshCutter.h"
 #include "engine/services/MeshGeometry.h"
 #include "engine/services/MeshShatter.h"
+#include "engine/services/ServiceTypes.h"
 #include "engine/services/StoreReview.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/render/Material.h"
 #include "tests/engine/core/SceneFixture.h"
 #include "tests/engine/services/TestMeshes.h"
 
 namespace engine {
-
-class Material {};  // the renderer's material stands here only as an identity
-
 namespace {
 
 using test::SceneFixture;
@@ -182,8 +185,7 @@ TEST(FollowCamera, FollowsZoomsAndStopsWhenDisabled) {
     rig->follow = Ref<SceneObject>(hand);
     rig->camera = Ref<SceneObject>(cam);
     rig->followOffset = {0, 1, -5};
-    float appliedFov = 0;
-    FollowCamera::applyFieldOfView = [&](SceneObject&, float fov) { appliedFov = fov; };
+    auto* lens = cam->AddComponent<Camera>();
     hand->GetTransform().SetPosition({2, 0, 0});
     f.Frame();
     EXPECT_EQ(cam->GetTransform().Position(), glm::vec3(2, 1, -5));
@@ -196,7 +198,7 @@ TEST(FollowCamera, FollowsZoomsAndStopsWhenDisabled) {
     rig->Zoom(10, 0.2f);
     f.Simulate(0.3f);
     EXPECT_FLOAT_EQ(rig->fieldOfView, 10) << "zooms on real time";
-    EXPECT_FLOAT_EQ(appliedFov, 10);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 10) << "the camera takes the rig's field of view";
     rig->damping = 1;
     hand->GetTransform().SetPosition({10, 0, 0});
     f.Frame();
@@ -209,7 +211,32 @@ TEST(FollowCamera, FollowsZoomsAndStopsWhenDisabled) {
     LogCapture log;
     rig->Zoom(-5);
     EXPECT_TRUE(log.HasContaining(LogType::Error, "FollowCamera.Zoom: refused a field of view of -5"));
-    FollowCamera::applyFieldOfView = nullptr;
+}
+
+TEST(ServiceTypes, TemplatesWireTheCameraRigAndImpulses) {
+    SceneFixture f;
+    RegisterAssetTypes();
+    RegisterServiceTypes();
+    Template t{"Templates/Rig", nlohmann::json::parse(R"({"name": "Player", "children": [
+        {"name": "Hand"}, {"name": "Main Camera", "components": [{"type": "CameraImpulseListener", "gain": 2}]},
+        {"name": "Rig", "components": [{"type": "FollowCamera", "follow": {"ref": "Hand"}, "camera": {"ref": "Main Camera"},
+                                        "followOffset": [0, 1, -4], "damping": 0.5, "fieldOfView": 50}]},
+        {"name": "Bomb", "components": [{"type": "CameraImpulseSource", "duration": 0.3, "defaultVelocity": [0, 0, 1]}]}]})")};
+    SceneObject* player = Templates::Instantiate(t);
+    ASSERT_TRUE(player);
+    auto* rig = player->GetTransform().Find("Rig")->Object().GetComponent<FollowCamera>();
+    ASSERT_TRUE(rig);
+    EXPECT_EQ(rig->follow.Get(), &player->GetTransform().Find("Hand")->Object());
+    EXPECT_EQ(rig->fieldOfView, 50);
+    EXPECT_EQ(rig->followOffset, glm::vec3(0, 1, -4));
+    auto* source = player->GetTransform().Find("Bomb")->Object().GetComponent<CameraImpulseSource>();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->defaultVelocity, glm::vec3(0, 0, 1));
+    EXPECT_EQ(player->GetTransform().Find("Main Camera")->Object().GetComponent<CameraImpulseListener>()->gain, 2);
+    const MethodInfo* m = source->Type()->FindMethod("GenerateImpulse");
+    ASSERT_TRUE(m) << "level events can fire the impulse";
+    m->invoke(*source, {});
+    EXPECT_EQ(f.scene->GetSystem<CameraImpulseSystem>().ActiveCount(), 1u);
 }
 
 TEST(Haptics, EmphasisIsLoggedAndClamped) {
@@ -238,6 +265,7 @@ TEST(StoreReview, FinishesWhenThePromptCloses) {
         co_yield StoreReview::CoRequestReview();
         done = true;
     };
+    bool wasHeadless = App::IsHeadless();
     App::SetHeadless(true);
     host->StartCoroutine(run());
     EXPECT_TRUE(done) << "headless: no prompt, done at once";
@@ -254,6 +282,21 @@ TEST(StoreReview, FinishesWhenThePromptCloses) {
     f.Frame();
     EXPECT_TRUE(done);
     StoreReview::SetPresenter(nullptr);
+
+    // Windowed without a presenter: the built-in overlay, closed by its button.
+    done = false;
+    host->StartCoroutine(run());
+    f.Frame();
+    SceneObject* prompt = f.scene->Find("StoreReviewPrompt");
+    ASSERT_TRUE(prompt);
+    EXPECT_FALSE(done);
+    Transform* closeButton = prompt->GetTransform().Find("Panel/Close");
+    ASSERT_TRUE(closeButton);
+    closeButton->Object().GetComponent<Button>()->onClick.Invoke();
+    f.Frame();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(f.scene->Find("StoreReviewPrompt")) << "the overlay goes with the prompt";
+    App::SetHeadless(wasHeadless);
 }
 
 }  // namespace

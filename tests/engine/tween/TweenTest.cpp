@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "tests/engine/core/SceneFixture.h"
@@ -317,6 +321,17 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
     EXPECT_FALSE(self.IsActive());
 }
 
+TEST_F(TweenTest, AThrowingCallbackEndsOnlyItsTween) {
+    LogCapture log;
+    float other = 0;
+    Tween bad = Tweens::Float(0, 1, 1.0f, [](float) { throw std::runtime_error("boom"); });
+    Tween good = Tweens::Float(0, 1, 0.5f, [&](float v) { other = v; });
+    f.Simulate(0.6f);
+    EXPECT_FALSE(bad.IsActive());
+    EXPECT_EQ(other, 1);
+    EXPECT_TRUE(log.Has(LogType::Exception, "boom"));
+}
+
 TEST_F(TweenTest, BodyMovesGoThroughTheBodysOwnCalls) {
     SceneObject* o = f.scene->CreateObject("Body");
     glm::vec3 body(0);
@@ -334,6 +349,25 @@ TEST_F(TweenTest, BodyMovesGoThroughTheBodysOwnCalls) {
     ExpectVec(body, {0, 0, 2}, 1e-5f);
     EXPECT_EQ(moves, 5);
     EXPECT_EQ(Tweens::Kill(o->GetTransform()), 0) << "already done";
+}
+
+TEST_F(TweenTest, RigidBodyMovesRunBeforeEachPhysicsStep) {
+    SceneObject* hand = f.scene->CreateObject("Hand");
+    hand->AddComponent<SphereCollider>();
+    auto* body = hand->AddComponent<RigidBody>();
+    body->SetKinematic(true);
+    f.Frame(0.02f);  // the body joins the world in its first step
+    Tween move = Tweens::Move(*body, {0, 0, 1}, 0.1f).SetEase(Ease::Linear);
+    f.Frame(0.02f);
+    // The step that ran the tween also moved the body: physics saw the new place in the same step.
+    EXPECT_NEAR(body->Position().z, 0.2f, 1e-4f);
+    EXPECT_NEAR(hand->GetTransform().Position().z, 0.2f, 1e-4f);
+    f.Simulate(0.1f, 0.02f);
+    EXPECT_NEAR(body->Position().z, 1, 1e-4f);
+    EXPECT_FALSE(move.IsActive());
+    Tweens::Rotate(*body, {0, 90, 0}, 0.04f);
+    f.Simulate(0.06f, 0.02f);
+    EXPECT_NEAR(AngleBetween(body->Rotation(), EulerToQuat({0, 90, 0})), 0, 0.5f);
 }
 
 TEST_F(TweenTest, NaNEndValuesAreRefused) {

@@ -193,6 +193,33 @@ TEST(PointerEvents, MouseIsPointerZeroAndReEntersAfterRelease) {
                                "Button.Exit#0"}));
 }
 
+class ScrollRecorder : public Graphic, public IScrollHandler, public IPointerMoveHandler {
+  public:
+    Timeline* log = nullptr;
+    void OnScroll(PointerEventData& e) override {
+        log->push_back("Scroll " + std::to_string(int(e.scrollDelta.y)));
+    }
+    void OnPointerMove(PointerEventData&) override { log->push_back("Move"); }
+};
+
+TEST(PointerEvents, MouseWheelScrollsAndMovesReachTheHoveredObject) {
+    test::UiFixture f;
+    f.Element<ScrollRecorder>("List", {0, 0, 400, 400});
+    Input::SetMousePresent(true);
+    Input::BeginFrame();
+    Input::FeedMousePosition({100, 100});
+    f.Frame();
+    Input::BeginFrame();
+    Input::FeedMousePosition({110, 100});
+    Input::FeedScroll({0, -3});
+    f.Frame();
+    Input::BeginFrame();
+    Input::FeedMousePosition({300, 300});  // off the list
+    Input::FeedScroll({0, 2});
+    f.Frame();
+    EXPECT_EQ(f.log, (Timeline{"Move", "Scroll -3"}));
+}
+
 TEST(PointerEvents, LosingFocusReleasesAPressedPointerWithoutAClick) {
     test::UiFixture f;
     f.Element<PressRecorder>("Button", {0, 0, 400, 400});

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "game/flow/Main.h"
 #include "game/progression/MasterData.h"
 #include "game/progression/UserData.h"
@@ -55,6 +56,7 @@ class LevelTableChoiceTest : public ::testing::Test {
         root = std::filesystem::temp_directory_path() / ("fistful-tables-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "LevelTables");
         std::ofstream(root / "LevelTables" / "TableB.txt") << "B1\nB2";
+        engine::RegisterAssetTypes();
         engine::Resources::SetRoot(root);
         first = std::make_shared<engine::TextAsset>(engine::TextAsset{"TableA", "LevelTables/TableA", "A1"});
     }

@@ -1,0 +1,143 @@
+// Render types in templates and the render asset loaders (materials, meshes, sprites).
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "tests/engine/assets/TempDir.h"
+#include "tests/engine/core/SceneFixture.h"
+
+namespace engine {
+namespace {
+
+struct RenderAssets : ::testing::Test, test::SceneFixture {
+    RenderAssets() {
+        RegisterAssetTypes();
+        RegisterRenderTypes();
+        Resources::SetRoot(dir.path);
+    }
+    ~RenderAssets() override { Resources::ClearCache(); }
+    SceneObject* Build(const std::string& json) {
+        dir.Write("Templates/T.json", json);
+        Resources::Unload("Templates/T");
+        return Templates::Instantiate("Templates/T");
+    }
+    test::TempDir dir;
+    LogCapture log;
+};
+
+TEST_F(RenderAssets, TemplateBuildsRenderersWithMaterialsMeshesAndBones) {
+    dir.Write("Materials/Enemy_Red.mat.json",
+              R"({"shader": "Toon", "properties": {"_Color": [1, 0, 0, 1]}})");
+    dir.Write("Meshes/Tri.mesh.json", R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,2,1]})");
+    SceneObject* root = Build(R"({"name": "Enemy", "children": [
+        {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": {"asset": "Materials/Enemy_Red"}}]},
+        {"name": "Fin", "components": [{"type": "MeshRenderer", "mesh": {"asset": "Meshes/Tri"}}]},
+        {"name": "Spine", "position": [0, 1, 0], "children": [{"name": "Head", "position": [0, 0.5, 0]}]},
+        {"name": "Skin", "components": [{"type": "SkinnedMeshRenderer", "material": {"asset": "Materials/Enemy_Red"},
+            "parts": [{"bone": {"ref": "Spine"}, "mesh": "Capsule", "scale": [0.5, 0.5, 0.5]},
+                      {"bone": {"ref": "Spine/Head"}, "mesh": "Sphere"}]}]},
+        {"name": "Sparks", "components": [{"type": "ParticleSystem", "startSpeed": [1, 3], "startLifetime": 0.5,
+            "stopAction": "Deactivate", "bursts": [{"time": 0, "count": 8}]}]},
+        {"name": "Cam", "components": [{"type": "Camera", "fieldOfView": 40, "clearFlags": "SolidColor",
+            "targetTexture": {"size": [64, 32]}}]}]})");
+    ASSERT_NE(root, nullptr) << (log.Entries().empty() ? "" : log.Entries().back().message);
+    auto* body = root->GetTransform().Find("Body")->Object().GetComponent<MeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->mesh, Mesh::Box());
+    ASSERT_TRUE(body->SharedMaterial());
+    EXPECT_EQ(body->SharedMaterial()->name, "Enemy_Red");
+    EXPECT_EQ(body->SharedMaterial()->Color(), glm::vec4(1, 0, 0, 1));
+    auto* fin = root->GetTransform().Find("Fin")->Object().GetComponent<MeshRenderer>();
+    ASSERT_TRUE(fin->mesh);
+    EXPECT_EQ(fin->mesh->TriangleCount(), 1u);
+
+    auto* skin = root->GetTransform().Find("Skin")->Object().GetComponent<SkinnedMeshRenderer>();
+    ASSERT_EQ(skin->parts.size(), 2u);
+    SceneObject* head = &root->GetTransform().Find("Spine/Head")->Object();
+    EXPECT_EQ(skin->parts[1].bone.Get(), head);
+    // Parts follow their bones: moving the spine moves both parts and the bounds.
+    root->GetTransform().Find("Spine")->SetPosition({5, 1, 0});
+    Bounds b = skin->WorldBounds();
+    EXPECT_NEAR(b.max.y, 1 + 0.5f + 0.5f, 1e-4f) << "the head sphere's top";
+    EXPECT_NEAR(b.Center().x, 5, 1e-4f);
+    DrawList list;
+    skin->CollectDraws(list);
+    ASSERT_EQ(list.meshes.size(), 2u);
+    EXPECT_EQ(list.meshes[0].material, list.meshes[1].material) << "one material over every part";
+    // A material swap recolours every part.
+    auto dead = std::make_shared<Material>("Toon", "Enemy_Dead");
+    skin->SetSharedMaterial(dead);
+    list.Clear();
+    skin->CollectDraws(list);
+    EXPECT_EQ(list.meshes[0].material, dead.get());
+    EXPECT_EQ(list.meshes[1].material, dead.get());
+
+    auto* ps = root->GetTransform().Find("Sparks")->Object().GetComponent<ParticleSystem>();
+    EXPECT_EQ(ps->startSpeed.min, 1);
+    EXPECT_EQ(ps->startSpeed.max, 3);
+    EXPECT_EQ(ps->startLifetime.max, 0.5f);
+    EXPECT_EQ(ps->stopAction, ParticleStopAction::Deactivate);
+    ASSERT_EQ(ps->bursts.size(), 1u);
+    EXPECT_EQ(ps->bursts[0].count, 8);
+    auto* cam = root->GetTransform().Find("Cam")->Object().GetComponent<Camera>();
+    EXPECT_EQ(cam->fieldOfView, 40);
+    EXPECT_EQ(cam->clearFlags, CameraClearFlags::SolidColor);
+    ASSERT_TRUE(cam->targetTexture);
+    EXPECT_EQ(cam->targetTexture->Width(), 64);
+}
+
+TEST_F(RenderAssets, BadRenderFieldsFailTheTemplateWithTheReason) {
+    struct Case {
+        const char* component;
+        const char* fragment;
+    } cases[] = {
+        {R"({"type": "MeshRenderer", "mesh": {"primitive": "Teapot"}})", "unknown primitive 'Teapot'"},
+        {R"({"type": "MeshRenderer", "material": {"asset": "Materials/Missing"}})", "Materials/Missing"},
+        {R"({"type": "Camera", "clearFlags": "Sky"})", "expected one of Skybox, SolidColor, Depth, Nothing"},
+        {R"({"type": "ParticleSystem", "startSpeed": "fast"})", "expected a number or [min, max]"},
+        {R"({"type": "Camera", "targetTexture": {"size": [0, 10]}})", "sides 1..8192"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        SceneObject* o = Build(std::string(R"({"name": "X", "components": [)") + c.component + "]}");
+        EXPECT_EQ(o, nullptr) << c.component;
+        EXPECT_TRUE(log.HasContaining(LogType::Error, c.fragment)) << c.component;
+    }
+}
+
+TEST_F(RenderAssets, BrokenMaterialAndMeshFilesAreReportedAndNotLoaded) {
+    dir.Write("Materials/Bad.mat.json", R"({"blend": "Screen"})");
+    dir.Write("Meshes/Bad.mesh.json", R"({"positions": [0,0,0], "indices": [0,0,9]})");
+    EXPECT_EQ(Resources::Load<Material>("Materials/Bad"), nullptr);
+    EXPECT_TRUE(log.HasContaining(LogType::Error, "\"blend\" must be Opaque, Alpha or Additive"));
+    EXPECT_EQ(Resources::Load<Mesh>("Meshes/Bad"), nullptr);
+    EXPECT_TRUE(log.HasContaining(LogType::Error, "index 9 is past the last position (1)"));
+}
+
+TEST_F(RenderAssets, SpritesLoadFromPngWithAnOptionalBorderFile) {
+    std::vector<uint8_t> px(8 * 4 * 4, 255);
+    std::filesystem::create_directories(dir.path / "HandImages/Big");
+    ASSERT_TRUE(
+        stbi_write_png((dir.path / "HandImages/Big/HandPunch.png").string().c_str(), 8, 4, 4, px.data(), 32));
+    dir.Write("HandImages/Big/HandPunch.sprite.json", R"({"border": [2, 1, 2, 1]})");
+    auto sprite = Resources::Load<Sprite>("HandImages/Big/HandPunch");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->name, "HandPunch");
+    EXPECT_EQ(sprite->Size(), glm::vec2(8, 4));
+    EXPECT_EQ(sprite->border, glm::vec4(2, 1, 2, 1));
+    dir.Write("HandImages/Big/Broken.png", "not a png");
+    EXPECT_EQ(Resources::Load<Sprite>("HandImages/Big/Broken"), nullptr);
+    EXPECT_TRUE(log.HasContaining(LogType::Error, "Texture: cannot decode"));
+}
+
+}  // namespace
+}  // namespace engine
