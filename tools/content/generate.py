@@ -285,7 +285,7 @@ def hand_template(name="HandPunch", skin="Materials/HandSkin"):
     ], children=[visual])
     points = [
         node("RestPoint", position=(0.45, -0.5, 1.8)),
-        node("CarryPoint", position=(0.1, 0.25, 4.2)),
+        node("CarryPoint", position=(0.1, 0.5, 5.5)),
         node("WindUpPoint", position=(0.95, 0.95, 1.1)),
         node("PullBackPoint", position=(0.7, 0.9, 1.2)),
         node("ThrowPoint", position=(0.2, 0.3, 3.2)),
