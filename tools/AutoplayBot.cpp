@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Input.h"
 #include "game/enemies/Enemy.h"
@@ -24,7 +25,13 @@ game::Level* AutoplayBot::CurrentLevel() const {
     return level;
 }
 
-glm::vec3 AutoplayBot::AimPoint(const game::Enemy& enemy) {
+glm::vec3 AutoplayBot::AimPoint(const game::Enemy& enemy) const {
+    // After misses, try other parts of the body: something may stand in front of the chest.
+    const auto& parts = enemy.ragdollRigidbodies;
+    if (misses_ > 0 && !parts.empty()) {
+        const auto& part = parts[static_cast<size_t>(misses_) % parts.size()];
+        if (part) return part->GetTransform().Position();
+    }
     if (enemy._chest) return enemy._chest->GetTransform().Position();
     return enemy.GetTransform().Position() + glm::vec3(0, 1, 0);
 }

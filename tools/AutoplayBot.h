@@ -56,8 +56,8 @@ class AutoplayBot : public engine::Component {
     game::Level* CurrentLevel() const;
     /// A living enemy other than `except`, nearest the camera, that is on the screen.
     game::Enemy* PickEnemy(game::Level& level, const game::Enemy* except) const;
-    /// Where to aim on an enemy: its chest, else a point a metre above its feet.
-    static glm::vec3 AimPoint(const game::Enemy& enemy);
+    /// Where to aim on an enemy: its chest (other body parts after misses).
+    glm::vec3 AimPoint(const game::Enemy& enemy) const;
     bool ToScreen(glm::vec3 world, glm::vec2& screen) const;
     void Press(glm::vec2 screen);
     void Release();

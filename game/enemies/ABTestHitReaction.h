@@ -39,7 +39,7 @@ class ABTestHitReaction : public engine::Component {
     /// Shows by colour name; the gimmicks install theirs. Unset hooks show nothing.
     std::function<bool(const std::string& color)> hasReaction;
     std::function<void(const std::string& color, engine::Transform& chest)> playReaction;
-    std::function<void(const std::string& color, Enemy& enemy)> onGrabbed, onThrown;
+    std::function<void(const std::string&color, Enemy&enemy)> onGrabbed, onThrown;
 
   private:
     engine::Ref<Enemy> enemy_;
