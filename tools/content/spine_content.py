@@ -377,10 +377,11 @@ def write_scene():
     write("Scenes/Main.json", {
         "name": "Game",
         "children": [
-            # The kit's own blocks: service hub with its canvas (ad overlay, hidden command, level buttons)
-            # and the CPI test kit.
-            {"template": "Tamzo/HyperCasual/Templates/SystemService"},
-            {"template": "Tamzo/HyperCasual/Templates/CpiKit", "name": "CpiTestKit"},
+            {"name": "SystemService", "components": [
+                {"type": "SystemService", "resolutionSettings": {"urpAssets": "Stock"},
+                 "adService": ref("SystemService", "AdService"), "soundManager": ref("SystemService", "SoundManager")},
+                {"type": "AdService"}, {"type": "SoundManager"}]},
+            {"name": "CpiTestKit", "components": [{"type": "CpiTestKit"}]},
             {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "MultiPointerInputModule"}]},
             # The pointer surface: an invisible full-screen element under the HUD, so HUD buttons win.
             ui("InputCanvas", canvas_components(0), [
