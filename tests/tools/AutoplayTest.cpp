@@ -16,9 +16,9 @@
 
 namespace {
 
-// Disabled until the run gets past the first interstitial: with --seed 1 the eleventh cycle completes its
-// level but the driver's after-level flow (interstitial stand-in) never finishes, so the run hangs.
-// Run it by hand with --gtest_also_run_disabled_tests.
+// Disabled while the run stalls: after about 30 s of play (the ninth to eleventh cycle with --seed 1)
+// a completed level's after-level flow in the driver never finishes, also with --ads never, so the run
+// hangs. Run it by hand with --gtest_also_run_disabled_tests.
 TEST(Autoplay, DISABLED_ClearsTheFirstTwelveLevelsAndStoresTheKills) {
     engine::test::TempDir dir;
     std::string cmd = std::string(FISTFUL_BINARY) +
