@@ -6,7 +6,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/Level.h"
@@ -14,6 +16,7 @@
 #include "game/player/Hand.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
+#include "kit/LocalAdOverlay.h"
 
 namespace tools {
 
@@ -82,7 +85,34 @@ void AutoplayBot::Press(glm::vec2 screen) {
 
 void AutoplayBot::Release() { GetScene().GetSystem<BotFinger>().SetDown(false); }
 
+bool AutoplayBot::CloseAdvertisement() {
+    auto* overlay = GetScene().FindObjectOfType<kit::LocalAdOverlay>();
+    if (!overlay || !overlay->FullScreenShown()) return false;
+    // A person waits for the close button, then taps it: press one frame, lift the next.
+    engine::Button* close = overlay->CloseButton();
+    if (!close || !close->Object().ActiveInHierarchy()) return true;
+    auto* rect = close->GetComponent<engine::RectTransform>();
+    if (!rect) return true;
+    glm::vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    auto& finger = GetScene().GetSystem<BotFinger>();
+    finger.MoveTo(centre);
+    finger.SetDown(!adPressed_);
+    adPressed_ = !adPressed_;
+    return true;
+}
+
 void AutoplayBot::Update() {
+    if (CloseAdvertisement()) {
+        phase_ = Phase::Idle;
+        return;
+    }
+    if (adPressed_) {
+        Release();
+        adPressed_ = false;
+        return;
+    }
     game::Level* level = CurrentLevel();
     if (!level) {
         if (phase_ == Phase::Holding) Release();

@@ -1,7 +1,8 @@
 #pragma once
 // AutoplayBot: plays the game as a person would, only through the pointer. It aims at a living enemy's
 // body, presses, holds while the crosshair settles, releases to punch; with an enemy or prop in hand
-// it aims at another living enemy (or the ground) and releases to throw. Its presses and releases go
+// it aims at another living enemy (or the ground) and releases to throw; it closes advertisements with
+// their close button. Its presses and releases go
 // into engine::Input, so the whole input path (event system, InputManager, player rig) is exercised.
 
 #include <glm/glm.hpp>
@@ -59,6 +60,8 @@ class AutoplayBot : public engine::Component {
     /// Where to aim on an enemy: its chest (other body parts after misses).
     glm::vec3 AimPoint(const game::Enemy& enemy) const;
     bool ToScreen(glm::vec3 world, glm::vec2& screen) const;
+    /// Taps an advertisement's close button once it shows; true while an advertisement covers the game.
+    bool CloseAdvertisement();
     void Press(glm::vec2 screen);
     void Release();
 
@@ -69,6 +72,7 @@ class AutoplayBot : public engine::Component {
     engine::Ref<game::Enemy> target_;
     glm::vec3 groundAim_{0};
     bool aimingGround_ = false;
+    bool adPressed_ = false;
 };
 
 }  // namespace tools

@@ -247,7 +247,14 @@ void Enemy::SetDead() {
 // --- grab and throw --------------------------------------------------------------------------------
 
 void Enemy::SetGrabbed() {
-    StartCoroutine(CoGrab());
+    if (IsActiveAndEnabled()) {
+        StartCoroutine(CoGrab());
+    } else {
+        // A dead enemy (component off) is picked up as the ragdoll it already is: both steps at once.
+        engine::Routine grab = CoGrab();
+        while (grab.Resume()) {
+        }
+    }
     ChangeEquipmentLayer(kLayerHeld);
     isGrabbed_ = true;
     throwableState_ = ThrowableState::Grabbed;

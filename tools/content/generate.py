@@ -173,9 +173,10 @@ def grab_point_template():
         "bottomPoint": ref("Bottom", "RigidBody"), "bottomJoint": ref("Bottom", "FixedJoint"),
         "fixerPoint": ref("Fixer", "RigidBody")}],
         children=[
-            node("Top", position=(0, 0.06, 0), layer="NonTarget", components=[body(), fixed_joint()]),
-            node("Bottom", position=(0, -0.06, 0), layer="NonTarget", components=[body(), fixed_joint()]),
-            node("Fixer", position=(0, 0, 0), layer="NonTarget", components=[body()]),
+            node("Top", position=(0, 0.06, 0), components=[body(), fixed_joint()]),
+            node("Bottom", position=(0, -0.06, 0), components=[body(), fixed_joint()]),
+            # Unused by the hand; kinematic so it rides along instead of falling out of the world.
+            node("Fixer", position=(0, 0, 0), components=[rigidbody(mass=1.0, kinematic=True, gravity=False)]),
         ])
 
 

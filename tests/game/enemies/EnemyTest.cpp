@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -121,6 +122,23 @@ TEST_F(EnemyFixture, HeldEnemyIsCountedOnlyWhenThrown) {
     EXPECT_EQ(kills, 1);
     EXPECT_TRUE(group->IsAllKilled());
     EXPECT_EQ(enemy->throwableState(), IThrowableObject::ThrowableState::Thrown);
+    EXPECT_EQ(enemy->ragdollParts[0]->Object().Layer(), 6);
+}
+
+TEST_F(EnemyFixture, DeadEnemyCanBePickedUpAgainWithoutCountingTwice) {
+    Enemy* enemy = MakeEnemy("Enemy", {0, 0, 0});
+    Start();
+    enemy->Kill(Enemy::KillType::Power, {0, 1, 0}, glm::vec3(0), 1);
+    Step(5);
+    ASSERT_FALSE(enemy->Enabled());
+    engine::LogCapture log;
+    enemy->SetGrabbed();
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_TRUE(enemy->isGrabbed());
+    EXPECT_EQ(enemy->ragdollParts[0]->Object().Layer(), 12);
+    enemy->Throw({0, 1, 0}, {0, 0, 1}, 150);
+    enemy->SetDead();
+    EXPECT_EQ(kills, 1);
     EXPECT_EQ(enemy->ragdollParts[0]->Object().Layer(), 6);
 }
 
