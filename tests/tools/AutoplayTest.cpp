@@ -16,13 +16,12 @@
 
 namespace {
 
-// Disabled while the run stalls: after about 30 s of play (the ninth to eleventh cycle with --seed 1)
-// a completed level's after-level flow in the driver never finishes, also with --ads never, so the run
-// hangs. Run it by hand with --gtest_also_run_disabled_tests.
-TEST(Autoplay, DISABLED_ClearsTheFirstTwelveLevelsAndStoresTheKills) {
+// The frame cap (about 67 s of play; the twelve levels need about 25) turns a stall into a failure
+// instead of a run that outlasts the test timeout.
+TEST(Autoplay, ClearsTheFirstTwelveLevelsAndStoresTheKills) {
     engine::test::TempDir dir;
     std::string cmd = std::string(FISTFUL_BINARY) +
-                      " --headless --autoplay --levels 12 --dt 0.0166667 --seed 1 --data-dir " +
+                      " --headless --autoplay --levels 12 --frames 4000 --dt 0.0166667 --seed 1 --data-dir " +
                       (dir.path / "data").string() + " >" + (dir.path / "out").string() + " 2>" +
                       (dir.path / "err").string();
     auto start = std::chrono::steady_clock::now();
