@@ -12,6 +12,8 @@
 
 namespace kit {
 
+CpiTestKit::~CpiTestKit() { OnDestroy(); }
+
 const engine::TypeInfo* CpiTestKit::Type() const { return engine::TypeOf<CpiTestKit>(); }
 
 void CpiTestKit::Awake() {

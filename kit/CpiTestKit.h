@@ -31,6 +31,7 @@ class CpiTestKit : public engine::Component {
     /// The attribution wrapper (set on the template; made on this object when missing).
     engine::Ref<AdjustWrapper> adjust;
 
+    ~CpiTestKit() override;
     const engine::TypeInfo* Type() const override;
 
     /// Starts when not started yet.

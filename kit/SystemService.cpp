@@ -34,7 +34,8 @@ SystemService::SystemService() {
     randomRange = [](float max) { return engine::Random::Range(0.0f, max); };
 }
 
-SystemService::~SystemService() = default;
+// A service freed without OnDestroy (a scene torn down early) must not leave its log hook behind.
+SystemService::~SystemService() { OnDestroy(); }
 
 const engine::TypeInfo* SystemService::Type() const { return engine::TypeOf<SystemService>(); }
 

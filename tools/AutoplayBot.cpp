@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Input.h"
 #include "game/enemies/Enemy.h"
@@ -19,11 +20,18 @@ namespace tools {
 game::Level* AutoplayBot::CurrentLevel() const {
     if (!game::Main::instance) return nullptr;
     game::Level* level = game::Main::instance->level.Get();
-    if (!level || level->Completed() || level->Dead() || !level->player || !level->player->hand) return nullptr;
+    if (!level || level->Completed() || level->Dead() || !level->player || !level->player->hand)
+        return nullptr;
     return level;
 }
 
-glm::vec3 AutoplayBot::AimPoint(const game::Enemy& enemy) {
+glm::vec3 AutoplayBot::AimPoint(const game::Enemy& enemy) const {
+    // After misses, try other parts of the body: something may stand in front of the chest.
+    const auto& parts = enemy.ragdollRigidbodies;
+    if (misses_ > 0 && !parts.empty()) {
+        const auto& part = parts[static_cast<size_t>(misses_) % parts.size()];
+        if (part) return part->GetTransform().Position();
+    }
     if (enemy._chest) return enemy._chest->GetTransform().Position();
     return enemy.GetTransform().Position() + glm::vec3(0, 1, 0);
 }
@@ -45,7 +53,8 @@ game::Enemy* AutoplayBot::PickEnemy(game::Level& level, const game::Enemy* excep
     float bestDistance = std::numeric_limits<float>::max();
     glm::vec2 screen;
     for (auto& e : level.enemyParent->enemies) {
-        if (!e || e.Get() == except || e->killed || e->isGrabbed() || !e->Object().ActiveInHierarchy()) continue;
+        if (!e || e.Get() == except || e->killed || e->isGrabbed() || !e->Object().ActiveInHierarchy())
+            continue;
         if (!ToScreen(AimPoint(*e), screen)) continue;
         // After misses, prefer others so one unreachable enemy cannot stall the run.
         float d = glm::distance(eye, AimPoint(*e)) + static_cast<float>(misses_) * engine::Random::Value();
@@ -57,13 +66,21 @@ game::Enemy* AutoplayBot::PickEnemy(game::Level& level, const game::Enemy* excep
     return best;
 }
 
+void BotFinger::FrameBegin() {
+    if (position_) engine::Input::FeedMousePosition(*position_);
+    if (down_ && *down_ != engine::Input::GetMouseButton(0)) engine::Input::FeedMouseButton(0, *down_);
+    position_.reset();
+    down_.reset();
+}
+
 void AutoplayBot::Press(glm::vec2 screen) {
-    engine::Input::FeedMousePosition(screen);
-    engine::Input::FeedMouseButton(0, true);
+    auto& finger = GetScene().GetSystem<BotFinger>();
+    finger.MoveTo(screen);
+    finger.SetDown(true);
     ++presses_;
 }
 
-void AutoplayBot::Release() { engine::Input::FeedMouseButton(0, false); }
+void AutoplayBot::Release() { GetScene().GetSystem<BotFinger>().SetDown(false); }
 
 void AutoplayBot::Update() {
     game::Level* level = CurrentLevel();
@@ -106,7 +123,7 @@ void AutoplayBot::Update() {
         case Phase::Holding: {
             glm::vec2 screen;
             if (target_ && !target_->killed && ToScreen(AimPoint(*target_), screen))
-                engine::Input::FeedMousePosition(screen);
+                GetScene().GetSystem<BotFinger>().MoveTo(screen);
             if (--timer_ > 0) return;
             bool wasEmpty = hand.State() == game::HandState::Grab;
             Release();

@@ -5,9 +5,11 @@
 // into engine::Input, so the whole input path (event system, InputManager, player rig) is exercised.
 
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 
 namespace game {
 class Enemy;
@@ -17,8 +19,25 @@ class Level;
 
 namespace tools {
 
+/// Hands the bot's finger to engine::Input at the start of the next frame, where the platform's own
+/// events go, so the event system sees the press and release edges.
+class BotFinger : public engine::SceneSystem {
+  public:
+    explicit BotFinger(engine::Scene& scene) : SceneSystem(scene) {}
+    /// Before the UI system dispatches pointer events.
+    int Order() const override { return 100; }
+    void FrameBegin() override;
+
+    void MoveTo(glm::vec2 pixels) { position_ = pixels; }
+    void SetDown(bool down) { down_ = down; }
+
+  private:
+    std::optional<glm::vec2> position_;
+    std::optional<bool> down_;
+};
+
 class AutoplayBot : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override { return nullptr; }
 
     /// Frames the finger stays down before lifting (the crosshair follows meanwhile).
@@ -31,14 +50,14 @@ public:
     /// Presses made so far (tests read it).
     int Presses() const { return presses_; }
 
-private:
+  private:
     enum class Phase { Idle, Holding, Waiting };
 
     game::Level* CurrentLevel() const;
     /// A living enemy other than `except`, nearest the camera, that is on the screen.
     game::Enemy* PickEnemy(game::Level& level, const game::Enemy* except) const;
-    /// Where to aim on an enemy: its chest, else a point a metre above its feet.
-    static glm::vec3 AimPoint(const game::Enemy& enemy);
+    /// Where to aim on an enemy: its chest (other body parts after misses).
+    glm::vec3 AimPoint(const game::Enemy& enemy) const;
     bool ToScreen(glm::vec3 world, glm::vec2& screen) const;
     void Press(glm::vec2 screen);
     void Release();

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -247,12 +247,19 @@ struct RawWorld {
     }
 };
 
+// Thread CPU time, so other processes on a busy machine do not land in one side's figure.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 template <class World>
 double TimeSteps() {
     World w;
-    auto start = std::chrono::steady_clock::now();
+    double start = ThreadSeconds();
     for (int i = 0; i < kSteps; ++i) w.Step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ThreadSeconds() - start;
 }
 
 void BM_OurLayer(benchmark::State& state) {

@@ -79,7 +79,7 @@ class Physics {
     static bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
                         uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    /// Every hit, nearest first (allocates; prefer RaycastNonAlloc in per-frame code).
+    /// Every hit (up to 256), nearest first. Allocates: prefer RaycastNonAlloc in per-frame code.
     static std::vector<RaycastHit> RaycastAll(
         glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
         uint32_t layerMask = LayerMask::kDefaultRaycastLayers,

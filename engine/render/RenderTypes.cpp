@@ -302,7 +302,7 @@ void RegisterRenderTypes() {
         });
     TypeBuilder<Skybox>("Skybox").Field("material", &Skybox::material);
     TypeBuilder<Light>("Light")
-        .Field("type", &Light::type)
+        .Field("lightType", &Light::type)  // "type" names the component in templates
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("shadows", &Light::shadows)

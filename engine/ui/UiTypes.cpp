@@ -74,7 +74,7 @@ void RegisterUiTypes() {
     TypeBuilder<Image>("Image")
         .Base<Graphic>()
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in templates
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("fillCenter", &Image::fillCenter)
         .Method("SetNativeSize", &Image::SetNativeSize);

@@ -24,17 +24,21 @@ void ABTestHitReaction::Init(EnemyParent&, Level& level, Enemy& enemy) {
     enemy_ = &enemy;
 }
 
-void ABTestHitReaction::GrabbedEnemy(const std::shared_ptr<const engine::Material>&) { ++grabs_; }
+void ABTestHitReaction::GrabbedEnemy(const std::shared_ptr<const engine::Material>& bodyMaterial) {
+    if (onGrabbed && enemy_) onGrabbed(ColorOf(bodyMaterial.get()), *enemy_);
+}
 
-void ABTestHitReaction::Throw(const std::shared_ptr<const engine::Material>&) { ++throws_; }
+void ABTestHitReaction::Throw(const std::shared_ptr<const engine::Material>& bodyMaterial) {
+    if (onThrown && enemy_) onThrown(ColorOf(bodyMaterial.get()), *enemy_);
+}
 
 bool ABTestHitReaction::TryHitAction(const std::shared_ptr<const engine::Material>& bodyMaterial) {
     std::string color = ColorOf(bodyMaterial.get());
     return !color.empty() && hasReaction && hasReaction(color);
 }
 
-engine::Routine ABTestHitReaction::ApplyABTestHitReaction(engine::Transform& chest,
-                                                         const std::shared_ptr<const engine::Material>& bodyMaterial) {
+engine::Routine ABTestHitReaction::ApplyABTestHitReaction(
+    engine::Transform& chest, const std::shared_ptr<const engine::Material>& bodyMaterial) {
     std::string color = ColorOf(bodyMaterial.get());
     if (playReaction) playReaction(color, chest);
     co_return;

@@ -1,6 +1,6 @@
 #pragma once
 // ABTestHitReaction: the hit-reaction test's hooks on an enemy. This is the part the enemy calls; the
-// colour-specific shows (effects stuck to the spine, bursts at the chest) plug in through `reactions`.
+// colour-specific shows (effects stuck to the spine, bursts at the chest) plug in through the hooks below.
 
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@ class EnemyParent;
 class Level;
 
 class ABTestHitReaction : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     void Init(EnemyParent& ep, Level& level, Enemy& enemy);
@@ -36,14 +36,14 @@ public:
     /// The colour name of a body material: "Enemy_Red" gives "Red"; empty when it does not match.
     static std::string ColorOf(const engine::Material* bodyMaterial);
 
-    /// Death shows by colour name; the gimmicks register theirs.
+    /// Shows by colour name; the gimmicks install theirs. Unset hooks show nothing.
     std::function<bool(const std::string& color)> hasReaction;
     std::function<void(const std::string& color, engine::Transform& chest)> playReaction;
+    std::function<void(const std::string&color, Enemy&enemy)> onGrabbed, onThrown;
 
-private:
+  private:
     engine::Ref<Enemy> enemy_;
     engine::Ref<Level> level_;
-    int grabs_ = 0, throws_ = 0;
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@
 namespace game {
 
 class CollisionEventHandlersBroadcast : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     /// The collider reported as the receiver; found on this object when not set.

@@ -14,7 +14,7 @@ namespace game {
 class Enemy;
 
 class DeadListener : public engine::Component {
-public:
+  public:
     struct MoveSetting {
         glm::vec3 _position{0};
         float _duration = 1;

@@ -43,11 +43,16 @@ const engine::TypeInfo* Enemy::Type() const { return engine::TypeOf<Enemy>(); }
 
 std::vector<int> Enemy::ColorWeights(int group) {
     switch (group) {
-        case 0: return {60, 10, 10, 10, 10};
-        case 1: return {30, 10, 10, 10, 10, 10, 10, 10};
-        case 2: return {65, 5, 5, 5, 5, 5, 5, 5};
-        case 3: return {86, 2, 2, 2, 2, 2, 2, 2};
-        default: return {};
+        case 0:
+            return {60, 10, 10, 10, 10};
+        case 1:
+            return {30, 10, 10, 10, 10, 10, 10, 10};
+        case 2:
+            return {65, 5, 5, 5, 5, 5, 5, 5};
+        case 3:
+            return {86, 2, 2, 2, 2, 2, 2, 2};
+        default:
+            return {};
     }
 }
 
@@ -121,7 +126,8 @@ void Enemy::FixedUpdate() {
 
 void Enemy::LateUpdate() {
     if (killed) return;
-    if (look && head && lookPoint_) head->GetTransform().SetRotation(HeadLookRotation(lookPoint_->GetTransform().Position()));
+    if (look && head && lookPoint_)
+        head->GetTransform().SetRotation(HeadLookRotation(lookPoint_->GetTransform().Position()));
     if (coForceLookAt && !coForceLookAt->MoveNext()) coForceLookAt.reset();
 }
 
@@ -203,9 +209,11 @@ engine::Routine Enemy::CoKill(KillType killType, glm::vec3 hitPos, glm::vec3 for
         glm::vec3 bodyPos = rb->GetTransform().Position();
         if (killType == KillType::Punch) {
             float falloff = 1 - std::min(0.5f * glm::distance(bodyPos, hitPos), 1.0f);
-            rb->AddForceAtPosition(SafeNormalize(forceDir) * 50.0f * falloff, hitPos, engine::ForceMode::Impulse);
+            rb->AddForceAtPosition(SafeNormalize(forceDir) * 50.0f * falloff, hitPos,
+                                   engine::ForceMode::Impulse);
         } else {
-            rb->AddForceAtPosition(SafeNormalize(bodyPos - hitPos) * force, hitPos, engine::ForceMode::Impulse);
+            rb->AddForceAtPosition(SafeNormalize(bodyPos - hitPos) * force, hitPos,
+                                   engine::ForceMode::Impulse);
         }
     }
     co_yield engine::WaitForFixedUpdate{};
@@ -330,7 +338,8 @@ void Enemy::ChangeAnimation(const std::string& name) {
     }
     // Override the template's own controller, not an earlier override of it.
     std::shared_ptr<const engine::RuntimeAnimatorController> base = animator->Controller();
-    if (auto* previous = dynamic_cast<const engine::AnimatorOverrideController*>(base.get())) base = previous->Wrapped();
+    if (auto* previous = dynamic_cast<const engine::AnimatorOverrideController*>(base.get()))
+        base = previous->Wrapped();
     if (base) {
         auto overrides = std::make_shared<engine::AnimatorOverrideController>(base);
         overrides->Set("Default", clip);
@@ -419,7 +428,8 @@ void Enemy::DestroyAnimator() {
 
 void Enemy::PlayDeadSound() {
     if (!deadAudioSource || deadSEs.empty()) return;
-    const auto& clip = deadSEs[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(deadSEs.size())))];
+    const auto& clip =
+        deadSEs[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(deadSEs.size())))];
     if (clip) deadAudioSource->PlayOneShot(clip);
 }
 

@@ -37,7 +37,7 @@ class GrabPoint;
 class Level;
 
 class Enemy : public engine::Component, public IThrowableObject {
-public:
+  public:
     enum class KillType { Punch = 0, Power = 1, Explosion = 2 };
 
     const engine::TypeInfo* Type() const override;
@@ -130,7 +130,7 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
 
-private:
+  private:
     engine::Routine CoKill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float force);
     engine::Routine CoGrab();
     engine::Routine CoForceLookAt(engine::Ref<engine::SceneObject> point);

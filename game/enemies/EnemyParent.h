@@ -17,7 +17,7 @@ class Enemy;
 class Level;
 
 class EnemyParent : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     /// The group's enemies, in hierarchy order; spawners append the ones they create.
@@ -34,7 +34,7 @@ public:
     /// The living enemies other than `pink` glance at `body`.
     void LookPinkEnemy(Enemy& pink, engine::Transform& body);
 
-private:
+  private:
     engine::Ref<Level> level_;
     bool _isAllKilled = false;
 };

@@ -23,7 +23,8 @@ namespace game {
 
 namespace {
 
-// A list of move settings: [{"position": [x,y,z], "duration": s, "ease": "OutSine", "relative": bool, "delay": s}].
+// A list of move settings: [{"position": [x,y,z], "duration": s, "ease": "OutSine", "relative": bool,
+// "delay": s}].
 std::string ReadMoveSettings(DeadListener& listener, const nlohmann::json& j, engine::BindContext& ctx) {
     if (!j.is_array()) return "expected an array of move settings";
     listener._moveSettings.clear();

@@ -10,7 +10,7 @@
 namespace game {
 
 class RigidbodyEvent : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override { return engine::TypeOf<RigidbodyEvent>(); }
 
     std::function<void(engine::Collider&)> onTriggerEnter;

@@ -8,7 +8,7 @@
 namespace game {
 
 class RigidbodySettings : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     int solverIterations = 6;

@@ -6,7 +6,7 @@
 namespace game {
 
 class Breakable : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 };
 

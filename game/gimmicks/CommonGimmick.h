@@ -11,7 +11,7 @@ namespace game {
 class ObjectHitEffect;
 
 class CommonGimmick : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     bool HandContact = false;

@@ -6,7 +6,7 @@
 namespace game {
 
 class Explosion : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
     /// Impulse given to each ragdoll part, N·s.
     float force = 50;

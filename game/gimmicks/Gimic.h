@@ -7,7 +7,7 @@
 namespace game {
 
 class Gimic : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
     engine::EventList onGimic;
     /// Raises onGimic. Gimmicks that do more override it.

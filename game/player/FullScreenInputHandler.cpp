@@ -19,7 +19,8 @@ glm::vec2 FullScreenInputHandler::NormalizePointer(glm::vec2 pixels) {
     return pixels / side;
 }
 
-void FullScreenInputHandler::Raycast(const engine::PointerEventData& data, std::vector<engine::RaycastResult>& results) {
+void FullScreenInputHandler::Raycast(const engine::PointerEventData& data,
+                                     std::vector<engine::RaycastResult>& results) {
     glm::vec2 screenPosition = data.position;
     float w = static_cast<float>(engine::App::ScreenWidth());
     float h = static_cast<float>(engine::App::ScreenHeight());

@@ -9,7 +9,9 @@ namespace game {
 
 const engine::TypeInfo* GrabPoint::Type() const { return engine::TypeOf<GrabPoint>(); }
 
-glm::vec3 GrabPoint::Position() const { return topPoint ? topPoint->GetTransform().Position() : glm::vec3(0); }
+glm::vec3 GrabPoint::Position() const {
+    return topPoint ? topPoint->GetTransform().Position() : glm::vec3(0);
+}
 glm::quat GrabPoint::Rotation() const {
     return topPoint ? topPoint->GetTransform().Rotation() : glm::quat(1, 0, 0, 0);
 }

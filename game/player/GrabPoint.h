@@ -15,7 +15,7 @@ class FixedJoint;
 namespace game {
 
 class GrabPoint : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     engine::Ref<engine::RigidBody> topPoint;

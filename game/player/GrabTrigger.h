@@ -7,7 +7,7 @@
 namespace game {
 
 class GrabTrigger : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
     engine::EventList onGrab;
     void OnGrab() { onGrab.Invoke(); }

@@ -63,7 +63,9 @@ const engine::TypeInfo* Hand::Type() const { return engine::TypeOf<Hand>(); }
 
 engine::Transform& Hand::Body() const { return rigidbody ? rigidbody->GetTransform() : GetTransform(); }
 
-IThrowableObject* Hand::GrabbedThrowable() const { return dynamic_cast<IThrowableObject*>(grabbedThrowable_.Get()); }
+IThrowableObject* Hand::GrabbedThrowable() const {
+    return dynamic_cast<IThrowableObject*>(grabbedThrowable_.Get());
+}
 
 void Hand::Init(Level& level, engine::Transform& playerTrans, float force) {
     level_ = &level;
@@ -83,10 +85,11 @@ void Hand::Init(Level& level, engine::Transform& playerTrans, float force) {
             configurableJointGrabber = rigidbody->Object().GetComponent<engine::ConfigurableJoint>();
     }
     // An unconnected joint would tie the hand to the world; they hold nothing until a grab.
-    for (engine::Joint* j : {static_cast<engine::Joint*>(topGrabber.Get()), static_cast<engine::Joint*>(bottomGrabber.Get()),
-                             static_cast<engine::Joint*>(fixerGrabber.Get()),
-                             static_cast<engine::Joint*>(fixedJointGrabber.Get()),
-                             static_cast<engine::Joint*>(configurableJointGrabber.Get())})
+    for (engine::Joint* j :
+         {static_cast<engine::Joint*>(topGrabber.Get()), static_cast<engine::Joint*>(bottomGrabber.Get()),
+          static_cast<engine::Joint*>(fixerGrabber.Get()),
+          static_cast<engine::Joint*>(fixedJointGrabber.Get()),
+          static_cast<engine::Joint*>(configurableJointGrabber.Get())})
         if (j) j->Disconnect();
     glm::vec3 s = Body().LocalScale();
     flipScale_ = glm::vec3(-s.x, s.y, -s.z);
@@ -193,7 +196,8 @@ void Hand::PlayPassedHitEffects(glm::vec3 start) {
 void Hand::PunchArrived() {
     onExtendedPunch.Invoke();
     if (collider) collider->SetEnabled(false);
-    glm::vec3 to = handState_ == HandState::Grabbed ? PositionOf(grabbedTransform) : PositionOf(resetTransform);
+    glm::vec3 to =
+        handState_ == HandState::Grabbed ? PositionOf(grabbedTransform) : PositionOf(resetTransform);
     tween_ = engine::Tweens::Move(Body(), to, 0.12f)
                  .SetDelay(0.1f)
                  .SetEase(engine::Ease::InCubic)
@@ -221,7 +225,8 @@ void Hand::OnHandCollision(const engine::Collision& collision) {
         engine::SceneObject& touched = otherBody->Object();
         auto* throwable = touched.GetComponentInParent<IThrowableObject>();
         auto* grabTrigger = touched.GetComponentInParent<GrabTrigger>();
-        if (throwable && AbTests::ObjectGrab && throwable->type() == IThrowableObject::ThrowableType::Object) {
+        if (throwable && AbTests::ObjectGrab &&
+            throwable->type() == IThrowableObject::ThrowableType::Object) {
             auto* prop = dynamic_cast<ThrowableObject*>(throwable);
             if (prop && !isGrabbing_) {
                 Attach(*prop, collision);
@@ -255,7 +260,8 @@ void Hand::OnHandCollision(const engine::Collision& collision) {
     }
     if (collision.gameObject) {
         if (auto* gimic = collision.gameObject->GetComponent<Gimic>()) gimic->OnGimic();
-        if (auto* gimmick = collision.gameObject->GetComponent<CommonGimmick>()) gimmick->OnHandContact(collision);
+        if (auto* gimmick = collision.gameObject->GetComponent<CommonGimmick>())
+            gimmick->OnHandContact(collision);
     }
 }
 
@@ -307,14 +313,16 @@ engine::Routine Hand::CoThrow(glm::vec3 targetPos) {
         seq.Insert(0, engine::Tweens::Move(body, PositionOf(pullbackTransformForInstantThrow), pull)
                           .SetEase(engine::Ease::OutCubic));
         seq.AppendInterval(0.05f);
-        seq.Append(engine::Tweens::Move(body, PositionOf(grabbedTransform), 0.12f).SetEase(engine::Ease::InCubic));
+        seq.Append(
+            engine::Tweens::Move(body, PositionOf(grabbedTransform), 0.12f).SetEase(engine::Ease::InCubic));
         seq.Insert(0, engine::Tweens::Float(0, 1, pull, [this, &body](float v) {
                           body.SetRotation(PlayerLocalRotation() *
                                            engine::EulerToQuat({-70 * v, 10 - 10 * v, 90 * v - 90}));
                       }).SetEase(engine::Ease::OutCubic));
-        seq.Insert(pull + 0.05f, engine::Tweens::Float(0, 1, 0.12f, [this, &body](float v) {
-                                     body.SetRotation(PlayerLocalRotation() * engine::EulerToQuat({70 * v - 70, 0, 0}));
-                                 }).SetEase(engine::Ease::InCubic));
+        seq.Insert(pull + 0.05f,
+                   engine::Tweens::Float(0, 1, 0.12f, [this, &body](float v) {
+                       body.SetRotation(PlayerLocalRotation() * engine::EulerToQuat({70 * v - 70, 0, 0}));
+                   }).SetEase(engine::Ease::InCubic));
         seq.SetUpdate(engine::UpdateType::Fixed);
         seq.OnComplete([this] { throwRunning_ = false; });
         co_yield engine::WaitUntil{[this] { return !throwRunning_; }};
@@ -327,7 +335,8 @@ engine::Routine Hand::CoThrow(glm::vec3 targetPos) {
     } else {
         glm::vec3 euler = engine::QuatToEuler(body.Rotation());
         engine::Transform* pivot = throwRotationBase ? &throwRotationBase->GetTransform() : nullptr;
-        seq.Insert(0, engine::Tweens::Move(body, PositionOf(throwTransform), 0.12f).SetEase(engine::Ease::InCubic));
+        seq.Insert(
+            0, engine::Tweens::Move(body, PositionOf(throwTransform), 0.12f).SetEase(engine::Ease::InCubic));
         seq.Insert(0, engine::Tweens::Float(pullbackXAngle, 0, 0.12f, [&body, euler](float x) {
                           body.SetRotation(engine::EulerToQuat({x, euler.y, euler.z}));
                       }).SetEase(engine::Ease::InCubic));
@@ -371,10 +380,11 @@ void Hand::Release(glm::vec3 targetPos) {
         engine::Log::Info("xx " + Vec(targetPos) + ", " + Vec(top) + ", " + Vec(dir) + ", " + Vec(carry));
         held->Throw(carry, dir, throwForce);
     }
-    for (engine::Joint* j : {static_cast<engine::Joint*>(topGrabber.Get()), static_cast<engine::Joint*>(bottomGrabber.Get()),
-                             static_cast<engine::Joint*>(fixerGrabber.Get()),
-                             static_cast<engine::Joint*>(fixedJointGrabber.Get()),
-                             static_cast<engine::Joint*>(configurableJointGrabber.Get())})
+    for (engine::Joint* j :
+         {static_cast<engine::Joint*>(topGrabber.Get()), static_cast<engine::Joint*>(bottomGrabber.Get()),
+          static_cast<engine::Joint*>(fixerGrabber.Get()),
+          static_cast<engine::Joint*>(fixedJointGrabber.Get()),
+          static_cast<engine::Joint*>(configurableJointGrabber.Get())})
         if (j) j->Disconnect();
     if (auto* enemy = dynamic_cast<Enemy*>(held)) enemy->SetDead();
 }
@@ -385,11 +395,12 @@ void Hand::StartPullBack() {
     glm::vec3 initial = body.Position();
     glm::vec3 back = PositionOf(pullbackTransform);
     pullbackSequence_ = engine::Tweens::CreateSequence(GetScene());
-    pullbackSequence_.Insert(0, engine::Tweens::Float(0, 1, 0.2f, [this, initial, back](float v) {
-                                    if (!rigidbody) return;
-                                    rigidbody->MoveRotation(engine::EulerToQuat({pullbackXAngle * v, 10 - 10 * v, 90 * v - 90}));
-                                    rigidbody->MovePosition(initial + (back - initial) * v);
-                                }).SetEase(engine::Ease::OutCubic));
+    pullbackSequence_.Insert(
+        0, engine::Tweens::Float(0, 1, 0.2f, [this, initial, back](float v) {
+               if (!rigidbody) return;
+               rigidbody->MoveRotation(engine::EulerToQuat({pullbackXAngle * v, 10 - 10 * v, 90 * v - 90}));
+               rigidbody->MovePosition(initial + (back - initial) * v);
+           }).SetEase(engine::Ease::OutCubic));
     pullbackSequence_.SetUpdate(engine::UpdateType::Fixed);
     pullbackSequence_.OnComplete([this] {
         KillTween(shakeTween_);
@@ -411,7 +422,9 @@ void Hand::KillTween(engine::Tween& t) {
     if (t.IsActive()) t.Kill(true);
 }
 
-glm::vec3 Hand::PlayerUp() const { return playerTrans_ ? playerTrans_->GetTransform().Up() : glm::vec3(0, 1, 0); }
+glm::vec3 Hand::PlayerUp() const {
+    return playerTrans_ ? playerTrans_->GetTransform().Up() : glm::vec3(0, 1, 0);
+}
 
 glm::quat Hand::PlayerLocalRotation() const {
     return playerTrans_ ? playerTrans_->GetTransform().LocalRotation() : glm::quat(1, 0, 0, 0);

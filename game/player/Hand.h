@@ -38,7 +38,7 @@ class ObjectHitEffect;
 enum class HandState { EmptyHanded = 0, Grab = 1, Grabbed = 2, PullBack = 3, Throw = 4 };
 
 class Hand : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     /// Pitch of the hand at the end of the hold-aloft pull-back, degrees.
@@ -93,7 +93,7 @@ public:
     /// The relay calls this for every contact the hand body takes.
     void OnHandCollision(const engine::Collision& collision);
 
-private:
+  private:
     struct PendingHitEffect {
         glm::vec3 point, normal;
         float distance;

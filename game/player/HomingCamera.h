@@ -11,7 +11,7 @@
 namespace game {
 
 class HomingCamera : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     engine::Ref<engine::SceneObject> camera;
@@ -26,7 +26,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     engine::Routine CoHoming();
     void Restore();
     float timer_ = 0;
@@ -34,7 +34,7 @@ private:
 
 /// CameraShaker: a position and rotation shake of `cam` that level scripts call.
 class CameraShaker : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     engine::Ref<engine::SceneObject> cam;

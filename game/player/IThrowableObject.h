@@ -8,7 +8,7 @@ namespace game {
 class GrabPoint;
 
 class IThrowableObject {
-public:
+  public:
     enum class ThrowableType { Ragdoll = 0, Object = 1 };
     enum class ThrowableState { Idle = 0, Grabbed = 1, Thrown = 2 };
 

@@ -19,7 +19,9 @@ void KushizashiSticky::KushizashiTo(const engine::Collision& collision) {
     if (!collision.gameObject) return;
     Enemy* enemy = collision.gameObject->GetComponentInParent<Enemy>();
     if (!enemy) return;
-    if (std::any_of(stuckEnemies.begin(), stuckEnemies.end(), [&](const auto& e) { return e.Get() == enemy; })) return;
+    if (std::any_of(stuckEnemies.begin(), stuckEnemies.end(),
+                    [&](const auto& e) { return e.Get() == enemy; }))
+        return;
     stuckEnemies.push_back(enemy);
 
     for (engine::RigidBody* rb : enemy->Object().GetComponentsInChildren<engine::RigidBody>(true)) {
@@ -27,7 +29,8 @@ void KushizashiSticky::KushizashiTo(const engine::Collision& collision) {
         rb->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
     }
     auto* enemyBody = enemy->GetComponent<engine::RigidBody>();
-    glm::vec3 point = collision.contactCount() > 0 ? collision.GetContact(0).point : GetTransform().Position();
+    glm::vec3 point =
+        collision.contactCount() > 0 ? collision.GetContact(0).point : GetTransform().Position();
     if (joint && enemyBody) {
         joint->SetConnectedBody(enemyBody);
         joint->SetAutoConfigureConnectedAnchor(false);

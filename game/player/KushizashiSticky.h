@@ -18,7 +18,7 @@ namespace game {
 class Enemy;
 
 class KushizashiSticky : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     engine::Ref<engine::RigidBody> rigidbodyToStick;

@@ -9,7 +9,9 @@
 
 namespace game {
 
-const engine::TypeInfo* MultiPointerInputModule::Type() const { return engine::TypeOf<MultiPointerInputModule>(); }
+const engine::TypeInfo* MultiPointerInputModule::Type() const {
+    return engine::TypeOf<MultiPointerInputModule>();
+}
 
 namespace {
 bool Approximately(float value) {
@@ -37,7 +39,8 @@ bool MultiPointerInputModule::IsModuleSupported() const {
 bool MultiPointerInputModule::ShouldActivateModule() const {
     if (!BaseInputModule::ShouldActivateModule()) return false;
     glm::vec2 moved = glm::vec2(engine::Input::MousePosition()) - mousePosition;
-    return glm::dot(moved, moved) > 0 || engine::Input::TouchCount() > 0 || engine::Input::GetMouseButtonDown(0);
+    return glm::dot(moved, moved) > 0 || engine::Input::TouchCount() > 0 ||
+           engine::Input::GetMouseButtonDown(0);
 }
 
 void MultiPointerInputModule::ActivateModule() {
@@ -72,8 +75,8 @@ void MultiPointerInputModule::Process() {
     if (!Listening()) return;
     if (engine::EventSystem* es = GetEventSystem(); es && es->CurrentSelectedGameObject()) {
         engine::PointerEventData data;
-        engine::ExecuteEvents::Execute<engine::IUpdateSelectedHandler>(es->CurrentSelectedGameObject(), data,
-                                                                        &engine::IUpdateSelectedHandler::OnUpdateSelected);
+        engine::ExecuteEvents::Execute<engine::IUpdateSelectedHandler>(
+            es->CurrentSelectedGameObject(), data, &engine::IUpdateSelectedHandler::OnUpdateSelected);
     }
     if (!ProcessTouches() && engine::Input::MousePresent()) ProcessMouse(kMouseLeftId);
 }
@@ -125,10 +128,10 @@ void MultiPointerInputModule::ProcessMouse(int id) {
     ProcessButton(mouse.middle, false);
     glm::vec2 scroll = mouse.left.data->scrollDelta;
     if (!Approximately(glm::dot(scroll, scroll))) {
-        engine::SceneObject* handler =
-            engine::ExecuteEvents::GetEventHandler<engine::IScrollHandler>(mouse.left.data->pointerCurrentRaycast.gameObject);
+        engine::SceneObject* handler = engine::ExecuteEvents::GetEventHandler<engine::IScrollHandler>(
+            mouse.left.data->pointerCurrentRaycast.gameObject);
         engine::ExecuteEvents::ExecuteHierarchy<engine::IScrollHandler>(handler, *mouse.left.data,
-                                                                         &engine::IScrollHandler::OnScroll);
+                                                                        &engine::IScrollHandler::OnScroll);
     }
 }
 

@@ -10,7 +10,7 @@
 namespace game {
 
 class MultiPointerInputModule : public engine::BaseInputModule {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     glm::vec2 mousePosition{0}, lastMousePosition{0};
@@ -26,7 +26,7 @@ public:
     void UpdateModule() override;
     void Process() override;
 
-protected:
+  protected:
     /// True when at least one touch was present.
     bool ProcessTouches();
     void ProcessMouse(int id);
@@ -34,7 +34,7 @@ protected:
     static bool IsDesktop() { return true; }
     bool Listening() const;
 
-private:
+  private:
     void ProcessButton(engine::ButtonState& button, bool withMoveAndRelease);
     void Remember(engine::PointerEventData& data);
 

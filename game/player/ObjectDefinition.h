@@ -12,7 +12,7 @@ namespace game {
 enum class ObjectType : int { None = 0, Player = 1, RagDoll = 2, Prop = 4, Ground = 8 };
 
 class ObjectDefinition : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
     ObjectType type = ObjectType::None;
     int TypeFlags() const { return static_cast<int>(type); }

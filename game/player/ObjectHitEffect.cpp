@@ -4,8 +4,8 @@
 
 #include "engine/assets/Template.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeInfo.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 #include "game/flow/EffectManager.h"
 #include "game/flow/Main.h"
 
@@ -26,10 +26,12 @@ glm::quat FromToRotation(glm::vec3 from, glm::vec3 to) {
 
 void ObjectHitEffect::Play(glm::vec3 point, glm::vec3 normal) {
     if (!particleTemplate || !Main::instance || !Main::instance->effect) return;
-    engine::SceneObject* fx = Main::instance->effect->SetWorld(EffectManager::EffectName(*particleTemplate), point);
+    engine::SceneObject* fx =
+        Main::instance->effect->SetWorld(EffectManager::EffectName(*particleTemplate), point);
     if (!fx) return;
     glm::vec3 r(0);
-    const auto& rot = particleTemplate->root.contains("rotation") ? particleTemplate->root["rotation"] : nlohmann::json();
+    const auto& rot =
+        particleTemplate->root.contains("rotation") ? particleTemplate->root["rotation"] : nlohmann::json();
     if (rot.is_array() && rot.size() == 3 && rot[0].is_number() && rot[1].is_number() && rot[2].is_number())
         r = glm::vec3(rot[0].get<float>(), rot[1].get<float>(), rot[2].get<float>());
     glm::vec3 n = glm::length(normal) > 1e-6f ? glm::normalize(normal) : glm::vec3(0, 1, 0);

@@ -13,7 +13,7 @@ struct Template;
 namespace game {
 
 class ObjectHitEffect : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     /// The effect template; the pool finds its copies by the template's name.

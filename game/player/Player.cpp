@@ -46,7 +46,8 @@ void Player::SetHand(const std::string& handName, Level& level) {
     if (!instance) return;
     hand = instance->GetComponent<Hand>();
     if (!hand) {
-        engine::Log::Error("Player.SetHand: template 'Hands/" + handName + "' has no Hand component on its root");
+        engine::Log::Error("Player.SetHand: template 'Hands/" + handName +
+                           "' has no Hand component on its root");
         return;
     }
     hand->Init(level, GetTransform(), throwForce);
@@ -75,8 +76,8 @@ void Player::ManualUpdate() {
     if ((input->pointerDown || input->justPointerDown) && mainCamera && marker) {
         engine::Ray ray = mainCamera->ScreenPointToRay(input->pointerDownPos);
         engine::RaycastHit hit;
-        if (engine::Physics::SphereCast(ray.origin, kAimRadius, ray.direction, hit, engine::Physics::kInfinity,
-                                        AimMask())) {
+        if (engine::Physics::SphereCast(ray.origin, kAimRadius, ray.direction, hit,
+                                        engine::Physics::kInfinity, AimMask())) {
             engine::Collider* c = hit.collider.Get();
             if (c && c->Object().Layer() == kLayerStopsAim) return;
             marker->GetTransform().SetPosition(hit.point);
@@ -86,7 +87,8 @@ void Player::ManualUpdate() {
         }
         glm::vec3 aim = marker->GetTransform().Position();
         hand->PointerDown(aim);
-        glm::vec3 handPos = hand->Rigidbody() ? hand->Rigidbody()->GetTransform().Position() : hand->GetTransform().Position();
+        glm::vec3 handPos = hand->Rigidbody() ? hand->Rigidbody()->GetTransform().Position()
+                                              : hand->GetTransform().Position();
         float s = std::clamp(0.5f * glm::distance(handPos, aim), 0.5f, 1.5f);
         marker->GetTransform().SetLocalScale(glm::vec3(s));
     }
@@ -130,14 +132,15 @@ void Player::ShakeCamera(float duration, glm::vec3 strength, int vibrato) {
     glm::vec3 start = cam.LocalPosition();
     engine::Ref<engine::Camera> camRef = mainCamera;
     engine::Ref<engine::Component> follow = virtualCamera;
-    _shakeCameraTweener = engine::Tweens::ShakePosition(cam, duration, cam.Rotation() * strength, vibrato, 90, false, true)
-                              .SetUpdate(engine::UpdateType::Realtime)
-                              .OnKill([camRef, start] {
-                                  if (camRef) camRef->GetTransform().SetLocalPosition(start);
-                              })
-                              .OnComplete([follow] {
-                                  if (follow) follow->SetEnabled(true);
-                              });
+    _shakeCameraTweener =
+        engine::Tweens::ShakePosition(cam, duration, cam.Rotation() * strength, vibrato, 90, false, true)
+            .SetUpdate(engine::UpdateType::Realtime)
+            .OnKill([camRef, start] {
+                if (camRef) camRef->GetTransform().SetLocalPosition(start);
+            })
+            .OnComplete([follow] {
+                if (follow) follow->SetEnabled(true);
+            });
 }
 
 void Player::TestRayCast() {
@@ -145,14 +148,15 @@ void Player::TestRayCast() {
     engine::Ray ray = mainCamera->ScreenPointToRay(testPointer);
     engine::RaycastHit hit;
     engine::Log::Info("xx - SphereCast");
-    if (engine::Physics::SphereCast(ray.origin, kAimRadius, ray.direction, hit, engine::Physics::kInfinity, AimMask()) &&
+    if (engine::Physics::SphereCast(ray.origin, kAimRadius, ray.direction, hit, engine::Physics::kInfinity,
+                                    AimMask()) &&
         hit.collider) {
         if (hit.collider->Object().Layer() == kLayerStopsAim) return;
         engine::Log::Info("xx - " + hit.collider->Object().Name());
     }
     engine::Log::Info("xx - RayCast");
-    if (engine::Physics::Raycast(ray.origin, ray.direction, hit, engine::Physics::kInfinity, AimMask()) && hit.collider &&
-        hit.collider->Object().Layer() != kLayerStopsAim)
+    if (engine::Physics::Raycast(ray.origin, ray.direction, hit, engine::Physics::kInfinity, AimMask()) &&
+        hit.collider && hit.collider->Object().Layer() != kLayerStopsAim)
         engine::Log::Info("xx - " + hit.collider->Object().Name());
 }
 

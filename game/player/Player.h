@@ -24,7 +24,7 @@ class Level;
 class Main;
 
 class Player : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     /// Where the aim marker waits while hidden.
@@ -68,7 +68,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     engine::Routine CoHideTarget();
     void HideTarget();
 

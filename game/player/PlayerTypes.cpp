@@ -1,6 +1,6 @@
 #include "engine/anim/Animator.h"
-#include "engine/assets/Template.h"
 #include "engine/assets/Reflection.h"
+#include "engine/assets/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterJoint.h"
@@ -101,7 +101,9 @@ void RegisterPlayerTypes() {
         .Method("ResetObject", &ThrowableObject::ResetObject)
         .Method("RecalculateGrabPointScale", &ThrowableObject::RecalculateGrabPointScale)
         .Method("ChangeThrowableLayer", &ThrowableObject::ChangeThrowableLayer);
-    TypeBuilder<GrabTrigger>("GrabTrigger").Field("onGrab", &GrabTrigger::onGrab).Method("OnGrab", &GrabTrigger::OnGrab);
+    TypeBuilder<GrabTrigger>("GrabTrigger")
+        .Field("onGrab", &GrabTrigger::onGrab)
+        .Method("OnGrab", &GrabTrigger::OnGrab);
     // "type" names the component in templates, so the flag field is "objectType".
     TypeBuilder<ObjectDefinition>("ObjectDefinition").Field("objectType", &ObjectDefinition::type);
     TypeBuilder<ObjectHitEffect>("ObjectHitEffect")
@@ -112,7 +114,9 @@ void RegisterPlayerTypes() {
         .Field("invisibleTime", &StickAndRelease::invisibleTime)
         .Method("StickTo", &StickAndRelease::StickTo)
         .Method("Release", &StickAndRelease::Release);
-    TypeBuilder<StickAndFix>("StickAndFix").Field("isStuck", &StickAndFix::isStuck).Method("StickTo", &StickAndFix::StickTo);
+    TypeBuilder<StickAndFix>("StickAndFix")
+        .Field("isStuck", &StickAndFix::isStuck)
+        .Method("StickTo", &StickAndFix::StickTo);
     TypeBuilder<KushizashiSticky>("KushizashiSticky")
         .Field("rigidbodyToStick", &KushizashiSticky::rigidbodyToStick)
         .Field("effectTemplate", &KushizashiSticky::effectTemplate)

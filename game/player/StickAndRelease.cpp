@@ -1,7 +1,7 @@
 #include "game/player/StickAndRelease.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/Collider.h"

@@ -12,7 +12,7 @@ class RigidBody;
 namespace game {
 
 class StickAndRelease : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     engine::Ref<engine::RigidBody> rigidbodyToStick;
@@ -27,7 +27,7 @@ public:
 
 /// StickAndFix: sticks this object to the head of the enemy it touches and switches its colliders off.
 class StickAndFix : public engine::Component {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
     bool isStuck = false;
     void StickTo(const engine::Collision& collision);

@@ -34,7 +34,8 @@ void ThrowableObject::Awake() {
         grabPointList.clear();
         for (auto& gpRoot : grabPointRootList) {
             if (!gpRoot) continue;
-            engine::SceneObject* o = engine::Templates::Instantiate("Templates/GrabPoint", &gpRoot->GetTransform());
+            engine::SceneObject* o =
+                engine::Templates::Instantiate("Templates/GrabPoint", &gpRoot->GetTransform());
             auto* gp = o ? o->GetComponent<GrabPoint>() : nullptr;
             if (!gp) continue;
             engine::Transform& t = o->GetTransform();
@@ -46,7 +47,8 @@ void ThrowableObject::Awake() {
         }
     }
     colliderList.clear();
-    for (engine::Collider* c : Object().GetComponentsInChildren<engine::Collider>(true)) colliderList.push_back(c);
+    for (engine::Collider* c : Object().GetComponentsInChildren<engine::Collider>(true))
+        colliderList.push_back(c);
 }
 
 void ThrowableObject::FixedUpdate() {
@@ -89,7 +91,8 @@ void ThrowableObject::Throw(glm::vec3 hitPos, glm::vec3 forceDir, float force) {
     for (auto& gp : grabPointList) {
         if (!gp) continue;
         if (auto* top = gp->TopPoint()) top->AddForceAtPosition(impulse, hitPos, engine::ForceMode::Impulse);
-        if (auto* bottom = gp->BottomPoint()) bottom->AddForceAtPosition(impulse, hitPos, engine::ForceMode::Impulse);
+        if (auto* bottom = gp->BottomPoint())
+            bottom->AddForceAtPosition(impulse, hitPos, engine::ForceMode::Impulse);
     }
     StartCoroutine(CoRestoreLayer());
 }

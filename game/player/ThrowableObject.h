@@ -19,7 +19,7 @@ struct Template;
 namespace game {
 
 class ThrowableObject : public engine::Component, public IThrowableObject {
-public:
+  public:
     const engine::TypeInfo* Type() const override;
 
     /// Local scale of a grab point before dividing by the prop's total scale.
@@ -54,7 +54,7 @@ public:
     void Awake() override;
     void FixedUpdate() override;
 
-private:
+  private:
     engine::Routine CoRestoreLayer();
     void FreeConstraints();
 

@@ -79,8 +79,6 @@ def write_materials():
     material("Barrel", (0.85, 0.30, 0.22))
     material("Metal", (0.65, 0.68, 0.72))
     material("Crate", (0.88, 0.66, 0.36))
-    material("Effect_Hit", (1.0, 0.95, 0.6), "Particles", alpha=0.9, extra={"blend": "Additive"})
-    material("Effect_Dust", (1.0, 1.0, 1.0), "Particles", alpha=0.6)
 
 
 # --- meshes --------------------------------------------------------------------------------------
@@ -99,18 +97,16 @@ def write_meshes():
         meshes.write(out(f"Meshes/Enemy_{name}.mesh.json"), meshes.MeshBuilder().chamfer_box(size, centre, 0.4))
     meshes.write(out("Meshes/EyeWhite.mesh.json"), meshes.MeshBuilder().disc(0.075, 0.02, 14))
     meshes.write(out("Meshes/EyePupil.mesh.json"), meshes.MeshBuilder().disc(0.04, 0.02, 10))
-    # Hand: palm, finger segments, thumb, forearm with sleeve and cuff. Authored with the knuckles
+    # Hand: palm, finger segments, thumb, a forearm slimmer than the fist and a cuff. Authored with the knuckles
     # towards +Z (the punch direction) and the forearm trailing back towards the camera.
     meshes.write(out("Meshes/Hand_Palm.mesh.json"), meshes.MeshBuilder().chamfer_box((0.46, 0.30, 0.36), (0, 0, 0), 0.35))
     meshes.write(out("Meshes/Hand_Finger1.mesh.json"), meshes.MeshBuilder().chamfer_box((0.1, 0.11, 0.16), (0, 0, 0.07), 0.45))
     meshes.write(out("Meshes/Hand_Finger2.mesh.json"), meshes.MeshBuilder().chamfer_box((0.095, 0.10, 0.14), (0, 0, 0.06), 0.45))
     meshes.write(out("Meshes/Hand_Thumb.mesh.json"), meshes.MeshBuilder().chamfer_box((0.12, 0.11, 0.22), (0, 0, 0.09), 0.45))
     meshes.write(out("Meshes/Hand_Forearm.mesh.json"),
-                 meshes.MeshBuilder().chamfer_box((0.30, 0.26, 0.9), (0, 0, -0.62), 0.3))
-    meshes.write(out("Meshes/Hand_Sleeve.mesh.json"),
-                 meshes.MeshBuilder().chamfer_box((0.40, 0.36, 0.8), (0, 0, -1.25), 0.3))
+                 meshes.MeshBuilder().chamfer_box((0.26, 0.24, 0.9), (0, 0, -0.62), 0.3, taper=1.0))
     meshes.write(out("Meshes/Hand_Cuff.mesh.json"),
-                 meshes.MeshBuilder().chamfer_box((0.42, 0.38, 0.12), (0, 0, -0.86), 0.3))
+                 meshes.MeshBuilder().chamfer_box((0.32, 0.30, 0.12), (0, 0, -0.95), 0.3))
     meshes.write(out("Meshes/Crosshair.mesh.json"), meshes.MeshBuilder().ring(0.22, 0.3, 0.02, 28))
     meshes.write(out("Meshes/CrosshairDot.mesh.json"), meshes.MeshBuilder().disc(0.06, 0.02, 12))
     meshes.write(out("Meshes/UnitCube.mesh.json"), meshes.MeshBuilder().chamfer_box((1, 1, 1), (0, 0, 0), 0.06))
@@ -165,7 +161,12 @@ def write_clips():
 # --- templates -----------------------------------------------------------------------------------
 
 def grab_point_template():
-    body = lambda: rigidbody(mass=1.0, drag=0.3, angular_drag=0.3, gravity=True)
+    def body():
+        # The grab point sits between the kinematic hand and a heavy ragdoll: extra solver passes keep
+        # its joints stiff while the hand carries everything at speed.
+        b = rigidbody(mass=3.0, drag=0.3, angular_drag=0.3, gravity=True)
+        b["solverIterations"] = 40
+        return b
     return node("GrabPoint", components=[{
         "type": "GrabPoint",
         "topPoint": ref("Top", "RigidBody"), "topJoint": ref("Top", "FixedJoint"),
@@ -189,7 +190,9 @@ def enemy_template():
 
     def bone_node(name):
         _, parent, pos, size, centre, mass, limits = by_name[name]
-        comps = [rigidbody(mass=mass * 3.0, drag=0.05, angular_drag=0.3, freeze="FreezeAll"),
+        bone_body = rigidbody(mass=mass * 3.0, drag=0.2, angular_drag=0.8, freeze="FreezeAll")
+        bone_body["solverIterations"] = 20
+        comps = [bone_body,
                  box_collider([s * 0.95 for s in size], centre)]
         if limits:
             lo, hi, s1, s2 = limits
@@ -254,7 +257,7 @@ def enemy_template():
     ])
 
 
-def hand_template(name="HandPunch", skin="Materials/HandSkin", sleeve="Materials/HandSleeve"):
+def hand_template(name="HandPunch", skin="Materials/HandSkin"):
     fingers = []
     parts = [{"bone": ref("Hand/hand"), "mesh": asset(mesh_path("Hand_Palm"))}]
     for k, f in enumerate(clips.FINGERS):
@@ -270,9 +273,8 @@ def hand_template(name="HandPunch", skin="Materials/HandSkin", sleeve="Materials
         children=fingers + [
             node("Arm", components=[mesh_renderer(mesh_path("Hand_Forearm"), skin)]),
             node("Cuff", components=[mesh_renderer(mesh_path("Hand_Cuff"), "Materials/HandCuff")]),
-            node("Sleeve", components=[mesh_renderer(mesh_path("Hand_Sleeve"), sleeve)]),
         ])
-    body = node("Hand", position=(0.55, -0.62, 1.7), rotation=(0, 0, 0), layer="Player", components=[
+    body = node("Hand", position=(0.45, -0.5, 1.8), rotation=(0, 180, 0), layer="Player", components=[
         rigidbody(mass=5.0, kinematic=True, gravity=False),
         sphere_collider(0.34),
         animator("Animations/HandController"),
@@ -282,8 +284,8 @@ def hand_template(name="HandPunch", skin="Materials/HandSkin", sleeve="Materials
         audio_source("Sounds/Punch", 1.0),
     ], children=[visual])
     points = [
-        node("RestPoint", position=(0.55, -0.62, 1.7)),
-        node("CarryPoint", position=(0.15, 0.55, 3.0)),
+        node("RestPoint", position=(0.45, -0.5, 1.8)),
+        node("CarryPoint", position=(0.1, 0.5, 5.5)),
         node("WindUpPoint", position=(0.95, 0.95, 1.1)),
         node("PullBackPoint", position=(0.7, 0.9, 1.2)),
         node("ThrowPoint", position=(0.2, 0.3, 3.2)),
@@ -338,22 +340,6 @@ def crosshair_template():
     ])
 
 
-def hit_effect_template():
-    """The common hit effect: a burst of bright sparks and a puff, gone after half a second."""
-    sparks = {"type": "ParticleSystem", "material": asset("Materials/Effect_Hit"), "duration": 0.5, "looping": False,
-              "playOnAwake": True, "maxParticles": 40, "startLifetime": [0.25, 0.45], "startSpeed": [4, 9],
-              "startSize": [0.12, 0.3], "startColor": [1, 0.95, 0.55, 1], "colorOverLifetimeStart": [1, 1, 1, 1],
-              "colorOverLifetimeEnd": [1, 0.6, 0.2, 0], "sizeOverLifetimeEnd": 0.2, "gravityModifier": 0.6,
-              "drag": 2, "rateOverTime": 0, "bursts": [{"time": 0, "count": 18}], "shape": "Sphere",
-              "shapeRadius": 0.1, "stopAction": "Deactivate"}
-    puff = {"type": "ParticleSystem", "material": asset("Materials/Effect_Dust"), "duration": 0.5, "looping": False,
-            "playOnAwake": True, "maxParticles": 10, "startLifetime": [0.3, 0.5], "startSpeed": [0.5, 1.5],
-            "startSize": [0.4, 0.7], "startColor": [1, 1, 1, 0.8], "colorOverLifetimeEnd": [1, 1, 1, 0],
-            "sizeOverLifetimeEnd": 1.8, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}], "shape": "Sphere",
-            "shapeRadius": 0.15}
-    return node("HitEffect_A", components=[sparks], children=[node("Puff", components=[puff])])
-
-
 def main():
     write_materials()
     write_meshes()
@@ -366,13 +352,8 @@ def main():
     write_json("Templates/Crate.json", crate_template())
     write_json("Templates/Crosshair.json", crosshair_template())
     write_json("Hands/HandPunch.json", hand_template())
-    write_json("Effects/HitEffect_A.json", hit_effect_template())
     import levels
-    names = levels.generate(write_json)
-    # The level tables the A/B test picks from; each line is a path below "Levels/".
-    for table in ("LevelTable_A", "LevelTable_B"):
-        with open(out(f"LevelTables/{table}.txt"), "w") as f:
-            f.write("\n".join(names) + "\n")
+    levels.generate(write_json)
 
 
 if __name__ == "__main__":

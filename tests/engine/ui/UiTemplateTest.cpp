@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/assets/TempDir.h"
@@ -28,7 +29,7 @@ TEST(UiTemplate, ButtonBindingRunsOnATap) {
         {"name": "Button", "components": [
             {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
              "anchoredPosition": [0, 100], "sizeDelta": [400, 150]},
-            {"type": "Image", "color": [1, 0.5, 0, 1]},
+            {"type": "Image", "color": [1, 0.5, 0, 1], "imageType": "Sliced"},
             {"type": "Button", "onClick": [{"target": {"ref": "Label", "component": "Text"}, "method": "SetText", "arg": "Clicked"}]}]},
         {"name": "Label", "components": [
             {"type": "RectTransform", "sizeDelta": [600, 100]},
@@ -40,6 +41,8 @@ TEST(UiTemplate, ButtonBindingRunsOnATap) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, "Retry?");
     EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
+    // "type" names the component, so the image's own kind has a field name of its own.
+    EXPECT_EQ(screen->GetTransform().Find("Button")->Object().GetComponent<Image>()->type, ImageType::Sliced);
     f.Step();
     // The button sits at the bottom centre: reference (340..740, 100..250) -> screen (170..370, 50..125).
     f.Down(1, {270, 80});

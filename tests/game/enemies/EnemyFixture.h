@@ -48,7 +48,8 @@ struct EnemyFixture : ::testing::Test {
     }
 
     /// An enemy at `position`: a root body with its capsule, and one free box part per offset.
-    Enemy* MakeEnemy(const std::string& name, glm::vec3 position, std::vector<glm::vec3> partOffsets = {{0, 1, 0}}) {
+    Enemy* MakeEnemy(const std::string& name, glm::vec3 position,
+                     std::vector<glm::vec3> partOffsets = {{0, 1, 0}}) {
         auto* o = scene->CreateObject(name, &group->GetTransform());
         o->GetTransform().SetPosition(position);
         auto* body = o->AddComponent<engine::RigidBody>();

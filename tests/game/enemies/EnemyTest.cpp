@@ -82,7 +82,7 @@ TEST_F(EnemyFixture, KillIsCountedThreePhysicsStepsLaterAndOnlyOnce) {
 }
 
 struct FalloffCase {
-    float distance;   // of the part from the hit point
+    float distance;  // of the part from the hit point
     glm::vec3 dir;
     float expectedImpulse;
 };

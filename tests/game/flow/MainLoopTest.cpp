@@ -12,6 +12,7 @@
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
@@ -176,6 +177,24 @@ TEST_F(MainLoopTest, TimeLimitLevelsEndOnTheirOwnAndTheTableRepeats) {
     EXPECT_EQ(results[0].outcome, CycleOutcome::Completed);
     EXPECT_NEAR(results[0].seconds, 3, 0.1) << "Timed02 lasts 3 s";
     EXPECT_EQ(Main::user.level, 9);
+}
+
+TEST_F(MainLoopTest, EmptyMiddleLineIsSkippedWithAnErrorAndTheCounterMovesOn) {
+    for (const char* table : {"TableA", "TableB"})
+        std::ofstream(base / "assets" / "LevelTables" / (std::string(table) + ".txt"))
+            << "Timed/Timed01\r\n\r\nTimed/Timed02\r\n";
+    UserData stored;
+    stored.level = 1;
+    stored.Save();
+    engine::LogCapture log;
+    StartGame();
+    EXPECT_TRUE(log.Has(engine::LogType::Error, "Path: Levels/ が存在しません"));
+    EXPECT_EQ(LevelName(), "Timed02(Clone)");
+    EXPECT_EQ(Main::user.level, 2) << "the skipped number counts, and is saved with the next save";
+    main->LevelComplete();
+    RunCycles(1);
+    EXPECT_EQ(results[0].level, 2);
+    EXPECT_EQ(Main::user.level, 3);
 }
 
 TEST_F(MainLoopTest, CelebrationVariantsShowBannerAndParticleOrNot) {

@@ -18,7 +18,8 @@ class LevelContent : public GameFixture, public ::testing::WithParamInterface<co
 TEST_P(LevelContent, LoadsWithAPlayerAHandAndLivingEnemies) {
     engine::LogCapture log;
     ASSERT_NE(LoadLevel(std::string("Levels/") + GetParam()), nullptr);
-    EXPECT_EQ(log.Count(engine::LogType::Error), 0) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0)
+        << (log.Entries().empty() ? "" : log.Entries()[0].message);
     ASSERT_TRUE(level->player);
     ASSERT_TRUE(level->player->hand);
     ASSERT_TRUE(level->enemyParent);
@@ -30,12 +31,13 @@ TEST_P(LevelContent, LoadsWithAPlayerAHandAndLivingEnemies) {
         EXPECT_NE(e->GetNearestGrabPoint(e->GetTransform().Position()), nullptr);
     }
     Simulate(1.0f);
-    for (auto& e : level->enemyParent->enemies) EXPECT_FALSE(e->killed) << e->Object().Name() << " died standing";
+    for (auto& e : level->enemyParent->enemies)
+        EXPECT_FALSE(e->killed) << e->Object().Name() << " died standing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, LevelContent,
-                         ::testing::Values("Level01", "Level02", "Level03", "Level04", "Level05", "Level06", "Level07",
-                                           "Level08", "Level09", "Level10", "Level11", "Level12"));
+                         ::testing::Values("Level01", "Level02", "Level03", "Level04", "Level05", "Level06",
+                                           "Level07", "Level08", "Level09", "Level10", "Level11", "Level12"));
 
 TEST_F(GameFixture, PropsGetGrabPointsSizedAgainstTheirScaleChain) {
     // root (2) -> middle (0.5) -> prop (1): the total scale is 1, so grab points keep 2.3444.
