@@ -25,8 +25,11 @@ class Preferences {
     /// NaN and infinities are refused (logged): JSON cannot hold them.
     static void SetFloat(std::string_view key, float value);
 
+    /// True when `key` holds a value of any type.
     static bool HasKey(std::string_view key);
+    /// Removes `key` (nothing happens when it is absent); like Set, only in memory until Save().
     static void DeleteKey(std::string_view key);
+    /// Removes every key; only in memory until Save().
     static void DeleteAll();
 
     /// Writes the store atomically. False (and logged) when the write fails; the previous file stays.

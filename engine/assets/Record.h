@@ -29,6 +29,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/assets/JsonDepth.h"
+
 namespace engine {
 
 /// One member of a record: its JSON name and where it lives in the struct.
@@ -170,24 +172,7 @@ std::string RecordToJson(const T& record) {
 template <Record T>
 std::string RecordFromJson(std::string_view text, T& record) {
     // Records are shallow: refuse absurd nesting before the parser sees it.
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    if (deepest > 64) return "nested deeper than 64 levels";
+    if (JsonBracketDepth(text) > 64) return "nested deeper than 64 levels";
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return "not valid JSON";
     T copy = record;

@@ -55,6 +55,7 @@ class Resources {
             done(std::static_pointer_cast<const T>(a));
         });
     }
+    /// Delivers finished async loads to their callbacks, on the calling (main) thread.
     static void PollAsync();
     /// Async loads requested and not yet delivered by PollAsync.
     static size_t PendingAsyncCount();
@@ -69,6 +70,7 @@ class Resources {
     static void UnloadUnused();
     /// Drops a cached asset (the next Load reads it again); holders keep their copy.
     static void Unload(std::string_view path);
+    /// Assets held by the cache right now (tests check unloading with it).
     static size_t CachedCount();
     /// Drops every cached asset (a new root, tests); holders keep their copies.
     static void ClearCache();

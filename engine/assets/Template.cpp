@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "engine/assets/JsonDepth.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -25,28 +26,6 @@ std::string& LastErrorText() {
 // JSON nesting allowed in a file: two levels per node (object, children array) plus room for values.
 constexpr int kMaxJsonDepth = Templates::kMaxDepth * 2 + 32;
 
-/// Deepest bracket nesting of a JSON text, ignoring brackets inside strings. Checked before parsing so
-/// a hostile file never reaches the recursive parts of the JSON library.
-int BracketDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 std::shared_ptr<const Template> LoadTemplate(const std::filesystem::path& file, const std::string& path) {
     std::string error;
@@ -55,7 +34,7 @@ std::shared_ptr<const Template> LoadTemplate(const std::filesystem::path& file, 
         Log::Error(path + ": " + error);
         return nullptr;
     }
-    if (BracketDepth(*text) > kMaxJsonDepth) {
+    if (JsonBracketDepth(*text) > kMaxJsonDepth) {
         Log::Error(path + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " brackets");
         return nullptr;
     }

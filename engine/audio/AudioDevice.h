@@ -17,6 +17,7 @@ class AudioDevice {
     /// Opens the output on the first call.
     static AudioDevice& Get();
 
+    /// OpenAL when an output opened, else the silent clock that keeps play positions moving.
     Backend GetBackend() const { return backend_; }
     /// The OpenAL device name ("OpenAL Soft", "No Output"...), or "silent clock".
     const std::string& DeviceName() const { return deviceName_; }
@@ -25,9 +26,12 @@ class AudioDevice {
     /// Master gain of everything heard (0..1).
     void SetListenerGain(float gain);
 
-    // Used by clips and voices (main thread).
+    // Used by clips and voices (main thread). Id 0 means "none": the silent clock, an empty clip or
+    // an exhausted device; the Delete calls ignore it.
+    /// Uploads the clip's samples; 0 when nothing could be made.
     uint32_t CreateBuffer(const AudioClip& clip);
     void DeleteBuffer(uint32_t buffer);
+    /// A new source; 0 (warned) when the device has no more.
     uint32_t CreateSource();
     void DeleteSource(uint32_t source);
 

@@ -30,8 +30,11 @@ class Voice {
     void SetTime(float seconds);
     const std::shared_ptr<const AudioClip>& Clip() const { return clip_; }
 
+    /// Linear gain, 0 or more (1 = as recorded); NaN becomes 0.
     void SetGain(float gain);
+    /// Playback speed factor, clamped to 0.01..4; NaN becomes 1. The play position stays continuous.
     void SetPitch(float pitch);
+    /// Whether the clip restarts when it ends.
     void SetLoop(bool loop);
     /// 3D at `position` (world, left-handed) or 2D (heard at the listener).
     void SetSpatial(bool spatial, glm::vec3 position, float minDistance, float maxDistance);

@@ -38,6 +38,7 @@ public:
     /// Asks the platform for a new drawable size (render resolution); the platform answers via SetScreen.
     static Event<int, int>& OnResolutionRequest() { return resolutionRequest_; }
 
+    /// Always false: the game runs offline and nothing may depend on a connection.
     static bool InternetReachable() { return false; }
 
     /// Raised by the platform when memory runs low; and with true/false when the app pauses/resumes.

@@ -26,11 +26,16 @@ public:
     Component() = default;
     ~Component() override = default;
 
+    /// The object this component is attached to; valid for the component's whole life.
     SceneObject& Object() const { return *object_; }
+    /// The owning object's transform (same lifetime as Object()).
     Transform& GetTransform() const;
+    /// The scene that owns the object.
     Scene& GetScene() const;
 
+    /// The component's own switch; it runs only when also active in the hierarchy (IsActiveAndEnabled).
     bool Enabled() const { return enabled_; }
+    /// Runs OnEnable/OnDisable when the change makes the component start or stop running.
     void SetEnabled(bool enabled);
     /// Enabled and its object active in the hierarchy, and not being destroyed.
     bool IsActiveAndEnabled() const;
@@ -66,10 +71,12 @@ public:
     /// Starts a routine on this component: it runs at once until its first yield, then is resumed by
     /// the scene. It stops when this component is destroyed or disabled.
     RoutineId StartCoroutine(Routine routine);
+    /// Stops one routine started here; an id that already finished (or 0) is ignored.
     void StopCoroutine(RoutineId id);
+    /// Stops every routine started on this component.
     void StopAllCoroutines();
 
-    // Convenience forwards to the object.
+    // Convenience forwards to the object: null when no such component.
     template <class T>
     T* GetComponent() const;
     template <class T>

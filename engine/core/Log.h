@@ -22,6 +22,7 @@ class Log {
 public:
     using Subscriber = std::function<void(const LogEntry&)>;
 
+    /// Writes one line of the given level; `where` is captured at the call site for the stack text.
     static void Info(std::string_view message, std::source_location where = std::source_location::current());
     static void Warning(std::string_view message,
                         std::source_location where = std::source_location::current());

@@ -8,6 +8,7 @@ namespace engine {
 
 class Random {
 public:
+    /// Restarts the shared generator: the same seed gives the same sequence (tests, replays).
     static void InitState(uint64_t seed);
     /// Uniform in [0, 1].
     static float Value();

@@ -116,18 +116,20 @@ void Scene::Destroy(Component* component) {
 
 void Scene::RunDestroyCallbacks(SceneObject& object) {
     for (auto& child : object.children_) RunDestroyCallbacks(*child);
-    for (auto& c : object.components_) {
-        StopRoutines(*c);
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            GuardedCall(*c, "OnDisable", [&] { c->OnDisable(); });
-        }
-        if (c->awoken_) GuardedCall(*c, "OnDestroy", [&] { c->OnDestroy(); });
-        c->destroying_ = true;
-        if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c.get())
-            components_[c->registryIndex_] = nullptr;
-        componentsDirty_ = true;
+    for (auto& c : object.components_) TearDown(*c);
+}
+
+void Scene::TearDown(Component& c) {
+    StopRoutines(c);
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        GuardedCall(c, "OnDisable", [&] { c.OnDisable(); });
     }
+    if (c.awoken_) GuardedCall(c, "OnDestroy", [&] { c.OnDestroy(); });
+    c.destroying_ = true;
+    if (c.registryIndex_ < components_.size() && components_[c.registryIndex_] == &c)
+        components_[c.registryIndex_] = nullptr;
+    componentsDirty_ = true;
 }
 
 void Scene::FreeObject(SceneObject* object) {
@@ -153,15 +155,7 @@ void Scene::FlushDestroys() {
             Component* c = ref.Get();
             if (!c || c->destroying_) continue;
             SceneObject& owner = c->Object();
-            StopRoutines(*c);
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                GuardedCall(*c, "OnDisable", [&] { c->OnDisable(); });
-            }
-            if (c->awoken_) GuardedCall(*c, "OnDestroy", [&] { c->OnDestroy(); });
-            c->destroying_ = true;
-            if (components_[c->registryIndex_] == c) components_[c->registryIndex_] = nullptr;
-            componentsDirty_ = true;
+            TearDown(*c);
             std::erase_if(owner.components_, [&](auto& p) { return p.get() == c; });
         }
         auto objects = std::move(destroyQueue_);

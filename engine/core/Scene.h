@@ -127,6 +127,8 @@ private:
     bool AdvanceRoutine(RunningRoutine& r);
     void FreeObject(SceneObject* object);
     void RunDestroyCallbacks(SceneObject& object);
+    /// Stops the component's routines, runs OnDisable/OnDestroy once and drops it from the update list.
+    void TearDown(Component& component);
     std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject* parent);
 
     std::string name_;

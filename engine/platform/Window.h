@@ -34,6 +34,7 @@ class Window {
     bool QuitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
 
+    /// True when opened headless (--headless): a hidden offscreen window, frames drawn but never shown.
     bool IsHeadless() const;
     /// Drawable size in pixels.
     int Width() const;

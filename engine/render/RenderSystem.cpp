@@ -101,6 +101,16 @@ void SetPassUniforms(gpu::Program& p, const PassUniforms& u) {
     p.Set("u_ShadowMap", 0);
 }
 
+/// Makes `p` the current program, setting the pass uniforms only when it changes; a program just made
+/// current forgets its last material so the next ApplyMaterial uploads everything.
+void UseProgram(gpu::Program& p, gpu::Program*& current, const PassUniforms& u) {
+    if (&p == current) return;
+    glUseProgram(p.Id());
+    SetPassUniforms(p, u);
+    p.lastMaterial = nullptr;
+    current = &p;
+}
+
 // `depthOnly` batches by mesh alone: the shadow pass ignores materials.
 std::vector<Batch> MakeBatches(std::vector<const MeshDraw*>& draws, std::vector<glm::mat4>& matrices,
                                bool sortForState, bool depthOnly = false) {
@@ -156,12 +166,7 @@ class Pipeline {
         for (const Batch& b : batches) {
             gpu::Program* p = forced ? forced : gpu::GetProgram(b.material->Shader());
             if (!p) continue;
-            if (p != current) {
-                glUseProgram(p->Id());
-                SetPassUniforms(*p, u);
-                p->lastMaterial = nullptr;
-                current = p;
-            }
+            UseProgram(*p, current, u);
             if (!forced) {
                 p->ApplyMaterial(*b.material);
                 p->Set("u_ReceiveShadows", b.receiveShadows ? 1.0f : 0.0f);
@@ -276,12 +281,7 @@ class Pipeline {
         for (const Run& r : runs) {
             gpu::Program* p = gpu::GetProgram(r.material->Shader());
             if (!p) continue;
-            if (p != current) {
-                glUseProgram(p->Id());
-                SetPassUniforms(*p, u);
-                p->lastMaterial = nullptr;
-                current = p;
-            }
+            UseProgram(*p, current, u);
             p->ApplyMaterial(*r.material);
             gpu::ApplyBlend(*r.material);
             glDisable(GL_CULL_FACE);
