@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -22,22 +24,6 @@
 #include "kit/SystemService.h"
 #include "kit/sound/SoundManager.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -109,14 +95,14 @@ void BM_SystemServiceFrame(benchmark::State& state) {
         scene.Tick(dt);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    long before = allocations.load();
+    long before = bench::AllocationCount();
     long frames = 0;
     for (auto _ : state) {
         scene.Tick(dt);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(allocations.load() - before) / frames : 0;
+        frames ? static_cast<double>(bench::AllocationCount() - before) / frames : 0;
     kit::AdKeys::ClearRegistry();
     kit::AttributionSdk::SetInstance(nullptr);
 }
@@ -131,14 +117,14 @@ void BM_SoundManagerAllChannelsBusy(benchmark::State& state) {
     sound->PlayBgm("Bgm/A", 0, true, 0, 2.0f);
     for (int i = 0; i < sound->seChannelCount; ++i) sound->PlaySe("Se/" + std::to_string(i % 8), -3);
     sound->ManualUpdate(0.016f);
-    long before = allocations.load();
+    long before = bench::AllocationCount();
     long frames = 0;
     for (auto _ : state) {
         sound->ManualUpdate(0.016f);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(allocations.load() - before) / frames : 0;
+        frames ? static_cast<double>(bench::AllocationCount() - before) / frames : 0;
 }
 BENCHMARK(BM_SoundManagerAllChannelsBusy)->Arg(4)->Arg(32)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -12,23 +14,6 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -66,13 +51,13 @@ void BM_TenThousandTweens(benchmark::State& state) {
     }
     const float dt = 1.0f / 60.0f;
     for (int i = 0; i < 120; ++i) scene.Tick(dt);  // warm up: every tween started, every list grown
-    long allocatedBefore = allocations.load();
+    long allocatedBefore = bench::AllocationCount();
     long frames = 0;
     for (auto _ : state) {
         scene.Tick(dt);
         ++frames;
     }
-    long allocated = allocations.load() - allocatedBefore;
+    long allocated = bench::AllocationCount() - allocatedBefore;
     state.counters["tweens"] = static_cast<double>(Tweens::SystemOf(scene).ActiveCount());
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocated) / frames : 0;
     benchmark::DoNotOptimize(sink);

@@ -321,17 +321,7 @@ void Enemy::KillVelocity() {
 }
 
 GrabPoint* Enemy::GetNearestGrabPoint(glm::vec3 hitPosition) {
-    GrabPoint* best = nullptr;
-    float bestDistance = 0;
-    for (auto& gp : grabPointList) {
-        if (!gp || !gp->Object().ActiveInHierarchy()) continue;
-        float d = gp->CalculateDistance(hitPosition);
-        if (!best || d < bestDistance) {
-            best = gp.Get();
-            bestDistance = d;
-        }
-    }
-    return best;
+    return NearestGrabPoint(grabPointList, hitPosition);
 }
 
 // --- animation, look, forces -----------------------------------------------------------------------

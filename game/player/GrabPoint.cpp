@@ -18,6 +18,20 @@ glm::quat GrabPoint::Rotation() const {
 
 float GrabPoint::CalculateDistance(glm::vec3 position) const { return glm::distance(position, Position()); }
 
+GrabPoint* NearestGrabPoint(const std::vector<engine::Ref<GrabPoint>>& list, glm::vec3 hitPosition) {
+    GrabPoint* best = nullptr;
+    float bestDistance = 0;
+    for (auto& gp : list) {
+        if (!gp || !gp->Object().ActiveInHierarchy()) continue;
+        float d = gp->CalculateDistance(hitPosition);
+        if (!best || d < bestDistance) {
+            best = gp.Get();
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 void GrabPoint::ConnectToTarget(engine::RigidBody& target) {
     glm::vec3 ownScale = GetTransform().LocalScale();
     glm::vec3 targetScale = target.GetTransform().LocalScale();

@@ -3,6 +3,7 @@
 // to the grabbed object by their joints.
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -36,5 +37,8 @@ class GrabPoint : public engine::Component {
     /// Fastens both bodies to `target` through their joints and centres their mass on it.
     void ConnectToTarget(engine::RigidBody& target);
 };
+
+/// The active grab point of `list` closest to `hitPosition`; null when none is active.
+GrabPoint* NearestGrabPoint(const std::vector<engine::Ref<GrabPoint>>& list, glm::vec3 hitPosition);
 
 }  // namespace game
