@@ -10,9 +10,9 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "kit/KitStartup.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "kit/KitStartup.h"
 
 namespace app {
 

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     } else {
         // No GL at all (not even offscreen): the simulation still runs, without pictures.
         engine::Log::Warning("fistful: no GL context (" + windowError + "); running without rendering");
-        if (!options.screenshot.empty()) engine::Log::Warning("fistful: --screenshot needs a GL context; none written");
+        if (!options.screenshot.empty())
+            engine::Log::Warning("fistful: --screenshot needs a GL context; none written");
         engine::HeadlessDriver driver(scene, options.dt);
         driver.Run(static_cast<int>(app::FramesToRun(options)));
         engine::App::OnQuit().Invoke();

@@ -4,14 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <new>
 #include <thread>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -23,7 +22,6 @@
 #include "kit/LocalAdMediation.h"
 #include "kit/SystemService.h"
 #include "kit/sound/SoundManager.h"
-
 
 namespace {
 

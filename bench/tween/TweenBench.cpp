@@ -3,17 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
-
 
 namespace {
 

@@ -26,7 +26,6 @@ std::string& LastErrorText() {
 // JSON nesting allowed in a file: two levels per node (object, children array) plus room for values.
 constexpr int kMaxJsonDepth = Templates::kMaxDepth * 2 + 32;
 
-
 std::shared_ptr<const Template> LoadTemplate(const std::filesystem::path& file, const std::string& path) {
     std::string error;
     auto text = Resources::ReadFile(file, Templates::kMaxBytes, error);

@@ -9,7 +9,7 @@
 namespace engine {
 
 class App {
-public:
+  public:
     /// Private data directory: --data-dir, else $XDG_DATA_HOME/fistful, else ~/.local/share/fistful.
     static const std::filesystem::path& DataDirectory();
     static void SetDataDirectory(std::filesystem::path dir);
@@ -47,7 +47,7 @@ public:
     /// Raised once when the app is quitting.
     static Event<>& OnQuit() { return quit_; }
 
-private:
+  private:
     static inline std::string version_ = "0.1.0";
     static inline bool development_ = false, headless_ = false;
     static inline int targetFrameRate_ = -1, refreshRate_ = 60;

@@ -22,7 +22,7 @@ struct TypeInfo;
 using RoutineId = uint64_t;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -84,7 +84,7 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* object_ = nullptr;

@@ -9,7 +9,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     /// Adds a handler; returns the id that removes it.
@@ -44,7 +44,7 @@ public:
         if (--depth_ == 0) Compact();
     }
 
-private:
+  private:
     struct Entry {
         int id;
         Handler handler;

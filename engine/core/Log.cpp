@@ -30,11 +30,16 @@ std::string StackText(const std::source_location& where) {
 
 const char* Prefix(LogType type) {
     switch (type) {
-        case LogType::Log: return "";
-        case LogType::Warning: return "warning: ";
-        case LogType::Error: return "error: ";
-        case LogType::Exception: return "exception: ";
-        case LogType::Assert: return "assert: ";
+        case LogType::Log:
+            return "";
+        case LogType::Warning:
+            return "warning: ";
+        case LogType::Error:
+            return "error: ";
+        case LogType::Exception:
+            return "exception: ";
+        case LogType::Assert:
+            return "assert: ";
     }
     return "";
 }

@@ -19,7 +19,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     using Subscriber = std::function<void(const LogEntry&)>;
 
     /// Writes one line of the given level; `where` is captured at the call site for the stack text.
@@ -46,7 +46,7 @@ public:
 
 /// Captures log entries for the lifetime of the object (tests assert on exact lines).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -60,7 +60,7 @@ public:
     int Count(LogType type) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> entries_;
     int id_ = 0;
 };
@@ -68,8 +68,8 @@ private:
 }  // namespace engine
 
 /// Programmer bug: fatal in debug and sanitizer builds, logged as an error otherwise.
-#define FISTFUL_ASSERT(cond, message)                                        \
-    do {                                                                     \
+#define FISTFUL_ASSERT(cond, message)                                                    \
+    do {                                                                                 \
         if (!(cond)) ::engine::detail::AssertFailed(#cond, message, __FILE__, __LINE__); \
     } while (0)
 

@@ -16,10 +16,10 @@ struct Bounds {
 
 struct MeshData {
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;   // empty or one per position
-    std::vector<glm::vec2> uvs;       // empty or one per position
-    std::vector<glm::vec4> colors;    // empty or one per position
-    std::vector<uint32_t> indices;    // triangles, counter-clockwise seen from outside
+    std::vector<glm::vec3> normals;  // empty or one per position
+    std::vector<glm::vec2> uvs;      // empty or one per position
+    std::vector<glm::vec4> colors;   // empty or one per position
+    std::vector<uint32_t> indices;   // triangles, counter-clockwise seen from outside
 
     Bounds ComputeBounds() const {
         Bounds b;

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 // splitmix64 seeded xorshift: small, fast and identical on every platform.
 uint64_t state = 0x9E3779B97F4A7C15ull;
-}
+}  // namespace
 
 void Random::InitState(uint64_t seed) { state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull; }
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     /// Restarts the shared generator: the same seed gives the same sequence (tests, replays).
     static void InitState(uint64_t seed);
     /// Uniform in [0, 1].

@@ -12,7 +12,7 @@ struct LifeToken {
 };
 
 class Object {
-public:
+  public:
     Object() : token_(std::make_shared<LifeToken>()) {}
     virtual ~Object() { token_->alive = false; }
     Object(const Object&) = delete;
@@ -20,14 +20,14 @@ public:
 
     const std::shared_ptr<LifeToken>& Token() const { return token_; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> token_;
 };
 
 /// Weak handle: reads as null once its target is destroyed. Copy freely; never owns.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
@@ -50,7 +50,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> token_;
 };

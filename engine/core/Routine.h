@@ -39,7 +39,7 @@ struct Yielded {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -64,7 +64,7 @@ public:
     /// What the routine yielded at its last suspension (valid while !Done()).
     Yielded& Current();
 
-private:
+  private:
     void Destroy() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -107,7 +107,7 @@ struct Routine::promise_type {
         return Set(Yielded::Kind::Other, 0);
     }
 
-private:
+  private:
     std::suspend_always Set(Yielded::Kind kind, float seconds) {
         current = Yielded{};
         current.kind = kind;

@@ -98,7 +98,6 @@ SceneObject* Scene::Find(std::string_view path) const {
 
 // --- destruction ---------------------------------------------------------------------------------
 
-
 void Scene::Destroy(SceneObject* object) {
     if (!object || object->destroying_) return;
     std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
@@ -239,7 +238,8 @@ void Scene::Tick(float realDeltaSeconds) {
     RunPendingStarts();
     while (Time::TakeFixedStep()) {
         RunPhase(&Component::FixedUpdate, "FixedUpdate");
-        for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->FixedStep(Time::FixedDeltaTime());
+        for (size_t i = 0; i < orderedSystems_.size(); ++i)
+            orderedSystems_[i]->FixedStep(Time::FixedDeltaTime());
         StepRoutines(true);
         RunPendingStarts();
     }
@@ -297,7 +297,8 @@ bool Scene::AdvanceRoutine(RunningRoutine& r) {
         try {
             alive = r.stack.back().Resume();
         } catch (const std::exception& e) {
-            Log::Exception(e.what(), "routine of " + owner->TypeName() + " on '" + owner->Object().Path() + "'");
+            Log::Exception(e.what(),
+                           "routine of " + owner->TypeName() + " on '" + owner->Object().Path() + "'");
             return false;
         } catch (...) {
             Log::Exception("unknown exception",
@@ -348,14 +349,24 @@ void Scene::StepRoutines(bool physicsWaiters) {
         }
         bool ready = false;
         switch (r.wait) {
-            case Yielded::Kind::FixedUpdate: ready = physicsWaiters; break;
-            case Yielded::Kind::Null: ready = !physicsWaiters; break;
-            case Yielded::Kind::Seconds: ready = !physicsWaiters && Time::Seconds() >= r.wakeTime; break;
+            case Yielded::Kind::FixedUpdate:
+                ready = physicsWaiters;
+                break;
+            case Yielded::Kind::Null:
+                ready = !physicsWaiters;
+                break;
+            case Yielded::Kind::Seconds:
+                ready = !physicsWaiters && Time::Seconds() >= r.wakeTime;
+                break;
             case Yielded::Kind::RealSeconds:
                 ready = !physicsWaiters && Time::UnscaledSeconds() >= r.wakeTime;
                 break;
-            case Yielded::Kind::Until: ready = !physicsWaiters && (!r.until || r.until()); break;
-            default: ready = !physicsWaiters; break;
+            case Yielded::Kind::Until:
+                ready = !physicsWaiters && (!r.until || r.until());
+                break;
+            default:
+                ready = !physicsWaiters;
+                break;
         }
         if (ready && !AdvanceRoutine(r)) r.finished = true;
     }

@@ -25,7 +25,7 @@ class Scene;
 
 /// A per-scene service driven by the frame loop. Lower `Order()` runs first within a phase.
 class SceneSystem {
-public:
+  public:
     explicit SceneSystem(Scene& scene) : scene_(scene) {}
     virtual ~SceneSystem() = default;
     virtual int Order() const { return 0; }
@@ -40,12 +40,12 @@ public:
     /// An object is about to be freed (its components' OnDestroy already ran).
     virtual void ObjectDestroyed(SceneObject&) {}
 
-protected:
+  protected:
     Scene& scene_;
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name = "Scene");
     ~Scene();
     Scene(const Scene&) = delete;
@@ -118,7 +118,7 @@ public:
     void Reparent(SceneObject* object, SceneObject* newParent);
     void MoveSibling(SceneObject* object, int index);
 
-private:
+  private:
     struct RunningRoutine;
     SceneSystem& AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
     void RunPendingStarts();

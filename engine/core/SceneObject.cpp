@@ -13,9 +13,7 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-std::string SceneObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {

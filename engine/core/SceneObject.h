@@ -14,7 +14,7 @@ namespace engine {
 class Scene;
 
 class SceneObject : public Object {
-public:
+  public:
     /// Scenes create objects (Scene::CreateObject); do not construct directly.
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
@@ -102,7 +102,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Component;

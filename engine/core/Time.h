@@ -6,7 +6,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     /// Scaled seconds of the current frame; inside a physics step, the fixed step.
     static float DeltaTime();
     /// Unscaled seconds of the current frame (still capped by MaximumDeltaTime).
@@ -42,7 +42,7 @@ public:
     static bool TakeFixedStep();  // true while the accumulator holds another step
     static void EndFixedSteps();
 
-private:
+  private:
     static inline float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f;
     static inline float timeScale_ = 1, maximumDeltaTime_ = 1.0f / 3.0f;
     static inline double time_ = 0, fixedTime_ = 0, unscaledTime_ = 0, realTime_ = 0, accumulator_ = 0;

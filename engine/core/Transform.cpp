@@ -12,10 +12,13 @@ namespace {
 uint64_t globalStamp = 0;
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(glm::quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(glm::quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 bool Refuse(const Transform& t, const char* what) {
-    Log::Error(std::string("Transform.") + what + ": refused a NaN or infinite value on '" + t.Object().Path() + "'");
+    Log::Error(std::string("Transform.") + what + ": refused a NaN or infinite value on '" +
+               t.Object().Path() + "'");
     return true;
 }
 }  // namespace
@@ -138,11 +141,15 @@ void Transform::SetForward(glm::vec3 forward) {
     LookAt(Position() + forward);
 }
 
-glm::vec3 Transform::TransformPoint(glm::vec3 p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1)); }
+glm::vec3 Transform::TransformPoint(glm::vec3 p) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1));
+}
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {
     return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(p, 1));
 }
-glm::vec3 Transform::TransformVector(glm::vec3 v) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(v, 0)); }
+glm::vec3 Transform::TransformVector(glm::vec3 v) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(v, 0));
+}
 glm::vec3 Transform::InverseTransformVector(glm::vec3 v) const {
     return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(v, 0));
 }
@@ -179,7 +186,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (newParent == owner_.parent_) return;
     for (SceneObject* p = newParent; p; p = p->parent_) {
         if (p == &owner_) {
-            Log::Error("Transform.SetParent: '" + owner_.Path() + "' cannot become a child of its own descendant");
+            Log::Error("Transform.SetParent: '" + owner_.Path() +
+                       "' cannot become a child of its own descendant");
             return;
         }
     }
@@ -192,7 +200,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetWorldMatrixFromTRS(worldPos, worldRot);
         glm::vec3 parentScale = newParent ? newParent->transform_.LossyScale() : glm::vec3(1);
         for (int i = 0; i < 3; ++i)
-            localScale_[i] = std::abs(parentScale[i]) > 1e-6f ? worldScale[i] / parentScale[i] : worldScale[i];
+            localScale_[i] =
+                std::abs(parentScale[i]) > 1e-6f ? worldScale[i] / parentScale[i] : worldScale[i];
     }
     stamp_ = ++globalStamp;
     MarkDirty();

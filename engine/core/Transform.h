@@ -13,7 +13,7 @@ namespace engine {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -82,7 +82,7 @@ public:
     /// Set by writes, cleared by whoever consumes it (e.g. physics sync).
     bool hasChanged = false;
 
-private:
+  private:
     friend class SceneObject;
     void MarkDirty();
     void SetWorldMatrixFromTRS(glm::vec3 p, glm::quat q);

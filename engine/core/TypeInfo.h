@@ -52,14 +52,14 @@ struct TypeInfo {
 
 /// All registered component types by name.
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Instance();
     /// Adds or replaces a type; the returned pointer stays valid for the process.
     const TypeInfo* Add(TypeInfo info);
     const TypeInfo* Find(std::string_view name) const;
     std::vector<const TypeInfo*> All() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 

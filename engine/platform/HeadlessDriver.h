@@ -8,7 +8,7 @@
 namespace engine {
 
 class HeadlessDriver {
-public:
+  public:
     /// `frameSeconds` is the frame step each Tick reports (e.g. 1/60).
     explicit HeadlessDriver(Scene& scene, float frameSeconds = 1.0f / 60.0f);
     /// Runs `frames` frames; stops early when `stop` returns true after a frame.
@@ -17,7 +17,7 @@ public:
     void Simulate(float seconds);
     float FrameSeconds() const { return frameSeconds_; }
 
-private:
+  private:
     Scene& scene_;
     float frameSeconds_;
 };

@@ -23,7 +23,7 @@ struct Timeline {
 };
 
 class Recorder : public Component {
-public:
+  public:
     Recorder(Timeline& t, std::string n) : timeline(t), name(std::move(n)) {}
     void Awake() override { Add("Awake"); }
     void OnEnable() override { Add("OnEnable"); }
@@ -203,7 +203,8 @@ TEST(Lifecycle, FixedStepsFollowScaledTime) {
         f.scene->CreateObject("A")->AddComponent<Recorder>(t, "A");
         Time::SetTimeScale(c.timeScale);
         for (int i = 0; i < c.frames; ++i) f.Frame(c.frame);
-        EXPECT_EQ(t.Count("A:FixedUpdate"), c.expectedSteps) << "scale " << c.timeScale << " frame " << c.frame;
+        EXPECT_EQ(t.Count("A:FixedUpdate"), c.expectedSteps)
+            << "scale " << c.timeScale << " frame " << c.frame;
     }
 }
 
