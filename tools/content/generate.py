@@ -354,7 +354,9 @@ def main():
     write_json("Templates/Crosshair.json", crosshair_template())
     write_json("Hands/HandPunch.json", hand_template())
     import levels
+    import tables
     levels.generate(write_json)
+    tables.generate_levels(write_json)
 
 
 if __name__ == "__main__":

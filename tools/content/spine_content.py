@@ -222,9 +222,9 @@ TIMED = [
     ("Timed03", 4, [prop("Platform", (0, 0.75, 8), (4, 1.5, 2))] + crate_stack(0, 8, 1)),
 ]
 
-TABLE_A = ["Level%02d" % i for i in range(1, 13)]  # the main levels (gameplay content)
-TABLE_B = ["Level01", "Level03", "Level02", "Level05", "Level04", "Level07", "Level06", "Level09", "Level08",
-           "Level11", "Level10", "Level12"]
+import sys  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tables import TABLE_A, TABLE_B  # noqa: E402
 
 
 def main_level_rig():

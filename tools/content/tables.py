@@ -1,0 +1,27 @@
+"""The two level tables: the first levels, then each topic's levels in the order listed here.
+
+A topic module keeps its own LEVELS, TABLE_A and TABLE_B, so topics never edit each other's lines.
+"""
+
+import levels_contact_scripts
+import levels_enemies
+import levels_enemy_scripts
+import levels_event_scripts
+import levels_gimmicks
+import levels_hands
+import levels_motion_scripts
+
+FIRST_A = ["Level%02d" % i for i in range(1, 13)]
+FIRST_B = ["Level01", "Level03", "Level02", "Level05", "Level04", "Level07", "Level06", "Level09", "Level08",
+           "Level11", "Level10", "Level12"]
+
+TOPICS = [levels_enemies, levels_gimmicks, levels_hands, levels_motion_scripts, levels_contact_scripts,
+          levels_enemy_scripts, levels_event_scripts]
+
+TABLE_A = FIRST_A + [name for topic in TOPICS for name in topic.TABLE_A]
+TABLE_B = FIRST_B + [name for topic in TOPICS for name in topic.TABLE_B]
+
+
+def generate_levels(write_json):
+    """Writes every topic's level templates; returns their names."""
+    return [name for topic in TOPICS for name in topic.generate(write_json)]
