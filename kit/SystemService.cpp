@@ -146,6 +146,7 @@ std::map<std::string, std::string>& SystemService::ForcedTestGroups() {
 
 void SystemService::ApplyForcedTestGroups(const std::vector<std::optional<AbTestEntry>>& entries) {
     auto& values = saveData_.testGroupValues;
+    bool changed = false;
     for (const auto& [test, group] : ForcedTestGroups()) {
         auto entry = std::find_if(entries.begin(), entries.end(),
                                   [&](const auto& e) { return e && e->prefix == test && e->index >= 0; });
@@ -162,9 +163,11 @@ void SystemService::ApplyForcedTestGroups(const std::vector<std::optional<AbTest
         }
         auto index = static_cast<size_t>((*entry)->index);
         if (values.size() <= index) values.resize(index + 1);
+        changed = changed || values[index] != test + "_" + group;
         values[index] = test + "_" + group;
         engine::Log::Info("SystemService: A/B test '" + test + "' forced to '" + group + "'");
     }
+    if (changed) Save();
 }
 
 engine::Routine SystemService::CoStart(bool /*firstOpen*/) {

@@ -76,7 +76,7 @@ class SystemService : public engine::Component, public IVibrator {
     /// Draws one group per test into the saved list, sets testGroupAssigned and saves.
     void InitializeAbTests(const std::vector<std::optional<AbTestEntry>>& entries);
     /// Groups forced by test name for this process (the command line's --ab), applied at ManualStart
-    /// over the drawn or saved groups, in memory only: the stored draw is kept.
+    /// over the drawn or saved groups: the installation moves into them, as if it had drawn them.
     static std::map<std::string, std::string>& ForcedTestGroups();
     /// Puts the forced groups into the value list; an unknown test or group is logged and ignored.
     void ApplyForcedTestGroups(const std::vector<std::optional<AbTestEntry>>& entries);
