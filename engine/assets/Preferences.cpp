@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AtomicFile.h"
+#include "engine/assets/JsonRead.h"
 #include "engine/assets/Record.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/App.h"
@@ -98,7 +99,8 @@ int Preferences::GetInt(std::string_view key, int defaultValue) {
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) {
     const auto* v = Find(key);
-    return v && v->is_number() ? v->get<float>() : defaultValue;
+    float f = 0;
+    return v && json_read::Float(*v, f) ? f : defaultValue;
 }
 
 void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/GraphicsDevice.h"
@@ -308,9 +309,10 @@ std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, std::string meshName
             return std::string("\"") + key + "\" must be a flat array of " + std::to_string(width) +
                    "-number groups";
         for (auto& v : a) {
-            if (!v.is_number() || !std::isfinite(v.get<double>()))
+            float f = 0;
+            if (!json_read::Float(v, f))
                 return std::string("\"") + key + "\" holds a value that is not a finite number";
-            out.push_back(v.get<float>());
+            out.push_back(f);
         }
         return {};
     };
@@ -337,8 +339,13 @@ std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, std::string meshName
     }
     for (size_t i = 0; i < n; ++i) {
         d.positions.push_back({pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]});
-        if (!nor.empty())
-            d.normals.push_back(glm::normalize(glm::vec3(nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2])));
+        if (!nor.empty()) {
+            glm::vec3 normal(nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]);
+            float length = glm::length(normal);
+            if (!(length > 0) || !std::isfinite(length))
+                return fail("normal " + std::to_string(i) + " has no direction (length 0)");
+            d.normals.push_back(normal / length);
+        }
         if (!uv.empty()) d.uvs.push_back({uv[i * 2], uv[i * 2 + 1]});
         if (!col.empty()) d.colors.push_back({col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]});
     }
