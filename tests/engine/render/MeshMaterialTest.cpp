@@ -66,6 +66,10 @@ TEST(Mesh, JsonFormatLoadsAndRefusesBadFiles) {
          "\"normals\", \"uvs\" and \"colors\" need one entry per position"},
         {R"({"positions": [0,0,"x", 1,0,0, 0,1,0], "indices": [0,1,2]})",
          "\"positions\" holds a value that is not a finite number"},
+        {R"({"positions": [0,0,1e300, 1,0,0, 0,1,0], "indices": [0,1,2]})",
+         "\"positions\" holds a value that is not a finite number"},
+        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,0,1, 0,0,0, 0,0,1], "indices": [0,1,2]})",
+         "normal 1 has no direction (length 0)"},
     };
     for (const Bad& b : bad) {
         error.clear();
@@ -108,6 +112,16 @@ TEST(Material, JsonFormatReadsPropertiesAndRefusesBadValues) {
          "property \"_Color\": expected a number, [r,g,b(,a)], a texture path, {\"floats\": [...]} or a list "
          "of vectors"},
         {R"({"zWrite": "yes"})", "\"zWrite\" must be true or false"},
+        // Wrong types and numbers a float or int cannot hold: refused, never thrown or converted.
+        {R"({"shader": 3})", "\"shader\" must be a shader name such as \"Toon\" or \"Unlit\""},
+        {R"({"shader": ""})", "\"shader\" must be a shader name such as \"Toon\" or \"Unlit\""},
+        {R"({"queue": 3000000000})", "\"queue\" must be a whole number"},
+        {R"({"properties": {"_Ratio": 1e300}})", "property \"_Ratio\": not a finite number a float can hold"},
+        {R"({"properties": {"_Color": [1, 1e300, 0]}})",
+         "property \"_Color\": expected a number, [r,g,b(,a)], a texture path, {\"floats\": [...]} or a list "
+         "of vectors"},
+        {R"({"properties": {"_Weights": {"floats": [1, "2"]}}})",
+         "property \"_Weights\": \"floats\" must hold finite numbers"},
     };
     for (const Bad& b : bad) {
         error.clear();
