@@ -15,6 +15,7 @@
 #include "engine/services/MeshShatter.h"
 #include "game/flow/EffectManager.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelTable.h"
 #include "game/flow/MainUi.h"
 #include "game/flow/SceneSetting.h"
 #include "game/player/InputManager.h"
@@ -30,14 +31,6 @@
 
 namespace game {
 namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 std::shared_ptr<const engine::Template> TryLoadTemplate(const std::string& path) {
     if (!engine::Resources::CheckPath(path).empty()) return nullptr;
@@ -65,23 +58,10 @@ Main::~Main() = default;
 
 // --- pure rules ----------------------------------------------------------------------------------
 
-std::vector<std::string> Main::ParseLevelTable(std::string_view text) {
-    std::vector<std::string> paths;
-    std::string_view rest = Trim(text);
-    while (true) {
-        size_t lf = rest.find('\n');
-        paths.push_back("Levels/" + std::string(Trim(rest.substr(0, lf))));
-        if (lf == std::string_view::npos) break;
-        rest.remove_prefix(lf + 1);
-    }
-    return paths;
-}
+std::vector<std::string> Main::ParseLevelTable(std::string_view text) { return game::ParseLevelTable(text); }
 
 const std::string& Main::LevelPathFor(const std::vector<std::string>& paths, int levelNumber) {
-    static const std::string none;
-    if (paths.empty()) return none;
-    int count = static_cast<int>(paths.size());
-    return paths[static_cast<size_t>(((levelNumber % count) + count) % count)];
+    return game::LevelPathFor(paths, levelNumber);
 }
 
 std::vector<CelebrationStep> Main::CelebrationSteps(int version, bool interstitialReady,
