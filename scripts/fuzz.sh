@@ -15,6 +15,14 @@ if ! command -v "$cxx" >/dev/null; then
   exit 1
 fi
 
+# Readable stacks in crash reports.
+for symbolizer in llvm-symbolizer-16 llvm-symbolizer; do
+  if command -v "$symbolizer" >/dev/null; then
+    export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-$(command -v "$symbolizer")}
+    break
+  fi
+done
+
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 launcher=()

@@ -12,6 +12,13 @@
 #include "engine/render/GraphicsDevice.h"
 
 namespace engine {
+namespace {
+// The decoder leaves its reason empty on some damaged files.
+std::string FailureReason() {
+    const char* why = stbi_failure_reason();
+    return why && *why ? why : "the image data is damaged";
+}
+}  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string n) : name(std::move(n)) {
     SetPixels(width, height, std::move(rgba));
@@ -50,7 +57,7 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::st
     auto size = static_cast<int>(bytes.size());
     // The header first: a small file may claim a huge image, which must not be allocated.
     if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &n)) {
-        error = stbi_failure_reason();
+        error = FailureReason();
         return nullptr;
     }
     if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
@@ -60,7 +67,7 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::st
     }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &n, 4);
     if (!data) {
-        error = stbi_failure_reason();
+        error = FailureReason();
         return nullptr;
     }
     std::vector<uint8_t> px(data, data + size_t(w) * h * 4);

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/assets/Preferences.h"
 #include "engine/core/App.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -37,13 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Preferences::SetInt("fuzz.int", static_cast<int>(size));
     Preferences::SetFloat("fuzz.float", 0.1f * static_cast<float>(size));
-    Preferences::SetString("fuzz.string", fuzz::Text(data, std::min<size_t>(size, 64)));
+    std::string_view text = fuzz::Text(data, std::min<size_t>(size, 64));
+    Preferences::DeleteKey("fuzz.string");
+    Preferences::SetString("fuzz.string", text);  // refused when it is not UTF-8
     FUZZ_CHECK(Preferences::Save(), "the store saves");
     FUZZ_CHECK(!Preferences::Dirty(), "a saved store is clean");
     Preferences::Reload();
     FUZZ_CHECK(Preferences::GetInt("fuzz.int") == static_cast<int>(size), "ints round-trip");
     FUZZ_CHECK(Preferences::GetFloat("fuzz.float") == 0.1f * static_cast<float>(size), "floats round-trip");
-    FUZZ_CHECK(Preferences::GetString("fuzz.string") == fuzz::Text(data, std::min<size_t>(size, 64)),
-               "strings round-trip");
+    FUZZ_CHECK(Preferences::GetString("fuzz.string", "refused") == (engine::json_read::IsUtf8(text) ? text : "refused"),
+               "text round-trips; what is not text is refused");
     return 0;
 }
