@@ -14,6 +14,7 @@
 #include "game/flow/Main.h"
 #include "game/player/Player.h"
 #include "kit/LocalAdMediation.h"
+#include "kit/SystemService.h"
 #include "tools/AutoplayBot.h"
 
 namespace app {
@@ -36,6 +37,8 @@ int RunGame(engine::Scene& scene, const Options& options) {
     kit::AdsMode ads;
     if (!options.ads.empty() && kit::LocalAdMediation::ParseMode(options.ads, ads))
         kit::LocalAdMediation::SetDefaultMode(ads);
+
+    for (const auto& [test, group] : options.abGroups) kit::SystemService::ForcedTestGroups()[test] = group;
 
     int cycles = 0;
     game::Main* main = scene.FindObjectOfType<game::Main>(true);
