@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -116,8 +117,60 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> b, const std::stri
     return clip;
 }
 
+/// The first `count` packets of an Ogg stream, each cut off at `maxBytes`; where the stream ends inside
+/// a packet, the last one is the part that is there.
+std::vector<std::vector<uint8_t>> OggPackets(std::span<const uint8_t> b, size_t count, size_t maxBytes) {
+    std::vector<std::vector<uint8_t>> packets(1);
+    size_t pos = 0;
+    while (packets.size() <= count && pos + 27 <= b.size() && std::memcmp(b.data() + pos, "OggS", 4) == 0) {
+        size_t segments = b[pos + 26];
+        size_t body = pos + 27 + segments;
+        for (size_t s = 0; s < segments && body <= b.size() && packets.size() <= count; ++s) {
+            size_t length = std::min<size_t>(b[pos + 27 + s], b.size() - body);
+            std::vector<uint8_t>& p = packets.back();
+            size_t kept = std::min(length, maxBytes - std::min(maxBytes, p.size()));
+            p.insert(p.end(), b.data() + body, b.data() + body + kept);
+            body += length;
+            if (b[pos + 27 + s] < 255) packets.emplace_back();  // a short segment ends the packet
+        }
+        pos = body;
+    }
+    if (packets.back().empty() || packets.size() > count) packets.pop_back();
+    return packets;
+}
+
+/// Whether the comment header (the stream's second packet) holds no length that runs past its end.
+/// The decoder trusts those lengths, and a damaged one makes it write outside its memory.
+bool CommentHeaderFits(std::span<const uint8_t> b) {
+    std::vector<std::vector<uint8_t>> packets = OggPackets(b, 2, size_t(1) << 24);
+    if (packets.size() < 2) return true;  // too short to be played; the decoder refuses it itself
+    const std::vector<uint8_t>& p = packets[1];
+    if (p.size() < 7 || p[0] != 3) return true;  // not a comment header: the decoder refuses it
+    size_t at = 7;
+    auto length = [&](uint64_t& out) {
+        if (at + 4 > p.size()) return false;
+        out = U32(p.data() + at);
+        at += 4;
+        return true;
+    };
+    uint64_t vendor = 0, comments = 0;
+    if (!length(vendor) || vendor > p.size() - at) return false;
+    at += vendor;
+    if (!length(comments) || comments > (p.size() - at) / 4) return false;
+    for (uint64_t i = 0; i < comments; ++i) {
+        uint64_t text = 0;
+        if (!length(text) || text > p.size() - at) return false;
+        at += text;
+    }
+    return true;
+}
+
 std::shared_ptr<AudioClip> DecodeOgg(std::span<const uint8_t> b, const std::string& name,
                                      std::string& error) {
+    if (!CommentHeaderFits(b)) {
+        error = "the Ogg Vorbis comment header is damaged (a length runs past its end)";
+        return nullptr;
+    }
     // Every allocation of the decoder comes from `arena`, which this function owns: the decoder's own
     // error paths then cannot leak. A stream whose set-up needs more memory is opened again with more.
     std::vector<char> arena;

@@ -71,6 +71,11 @@ TEST(Mesh, JsonFormatLoadsAndRefusesBadFiles) {
         {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,0,1, 0,0,0, 0,0,1], "indices": [0,1,2]})",
          "normal 1 has no direction (length 0)"},
     };
+    // Normals computed for a triangle near the float limit still have length 1.
+    auto huge = Mesh::FromJson(R"({"positions": [0,0,0, 1e38,0,0, 0,1e38,0], "indices": [0,1,2]})", "Huge", &error);
+    ASSERT_TRUE(huge) << error;
+    EXPECT_NEAR(glm::length(huge->Data().normals[0]), 1, 1e-5f);
+
     for (const Bad& b : bad) {
         error.clear();
         EXPECT_EQ(Mesh::FromJson(b.text, "Bad", &error), nullptr) << b.text;
