@@ -28,7 +28,9 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  CC=$cc CXX=$cxx cmake -S "$root" -B "$build" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  # -O1 with line tables: what libFuzzer runs well, at half the compile time of a full debug build.
+  CC=$cc CXX=$cxx cmake -S "$root" -B "$build" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=Fuzz \
+    -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only" \
     -DFISTFUL_FUZZ=ON -DFISTFUL_TESTS=OFF -DFISTFUL_BENCH=OFF >/dev/null
 else
   cmake -S "$root" -B "$build" >/dev/null
@@ -39,7 +41,13 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for dir in "$root"/tests/fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
 fi
-scratch=${FISTFUL_FUZZ_SCRATCH:-$(mktemp -d)}
+if [ -n "${FISTFUL_FUZZ_SCRATCH:-}" ]; then
+  scratch=$FISTFUL_FUZZ_SCRATCH
+else
+  scratch=$(mktemp -d)
+  keep=0
+  trap '[ "$keep" = 1 ] || rm -rf "$scratch"' EXIT
+fi
 failed=()
 printf '%-18s %10s %8s %s\n' target runs corpus result
 for name in "${targets[@]}"; do
@@ -57,7 +65,9 @@ for name in "${targets[@]}"; do
   corpus=$(find "$scratch/$name/corpus" -type f | wc -l)
   printf '%-18s %10s %8s %s\n' "$name" "${runs:-?}" "$corpus" "$status"
 done
+echo "fuzz: $((${#targets[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
 if [ ${#failed[@]} -ne 0 ]; then
+  keep=1
   echo "fuzz: ${failed[*]} found a fault" >&2
   for name in "${failed[@]}"; do grep -m5 -E "ERROR|runtime error|invariant|SUMMARY" "$scratch/$name/log.txt" >&2 || true; done
   exit 1
