@@ -50,7 +50,8 @@ std::string ReadResolutionSettings(SystemService& s, const nlohmann::json& j, en
                     UrpAsset asset;
                     const nlohmann::json* resolution =
                         engine::json_read::Member(a, "mainLightShadowmapResolution");
-                    if (!resolution || !engine::json_read::Int(*resolution, asset.mainLightShadowmapResolution))
+                    if (!resolution ||
+                        !engine::json_read::Int(*resolution, asset.mainLightShadowmapResolution))
                         return "urpAssets: each asset needs a whole-number mainLightShadowmapResolution";
                     if (!engine::json_read::StringMember(a, "name", asset.name))
                         return "urpAssets: an asset's \"name\" must be a string";

@@ -144,7 +144,8 @@ std::string ReadLayer(const json& l, const AnimatorController& c, AnimatorLayer&
                 if (!t["conditions"].is_array()) return where + "\"conditions\": expected an array";
                 for (const auto& cj : t["conditions"]) {
                     AnimatorCondition cond;
-                    if (!cj.is_object()) return where + "each condition must be {\"parameter\": ..., \"mode\": ...}";
+                    if (!cj.is_object())
+                        return where + "each condition must be {\"parameter\": ..., \"mode\": ...}";
                     std::string p, mode;
                     if (!Text(cj, "parameter", p, "", error) || !Text(cj, "mode", mode, "If", error))
                         return where + "condition " + error;

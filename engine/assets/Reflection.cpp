@@ -1,7 +1,6 @@
 #include "engine/assets/Reflection.h"
 
 #include "engine/assets/JsonRead.h"
-
 #include "engine/core/Scene.h"
 
 namespace engine {

@@ -103,15 +103,16 @@ struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v
             bool fits = j.is_number_unsigned()
                             ? j.get<uint64_t>() <= static_cast<uint64_t>(Limits::max())
                             : j.get<int64_t>() >= static_cast<int64_t>(Limits::min()) &&
-                                  (j.get<int64_t>() < 0 ||
-                                   static_cast<uint64_t>(j.get<int64_t>()) <= static_cast<uint64_t>(Limits::max()));
+                                  (j.get<int64_t>() < 0 || static_cast<uint64_t>(j.get<int64_t>()) <=
+                                                               static_cast<uint64_t>(Limits::max()));
             if (!fits)
                 return "expected a whole number from " + std::to_string(Limits::min()) + " to " +
                        std::to_string(Limits::max());
         } else {
             double d = j.get<double>();
             if (!std::isfinite(d)) return "expected a finite number";
-            if (std::fabs(d) > static_cast<double>(Limits::max())) return "expected a number a float can hold";
+            if (std::fabs(d) > static_cast<double>(Limits::max()))
+                return "expected a number a float can hold";
         }
         out = j.get<N>();
         return {};
@@ -136,7 +137,8 @@ std::string ReadFloats(const nlohmann::json& j, float* out, int minCount) {
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return "expected numbers in the array";
         double d = j[i].get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return "expected finite numbers";
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return "expected finite numbers";
         out[i] = static_cast<float>(d);
     }
     return {};

@@ -170,7 +170,8 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
                 std::vector<float> fs;
                 for (auto& f : v["floats"]) {
                     float value = 0;
-                    if (!json_read::Float(f, value)) return fail(where + "\"floats\" must hold finite numbers");
+                    if (!json_read::Float(f, value))
+                        return fail(where + "\"floats\" must hold finite numbers");
                     fs.push_back(value);
                 }
                 m->SetFloatArray(key, std::move(fs));

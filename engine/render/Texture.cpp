@@ -48,7 +48,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
     return tex;
 }
 
-std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string name, std::string& error) {
+std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string name,
+                                         std::string& error) {
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         error = "the file is too large";
         return nullptr;
@@ -126,7 +127,8 @@ std::string Sprite::ApplySettings(std::string_view json, Sprite& sprite, FilterM
     float pixelsPerUnit = sprite.pixelsPerUnit;
     FilterMode mode = filter;
     if (const auto* b = json_read::Member(j, "border")) {
-        if (!b->is_array() || b->size() != 4) return "\"border\": expected [left, bottom, right, top] in pixels";
+        if (!b->is_array() || b->size() != 4)
+            return "\"border\": expected [left, bottom, right, top] in pixels";
         for (int i = 0; i < 4; ++i)
             if (!json_read::Float((*b)[i], border[i]) || border[i] < 0)
                 return "\"border\": expected 4 numbers of pixels, 0 or more";

@@ -39,7 +39,8 @@ class Texture {
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file);
     /// Decodes image bytes; null with the reason in `error` when they are unreadable or larger than
     /// kMaxSide pixels on a side.
-    static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string name, std::string& error);
+    static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string name,
+                                           std::string& error);
     /// Longest side of a decoded image, in pixels (what GL ES 3.0 devices are sure to take).
     static constexpr int kMaxSide = 8192;
     /// A 1x1 white texture, the stand-in for "no texture".

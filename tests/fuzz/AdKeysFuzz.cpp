@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
          {keys.MaxInterstitialAdUnitId(), keys.MaxRewardedAdUnitId(), keys.MaxBannerAdUnitId()})
         FUZZ_CHECK(Form(unit, 16, true), "ad unit ids are 16 lowercase hex characters or empty");
     FUZZ_CHECK(Form(keys.AdjustAppToken(), 12, false), "the app token is 12 letters and digits or empty");
-    for (const std::string& token :
-         {keys.AdjustEngagementEventToken(), keys.AdjustLevelEndEventToken(), keys.AdjustLevelLoopEventToken(),
-          keys.AdjustLevelStartEventToken(), keys.AdjustSessionStartEventToken()})
+    for (const std::string& token : {keys.AdjustEngagementEventToken(), keys.AdjustLevelEndEventToken(),
+                                     keys.AdjustLevelLoopEventToken(), keys.AdjustLevelStartEventToken(),
+                                     keys.AdjustSessionStartEventToken()})
         FUZZ_CHECK(Form(token, 6, false), "event tokens are 6 letters and digits or empty");
     return 0;
 }

@@ -21,10 +21,10 @@ inline std::string_view Text(const uint8_t* data, size_t size) {
 }  // namespace fuzz
 
 /// An invariant of the loader under test; a broken one is a finding, reported like a crash.
-#define FUZZ_CHECK(cond, what)                                                                   \
-    do {                                                                                         \
-        if (!(cond)) {                                                                           \
+#define FUZZ_CHECK(cond, what)                                                                      \
+    do {                                                                                            \
+        if (!(cond)) {                                                                              \
             std::fprintf(stderr, "fuzz invariant broken at %s:%d: %s\n", __FILE__, __LINE__, what); \
-            std::abort();                                                                        \
-        }                                                                                        \
+            std::abort();                                                                           \
+        }                                                                                           \
     } while (0)

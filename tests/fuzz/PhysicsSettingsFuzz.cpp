@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(std::isfinite(s.gravity.x) && std::isfinite(s.gravity.y) && std::isfinite(s.gravity.z),
                "finite gravity");
     FUZZ_CHECK(s.worldBound > 0 && std::isfinite(s.worldBound), "a positive, finite world bound");
-    FUZZ_CHECK(s.defaultSolverIterations >= 1 && s.defaultSolverIterations <= 255, "solver iterations 1..255");
+    FUZZ_CHECK(s.defaultSolverIterations >= 1 && s.defaultSolverIterations <= 255,
+               "solver iterations 1..255");
     for (int layer = 0; layer < PhysicsSettings::kLayerCount; ++layer) {
         const std::string& name = s.LayerName(layer);
         if (!name.empty()) FUZZ_CHECK(s.LayerIndex(name) >= 0, "a named layer is found by its name");

@@ -1,11 +1,11 @@
 // The preferences store's file: whatever it holds, reading never fails hard, and values set afterwards
 // are saved and read back exactly.
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "engine/assets/JsonRead.h"
 #include "engine/assets/Preferences.h"
@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Preferences::Reload();
     FUZZ_CHECK(Preferences::GetInt("fuzz.int") == static_cast<int>(size), "ints round-trip");
     FUZZ_CHECK(Preferences::GetFloat("fuzz.float") == 0.1f * static_cast<float>(size), "floats round-trip");
-    FUZZ_CHECK(Preferences::GetString("fuzz.string", "refused") == (engine::json_read::IsUtf8(text) ? text : "refused"),
+    FUZZ_CHECK(Preferences::GetString("fuzz.string", "refused") ==
+                   (engine::json_read::IsUtf8(text) ? text : "refused"),
                "text round-trips; what is not text is refused");
     return 0;
 }

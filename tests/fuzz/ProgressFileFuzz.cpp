@@ -3,10 +3,10 @@
 // even, the record text (scrambled here with the salt in bytes 1-4, so mutations reach the parser);
 // odd, the raw file bytes.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "engine/core/App.h"
 #include "game/progression/LocalSaveDataUtility.h"
@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto back = LocalSaveDataUtility::Decode(file, kKey);
         FUZZ_CHECK(back && *back == text, "scrambling round-trips");
     }
-    std::ofstream(LocalSaveDataUtility::FilePath(game::UserData::_fileName), std::ios::binary | std::ios::trunc)
+    std::ofstream(LocalSaveDataUtility::FilePath(game::UserData::_fileName),
+                  std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 
     game::UserData loaded;

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(tex->Width() >= 1 && tex->Height() >= 1 && tex->Width() <= engine::Texture::kMaxSide &&
                    tex->Height() <= engine::Texture::kMaxSide,
                "decoded sides within the limit");
-    FUZZ_CHECK(tex->Pixels().size() == size_t(tex->Width()) * tex->Height() * 4, "RGBA pixels for every side");
+    FUZZ_CHECK(tex->Pixels().size() == size_t(tex->Width()) * tex->Height() * 4,
+               "RGBA pixels for every side");
     auto whole = engine::Sprite::FromTexture(tex);
     FUZZ_CHECK(whole->Uv() == glm::vec4(0, 0, 1, 1), "a whole-image sprite covers the texture");
     return 0;

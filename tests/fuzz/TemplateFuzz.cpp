@@ -2,10 +2,10 @@
 // the dry run agrees with the real one. Nested templates, references, assets and events take part
 // through the test components.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"

@@ -151,17 +151,19 @@ TEST(AnimAssets, LoadersReadClipsAndControllersFromTheResourceRoot) {
     EXPECT_TRUE(all[0]->curves.empty()) << "a broken clip plays as an empty one: the rest pose";
     EXPECT_EQ(all[1]->name, "Idle");
     EXPECT_EQ(all[2]->name, "Walk");
-    EXPECT_TRUE(log.Has(LogType::Error,
-                        "AnimationClip 'Animations/Broken' (Broken.anim.json): \"curves\": expected an array; it "
-                        "plays as an empty clip (rest pose) until the file is fixed"));
+    EXPECT_TRUE(
+        log.Has(LogType::Error,
+                "AnimationClip 'Animations/Broken' (Broken.anim.json): \"curves\": expected an array; it "
+                "plays as an empty clip (rest pose) until the file is fixed"));
 
     // A broken controller becomes one that holds the rest pose; the animator keeps running on it.
     log.Clear();
     auto broken = Resources::Load<AnimatorController>("Animations/Broken");
     ASSERT_TRUE(broken);
-    EXPECT_TRUE(log.Has(LogType::Error,
-                        "AnimatorController 'Animations/Broken' (Broken.controller.json): layers[0]: \"name\": "
-                        "expected a string; the animator holds the rest pose until the file is fixed"));
+    EXPECT_TRUE(
+        log.Has(LogType::Error,
+                "AnimatorController 'Animations/Broken' (Broken.controller.json): layers[0]: \"name\": "
+                "expected a string; the animator holds the rest pose until the file is fixed"));
     EXPECT_EQ(log.Count(LogType::Error), 1);
 
     // Templates set the animator's controller, speed and humanoid map by name.

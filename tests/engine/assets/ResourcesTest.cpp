@@ -176,7 +176,8 @@ TEST_F(ResourcesTest, ALoaderThatThrowsFailsTheLoadWithTheFileNamed) {
             throw std::runtime_error("byte 3 is bad");
         });
     EXPECT_EQ(Resources::Load<Thrower>("Levels/Level1"), nullptr);
-    EXPECT_TRUE(log.Has(LogType::Error, "Resources.Load: Thrower 'Levels/Level1' (Level1.txt): byte 3 is bad"));
+    EXPECT_TRUE(
+        log.Has(LogType::Error, "Resources.Load: Thrower 'Levels/Level1' (Level1.txt): byte 3 is bad"));
     EXPECT_EQ(log.Count(LogType::Error), 1);
 }
 

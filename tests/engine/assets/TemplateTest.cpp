@@ -263,8 +263,9 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheNodeAndTheFieldAndBuildNothing) {
         {bodyWith(R"({"type": "Probe", "color": [1, 1, 1e39]})"),
          at + " component Probe field 'color': expected finite numbers"},
         {bodyWith(R"({"type": "Marker", "strict": "seven"})"),
-         at + " component Marker field 'strict': the value could not be read ([json.exception.type_error.302] "
-              "type must be number, but is string)"},
+         at +
+             " component Marker field 'strict': the value could not be read ([json.exception.type_error.302] "
+             "type must be number, but is string)"},
         {bodyWith(R"({"type": "Probe", "mode": "Run"})"),
          at + " component Probe field 'mode': expected one of Idle, Walk, Chase"},
         {bodyWith(R"({"type": "Probe", "target": {"ref": "Body/Nose"}})"),
@@ -282,7 +283,8 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheNodeAndTheFieldAndBuildNothing) {
               "'Explode'"},
         {bodyWith(R"({"type": "Probe", "onHit": [{"target": {"ref": ""}, "method": "Add", "arg": "five"}]})"),
          at + " component Probe field 'onHit': call 0: method 'Add' takes a whole number as \"arg\""},
-        {bodyWith(R"({"type": "Probe", "onHit": [{"target": {"ref": ""}, "method": "Add", "arg": 4294967296}]})"),
+        {bodyWith(
+             R"({"type": "Probe", "onHit": [{"target": {"ref": ""}, "method": "Add", "arg": 4294967296}]})"),
          at + " component Probe field 'onHit': call 0: method 'Add' takes a whole number as \"arg\""},
         {bodyWith(R"({"type": "Probe", "onHit": [{"target": {"ref": ""}, "method": "Touched", "arg": 1}]})"),
          at + " component Probe field 'onHit': call 0: method 'Touched' takes the raiser's collider; remove "

@@ -132,7 +132,8 @@ TEST(AudioClip, RefusesOggCommentHeadersWhoseLengthsRunPastTheirEnd) {
     size_t packet = second + 27 + tone[second + 26];
     ASSERT_EQ(tone[packet], 3) << "the second page starts with the comment header";
     size_t vendorAt = packet + 7;
-    uint32_t vendor = tone[vendorAt] | tone[vendorAt + 1] << 8 | tone[vendorAt + 2] << 16 | tone[vendorAt + 3] << 24;
+    uint32_t vendor =
+        tone[vendorAt] | tone[vendorAt + 1] << 8 | tone[vendorAt + 2] << 16 | tone[vendorAt + 3] << 24;
     size_t countAt = vendorAt + 4 + vendor;
     auto patched = [&](size_t at, uint32_t value) {
         std::vector<uint8_t> bytes = tone;

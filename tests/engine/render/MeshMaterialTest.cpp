@@ -72,7 +72,8 @@ TEST(Mesh, JsonFormatLoadsAndRefusesBadFiles) {
          "normal 1 has no direction (length 0)"},
     };
     // Normals computed for a triangle near the float limit still have length 1.
-    auto huge = Mesh::FromJson(R"({"positions": [0,0,0, 1e38,0,0, 0,1e38,0], "indices": [0,1,2]})", "Huge", &error);
+    auto huge =
+        Mesh::FromJson(R"({"positions": [0,0,0, 1e38,0,0, 0,1e38,0], "indices": [0,1,2]})", "Huge", &error);
     ASSERT_TRUE(huge) << error;
     EXPECT_NEAR(glm::length(huge->Data().normals[0]), 1, 1e-5f);
 

@@ -176,9 +176,10 @@ TEST_F(RenderAssets, SpritesLoadFromPngWithAnOptionalBorderFile) {
     auto plain = Resources::Load<Sprite>("HandImages/Big/HandGrab");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->border, glm::vec4(0));
-    EXPECT_TRUE(log.Has(LogType::Error,
-                        "Sprite 'HandImages/Big/HandGrab': HandGrab.sprite.json: \"filter\": expected \"Point\" or "
-                        "\"Bilinear\"; the settings file is ignored"));
+    EXPECT_TRUE(
+        log.Has(LogType::Error,
+                "Sprite 'HandImages/Big/HandGrab': HandGrab.sprite.json: \"filter\": expected \"Point\" or "
+                "\"Bilinear\"; the settings file is ignored"));
 }
 
 TEST(SpriteSettings, BadValuesNameTheFieldAndChangeNothing) {
@@ -204,8 +205,8 @@ TEST(SpriteSettings, BadValuesNameTheFieldAndChangeNothing) {
     }
     Sprite sprite;
     FilterMode filter = FilterMode::Bilinear;
-    EXPECT_EQ(Sprite::ApplySettings(R"({"border": [1, 2, 3, 4], "pixelsPerUnit": 50, "filter": "Point"})", sprite,
-                                    filter),
+    EXPECT_EQ(Sprite::ApplySettings(R"({"border": [1, 2, 3, 4], "pixelsPerUnit": 50, "filter": "Point"})",
+                                    sprite, filter),
               "");
     EXPECT_EQ(sprite.border, glm::vec4(1, 2, 3, 4));
     EXPECT_EQ(sprite.pixelsPerUnit, 50);

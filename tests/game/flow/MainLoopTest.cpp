@@ -182,7 +182,8 @@ TEST_F(MainLoopTest, WrongTypedFieldsInAssetsGiveStandInsAndTheLevelStillPlays) 
          "AnimationClip 'Animations/HandReady' (HandReady.anim.json): curves[0]: \"property\""},
         {"Animations/HandController.controller.json",
          R"({"clips": {"Ready": "Animations/HandReady"}, "layers": [{"name": 3, "states": [{"name": "A"}]}]})",
-         "AnimatorController 'Animations/HandController' (HandController.controller.json): layers[0]: \"name\""},
+         "AnimatorController 'Animations/HandController' (HandController.controller.json): layers[0]: "
+         "\"name\""},
     };
     for (const Broken& b : broken) std::ofstream(base / "assets" / b.file) << b.text;
     engine::LogCapture log;
@@ -190,9 +191,9 @@ TEST_F(MainLoopTest, WrongTypedFieldsInAssetsGiveStandInsAndTheLevelStillPlays) 
     EXPECT_EQ(LevelName(), "Timed01(Clone)") << "no level is skipped for a broken material or animation";
     for (const Broken& b : broken) {
         EXPECT_TRUE(log.HasContaining(engine::LogType::Error, b.error)) << b.file;
-        auto mentions = std::count_if(log.Entries().begin(), log.Entries().end(), [&](const engine::LogEntry& e) {
-            return e.message.find(b.error) != std::string::npos;
-        });
+        auto mentions = std::count_if(
+            log.Entries().begin(), log.Entries().end(),
+            [&](const engine::LogEntry& e) { return e.message.find(b.error) != std::string::npos; });
         EXPECT_EQ(mentions, 1) << "one error per broken file: " << b.file;
     }
     main->LevelComplete();
