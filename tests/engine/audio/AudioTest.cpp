@@ -123,6 +123,15 @@ TEST(AudioClip, DecodesOggVorbis) {
     EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
 }
 
+TEST(AudioClip, ADamagedOggStreamIsRefusedWithoutLeaking) {
+    // A fuzzer's find: the decoder's set-up failed half-way and leaked what it had allocated (the
+    // sanitizer build's leak check fails this test if it comes back).
+    std::string error;
+    EXPECT_FALSE(
+        DecodeAudioClip(ReadBytes(fs::path(FISTFUL_TEST_DATA) / "data" / "damaged_setup.ogg"), "x", error));
+    EXPECT_EQ(error, "not a readable Ogg Vorbis stream");
+}
+
 TEST(AudioClip, RefusesOggCommentHeadersWhoseLengthsRunPastTheirEnd) {
     // The decoder trusts these lengths: a comment count of 2^29 + 1 made it write outside its memory.
     const std::vector<uint8_t> tone = ReadBytes(fs::path(FISTFUL_TEST_DATA) / "data" / "tone.ogg");
