@@ -161,6 +161,69 @@ def blank_reason(png, region):
         return f"only {len(colours)} colours, brightness spread {spread:.1f}"
     return None
 
+def wait_for(dt, pattern, seconds, lines):
+    """The first console line matching `pattern` within `seconds` (collected into `lines`), or None."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        msg = dt.event() or {}
+        if msg.get("method") == "Runtime.exceptionThrown":
+            lines.append("exception: " + json.dumps(msg["params"]["exceptionDetails"])[:300])
+            return None
+        if msg.get("method") != "Runtime.consoleAPICalled":
+            continue
+        text = " ".join(str(arg.get("value", arg.get("description", ""))) for arg in msg["params"]["args"])
+        lines.append(text)
+        if m := re.search(pattern, text):
+            return m
+    return None
+
+
+def check_reload_and_input(dt, base_url, levels_done, failures):
+    """Opens the page again in the same browser profile, without the bot and in development mode: the
+    level counter must have come back from the browser storage, and a touch and a mouse click on the
+    canvas must reach the engine at the screen pixels under them (bottom-left origin, back-buffer size)."""
+    lines = []
+    dt.call("Page.navigate", url=base_url + "?dev=1&seed=1&dt=0.0166667")
+    level = wait_for(dt, r"^\[Main\.CoLevel\] (\d+)", 60, lines)
+    if not level:
+        failures.append("the reloaded page started no level; its last lines:\n  " + "\n  ".join(lines[-10:]))
+        return
+    if int(level.group(1)) < levels_done:
+        failures.append(f"the reloaded page starts at level {level.group(1)}, not {levels_done}: "
+                        "the progress did not survive in the browser storage")
+    if not wait_for(dt, r"^web: first frame", 60, lines):
+        failures.append("the reloaded page drew no frame")
+        return
+    left, top, width, height = dt.call("Runtime.evaluate", returnByValue=True, expression=(
+        "(function(){var r=document.getElementById('canvas').getBoundingClientRect();"
+        "return [r.left, r.top, r.width, r.height];})()"))["result"]["value"]
+    size = dt.call("Runtime.evaluate", returnByValue=True,
+                   expression="[canvas.width, canvas.height]")["result"]["value"]
+
+    def expected(x, y):
+        return (round((x - left) * size[0] / width), round((height - 1 - (y - top)) * size[1] / height))
+
+    cases = [  # (what the page is sent, where on the page, the log line's start)
+        ("touch", left + width * 0.5, top + height * 0.5, "touch 1 began"),
+        ("mouse", left + width * 0.25, top + height * 0.8, "mouse 0 down"),
+    ]
+    for kind, x, y, name in cases:
+        if kind == "touch":
+            dt.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+            dt.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        else:
+            dt.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", clickCount=1)
+            dt.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", clickCount=1)
+        got = wait_for(dt, r"^web: " + name + r" at (-?\d+),(-?\d+)", 20, lines)
+        want = expected(x, y)
+        if not got:
+            failures.append(f"a {kind} press on the canvas never reached the engine")
+        elif abs(int(got.group(1)) - want[0]) > 2 or abs(int(got.group(2)) - want[1]) > 2:
+            failures.append(f"a {kind} press at page {x:.0f},{y:.0f} reached the engine at "
+                            f"{got.group(1)},{got.group(2)}, not {want[0]},{want[1]}")
+        else:
+            print(f"page_test: {kind} at page {x:.0f},{y:.0f} -> screen {got.group(1)},{got.group(2)}")
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
@@ -168,6 +231,7 @@ def main():
     parser.add_argument("--levels", type=int, default=1)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--timeout", type=float, default=float(os.environ.get("FISTFUL_WEB_TEST_TIMEOUT", 600)))
+    parser.add_argument("--verbose", action="store_true", help="print every console line of the page")
     parser.add_argument("--shot", default=None, help="where the screenshot goes (default: PAGE/page-test.png)")
     a = parser.parse_args()
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
@@ -208,11 +272,13 @@ def main():
         dt.call("Page.navigate", url=url)
         print(f"page_test: opened {url}", flush=True)
 
-        lines, first_frame, completed, play_shot = [], None, [], None
+        lines, first_frame, completed, play_shot, ended_wait = [], None, [], None, None
         deadline = opened + a.timeout
         while True:
             if time.monotonic() > deadline:
                 failures.append(f"no level completed within {a.timeout:.0f} s")
+                break
+            if ended_wait and time.monotonic() > ended_wait:
                 break
             msg = dt.event() or {}
             method = msg.get("method")
@@ -227,14 +293,17 @@ def main():
                 continue
             text = " ".join(str(arg.get("value", arg.get("description", ""))) for arg in msg["params"]["args"])
             lines.append(text)
-            if text.startswith(("level ", "web: ", "error: ")):
+            if a.verbose or text.startswith(("level ", "web: ", "error: ")):
                 print("page: " + text, flush=True)
             if text.startswith("web: first frame"):
                 first_frame = time.monotonic()
             if re.match(r"level \d+ completed ", text):
                 completed.append(text)
-            if text.startswith("web: the run ended") or len(completed) >= a.levels:
+            if text.startswith("web: the run ended"):
                 break
+            if len(completed) >= a.levels and not ended_wait:
+                # The run ends at once after its last level; wait a little for its closing report.
+                ended_wait = time.monotonic() + 15
             if text.startswith("web: ") and "could not" in text or text.startswith("web: This page"):
                 failures.append(text)
                 break
@@ -279,6 +348,7 @@ def main():
         work = [l for l in lines if l.startswith("web: frames")]
         print(f"page_test: figures {figures}; " + ("; ".join(work[-3:]) if work else "no work report yet"))
         print(f"page_test: screenshots {shot} and {os.path.splitext(shot)[0]}-end.png")
+        check_reload_and_input(dt, url.split("?")[0], len(completed), failures)
     finally:
         browser.terminate()
         try:
@@ -290,10 +360,10 @@ def main():
     if failures:
         for f in failures:
             print("page_test: FAILED: " + f)
-        print("0 passed, 1 failed")
+        print("page_test: failed")
         sys.exit(1)
     print(f"page_test: {completed[0]}")
-    print("1 passed, 0 failed")
+    print("page_test: passed")
 
 
 if __name__ == "__main__":

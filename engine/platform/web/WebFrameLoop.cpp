@@ -27,8 +27,8 @@ struct WebLoop {
     FrameLoopOptions options;
     std::function<bool()> stop;
     int frame = 0;
-    double last = 0;      // ms, the previous frame's start
-    double workSum = 0;   // ms of update and render since the last report
+    double last = 0;     // ms, the previous frame's start
+    double workSum = 0;  // ms of update and render since the last report
     double workMax = 0;
     int workFrames = 0;
 };
@@ -56,7 +56,11 @@ void Finish(WebLoop& l) {
     if (Preferences::Dirty() && !Preferences::Save()) code = 1;
     std::printf("web: the run ended after %d frames (code %d)\n", l.frame, code);
     std::fflush(stdout);
-    EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, code);
+    EM_ASM(
+        {
+            if (Module.onRunEnded) Module.onRunEnded($0);
+        },
+        code);
 }
 
 void Step(void*) {
@@ -73,7 +77,10 @@ void Step(void*) {
     RunOneFrame(*l.window, dt);
     double work = emscripten_get_now() - start;
     ++l.frame;
-    if (l.frame == 1) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    if (l.frame == 1)
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
     l.workSum += work;
     l.workMax = std::max(l.workMax, work);
     if (++l.workFrames == kReportFrames) Report(l);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <vector>
@@ -41,6 +42,14 @@ int KeyCode(const EmscriptenKeyboardEvent& e) {
     if (key == "Backspace") return 8;
     if (key == "Tab") return 9;
     return 0;
+}
+
+// Development runs log each press and release with the screen pixel it reached the engine at, so a
+// device's coordinate mapping can be checked against where the finger was.
+void Trace(const std::string& what, glm::vec2 p) {
+    if (App::IsDevelopment())
+        Log::Info("web: " + what + " at " + std::to_string(int(std::lround(p.x))) + "," +
+                  std::to_string(int(std::lround(p.y))));
 }
 
 }  // namespace
@@ -87,7 +96,9 @@ struct Window::Impl {
         bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
         Of(data).pending.push_back([p, button, b, down] {
             Input::FeedMousePosition(p);
-            if (button) Input::FeedMouseButton(b, down);
+            if (!button) return;
+            Input::FeedMouseButton(b, down);
+            Trace("mouse " + std::to_string(b) + (down ? " down" : " up"), p);
         });
         // Presses on the canvas keep the page from selecting text; releases and moves elsewhere on
         // the page stay the page's.
@@ -114,7 +125,14 @@ struct Window::Impl {
                                : type == EMSCRIPTEN_EVENT_TOUCHEND  ? TouchPhase::Ended
                                                                     : TouchPhase::Canceled;
             glm::vec2 p = ToScreen(double(t.clientX), double(t.clientY));
-            self.pending.push_back([id, phase, p] { Input::FeedTouch(id, phase, p); });
+            self.pending.push_back([id, phase, p] {
+                Input::FeedTouch(id, phase, p);
+                if (phase == TouchPhase::Moved) return;
+                const char* name = phase == TouchPhase::Began   ? " began"
+                                   : phase == TouchPhase::Ended ? " ended"
+                                                                : " canceled";
+                Trace("touch " + std::to_string(id) + name, p);
+            });
             if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) self.touches.erase(t.identifier);
         }
         // Taken: no scrolling, zooming or copied mouse events from the page.
