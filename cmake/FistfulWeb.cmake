@@ -16,6 +16,9 @@ set(web "${CMAKE_SOURCE_DIR}/engine/platform/web")
 # with -pthread); the kit catches exceptions, so they are enabled.
 add_compile_options(-pthread -fexceptions)
 add_link_options(-pthread -fexceptions)
+# Memory may grow past its start (256 MB, which the game has not outgrown) at some cost to JS-side
+# access under threads; the warning about that cost says nothing new on every link.
+add_link_options(-Wno-pthreads-mem-growth)
 # What this emscripten's libc++ lacks of C++20 (coroutine and source_location headers).
 include_directories(BEFORE SYSTEM "${web}/compat")
 # Bullet's wasm headers win over /usr/include/bullet, which the physics folder names for the desktop.
@@ -44,3 +47,7 @@ file(WRITE "${json}/nlohmann_jsonConfig.cmake"
      "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
      "endif()\n")
 set(nlohmann_json_DIR "${json}" CACHE PATH "" FORCE)
+
+# The browser build's own checks (scripts/web.sh --test runs them before the page test).
+enable_testing()
+add_subdirectory("${CMAKE_SOURCE_DIR}/tests/engine/platform" "${CMAKE_BINARY_DIR}/tests/engine/platform")

@@ -89,7 +89,9 @@ echo "web.sh: the page is in $page"
 
 case $mode in
   build) exit 0 ;;
-  test) exec python3 "$root/tests/web/page_test.py" --page "$page" ;;
+  test)
+    ctest --test-dir "$build" --output-on-failure
+    exec python3 "$root/tests/web/page_test.py" --page "$page" ;;
   serve)
     echo "web.sh: serving on http://127.0.0.1:$port/ ; open it with:"
     echo "  chromium http://127.0.0.1:$port/"

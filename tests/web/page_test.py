@@ -344,7 +344,8 @@ def main():
                             f"stored {stored['keys']})")
 
         figures = dt.call("Runtime.evaluate", returnByValue=True, expression=(
-            "JSON.stringify({firstFrameMs: fistfulPage.firstFrameMs})"))["result"]["value"]
+            "JSON.stringify({firstFrameMs: Math.round(fistfulPage.firstFrameMs),"
+            " memoryMB: Math.round(Module.fistfulMemoryBytes() / 1048576)})"))["result"]["value"]
         work = [l for l in lines if l.startswith("web: frames")]
         print(f"page_test: figures {figures}; " + ("; ".join(work[-3:]) if work else "no work report yet"))
         print(f"page_test: screenshots {shot} and {os.path.splitext(shot)[0]}-end.png")

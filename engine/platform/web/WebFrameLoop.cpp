@@ -30,6 +30,7 @@ struct WebLoop {
     double last = 0;     // ms, the previous frame's start
     double workSum = 0;  // ms of update and render since the last report
     double workMax = 0;
+    double intervalSum = 0;  // ms between frame starts since the last report: the rate the page got
     int workFrames = 0;
 };
 
@@ -40,10 +41,11 @@ WebLoop& Loop() {
 
 void Report(WebLoop& l) {
     if (l.workFrames == 0) return;
-    std::printf("web: frames %d-%d work %.2f ms mean %.2f ms max\n", l.frame - l.workFrames + 1, l.frame,
-                l.workSum / l.workFrames, l.workMax);
+    std::printf("web: frames %d-%d work %.2f ms mean %.2f ms max, %.2f ms between frames\n",
+                l.frame - l.workFrames + 1, l.frame, l.workSum / l.workFrames, l.workMax,
+                l.intervalSum / l.workFrames);
     std::fflush(stdout);
-    l.workSum = l.workMax = 0;
+    l.workSum = l.workMax = l.intervalSum = 0;
     l.workFrames = 0;
 }
 
@@ -73,6 +75,7 @@ void Step(void*) {
     if (!fixed && target > 0 && l.frame > 0 && start - l.last < 1000.0 / target - 2.0) return;
     float dt = fixed ? l.options.fixedDt : float(std::clamp((start - l.last) / 1000.0, 0.0, 1.0));
     if (l.frame == 0 && !fixed) dt = 1.0f / 60.0f;
+    if (l.frame > 0) l.intervalSum += start - l.last;
     l.last = start;
     RunOneFrame(*l.window, dt);
     double work = emscripten_get_now() - start;

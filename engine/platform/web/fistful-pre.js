@@ -29,6 +29,8 @@ if (typeof ENVIRONMENT_IS_PTHREAD === 'undefined' || !ENVIRONMENT_IS_PTHREAD) {
       });
     }
     Module.fistfulWriteBack = writeBack;
+    // The wasm memory's current size in bytes (it grows on demand), for the page's figures.
+    Module.fistfulMemoryBytes = function () { return HEAP8.length; };
     var rename = FS.rename;
     FS.rename = function (from, to) {
       var result = rename.apply(FS, arguments);
