@@ -19,6 +19,8 @@ while [ $# -gt 0 ]; do
 done
 exe="$build/app/fistful"
 [ -x "$exe" ] || { echo "bot: $exe is missing; build first (scripts/build.sh)" >&2; exit 2; }
+# Several runs share the machine: a few rasteriser threads each beat one per core each.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 out=$(mktemp -d "${TMPDIR:-/tmp}/fistful-bot.XXXXXX")
 
 run() {  # table seed count
