@@ -70,6 +70,10 @@
     fail('This page needs cross-origin isolation (serve it with scripts/web.sh).');
     return;
   }
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    fail('This browser gives the page no WebGL 2, which the game draws with. Switch on hardware acceleration or use another browser.');
+    return;
+  }
   function load(src, next) {
     var s = document.createElement('script');
     s.src = src;
