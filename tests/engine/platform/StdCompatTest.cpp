@@ -114,13 +114,16 @@ void CheckToChars() {
     }
     char tiny[3];
     auto [end, error] = std::to_chars(tiny, tiny + sizeof tiny, 1.25f);
-    Check(error == std::errc::value_too_large && end == tiny + sizeof tiny, "to_chars into too small a buffer");
+    Check(error == std::errc::value_too_large && end == tiny + sizeof tiny,
+          "to_chars into too small a buffer");
 }
 
 struct Counter {
     struct promise_type {
         int current = 0;
-        Counter get_return_object() { return Counter{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Counter get_return_object() {
+            return Counter{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         std::suspend_always yield_value(int v) {
