@@ -31,10 +31,18 @@ deps=$cache/emscripten-$emver/deps-mt
 build_deps() {
   local work=$cache/work
   rm -rf "$work" "$deps"
-  mkdir -p "$work/apt/lists/partial" "$deps/lib" "$deps/include"
-  # Bullet's source from Debian, through a private sources list: the machine's apt set-up is untouched.
-  echo "deb-src http://deb.debian.org/debian bookworm main" >"$work/apt/sources.list"
-  local apt=(-o Dir::Etc::SourceList="$work/apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+  mkdir -p "$work/apt/lists/partial" "$work/apt/parts" "$deps/lib" "$deps/include"
+  # Bullet's source from Debian: the machine's own package sources, as source entries in a private
+  # sources folder and lists folder, so the machine's apt set-up is untouched.
+  : >"$work/apt/sources.list"
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/parts/$(basename "$f")"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -n 's/^deb \(.*\)/deb-src \1/p' "$f" >>"$work/apt/sources.list"
+  done
+  local apt=(-o Dir::Etc::SourceList="$work/apt/sources.list" -o Dir::Etc::SourceParts="$work/apt/parts"
              -o Dir::State::Lists="$work/apt/lists" -o Debug::NoDropPrivs=1 -o APT::Sandbox::User=root)
   apt-get "${apt[@]}" -qq update
   (cd "$work" && apt-get "${apt[@]}" -qq source --download-only bullet)
@@ -45,9 +53,11 @@ build_deps() {
     -DCMAKE_C_FLAGS=-pthread -DCMAKE_CXX_FLAGS=-pthread -DCMAKE_INSTALL_PREFIX="$deps" \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DUSE_GLUT=OFF \
-    -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON >"$work/bullet-configure.log"
+    -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON >"$work/bullet-configure.log" 2>&1 ||
+    { echo "web.sh: configuring Bullet for wasm failed; see $work/bullet-configure.log" >&2; return 1; }
   cmake --build "$work/bullet-build" -j "$jobs" --target BulletDynamics BulletCollision LinearMath \
-    >"$work/bullet-build.log"
+    >"$work/bullet-build.log" 2>&1 ||
+    { echo "web.sh: building Bullet for wasm failed; see $work/bullet-build.log" >&2; return 1; }
   find "$work/bullet-build" -name 'lib*.a' \( -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' \
     -o -name 'libLinearMath.a' \) -exec cp {} "$deps/lib/" \;
   mkdir -p "$deps/include/bullet"
@@ -67,12 +77,17 @@ build_deps() {
   rm -rf "$work"
   touch "$deps/.complete"
 }
+mkdir -p "$cache"
+# One builder at a time: a second run waits, then finds the libraries made.
+exec 9>"$cache/.lock"
+flock 9
 if [ ! -f "$deps/.complete" ]; then
   echo "web.sh: building the wasm libraries into $deps (once)"
   start=$(date +%s)
   build_deps
   echo "web.sh: wasm libraries built in $(( $(date +%s) - start )) s"
 fi
+flock -u 9
 
 # --- the game ----------------------------------------------------------------------------------------
 launcher=()
