@@ -58,9 +58,11 @@
     },
     onFirstFrame: function () {
       page.firstFrameMs = performance.now() - started;
+      page.firstFrameSinceNavigationMs = performance.now();
       progress(1);
       overlay.classList.add('done');
-      console.log('web: first frame after ' + Math.round(page.firstFrameMs) + ' ms');
+      console.log('web: first frame after ' + Math.round(page.firstFrameMs) + ' ms (' +
+                  Math.round(page.firstFrameSinceNavigationMs) + ' ms since the address was opened)');
     },
     onRunEnded: function (code) { page.ended = code; },
     onAbort: function (what) { fail('The game stopped: ' + what); }
