@@ -231,6 +231,7 @@ def main():
     parser.add_argument("--levels", type=int, default=1)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--timeout", type=float, default=float(os.environ.get("FISTFUL_WEB_TEST_TIMEOUT", 600)))
+    parser.add_argument("--query", default="", help="more of the page's options, e.g. '&size=270x480'")
     parser.add_argument("--verbose", action="store_true", help="print every console line of the page")
     parser.add_argument("--shot", default=None, help="where the screenshot goes (default: PAGE/page-test.png)")
     a = parser.parse_args()
@@ -242,7 +243,7 @@ def main():
     server = web_serve.make_server(a.page, 0)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = (f"http://127.0.0.1:{server.server_address[1]}/index.html"
-           f"?autoplay=1&levels={a.levels}&seed={a.seed}&dt=0.0166667")
+           f"?autoplay=1&levels={a.levels}&seed={a.seed}&dt=0.0166667{a.query}")
     profile = tempfile.mkdtemp(prefix="fistful-chromium-")
     browser = subprocess.Popen(
         [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
