@@ -2,7 +2,9 @@
 """Plays the browser build in headless Chromium: serves the page on 127.0.0.1, opens it with the autoplay
 bot switched on by the URL, waits for the first level to finish, and checks that it was completed, that
 a screenshot of the game is not blank and that the progress reached the browser's persistent storage.
-Prints the page's figures (first frame, work per frame). Exit 0 when every check passes."""
+Then opens the page again in the same browser: the level counter must come back from that storage, and
+a touch and a mouse press must reach the engine at the pixels under them. Prints the page's figures
+(first frame, work per frame, memory). Exit 0 when every check passes."""
 import argparse
 import base64
 import json
