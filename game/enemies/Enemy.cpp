@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -133,16 +134,7 @@ void Enemy::LateUpdate() {
 
 glm::quat Enemy::HeadLookRotation(glm::vec3 point) const {
     glm::vec3 dir = point - head->GetTransform().Position();
-    glm::quat look(1, 0, 0, 0);
-    if (glm::length(dir) > 1e-6f) {
-        // Same basis as Transform::LookAt: +Z forward, world up.
-        glm::vec3 f = glm::normalize(dir);
-        glm::vec3 up(0, 1, 0);
-        if (std::abs(glm::dot(f, up)) > 0.9999f) up = glm::vec3(0, 0, 1);
-        glm::vec3 r = glm::normalize(glm::cross(up, f));
-        look = glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
-    }
-    return look * engine::EulerToQuat(headForwardRotation);
+    return engine::LookRotation(dir) * engine::EulerToQuat(headForwardRotation);
 }
 
 // --- contacts --------------------------------------------------------------------------------------
