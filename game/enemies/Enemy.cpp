@@ -169,9 +169,15 @@ void Enemy::Kill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float 
     StartCoroutine(CoKill(killType, hitPos, forceDir, force));
 }
 
-engine::Routine Enemy::CoKill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float force) {
-    for (auto& rb : ragdollRigidbodies)
-        if (rb) rb->SetConstraints(engine::RigidbodyConstraints::None);
+void Enemy::GoLimp(bool stopBodies) {
+    for (auto& rb : ragdollRigidbodies) {
+        if (!rb) continue;
+        rb->SetConstraints(engine::RigidbodyConstraints::None);
+        if (stopBodies) {
+            rb->SetVelocity(glm::vec3(0));
+            rb->SetAngularVelocity(glm::vec3(0));
+        }
+    }
     if (collider) collider->SetEnabled(false);
     if (rigidBody) rigidBody->SetKinematic(true);
     SetMeshMaterial(deadMaterial);
@@ -179,6 +185,10 @@ engine::Routine Enemy::CoKill(KillType killType, glm::vec3 hitPos, glm::vec3 for
     coForceLookAt.reset();
     if (enemyParent_) enemyParent_->EnemyHit(*this);
     SetEyeScale(glm::vec3(kSmallEyes));
+}
+
+engine::Routine Enemy::CoKill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float force) {
+    GoLimp(false);
     co_yield engine::WaitForFixedUpdate{};
 
     if (audioSource && audioSource->clip) {
@@ -254,19 +264,8 @@ void Enemy::SetGrabbed() {
 }
 
 engine::Routine Enemy::CoGrab() {
-    for (auto& rb : ragdollRigidbodies) {
-        if (!rb) continue;
-        rb->SetConstraints(engine::RigidbodyConstraints::None);
-        rb->SetVelocity(glm::vec3(0));
-        rb->SetAngularVelocity(glm::vec3(0));
-    }
-    if (collider) collider->SetEnabled(false);
-    if (rigidBody) rigidBody->SetKinematic(true);
-    SetMeshMaterial(deadMaterial);
-    look = false;
-    coForceLookAt.reset();
-    if (enemyParent_) enemyParent_->EnemyHit(*this);
-    SetEyeScale(glm::vec3(kSmallEyes));
+    // A held enemy starts from rest so the hand's joints alone move it.
+    GoLimp(true);
     co_yield engine::WaitForFixedUpdate{};
 
     DestroyAnimator();
