@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the game and the tests need. Safe to run again.
+# --web adds what the browser build and its Chromium test need (scripts/web.sh passes it).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-16 libclang-rt-16-dev
 )
+if [ "${1:-}" = --web ]; then
+  packages+=(emscripten chromium python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

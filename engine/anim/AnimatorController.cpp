@@ -94,7 +94,7 @@ bool Text(const json& j, const char* key, std::string& out, std::string_view fal
     return false;
 }
 
-std::string ReadLayer(const json& l, const AnimatorController& c, AnimatorLayer& layer) {
+[[nodiscard]] std::string ReadLayer(const json& l, const AnimatorController& c, AnimatorLayer& layer) {
     if (!l.is_object()) return "expected an object";
     std::string error;
     if (!Text(l, "name", layer.name, "Base", error)) return error;

@@ -1,17 +1,12 @@
 #include "game/flow/LevelTable.h"
 
+#include <cstdint>
+
+#include "engine/core/StringUtil.h"
+
 namespace game {
-namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-}  // namespace
+using engine::Trim;
 
 std::vector<std::string> ParseLevelTable(std::string_view text) {
     std::vector<std::string> paths;
