@@ -1,6 +1,7 @@
 #include "kit/KitTypes.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/JsonRead.h"
 #include "engine/assets/Reflection.h"
 #include "engine/ui/Graphic.h"
 #include "kit/AdService.h"
@@ -28,8 +29,16 @@ namespace {
         const std::string& key = it.key();
         const nlohmann::json& v = it.value();
         auto number = [&](auto& field) -> std::string {
-            if (!v.is_number()) return key + ": expected a number";
-            field = v.get<std::remove_reference_t<decltype(field)>>();
+            using T = std::remove_reference_t<decltype(field)>;
+            if constexpr (std::is_integral_v<T>) {
+                int i = 0;
+                if (!engine::json_read::Int(v, i)) return key + ": expected a whole number";
+                field = static_cast<T>(i);
+            } else {
+                float f = 0;
+                if (!engine::json_read::Float(v, f)) return key + ": expected a finite number";
+                field = static_cast<T>(f);
+            }
             return {};
         };
         std::string error;
@@ -39,12 +48,14 @@ namespace {
             } else if (v.is_array()) {
                 r.urpAssets.clear();
                 for (auto& a : v) {
-                    if (!a.is_object() || !a.contains("mainLightShadowmapResolution") ||
-                        !a["mainLightShadowmapResolution"].is_number_integer())
-                        return "urpAssets: each asset needs a whole-number mainLightShadowmapResolution";
                     UrpAsset asset;
-                    asset.name = a.value("name", "");
-                    asset.mainLightShadowmapResolution = a["mainLightShadowmapResolution"].get<int>();
+                    const nlohmann::json* resolution =
+                        engine::json_read::Member(a, "mainLightShadowmapResolution");
+                    if (!resolution ||
+                        !engine::json_read::Int(*resolution, asset.mainLightShadowmapResolution))
+                        return "urpAssets: each asset needs a whole-number mainLightShadowmapResolution";
+                    if (!engine::json_read::StringMember(a, "name", asset.name))
+                        return "urpAssets: an asset's \"name\" must be a string";
                     r.urpAssets.push_back(asset);
                 }
             } else {

@@ -14,13 +14,17 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A clip or controller file that cannot be used still loads, as a stand-in that holds the rest pose:
+// the level plays, the figure stands still, and one error names the file and the field.
 std::shared_ptr<const AnimationClip> LoadClip(const std::filesystem::path& file, const std::string& path) {
     std::string error;
     auto text = Resources::ReadFile(file, Resources::kMaxTextBytes, error);
     std::shared_ptr<AnimationClip> clip;
     if (text) clip = ParseAnimationClip(*text, NameOf(path), error);
-    if (!clip) Log::Error("AnimationClip '" + path + "': " + error);
-    return clip;
+    if (clip) return clip;
+    Log::Error("AnimationClip '" + path + "' (" + file.filename().string() + "): " + error +
+               "; it plays as an empty clip (rest pose) until the file is fixed");
+    return RestPoseClip(NameOf(path));
 }
 
 std::shared_ptr<const AnimatorController> LoadController(const std::filesystem::path& file,
@@ -32,8 +36,10 @@ std::shared_ptr<const AnimatorController> LoadController(const std::filesystem::
         controller = ParseAnimatorController(
             *text, NameOf(path), [](const std::string& clip) { return Resources::Load<AnimationClip>(clip); },
             error);
-    if (!controller) Log::Error("AnimatorController '" + path + "': " + error);
-    return controller;
+    if (controller) return controller;
+    Log::Error("AnimatorController '" + path + "' (" + file.filename().string() + "): " + error +
+               "; the animator holds the rest pose until the file is fixed");
+    return RestPoseController(NameOf(path));
 }
 
 }  // namespace
@@ -72,6 +78,23 @@ void RegisterAnimTypes() {
             }
             return {};
         });
+}
+
+std::shared_ptr<AnimationClip> RestPoseClip(std::string name) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = std::move(name);
+    return clip;
+}
+
+std::shared_ptr<AnimatorController> RestPoseController(std::string name) {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = std::move(name);
+    AnimatorLayer layer;
+    layer.name = "Base";
+    // The state plays a slot no controller fills, so nothing moves the bones.
+    layer.states.push_back(AnimatorState{"Rest", AnimatorHash("Rest"), "", 1});
+    c->layers.push_back(std::move(layer));
+    return c;
 }
 
 std::vector<std::shared_ptr<const AnimationClip>> LoadAllClips(std::string_view folder) {

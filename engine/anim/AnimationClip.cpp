@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -17,11 +18,8 @@ size_t Segment(const std::vector<float>& times, float t) {
 
 bool ReadVec3(const nlohmann::json& j, glm::vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-        if (!std::isfinite(out[i])) return false;
-    }
+    for (int i = 0; i < 3; ++i)
+        if (!json_read::Float(j[i], out[i])) return false;
     return true;
 }
 
@@ -31,7 +29,8 @@ bool ReadVec3(const nlohmann::json& j, glm::vec3& out) {
         if (!c["path"].is_string()) return "\"path\": expected a string";
         curve.path = c["path"].get<std::string>();
     }
-    std::string property = c.value("property", std::string());
+    std::string property;
+    json_read::StringMember(c, "property", property);
     if (property == "rotation")
         curve.property = CurveProperty::Rotation;
     else if (property == "position")
@@ -45,10 +44,10 @@ bool ReadVec3(const nlohmann::json& j, glm::vec3& out) {
     for (size_t k = 0; k < c["keys"].size(); ++k) {
         const auto& key = c["keys"][k];
         glm::vec3 v;
-        if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !ReadVec3(key[1], v))
+        float t = 0;
+        if (!key.is_array() || key.size() != 2 || !json_read::Float(key[0], t) || !ReadVec3(key[1], v))
             return "key " + std::to_string(k) + ": expected [seconds, [x, y, z]] with finite numbers";
-        float t = key[0].get<float>();
-        if (!std::isfinite(t) || t < 0 || (!curve.times.empty() && t < curve.times.back()))
+        if (t < 0 || (!curve.times.empty() && t < curve.times.back()))
             return "key " + std::to_string(k) + ": times must be finite, 0 or more, and rising";
         curve.times.push_back(t);
         if (curve.property == CurveProperty::Rotation)
@@ -115,12 +114,10 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(const std::string& text, const
     }
     clip->length = lastKey;
     if (j.contains("length")) {
-        if (!j["length"].is_number() || !std::isfinite(j["length"].get<float>()) ||
-            j["length"].get<float>() < 0) {
+        if (!json_read::Float(j["length"], clip->length) || clip->length < 0) {
             error = "\"length\": expected a number of seconds, 0 or more";
             return nullptr;
         }
-        clip->length = j["length"].get<float>();
     }
     if (j.contains("events")) {
         if (!j["events"].is_array()) {
@@ -137,24 +134,26 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(const std::string& text, const
             }
             AnimationEvent ev;
             ev.function = e["function"].get<std::string>();
-            ev.time = e.value("time", 0.0f);
-            if (!std::isfinite(ev.time) || ev.time < 0 || ev.time > clip->length) {
+            const nlohmann::json* time = json_read::Member(e, "time");
+            if ((time && !json_read::Float(*time, ev.time)) || ev.time < 0 || ev.time > clip->length) {
                 error =
                     where + "\"time\" must lie within the clip (0.." + std::to_string(clip->length) + " s)";
                 return nullptr;
             }
             if (e.contains("arg")) {
                 const auto& a = e["arg"];
+                int i = 0;
+                float f = 0;
                 if (a.is_boolean())
                     ev.arg = a.get<bool>();
-                else if (a.is_number_integer())
-                    ev.arg = a.get<int>();
-                else if (a.is_number())
-                    ev.arg = a.get<float>();
+                else if (json_read::Int(a, i))
+                    ev.arg = i;
+                else if (json_read::Float(a, f))
+                    ev.arg = f;
                 else if (a.is_string())
                     ev.arg = a.get<std::string>();
                 else {
-                    error = where + "\"arg\": expected a string, number or bool";
+                    error = where + "\"arg\": expected a string, a number a float can hold, or a bool";
                     return nullptr;
                 }
             }

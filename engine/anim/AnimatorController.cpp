@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonRead.h"
+
 namespace engine {
 
 int AnimatorHash(std::string_view name) {
@@ -76,15 +78,26 @@ bool ReadMode(const std::string& s, ConditionMode& out) {
     return false;
 }
 
+/// Member `key` as a float, `fallback` when absent, NaN when it is not a number a float can hold.
 float Number(const json& j, const char* key, float fallback) {
-    if (!j.contains(key)) return fallback;
-    if (!j[key].is_number()) return std::nanf("");
-    return j[key].get<float>();
+    const json* m = json_read::Member(j, key);
+    if (!m) return fallback;
+    float v = 0;
+    return json_read::Float(*m, v) ? v : std::nanf("");
+}
+
+/// Member `key` as a string; `fallback` when absent; false (with `error` naming the key) when it
+/// has another type.
+bool Text(const json& j, const char* key, std::string& out, std::string_view fallback, std::string& error) {
+    if (json_read::StringMember(j, key, out, fallback)) return true;
+    error = std::string("\"") + key + "\": expected a string";
+    return false;
 }
 
 [[nodiscard]] std::string ReadLayer(const json& l, const AnimatorController& c, AnimatorLayer& layer) {
     if (!l.is_object()) return "expected an object";
-    layer.name = l.value("name", std::string("Base"));
+    std::string error;
+    if (!Text(l, "name", layer.name, "Base", error)) return error;
     if (!l.contains("states") || !l["states"].is_array() || l["states"].empty())
         return "\"states\": expected a non-empty array";
     for (size_t i = 0; i < l["states"].size(); ++i) {
@@ -94,13 +107,15 @@ float Number(const json& j, const char* key, float fallback) {
         AnimatorState state;
         state.name = s["name"].get<std::string>();
         state.hash = AnimatorHash(state.name);
-        state.slot = s.contains("clip") && s["clip"].is_string() ? s["clip"].get<std::string>() : state.name;
+        if (!Text(s, "clip", state.slot, state.name, error))
+            return "states[" + std::to_string(i) + "]: " + error + " (a clip slot name)";
         state.speed = Number(s, "speed", 1);
         if (!std::isfinite(state.speed)) return "states[" + std::to_string(i) + "].speed: expected a number";
         if (layer.FindState(state.hash) >= 0) return "state '" + state.name + "' appears twice";
         layer.states.push_back(std::move(state));
     }
-    std::string def = l.value("defaultState", layer.states[0].name);
+    std::string def;
+    if (!Text(l, "defaultState", def, layer.states[0].name, error)) return error;
     layer.defaultState = layer.FindState(AnimatorHash(def));
     if (layer.defaultState < 0) return "\"defaultState\": no state named '" + def + "'";
     if (l.contains("transitions")) {
@@ -110,8 +125,8 @@ float Number(const json& j, const char* key, float fallback) {
             std::string where = "transitions[" + std::to_string(i) + "]: ";
             if (!t.is_object()) return where + "expected an object";
             AnimatorTransition tr;
-            std::string from = t.value("from", std::string("Any"));
-            std::string to = t.value("to", std::string());
+            std::string from, to;
+            if (!Text(t, "from", from, "Any", error) || !Text(t, "to", to, "", error)) return where + error;
             tr.from = from == "Any" ? -1 : layer.FindState(AnimatorHash(from));
             if (from != "Any" && tr.from < 0) return where + "\"from\": no state named '" + from + "'";
             tr.to = layer.FindState(AnimatorHash(to));
@@ -121,15 +136,22 @@ float Number(const json& j, const char* key, float fallback) {
             tr.exitTime = Number(t, "exitTime", 1);
             if (!std::isfinite(tr.duration) || tr.duration < 0 || !std::isfinite(tr.exitTime))
                 return where + "\"duration\" and \"exitTime\" must be numbers (duration 0 or more)";
-            tr.canTransitionToSelf = t.value("canTransitionToSelf", false);
+            if (const json* self = json_read::Member(t, "canTransitionToSelf")) {
+                if (!self->is_boolean()) return where + "\"canTransitionToSelf\": expected true or false";
+                tr.canTransitionToSelf = self->get<bool>();
+            }
             if (t.contains("conditions")) {
                 if (!t["conditions"].is_array()) return where + "\"conditions\": expected an array";
                 for (const auto& cj : t["conditions"]) {
                     AnimatorCondition cond;
-                    std::string p = cj.value("parameter", std::string());
+                    if (!cj.is_object())
+                        return where + "each condition must be {\"parameter\": ..., \"mode\": ...}";
+                    std::string p, mode;
+                    if (!Text(cj, "parameter", p, "", error) || !Text(cj, "mode", mode, "If", error))
+                        return where + "condition " + error;
                     cond.parameter = c.FindParameter(AnimatorHash(p));
                     if (cond.parameter < 0) return where + "condition on unknown parameter '" + p + "'";
-                    if (!ReadMode(cj.value("mode", std::string("If")), cond.mode))
+                    if (!ReadMode(mode, cond.mode))
                         return where +
                                "condition mode: expected If, IfNot, Greater, Less, Equals or NotEqual";
                     cond.threshold = Number(cj, "threshold", 0);
@@ -165,18 +187,22 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(
         }
         for (const auto& p : j["parameters"]) {
             AnimatorParameter param;
-            param.name = p.value("name", std::string());
-            if (param.name.empty() || !ReadParameterType(p.value("type", std::string()), param.type)) {
+            std::string type;
+            if (!p.is_object() || !json_read::StringMember(p, "name", param.name) ||
+                !json_read::StringMember(p, "type", type) || param.name.empty() ||
+                !ReadParameterType(type, param.type)) {
                 error = "parameters: each needs a \"name\" and a \"type\" of Float, Int, Bool or Trigger";
                 return nullptr;
             }
             param.hash = AnimatorHash(param.name);
             if (p.contains("default")) {
                 const auto& d = p["default"];
-                if (d.is_boolean())
+                if (d.is_boolean()) {
                     param.defaultValue = d.get<bool>() ? 1 : 0;
-                else if (d.is_number())
-                    param.defaultValue = d.get<float>();
+                } else if (!json_read::Float(d, param.defaultValue)) {
+                    error = "parameters: \"" + param.name + "\": \"default\" must be a number or true/false";
+                    return nullptr;
+                }
             }
             c->parameters.push_back(std::move(param));
         }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AtomicFile.h"
+#include "engine/assets/JsonRead.h"
 #include "engine/assets/Record.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/App.h"
@@ -77,6 +78,11 @@ const nlohmann::ordered_json* Find(std::string_view key) {
 }
 
 void Set(std::string_view key, nlohmann::ordered_json value) {
+    if (!json_read::IsUtf8(key)) {
+        Log::Error("Preferences: refused the key '" + Resources::Printable(key) +
+                   "': it is not UTF-8 text (the store's file could not hold it)");
+        return;
+    }
     Values()[std::string(key)] = std::move(value);
     S().dirty = true;
 }
@@ -98,10 +104,18 @@ int Preferences::GetInt(std::string_view key, int defaultValue) {
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) {
     const auto* v = Find(key);
-    return v && v->is_number() ? v->get<float>() : defaultValue;
+    float f = 0;
+    return v && json_read::Float(*v, f) ? f : defaultValue;
 }
 
-void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    if (!json_read::IsUtf8(value)) {
+        Log::Error("Preferences.SetString: refused a value for '" + Resources::Printable(key) +
+                   "' that is not UTF-8 text (the store's file could not hold it)");
+        return;
+    }
+    Set(key, std::string(value));
+}
 void Preferences::SetInt(std::string_view key, int value) { Set(key, value); }
 
 void Preferences::SetFloat(std::string_view key, float value) {
@@ -124,7 +138,13 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
-    std::string text = Values().dump();
+    std::string text;
+    try {
+        text = Values().dump();
+    } catch (const std::exception& e) {  // keys are checked when set; this keeps the old file if one slips by
+        Log::Error(std::string("Preferences.Save: the store cannot be written as JSON: ") + e.what());
+        return false;
+    }
     WriteResult result = AtomicFile::Write(FilePath(), text, S().fs ? *S().fs : FileSystem::Default());
     if (!result) {
         Log::Error("Preferences.Save: " + result.error);

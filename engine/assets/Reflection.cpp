@@ -1,5 +1,6 @@
 #include "engine/assets/Reflection.h"
 
+#include "engine/assets/JsonRead.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -46,14 +47,18 @@ const char* KindName(MethodArgKind kind) {
             if (!a.is_boolean()) break;
             out = a.get<bool>();
             return {};
-        case MethodArgKind::Int:
-            if (!a.is_number_integer()) break;
-            out = a.get<int>();
+        case MethodArgKind::Int: {
+            int i = 0;
+            if (!json_read::Int(a, i)) break;
+            out = i;
             return {};
-        case MethodArgKind::Float:
-            if (!a.is_number() || !std::isfinite(a.get<double>())) break;
-            out = a.get<float>();
+        }
+        case MethodArgKind::Float: {
+            float f = 0;
+            if (!json_read::Float(a, f)) break;
+            out = f;
             return {};
+        }
         case MethodArgKind::String:
             if (!a.is_string()) break;
             out = a.get<std::string>();

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -95,12 +96,23 @@ struct FieldCodec<bool> {
 template <class N>
 struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
     [[nodiscard]] static std::string Read(const nlohmann::json& j, N& out, BindContext&) {
+        using Limits = std::numeric_limits<N>;
         if (!j.is_number()) return "expected a number";
         if constexpr (std::is_integral_v<N>) {
             if (!j.is_number_integer()) return "expected a whole number";
+            bool fits = j.is_number_unsigned()
+                            ? j.get<uint64_t>() <= static_cast<uint64_t>(Limits::max())
+                            : j.get<int64_t>() >= static_cast<int64_t>(Limits::min()) &&
+                                  (j.get<int64_t>() < 0 || static_cast<uint64_t>(j.get<int64_t>()) <=
+                                                               static_cast<uint64_t>(Limits::max()));
+            if (!fits)
+                return "expected a whole number from " + std::to_string(Limits::min()) + " to " +
+                       std::to_string(Limits::max());
         } else {
             double d = j.get<double>();
             if (!std::isfinite(d)) return "expected a finite number";
+            if (std::fabs(d) > static_cast<double>(Limits::max()))
+                return "expected a number a float can hold";
         }
         out = j.get<N>();
         return {};
@@ -124,8 +136,10 @@ template <int N>
                (minCount == N ? "" : " to " + std::to_string(N)) + " numbers";
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return "expected numbers in the array";
-        out[i] = j[i].get<float>();
-        if (!std::isfinite(out[i])) return "expected finite numbers";
+        double d = j[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return "expected finite numbers";
+        out[i] = static_cast<float>(d);
     }
     return {};
 }

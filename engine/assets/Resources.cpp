@@ -297,7 +297,15 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
                        "' (looked for " + Joined(r.tried) + " under " + s.root.string() + ")");
         return nullptr;
     }
-    std::shared_ptr<const void> asset = loader->second.loader(*r.file, std::string(path));
+    std::shared_ptr<const void> asset;
+    // Loaders check what they read; this is the last line that keeps a missed case from ending the game.
+    try {
+        asset = loader->second.loader(*r.file, std::string(path));
+    } catch (const std::exception& e) {
+        Log::Error("Resources.Load: " + TypeName(type) + " '" + std::string(path) + "' (" +
+                   r.file->filename().string() + "): " + e.what());
+        return nullptr;
+    }
     if (!asset) {
         Log::Error("Resources.Load: " + TypeName(type) + " '" + std::string(path) + "' could not be loaded");
         return nullptr;

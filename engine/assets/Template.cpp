@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "engine/assets/JsonDepth.h"
+#include "engine/assets/JsonRead.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -323,8 +324,8 @@ class Builder : public BindContext {
     [[nodiscard]] static std::string ReadLayer(const json& value, SceneObject& object) {
         int layer = -1;
         if (value.is_number_integer()) {
-            layer = value.get<int>();
-            if (layer < 0 || layer > 31) return "layer " + value.dump() + " is outside 0..31";
+            if (!json_read::Int(value, layer) || layer < 0 || layer > 31)
+                return "layer " + value.dump() + " is outside 0..31";
         } else if (value.is_string()) {
             const std::string name = value.get<std::string>();
             if (!LayerResolver())
@@ -400,7 +401,7 @@ class Builder : public BindContext {
                     error = FieldCodec<bool>::Read(*f.value, enabled, *this);
                     c->SetEnabled(enabled);
                 } else if (const FieldInfo* field = plan.type->FindField(f.name)) {
-                    error = field->apply(*c, *f.value, *this);
+                    error = ApplyField(*field, *c, *f.value);
                 } else {
                     return Fail(NodeWhere(*f.layer) + " component " + plan.type->name + ": unknown field '" +
                                 f.name + "' (fields: " + FieldList(*plan.type) + ")");
@@ -409,6 +410,15 @@ class Builder : public BindContext {
             }
         }
         return true;
+    }
+
+    /// A field reader that throws (a custom reader that missed a type check) fails the field, not the game.
+    std::string ApplyField(const FieldInfo& field, Component& c, const json& value) {
+        try {
+            return field.apply(c, value, *this);
+        } catch (const std::exception& e) {
+            return std::string("the value could not be read (") + e.what() + ")";
+        }
     }
 
     bool BindRefs() {

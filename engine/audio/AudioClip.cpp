@@ -1,8 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 
@@ -25,6 +27,11 @@ namespace {
 uint32_t U32(const uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
+// The decoder's working memory for one stream (a typical stream needs about 150 KB).
+constexpr size_t kMaxOggArenaBytes = size_t(32) << 20;
+// Ten minutes of 48 kHz stereo: more is no sound effect or music track of this game.
+constexpr size_t kMaxDecodedSamples = size_t(10) * 60 * 48000 * 2;
+
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 int16_t ToPcm16(const uint8_t* p, int bits, bool isFloat) {
@@ -110,27 +117,97 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> b, const std::stri
     return clip;
 }
 
+/// The first `count` packets of an Ogg stream, each cut off at `maxBytes`; where the stream ends inside
+/// a packet, the last one is the part that is there.
+std::vector<std::vector<uint8_t>> OggPackets(std::span<const uint8_t> b, size_t count, size_t maxBytes) {
+    std::vector<std::vector<uint8_t>> packets(1);
+    size_t pos = 0;
+    while (packets.size() <= count && pos + 27 <= b.size() && std::memcmp(b.data() + pos, "OggS", 4) == 0) {
+        size_t segments = b[pos + 26];
+        size_t body = pos + 27 + segments;
+        for (size_t s = 0; s < segments && body <= b.size() && packets.size() <= count; ++s) {
+            size_t length = std::min<size_t>(b[pos + 27 + s], b.size() - body);
+            std::vector<uint8_t>& p = packets.back();
+            size_t kept = std::min(length, maxBytes - std::min(maxBytes, p.size()));
+            p.insert(p.end(), b.data() + body, b.data() + body + kept);
+            body += length;
+            if (b[pos + 27 + s] < 255) packets.emplace_back();  // a short segment ends the packet
+        }
+        pos = body;
+    }
+    if (packets.back().empty() || packets.size() > count) packets.pop_back();
+    return packets;
+}
+
+/// Whether the comment header (the stream's second packet) holds no length that runs past its end.
+/// The decoder trusts those lengths, and a damaged one makes it write outside its memory.
+bool CommentHeaderFits(std::span<const uint8_t> b) {
+    std::vector<std::vector<uint8_t>> packets = OggPackets(b, 2, size_t(1) << 24);
+    if (packets.size() < 2) return true;  // too short to be played; the decoder refuses it itself
+    const std::vector<uint8_t>& p = packets[1];
+    if (p.size() < 7 || p[0] != 3) return true;  // not a comment header: the decoder refuses it
+    size_t at = 7;
+    auto length = [&](uint64_t& out) {
+        if (at + 4 > p.size()) return false;
+        out = U32(p.data() + at);
+        at += 4;
+        return true;
+    };
+    uint64_t vendor = 0, comments = 0;
+    if (!length(vendor) || vendor > p.size() - at) return false;
+    at += vendor;
+    if (!length(comments) || comments > (p.size() - at) / 4) return false;
+    for (uint64_t i = 0; i < comments; ++i) {
+        uint64_t text = 0;
+        if (!length(text) || text > p.size() - at) return false;
+        at += text;
+    }
+    return true;
+}
+
 std::shared_ptr<AudioClip> DecodeOgg(std::span<const uint8_t> b, const std::string& name,
                                      std::string& error) {
-    int channels = 0, rate = 0;
-    short* output = nullptr;
-    int frames = stb_vorbis_decode_memory(b.data(), static_cast<int>(b.size()), &channels, &rate, &output);
-    if (frames < 0 || !output) {
-        std::free(output);
+    if (!CommentHeaderFits(b)) {
+        error = "the Ogg Vorbis comment header is damaged (a length runs past its end)";
+        return nullptr;
+    }
+    // Every allocation of the decoder comes from `arena`, which this function owns: the decoder's own
+    // error paths then cannot leak. A stream whose set-up needs more memory is opened again with more.
+    std::vector<char> arena;
+    stb_vorbis* vorbis = nullptr;
+    int openError = 0;
+    for (size_t bytes = size_t(256) << 10; bytes <= kMaxOggArenaBytes && !vorbis; bytes *= 2) {
+        arena.resize(bytes);
+        stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+        vorbis = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &openError, &alloc);
+        if (!vorbis && openError != VORBIS_outofmem) break;
+    }
+    if (!vorbis) {
         error = "not a readable Ogg Vorbis stream";
         return nullptr;
     }
-    if (channels < 1 || channels > 2) {
-        std::free(output);
-        error = std::to_string(channels) + " channels; only mono and stereo are played";
+    stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    if (info.channels < 1 || info.channels > 2 || info.sample_rate < 1) {
+        stb_vorbis_close(vorbis);
+        error = std::to_string(info.channels) + " channels; only mono and stereo are played";
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    clip->channels = channels;
-    clip->frequency = rate;
-    clip->samples.assign(output, output + static_cast<size_t>(frames) * channels);
-    std::free(output);
+    clip->channels = info.channels;
+    clip->frequency = static_cast<int>(info.sample_rate);
+    short chunk[4096];
+    for (;;) {
+        int frames = stb_vorbis_get_samples_short_interleaved(vorbis, info.channels, chunk, 4096);
+        if (frames <= 0) break;
+        clip->samples.insert(clip->samples.end(), chunk, chunk + static_cast<size_t>(frames) * info.channels);
+        if (clip->samples.size() > kMaxDecodedSamples) {
+            stb_vorbis_close(vorbis);
+            error = "the stream decodes to more than " + std::to_string(kMaxDecodedSamples) + " samples";
+            return nullptr;
+        }
+    }
+    stb_vorbis_close(vorbis);
     return clip;
 }
 

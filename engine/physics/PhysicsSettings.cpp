@@ -3,9 +3,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/MathUtil.h"
 #include "engine/physics/LayerMask.h"
 
 namespace engine {
@@ -125,7 +125,8 @@ bool PhysicsSettings::LoadFromText(std::string_view text, std::string_view sourc
             int ab[2];
             for (int k = 0; k < 2; ++k) {
                 if (pair[k].is_number_integer()) {
-                    ab[k] = pair[k].get<int>();
+                    if (!json_read::Int(pair[k], ab[k]))
+                        return fail("\"noCollision\" layer out of range 0..31");
                 } else if (pair[k].is_string()) {
                     ab[k] = find(pair[k].get<std::string>());
                     if (ab[k] < 0)
@@ -145,20 +146,16 @@ bool PhysicsSettings::LoadFromText(std::string_view text, std::string_view sourc
         auto& v = j["gravity"];
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             return fail("\"gravity\" must be [x, y, z]");
-        g = glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-        if (!IsFinite(g)) return fail("\"gravity\" must be finite");
+        for (int i = 0; i < 3; ++i)
+            if (!json_read::Float(v[i], g[i])) return fail("\"gravity\" must be finite");
     }
     if (j.contains("worldBound")) {
-        if (!j["worldBound"].is_number() || !(j["worldBound"].get<float>() > 0) ||
-            !std::isfinite(j["worldBound"].get<float>()))
+        if (!json_read::Float(j["worldBound"], bound) || !(bound > 0))
             return fail("\"worldBound\" must be a positive number of metres");
-        bound = j["worldBound"].get<float>();
     }
     if (j.contains("solverIterations")) {
-        if (!j["solverIterations"].is_number_integer() || j["solverIterations"].get<int>() < 1 ||
-            j["solverIterations"].get<int>() > 255)
+        if (!json_read::Int(j["solverIterations"], iterations) || iterations < 1 || iterations > 255)
             return fail("\"solverIterations\" must be a whole number 1..255");
-        iterations = j["solverIterations"].get<int>();
     }
     names_ = names;
     collisionMask_ = mask;

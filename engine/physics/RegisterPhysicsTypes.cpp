@@ -2,6 +2,7 @@
 
 #include "engine/physics/RegisterPhysicsTypes.h"
 
+#include "engine/assets/JsonRead.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Template.h"
 #include "engine/physics/BoxCollider.h"
@@ -66,9 +67,7 @@ std::function<std::string(T&, const nlohmann::json&, BindContext&)> Setter(void 
         bool known = false;
         for (auto& [name, out] : fields) {
             if (key != name) continue;
-            if (!value.is_number() || !std::isfinite(value.get<double>()))
-                return "'" + key + "' must be a finite number";
-            *out = value.get<float>();
+            if (!json_read::Float(value, *out)) return "'" + key + "' must be a finite number";
             known = true;
         }
         if (!known && flag && key == flagName) {
@@ -87,8 +86,7 @@ std::function<std::string(T&, const nlohmann::json&, BindContext&)> LimitField(
     return [set](T& c, const nlohmann::json& j, BindContext&) -> std::string {
         SoftJointLimit limit;
         if (j.is_number()) {
-            limit.limit = j.get<float>();
-            if (!std::isfinite(limit.limit)) return "expected a finite number";
+            if (!json_read::Float(j, limit.limit)) return "expected a finite number";
         } else if (std::string e = ReadFloatObject(j, {{"limit", &limit.limit}}); !e.empty()) {
             return "expected a number or {\"limit\": n}: " + e;
         }
@@ -120,8 +118,8 @@ std::function<std::string(T&, const nlohmann::json&, BindContext&)> LimitField(
     };
     RigidbodyConstraints result = RigidbodyConstraints::None;
     if (j.is_number_integer()) {
-        int bits = j.get<int>();
-        if (bits & ~static_cast<int>(RigidbodyConstraints::FreezeAll))
+        int bits = 0;
+        if (!json_read::Int(j, bits) || (bits & ~static_cast<int>(RigidbodyConstraints::FreezeAll)))
             return "constraint bits must be within 126";
         result = static_cast<RigidbodyConstraints>(bits);
     } else if (j.is_array()) {
@@ -169,8 +167,9 @@ void RegisterPhysicsTypes() {
         .CustomField("height", Setter<CapsuleCollider>(&CapsuleCollider::SetHeight))
         .CustomField("direction",
                      [](CapsuleCollider& c, const nlohmann::json& j, BindContext&) -> std::string {
-                         if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 2) {
-                             c.SetDirection(j.get<int>());
+                         int direction = -1;
+                         if (json_read::Int(j, direction) && direction >= 0 && direction <= 2) {
+                             c.SetDirection(direction);
                              return {};
                          }
                          if (j.is_string()) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonRead.h"
+
 namespace engine {
 namespace {
 std::atomic<uint64_t> nextId{1};
@@ -78,6 +80,12 @@ const std::shared_ptr<const Material>& Material::Default() {
     return m;
 }
 
+std::shared_ptr<Material> Material::LoudFallback(std::string name) {
+    auto m = std::make_shared<Material>("Unlit", std::move(name));
+    m->SetColor("_Color", kLoudColor);
+    return m;
+}
+
 std::shared_ptr<Material> MakeSkyMaterial(glm::vec4 top, glm::vec4 horizon, glm::vec4 bottom) {
     auto m = std::make_shared<Material>("Sky", "Sky");
     m->SetColor("_TopColor", top);
@@ -90,10 +98,8 @@ namespace {
 bool ReadVec4(const nlohmann::json& a, glm::vec4& out) {
     if (!a.is_array() || a.size() < 3 || a.size() > 4) return false;
     glm::vec4 v(0, 0, 0, 1);
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (!a[i].is_number() || !std::isfinite(a[i].get<double>())) return false;
-        v[int(i)] = a[i].get<float>();
-    }
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!json_read::Float(a[i], v[int(i)])) return false;
     out = v;
     return true;
 }
@@ -107,11 +113,12 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
     };
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
-    std::string shader = j.value("shader", std::string("Toon"));
+    std::string shader;
+    if (!json_read::StringMember(j, "shader", shader, "Toon") || shader.empty())
+        return fail("\"shader\" must be a shader name such as \"Toon\" or \"Unlit\"");
     auto m = std::make_shared<Material>(shader, std::move(matName));
     if (j.contains("queue")) {
-        if (!j["queue"].is_number_integer()) return fail("\"queue\" must be a whole number");
-        m->renderQueue = j["queue"].get<int>();
+        if (!json_read::Int(j["queue"], m->renderQueue)) return fail("\"queue\" must be a whole number");
     }
     if (j.contains("blend")) {
         std::string b = j["blend"].is_string() ? j["blend"].get<std::string>() : "";
@@ -149,8 +156,9 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
             std::string where = "property \"" + key + "\": ";
             glm::vec4 vec;
             if (v.is_number()) {
-                if (!std::isfinite(v.get<double>())) return fail(where + "not a finite number");
-                m->SetFloat(key, v.get<float>());
+                float f = 0;
+                if (!json_read::Float(v, f)) return fail(where + "not a finite number a float can hold");
+                m->SetFloat(key, f);
             } else if (ReadVec4(v, vec)) {
                 m->SetColor(key, vec);
             } else if (v.is_string()) {
@@ -161,8 +169,10 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
             } else if (v.is_object() && v.contains("floats") && v["floats"].is_array()) {
                 std::vector<float> fs;
                 for (auto& f : v["floats"]) {
-                    if (!f.is_number()) return fail(where + "\"floats\" must hold numbers");
-                    fs.push_back(f.get<float>());
+                    float value = 0;
+                    if (!json_read::Float(f, value))
+                        return fail(where + "\"floats\" must hold finite numbers");
+                    fs.push_back(value);
                 }
                 m->SetFloatArray(key, std::move(fs));
             } else if (v.is_array() && !v.empty() && v[0].is_array()) {

@@ -75,6 +75,11 @@ class Material {
                                               const TextureLoader& loadTexture = {});
     /// The material renderers fall back to when none is set (white toon).
     static const std::shared_ptr<const Material>& Default();
+    /// A new unlit magenta material named `name`: what a material file that fails to load is drawn
+    /// with, so the fault shows on screen instead of stopping the level.
+    static std::shared_ptr<Material> LoudFallback(std::string name);
+    /// The colour of LoudFallback materials.
+    static constexpr glm::vec4 kLoudColor{1, 0, 1, 1};
 
     // Read by the renderer.
     using Less = std::less<>;

@@ -1,11 +1,13 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/GraphicsDevice.h"
@@ -59,6 +61,14 @@ std::shared_ptr<const Mesh> Cached(std::shared_ptr<const Mesh>& slot, MeshData (
     return slot;
 }
 
+// `v` scaled to length 1; false when it has no direction. Divided by its largest component first, so
+// components near the float limit do not overflow the length.
+bool UnitDirection(glm::vec3 v, glm::vec3& out) {
+    float largest = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    if (!(largest > 0) || !std::isfinite(largest)) return false;
+    out = glm::normalize(v / largest);
+    return true;
+}
 }  // namespace
 
 void ComputeNormals(MeshData& d) {
@@ -71,7 +81,8 @@ void ComputeNormals(MeshData& d) {
         d.normals[b] += n;
         d.normals[c] += n;
     }
-    for (auto& n : d.normals) n = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 1, 0);
+    for (auto& n : d.normals)
+        if (!UnitDirection(n, n)) n = glm::vec3(0, 1, 0);
 }
 
 Mesh::Mesh(MeshData data, std::string n) : name(std::move(n)) { SetData(std::move(data)); }
@@ -308,9 +319,10 @@ std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, std::string meshName
             return std::string("\"") + key + "\" must be a flat array of " + std::to_string(width) +
                    "-number groups";
         for (auto& v : a) {
-            if (!v.is_number() || !std::isfinite(v.get<double>()))
+            float f = 0;
+            if (!json_read::Float(v, f))
                 return std::string("\"") + key + "\" holds a value that is not a finite number";
-            out.push_back(v.get<float>());
+            out.push_back(f);
         }
         return {};
     };
@@ -337,8 +349,12 @@ std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, std::string meshName
     }
     for (size_t i = 0; i < n; ++i) {
         d.positions.push_back({pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]});
-        if (!nor.empty())
-            d.normals.push_back(glm::normalize(glm::vec3(nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2])));
+        if (!nor.empty()) {
+            glm::vec3 normal;
+            if (!UnitDirection(glm::vec3(nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]), normal))
+                return fail("normal " + std::to_string(i) + " has no direction (length 0)");
+            d.normals.push_back(normal);
+        }
         if (!uv.empty()) d.uvs.push_back({uv[i * 2], uv[i * 2 + 1]});
         if (!col.empty()) d.colors.push_back({col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]});
     }

@@ -133,17 +133,18 @@ std::string StemOf(const std::filesystem::path& file) {
     return s.substr(0, s.find('.'));
 }
 
+// A material file that cannot be used still loads, as the loud fallback: the level plays and the
+// fault shows on screen, with one error naming the file and what is wrong in it.
 std::shared_ptr<const Material> LoadMaterial(const std::filesystem::path& file, const std::string& path) {
     std::string error;
-    auto text = Resources::ReadFile(file, Resources::kMaxTextBytes, error);
-    if (!text) {
-        Log::Error("Material '" + path + "': " + error);
-        return nullptr;
-    }
-    auto m = Material::FromJson(*text, StemOf(file), &error,
-                                [](const std::string& p) { return Resources::Load<Texture>(p); });
-    if (!m) Log::Error("Material '" + path + "': " + error);
-    return m;
+    std::shared_ptr<Material> m;
+    if (auto text = Resources::ReadFile(file, Resources::kMaxTextBytes, error))
+        m = Material::FromJson(*text, StemOf(file), &error,
+                               [](const std::string& p) { return Resources::Load<Texture>(p); });
+    if (m) return m;
+    Log::Error("Material '" + path + "' (" + file.filename().string() + "): " + error +
+               "; it is drawn magenta until the file is fixed");
+    return Material::LoudFallback(StemOf(file));
 }
 
 std::shared_ptr<const Mesh> LoadMesh(const std::filesystem::path& file, const std::string& path) {
@@ -162,31 +163,24 @@ std::shared_ptr<const Texture> LoadTexture(const std::filesystem::path& file, co
     return Texture::LoadFile(file);
 }
 
-// A sprite is a whole image; an optional "<name>.sprite.json" beside it gives
-// {"border": [left, bottom, right, top], "pixelsPerUnit": 100, "filter": "Point"}.
+// A sprite is a whole image; an optional "<name>.sprite.json" beside it gives its border, pixels per
+// unit and filter. A bad settings file is reported and ignored: the sprite still shows, plain.
 std::shared_ptr<const Sprite> LoadSprite(const std::filesystem::path& file, const std::string& path) {
     auto tex = Texture::LoadFile(file);
     if (!tex) return nullptr;
+    auto sprite = Sprite::FromTexture(tex, StemOf(file));
     std::filesystem::path side = file;
     side.replace_extension(".sprite.json");
-    std::shared_ptr<Sprite> sprite;
-    if (std::filesystem::exists(side)) {
+    std::error_code ec;
+    if (std::filesystem::exists(side, ec)) {
         std::string error;
         auto text = Resources::ReadFile(side, 1 << 20, error);
-        nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (!j.is_object()) {
-            Log::Error("Sprite '" + path + "': " + side.filename().string() + " is not a JSON object");
-        } else if (j.value("filter", std::string()) == "Point") {
-            tex->filterMode = FilterMode::Point;
-        }
-        sprite = Sprite::FromTexture(tex, StemOf(file));
-        if (j.is_object() && j.contains("border") && j["border"].is_array() && j["border"].size() == 4)
-            for (int i = 0; i < 4; ++i)
-                if (j["border"][i].is_number()) sprite->border[i] = j["border"][i].get<float>();
-        if (j.is_object() && j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number())
-            sprite->pixelsPerUnit = j["pixelsPerUnit"].get<float>();
-    } else {
-        sprite = Sprite::FromTexture(tex, StemOf(file));
+        FilterMode filter = tex->filterMode;
+        if (text) error = Sprite::ApplySettings(*text, *sprite, filter);
+        if (!error.empty())
+            Log::Error("Sprite '" + path + "': " + side.filename().string() + ": " + error +
+                       "; the settings file is ignored");
+        tex->filterMode = filter;
     }
     return sprite;
 }

@@ -2,11 +2,23 @@
 
 #include <stb_image.h>
 
+#include <climits>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/JsonRead.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace engine {
+namespace {
+// The decoder leaves its reason empty on some damaged files.
+std::string FailureReason() {
+    const char* why = stbi_failure_reason();
+    return why && *why ? why : "the image data is damaged";
+}
+}  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string n) : name(std::move(n)) {
     SetPixels(width, height, std::move(rgba));
@@ -27,15 +39,41 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
+    std::string error;
+    std::shared_ptr<Texture> tex;
+    if (auto bytes = Resources::ReadFile(file, Resources::kMaxTextBytes, error))
+        tex = Decode(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+                     file.stem().string(), error);
+    if (!tex) Log::Error("Texture: cannot decode '" + file.string() + "': " + error);
+    return tex;
+}
+
+std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string name,
+                                         std::string& error) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        error = "the file is too large";
+        return nullptr;
+    }
     int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    auto size = static_cast<int>(bytes.size());
+    // The header first: a small file may claim a huge image, which must not be allocated.
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &n)) {
+        error = FailureReason();
+        return nullptr;
+    }
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+        error = "the image is " + std::to_string(w) + "x" + std::to_string(h) + " pixels; sides must be 1.." +
+                std::to_string(kMaxSide);
+        return nullptr;
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &n, 4);
     if (!data) {
-        Log::Error("Texture: cannot decode '" + file.string() + "': " + stbi_failure_reason());
+        error = FailureReason();
         return nullptr;
     }
     std::vector<uint8_t> px(data, data + size_t(w) * h * 4);
     stbi_image_free(data);
-    return std::make_shared<Texture>(w, h, std::move(px), file.stem().string());
+    return std::make_shared<Texture>(w, h, std::move(px), std::move(name));
 }
 
 const std::shared_ptr<const Texture>& Texture::White() {
@@ -80,6 +118,38 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<const Texture> textu
     if (texture) s->rect = {0, 0, float(texture->Width()), float(texture->Height())};
     s->texture = std::move(texture);
     return s;
+}
+
+std::string Sprite::ApplySettings(std::string_view json, Sprite& sprite, FilterMode& filter) {
+    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+    if (!j.is_object()) return "not a JSON object";
+    glm::vec4 border = sprite.border;
+    float pixelsPerUnit = sprite.pixelsPerUnit;
+    FilterMode mode = filter;
+    if (const auto* b = json_read::Member(j, "border")) {
+        if (!b->is_array() || b->size() != 4)
+            return "\"border\": expected [left, bottom, right, top] in pixels";
+        for (int i = 0; i < 4; ++i)
+            if (!json_read::Float((*b)[i], border[i]) || border[i] < 0)
+                return "\"border\": expected 4 numbers of pixels, 0 or more";
+    }
+    if (const auto* p = json_read::Member(j, "pixelsPerUnit")) {
+        if (!json_read::Float(*p, pixelsPerUnit) || !(pixelsPerUnit > 0))
+            return "\"pixelsPerUnit\": expected a number above 0";
+    }
+    if (const auto* f = json_read::Member(j, "filter")) {
+        const std::string* name = json_read::String(*f);
+        if (name && *name == "Point")
+            mode = FilterMode::Point;
+        else if (name && *name == "Bilinear")
+            mode = FilterMode::Bilinear;
+        else
+            return "\"filter\": expected \"Point\" or \"Bilinear\"";
+    }
+    sprite.border = border;
+    sprite.pixelsPerUnit = pixelsPerUnit;
+    filter = mode;
+    return {};
 }
 
 glm::vec4 Sprite::Uv() const {

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -35,6 +37,12 @@ class Texture {
 
     /// Decodes a PNG (or any stb_image format); null with an error log when unreadable.
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file);
+    /// Decodes image bytes; null with the reason in `error` when they are unreadable or larger than
+    /// kMaxSide pixels on a side.
+    static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string name,
+                                           std::string& error);
+    /// Longest side of a decoded image, in pixels (what GL ES 3.0 devices are sure to take).
+    static constexpr int kMaxSide = 8192;
     /// A 1x1 white texture, the stand-in for "no texture".
     static const std::shared_ptr<const Texture>& White();
 
@@ -66,6 +74,11 @@ struct Sprite {
     bool HasBorder() const { return border != glm::vec4(0); }
     /// UV rectangle (u0, v0, u1, v1) of the sprite in its texture.
     glm::vec4 Uv() const;
+
+    /// Reads a sprite settings file ("<name>.sprite.json": {"border": [left, bottom, right, top],
+    /// "pixelsPerUnit": 100, "filter": "Point"|"Bilinear"}) into `sprite` and `filter`. On a bad value
+    /// returns the field and the reason, and changes nothing.
+    static std::string ApplySettings(std::string_view json, Sprite& sprite, FilterMode& filter);
 };
 
 }  // namespace engine

@@ -11,12 +11,12 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/StringUtil.h"
 #include "engine/core/Time.h"
 #include "engine/services/MeshShatter.h"
 #include "game/core/AbTests.h"
 #include "game/core/EffectManager.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelTable.h"
 #include "game/flow/MainUi.h"
 #include "game/flow/SceneSetting.h"
 #include "game/flow/Screens.h"
@@ -30,8 +30,6 @@
 
 namespace game {
 namespace {
-
-using engine::Trim;
 
 std::shared_ptr<const engine::Template> TryLoadTemplate(const std::string& path) {
     if (!engine::Resources::CheckPath(path).empty()) return nullptr;
@@ -59,23 +57,10 @@ Main::~Main() = default;
 
 // --- pure rules ----------------------------------------------------------------------------------
 
-std::vector<std::string> Main::ParseLevelTable(std::string_view text) {
-    std::vector<std::string> paths;
-    std::string_view rest = Trim(text);
-    while (true) {
-        size_t lf = rest.find('\n');
-        paths.push_back("Levels/" + std::string(Trim(rest.substr(0, lf))));
-        if (lf == std::string_view::npos) break;
-        rest.remove_prefix(lf + 1);
-    }
-    return paths;
-}
+std::vector<std::string> Main::ParseLevelTable(std::string_view text) { return game::ParseLevelTable(text); }
 
 const std::string& Main::LevelPathFor(const std::vector<std::string>& paths, int levelNumber) {
-    static const std::string none;
-    if (paths.empty()) return none;
-    int count = static_cast<int>(paths.size());
-    return paths[static_cast<size_t>(((levelNumber % count) + count) % count)];
+    return game::LevelPathFor(paths, levelNumber);
 }
 
 std::vector<CelebrationStep> Main::CelebrationSteps(int version, bool interstitialReady,

@@ -58,6 +58,18 @@ TEST(AnimationClip, MalformedClipsNameTheProblem) {
         {R"({"events": [{"time": 0}]})",
          "events[0]: expected {\"time\": seconds, \"function\": \"MethodName\"}"},
         {R"({"loop": "yes"})", "\"loop\": expected true or false"},
+        // Wrong types and numbers no float holds: refused, never thrown or converted.
+        {R"({"curves": [{"property": 3, "keys": [[0, [0, 0, 0]]]}]})",
+         "curves[0]: \"property\": expected one of rotation, position, scale"},
+        {R"({"curves": [{"property": "scale", "keys": [[1e300, [1, 1, 1]]]}]})",
+         "curves[0]: key 0: expected [seconds, [x, y, z]] with finite numbers"},
+        {R"({"curves": [{"property": "scale", "keys": [[0, [1, -1e39, 1]]]}]})",
+         "curves[0]: key 0: expected [seconds, [x, y, z]] with finite numbers"},
+        {R"({"length": 1e300})", "\"length\": expected a number of seconds, 0 or more"},
+        {R"({"length": 1, "events": [{"time": "soon", "function": "Hit"}]})",
+         "events[0]: \"time\" must lie within the clip (0..1.000000 s)"},
+        {R"({"events": [{"function": "Hit", "arg": 1e300}]})",
+         "events[0]: \"arg\": expected a string, a number a float can hold, or a bool"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -81,6 +93,28 @@ TEST(AnimatorController, MalformedControllersNameTheProblem) {
          "layers[0]: transitions[0]: needs conditions or an \"exitTime\", or it would fire every frame"},
         {R"({"parameters": [{"name": "x", "type": "Vector"}], "layers": [{"states": [{"name": "A"}]}]})",
          "parameters: each needs a \"name\" and a \"type\" of Float, Int, Bool or Trigger"},
+        // Wrong types: refused with the field named, never thrown.
+        {R"({"parameters": ["Speed"], "layers": [{"states": [{"name": "A"}]}]})",
+         "parameters: each needs a \"name\" and a \"type\" of Float, Int, Bool or Trigger"},
+        {R"({"parameters": [{"name": 3, "type": "Bool"}], "layers": [{"states": [{"name": "A"}]}]})",
+         "parameters: each needs a \"name\" and a \"type\" of Float, Int, Bool or Trigger"},
+        {R"({"parameters": [{"name": "x", "type": "Float", "default": "fast"}], "layers": [{"states": [{"name": "A"}]}]})",
+         "parameters: \"x\": \"default\" must be a number or true/false"},
+        {R"({"layers": [{"name": 3, "states": [{"name": "A"}]}]})", "layers[0]: \"name\": expected a string"},
+        {R"({"layers": [{"states": [{"name": "A", "clip": 7}]}]})",
+         "layers[0]: states[0]: \"clip\": expected a string (a clip slot name)"},
+        {R"({"layers": [{"states": [{"name": "A", "speed": 1e300}]}]})",
+         "layers[0]: states[0].speed: expected a number"},
+        {R"({"layers": [{"states": [{"name": "A"}], "defaultState": ["A"]}]})",
+         "layers[0]: \"defaultState\": expected a string"},
+        {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"to": 0, "exitTime": 1}]}]})",
+         "layers[0]: transitions[0]: \"to\": expected a string"},
+        {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"to": "A", "exitTime": 1, "canTransitionToSelf": "yes"}]}]})",
+         "layers[0]: transitions[0]: \"canTransitionToSelf\": expected true or false"},
+        {R"({"parameters": [{"name": "p", "type": "Bool"}], "layers": [{"states": [{"name": "A"}], "transitions": [{"to": "A", "conditions": ["p"]}]}]})",
+         "layers[0]: transitions[0]: each condition must be {\"parameter\": ..., \"mode\": ...}"},
+        {R"({"parameters": [{"name": "p", "type": "Bool"}], "layers": [{"states": [{"name": "A"}], "transitions": [{"to": "A", "conditions": [{"parameter": "p", "mode": 1}]}]}]})",
+         "layers[0]: transitions[0]: condition \"mode\": expected a string"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -101,6 +135,7 @@ TEST(AnimAssets, LoadersReadClipsAndControllersFromTheResourceRoot) {
         R"({"loop": true, "curves": [{"path": "", "property": "position", "keys": [[0, [0,0,0]], [1, [0,0,1]]]}]})");
     write("Idle.anim.json", R"({"curves": [{"property": "scale", "keys": [[0.5, [1,1,1]]]}]})");
     write("Broken.anim.json", R"({"curves": 3})");
+    write("Broken.controller.json", R"({"layers": [{"name": 3, "states": [{"name": "A"}]}]})");
     write("Enemy.controller.json",
           R"({"clips": {"Default": "Animations/Walk"}, "layers": [{"states": [{"name": "Default"}]}]})");
     Resources::SetRoot(root);
@@ -111,10 +146,25 @@ TEST(AnimAssets, LoadersReadClipsAndControllersFromTheResourceRoot) {
     ASSERT_TRUE(controller->Clip("Default"));
     EXPECT_EQ(controller->Clip("Default")->name, "Walk");
     auto all = LoadAllClips("Animations");
-    ASSERT_EQ(all.size(), 2u) << "the broken clip is left out";
-    EXPECT_EQ(all[0]->name, "Idle");
-    EXPECT_EQ(all[1]->name, "Walk");
-    EXPECT_TRUE(log.Has(LogType::Error, "AnimationClip 'Animations/Broken': \"curves\": expected an array"));
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->name, "Broken");
+    EXPECT_TRUE(all[0]->curves.empty()) << "a broken clip plays as an empty one: the rest pose";
+    EXPECT_EQ(all[1]->name, "Idle");
+    EXPECT_EQ(all[2]->name, "Walk");
+    EXPECT_TRUE(
+        log.Has(LogType::Error,
+                "AnimationClip 'Animations/Broken' (Broken.anim.json): \"curves\": expected an array; it "
+                "plays as an empty clip (rest pose) until the file is fixed"));
+
+    // A broken controller becomes one that holds the rest pose; the animator keeps running on it.
+    log.Clear();
+    auto broken = Resources::Load<AnimatorController>("Animations/Broken");
+    ASSERT_TRUE(broken);
+    EXPECT_TRUE(
+        log.Has(LogType::Error,
+                "AnimatorController 'Animations/Broken' (Broken.controller.json): layers[0]: \"name\": "
+                "expected a string; the animator holds the rest pose until the file is fixed"));
+    EXPECT_EQ(log.Count(LogType::Error), 1);
 
     // Templates set the animator's controller, speed and humanoid map by name.
     RegisterAssetTypes();
@@ -132,6 +182,17 @@ TEST(AnimAssets, LoadersReadClipsAndControllersFromTheResourceRoot) {
     EXPECT_EQ(animator->CurrentStateName(), "Default");
     ASSERT_TRUE(animator->GetBoneTransform(HumanBodyBones::Head));
     EXPECT_EQ(animator->GetBoneTransform(HumanBodyBones::Head)->Object().Name(), "Head");
+    Template rest{"Templates/Rest",
+                  nlohmann::json::parse(R"({"name": "Rest", "components": [{"type": "Animator",
+        "controller": {"asset": "Animations/Broken"}}], "children": [{"name": "Hips"}]})")};
+    SceneObject* still = Templates::Instantiate(rest);
+    ASSERT_TRUE(still) << "a broken controller does not stop the template";
+    auto* restAnimator = still->GetComponent<Animator>();
+    Transform& hips = *still->GetTransform().Find("Hips");
+    hips.SetLocalPosition({0, 1, 0});
+    restAnimator->SetTrigger("Punch");
+    restAnimator->Update(0.5f);
+    EXPECT_EQ(hips.LocalPosition(), glm::vec3(0, 1, 0)) << "nothing moves the bones";
     Template bad{
         "Templates/Bad",
         nlohmann::json::parse(R"({"components": [{"type": "Animator", "humanoid": {"Tail": "T"}}]})")};

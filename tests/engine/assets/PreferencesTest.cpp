@@ -111,6 +111,23 @@ TEST_F(PreferencesTest, RefusesNonFiniteFloats) {
     EXPECT_TRUE(log.Has(LogType::Error, "Preferences.SetFloat: refused a NaN or infinite value for 'f'"));
 }
 
+TEST_F(PreferencesTest, RefusesKeysAndTextThatAreNotUtf8AndStillSaves) {
+    // Such a value used to make Save throw out of the store (the file is JSON, which holds only UTF-8).
+    const char* const notText[] = {"\x81", "abc\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"};
+    for (const char* value : notText) {
+        log.Clear();
+        Preferences::SetString("name", value);
+        EXPECT_FALSE(Preferences::HasKey("name")) << value;
+        EXPECT_TRUE(log.HasContaining(LogType::Error, "Preferences.SetString: refused a value for 'name'"));
+        Preferences::SetInt(value, 1);
+        EXPECT_FALSE(Preferences::HasKey(value));
+    }
+    Preferences::SetString("name", "Grüße 👋");
+    EXPECT_TRUE(Preferences::Save());
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetString("name"), "Grüße 👋");
+}
+
 TEST_F(PreferencesTest, ANewDataDirectoryHasItsOwnStore) {
     Preferences::SetInt("a", 1);
     ASSERT_TRUE(Preferences::Save());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "TempDir.h"
@@ -166,6 +167,18 @@ TEST_F(ResourcesTest, AsyncLoadsDeliverOnTheMainThreadFromPollAsync) {
     Resources::LoadAsync<TextAsset>("Levels/Level1", [&](auto a) { async = a; });
     DrainAsync();
     EXPECT_EQ(async, Resources::Load<TextAsset>("Levels/Level1"));
+}
+
+TEST_F(ResourcesTest, ALoaderThatThrowsFailsTheLoadWithTheFileNamed) {
+    struct Thrower {};
+    Resources::RegisterLoader<Thrower>(
+        {".txt"}, [](const std::filesystem::path&, const std::string&) -> std::shared_ptr<const Thrower> {
+            throw std::runtime_error("byte 3 is bad");
+        });
+    EXPECT_EQ(Resources::Load<Thrower>("Levels/Level1"), nullptr);
+    EXPECT_TRUE(
+        log.Has(LogType::Error, "Resources.Load: Thrower 'Levels/Level1' (Level1.txt): byte 3 is bad"));
+    EXPECT_EQ(log.Count(LogType::Error), 1);
 }
 
 TEST_F(ResourcesTest, WorkerLogLinesReachSubscribersOnTheMainThread) {

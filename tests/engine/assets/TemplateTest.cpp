@@ -254,6 +254,18 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheNodeAndTheFieldAndBuildNothing) {
          at + " component Probe field 'mass': expected a number"},
         {bodyWith(R"({"type": "Probe", "count": 1.5})"),
          at + " component Probe field 'count': expected a whole number"},
+        {bodyWith(R"({"type": "Probe", "count": 4294967296})"),
+         at + " component Probe field 'count': expected a whole number from -2147483648 to 2147483647"},
+        {bodyWith(R"({"type": "Probe", "count": -4294967296})"),
+         at + " component Probe field 'count': expected a whole number from -2147483648 to 2147483647"},
+        {bodyWith(R"({"type": "Probe", "mass": 1e300})"),
+         at + " component Probe field 'mass': expected a number a float can hold"},
+        {bodyWith(R"({"type": "Probe", "color": [1, 1, 1e39]})"),
+         at + " component Probe field 'color': expected finite numbers"},
+        {bodyWith(R"({"type": "Marker", "strict": "seven"})"),
+         at +
+             " component Marker field 'strict': the value could not be read ([json.exception.type_error.302] "
+             "type must be number, but is string)"},
         {bodyWith(R"({"type": "Probe", "mode": "Run"})"),
          at + " component Probe field 'mode': expected one of Idle, Walk, Chase"},
         {bodyWith(R"({"type": "Probe", "target": {"ref": "Body/Nose"}})"),
@@ -271,6 +283,9 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheNodeAndTheFieldAndBuildNothing) {
               "'Explode'"},
         {bodyWith(R"({"type": "Probe", "onHit": [{"target": {"ref": ""}, "method": "Add", "arg": "five"}]})"),
          at + " component Probe field 'onHit': call 0: method 'Add' takes a whole number as \"arg\""},
+        {bodyWith(
+             R"({"type": "Probe", "onHit": [{"target": {"ref": ""}, "method": "Add", "arg": 4294967296}]})"),
+         at + " component Probe field 'onHit': call 0: method 'Add' takes a whole number as \"arg\""},
         {bodyWith(R"({"type": "Probe", "onHit": [{"target": {"ref": ""}, "method": "Touched", "arg": 1}]})"),
          at + " component Probe field 'onHit': call 0: method 'Touched' takes the raiser's collider; remove "
               "\"arg\""},
@@ -287,6 +302,8 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheNodeAndTheFieldAndBuildNothing) {
          at + " field 'position': expected an array of 3 numbers"},
         {R"({"name": "Enemy", "children": [{"name": "Body", "layer": 40}]})",
          at + " field 'layer': layer 40 is outside 0..31"},
+        {R"({"name": "Enemy", "children": [{"name": "Body", "layer": 4294967301}]})",
+         at + " field 'layer': layer 4294967301 is outside 0..31"},
         {R"({"name": "Enemy", "children": [{"template": "Templates/Nope"}]})",
          "Templates/T: node 'Enemy/Nope': nested template 'Templates/Nope' is missing or could not be "
          "loaded"},

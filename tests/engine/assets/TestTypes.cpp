@@ -31,7 +31,13 @@ void RegisterTestTypes() {
         .Method("Say", &Probe::Say)
         .Method("Touched", &Probe::Touched)
         .Method("Hit", &Probe::Hit);
-    TypeBuilder<Marker>("Marker").Field("id", &Marker::id);
+    TypeBuilder<Marker>("Marker")
+        .Field("id", &Marker::id)
+        // A careless reader that skips the type check: a wrong value throws inside it.
+        .CustomField("strict", [](Marker& m, const nlohmann::json& j, BindContext&) {
+            m.id = j.get<int>();
+            return std::string();
+        });
     TypeBuilder<AbstractThing>("AbstractThing");
 }
 

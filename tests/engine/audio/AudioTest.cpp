@@ -123,6 +123,42 @@ TEST(AudioClip, DecodesOggVorbis) {
     EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
 }
 
+TEST(AudioClip, ADamagedOggStreamIsRefusedWithoutLeaking) {
+    // A fuzzer's find: the decoder's set-up failed half-way and leaked what it had allocated (the
+    // sanitizer build's leak check fails this test if it comes back).
+    std::string error;
+    EXPECT_FALSE(
+        DecodeAudioClip(ReadBytes(fs::path(FISTFUL_TEST_DATA) / "data" / "damaged_setup.ogg"), "x", error));
+    EXPECT_EQ(error, "not a readable Ogg Vorbis stream");
+}
+
+TEST(AudioClip, RefusesOggCommentHeadersWhoseLengthsRunPastTheirEnd) {
+    // The decoder trusts these lengths: a comment count of 2^29 + 1 made it write outside its memory.
+    const std::vector<uint8_t> tone = ReadBytes(fs::path(FISTFUL_TEST_DATA) / "data" / "tone.ogg");
+    size_t second = 4;
+    while (second + 4 <= tone.size() && std::memcmp(tone.data() + second, "OggS", 4) != 0) ++second;
+    ASSERT_LT(second + 27, tone.size()) << "tone.ogg has a second page";
+    size_t packet = second + 27 + tone[second + 26];
+    ASSERT_EQ(tone[packet], 3) << "the second page starts with the comment header";
+    size_t vendorAt = packet + 7;
+    uint32_t vendor =
+        tone[vendorAt] | tone[vendorAt + 1] << 8 | tone[vendorAt + 2] << 16 | tone[vendorAt + 3] << 24;
+    size_t countAt = vendorAt + 4 + vendor;
+    auto patched = [&](size_t at, uint32_t value) {
+        std::vector<uint8_t> bytes = tone;
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        return bytes;
+    };
+    std::vector<uint8_t> cut = patched(countAt, 0x20000001u);
+    cut.resize(countAt + 8);  // the file ends inside the header, which claims more than the file holds
+    for (const auto& bytes :
+         {patched(countAt, 0x20000001u), patched(vendorAt, 0xFFFFFFFFu), patched(countAt, 1000), cut}) {
+        std::string error;
+        EXPECT_FALSE(DecodeAudioClip(bytes, "damaged", error));
+        EXPECT_EQ(error, "the Ogg Vorbis comment header is damaged (a length runs past its end)");
+    }
+}
+
 TEST(AudioSource, PlayPositionAdvancesAndOneShotsOverlap) {
     SceneFixture f;
     // The test environment has no sound card: OpenAL Soft's null output plays in real time.

@@ -58,6 +58,11 @@ TEST_F(LayersTest, BadSettingsFilesAreRefusedAndKeepTheCurrentSettings) {
         {R"({"noCollision": [["Default"]]})", "each \"noCollision\" entry must be [layer, layer]"},
         {R"({"worldBound": -5})", "\"worldBound\" must be a positive number of metres"},
         {R"({"gravity": [0, "down", 0]})", "\"gravity\" must be [x, y, z]"},
+        // Numbers the settings' types cannot hold are refused, not wrapped into range.
+        {R"({"gravity": [0, -1e300, 0]})", "\"gravity\" must be finite"},
+        {R"({"worldBound": 1e39})", "\"worldBound\" must be a positive number of metres"},
+        {R"({"noCollision": [[4294967305, 10]]})", "\"noCollision\" layer out of range 0..31"},
+        {R"({"solverIterations": 4294967306})", "\"solverIterations\" must be a whole number 1..255"},
     };
     for (auto& [text, why] : cases) {
         LogCapture log;

@@ -66,7 +66,17 @@ TEST(Mesh, JsonFormatLoadsAndRefusesBadFiles) {
          "\"normals\", \"uvs\" and \"colors\" need one entry per position"},
         {R"({"positions": [0,0,"x", 1,0,0, 0,1,0], "indices": [0,1,2]})",
          "\"positions\" holds a value that is not a finite number"},
+        {R"({"positions": [0,0,1e300, 1,0,0, 0,1,0], "indices": [0,1,2]})",
+         "\"positions\" holds a value that is not a finite number"},
+        {R"({"positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,0,1, 0,0,0, 0,0,1], "indices": [0,1,2]})",
+         "normal 1 has no direction (length 0)"},
     };
+    // Normals computed for a triangle near the float limit still have length 1.
+    auto huge =
+        Mesh::FromJson(R"({"positions": [0,0,0, 1e38,0,0, 0,1e38,0], "indices": [0,1,2]})", "Huge", &error);
+    ASSERT_TRUE(huge) << error;
+    EXPECT_NEAR(glm::length(huge->Data().normals[0]), 1, 1e-5f);
+
     for (const Bad& b : bad) {
         error.clear();
         EXPECT_EQ(Mesh::FromJson(b.text, "Bad", &error), nullptr) << b.text;
@@ -108,6 +118,16 @@ TEST(Material, JsonFormatReadsPropertiesAndRefusesBadValues) {
          "property \"_Color\": expected a number, [r,g,b(,a)], a texture path, {\"floats\": [...]} or a list "
          "of vectors"},
         {R"({"zWrite": "yes"})", "\"zWrite\" must be true or false"},
+        // Wrong types and numbers a float or int cannot hold: refused, never thrown or converted.
+        {R"({"shader": 3})", "\"shader\" must be a shader name such as \"Toon\" or \"Unlit\""},
+        {R"({"shader": ""})", "\"shader\" must be a shader name such as \"Toon\" or \"Unlit\""},
+        {R"({"queue": 3000000000})", "\"queue\" must be a whole number"},
+        {R"({"properties": {"_Ratio": 1e300}})", "property \"_Ratio\": not a finite number a float can hold"},
+        {R"({"properties": {"_Color": [1, 1e300, 0]}})",
+         "property \"_Color\": expected a number, [r,g,b(,a)], a texture path, {\"floats\": [...]} or a list "
+         "of vectors"},
+        {R"({"properties": {"_Weights": {"floats": [1, "2"]}}})",
+         "property \"_Weights\": \"floats\" must hold finite numbers"},
     };
     for (const Bad& b : bad) {
         error.clear();

@@ -114,11 +114,41 @@ TEST_F(RenderAssets, BadRenderFieldsFailTheTemplateWithTheReason) {
     }
 }
 
-TEST_F(RenderAssets, BrokenMaterialAndMeshFilesAreReportedAndNotLoaded) {
-    dir.Write("Materials/Bad.mat.json", R"({"blend": "Screen"})");
+TEST_F(RenderAssets, BrokenMaterialsDrawMagentaAndBrokenMeshesAreNotLoaded) {
+    // Wrong types used to throw out of the loader and end the game.
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"Blend", R"({"blend": "Screen"})",
+         "Material 'Materials/Blend' (Blend.mat.json): \"blend\" must be Opaque, Alpha or Additive; it is "
+         "drawn magenta until the file is fixed"},
+        {"Shader", R"({"shader": 3})",
+         "Material 'Materials/Shader' (Shader.mat.json): \"shader\" must be a shader name such as \"Toon\" "
+         "or \"Unlit\"; it is drawn magenta until the file is fixed"},
+        {"Truncated", R"({"properties": {"_Color": [1, 0)",
+         "Material 'Materials/Truncated' (Truncated.mat.json): not a JSON object; it is drawn magenta until "
+         "the file is fixed"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        dir.Write(std::string("Materials/") + c.file + ".mat.json", c.text);
+        auto m = Resources::Load<Material>(std::string("Materials/") + c.file);
+        ASSERT_TRUE(m) << c.file;
+        EXPECT_EQ(m->Color(), Material::kLoudColor) << c.file;
+        EXPECT_EQ(m->name, c.file);
+        EXPECT_TRUE(log.Has(LogType::Error, c.error)) << c.file;
+        EXPECT_EQ(log.Count(LogType::Error), 1) << c.file;
+    }
+
+    // A renderer naming a broken material still builds: the level plays, magenta.
+    SceneObject* o = Build(
+        R"({"name": "X", "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": {"asset": "Materials/Shader"}}]})");
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->GetComponent<MeshRenderer>()->SharedMaterial()->Color(), Material::kLoudColor);
+
     dir.Write("Meshes/Bad.mesh.json", R"({"positions": [0,0,0], "indices": [0,0,9]})");
-    EXPECT_EQ(Resources::Load<Material>("Materials/Bad"), nullptr);
-    EXPECT_TRUE(log.HasContaining(LogType::Error, "\"blend\" must be Opaque, Alpha or Additive"));
     EXPECT_EQ(Resources::Load<Mesh>("Meshes/Bad"), nullptr);
     EXPECT_TRUE(log.HasContaining(LogType::Error, "index 9 is past the last position (1)"));
 }
@@ -137,6 +167,83 @@ TEST_F(RenderAssets, SpritesLoadFromPngWithAnOptionalBorderFile) {
     dir.Write("HandImages/Big/Broken.png", "not a png");
     EXPECT_EQ(Resources::Load<Sprite>("HandImages/Big/Broken"), nullptr);
     EXPECT_TRUE(log.HasContaining(LogType::Error, "Texture: cannot decode"));
+
+    // A bad settings file is reported by field and ignored: the sprite still loads, plain.
+    ASSERT_TRUE(
+        stbi_write_png((dir.path / "HandImages/Big/HandGrab.png").string().c_str(), 8, 4, 4, px.data(), 32));
+    dir.Write("HandImages/Big/HandGrab.sprite.json", R"({"border": [2, 1, 2, 1], "filter": 3})");
+    log.Clear();
+    auto plain = Resources::Load<Sprite>("HandImages/Big/HandGrab");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->border, glm::vec4(0));
+    EXPECT_TRUE(
+        log.Has(LogType::Error,
+                "Sprite 'HandImages/Big/HandGrab': HandGrab.sprite.json: \"filter\": expected \"Point\" or "
+                "\"Bilinear\"; the settings file is ignored"));
+}
+
+TEST(SpriteSettings, BadValuesNameTheFieldAndChangeNothing) {
+    struct Case {
+        const char* json;
+        const char* error;
+    } cases[] = {
+        {"[1]", "not a JSON object"},
+        {R"({"filter": 3})", "\"filter\": expected \"Point\" or \"Bilinear\""},
+        {R"({"border": 4})", "\"border\": expected [left, bottom, right, top] in pixels"},
+        {R"({"border": [1, "2", 3, 4]})", "\"border\": expected 4 numbers of pixels, 0 or more"},
+        {R"({"border": [1, 2, 3, 1e300]})", "\"border\": expected 4 numbers of pixels, 0 or more"},
+        {R"({"border": [1, 2, 3, 4], "pixelsPerUnit": 0})", "\"pixelsPerUnit\": expected a number above 0"},
+        {R"({"pixelsPerUnit": "many"})", "\"pixelsPerUnit\": expected a number above 0"},
+    };
+    for (const Case& c : cases) {
+        Sprite sprite;
+        FilterMode filter = FilterMode::Bilinear;
+        EXPECT_EQ(Sprite::ApplySettings(c.json, sprite, filter), c.error) << c.json;
+        EXPECT_EQ(sprite.border, glm::vec4(0)) << c.json;
+        EXPECT_EQ(sprite.pixelsPerUnit, 100) << c.json;
+        EXPECT_EQ(filter, FilterMode::Bilinear) << c.json;
+    }
+    Sprite sprite;
+    FilterMode filter = FilterMode::Bilinear;
+    EXPECT_EQ(Sprite::ApplySettings(R"({"border": [1, 2, 3, 4], "pixelsPerUnit": 50, "filter": "Point"})",
+                                    sprite, filter),
+              "");
+    EXPECT_EQ(sprite.border, glm::vec4(1, 2, 3, 4));
+    EXPECT_EQ(sprite.pixelsPerUnit, 50);
+    EXPECT_EQ(filter, FilterMode::Point);
+}
+
+TEST(TextureDecode, RefusesImagesThatClaimHugeSidesBeforeAllocating) {
+    // A 1-pixel PNG whose header is rewritten to claim 9000 x 9000 pixels.
+    std::vector<uint8_t> px(4, 255);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+            auto* b = static_cast<uint8_t*>(data);
+            static_cast<std::vector<uint8_t>*>(out)->insert(static_cast<std::vector<uint8_t>*>(out)->end(), b,
+                                                            b + size);
+        },
+        &bytes, 1, 1, 4, px.data(), 4));
+    for (int offset : {16, 20}) {  // IHDR width and height, big-endian
+        bytes[offset] = 0;
+        bytes[offset + 1] = 0;
+        bytes[offset + 2] = 0x23;
+        bytes[offset + 3] = 0x28;
+    }
+    std::string error;
+    EXPECT_EQ(Texture::Decode(bytes, "Huge", error), nullptr);
+    EXPECT_EQ(error, "the image is 9000x9000 pixels; sides must be 1..8192");
+
+    // A 2x2 PNG with a damaged pixel chunk: the decoder gives no reason of its own.
+    const std::vector<uint8_t> damaged = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+        0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00,
+        0x00, 0x00, 0x18, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0xff, 0xbf, 0x06,
+        0xc3, 0x7f, 0x20, 0xb4, 0x01, 0x32, 0x6c, 0xfe, 0x03, 0x00, 0x4c, 0x02, 0x08, 0xc1, 0x51, 0x1a, 0xc6,
+        0x9f, 0x00, 0x62, 0x6f, 0x72, 0x64, 0x65, 0x72, 0x44, 0xae, 0x42, 0x60, 0x82};
+    error.clear();
+    EXPECT_EQ(Texture::Decode(damaged, "Damaged", error), nullptr);
+    EXPECT_FALSE(error.empty()) << "every refused image says why";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -165,6 +166,41 @@ TEST_F(MainLoopTest, EmptyMiddleLineIsSkippedWithAnErrorAndTheCounterMovesOn) {
     RunCycles(1);
     EXPECT_EQ(results[0].level, 2);
     EXPECT_EQ(Main::user.level, 3);
+}
+
+TEST_F(MainLoopTest, WrongTypedFieldsInAssetsGiveStandInsAndTheLevelStillPlays) {
+    // Each of these threw out of its loader: the game aborted at start-up or froze on an empty scene.
+    struct Broken {
+        const char* file;
+        const char* text;
+        const char* error;
+    } broken[] = {
+        {"Materials/Crosshair.mat.json", R"({"shader": 3})",
+         "Material 'Materials/Crosshair' (Crosshair.mat.json): \"shader\" must be a shader name"},
+        {"Animations/HandReady.anim.json",
+         R"({"curves": [{"property": ["rotation"], "keys": [[0, [0, 0, 0]]]}]})",
+         "AnimationClip 'Animations/HandReady' (HandReady.anim.json): curves[0]: \"property\""},
+        {"Animations/HandController.controller.json",
+         R"({"clips": {"Ready": "Animations/HandReady"}, "layers": [{"name": 3, "states": [{"name": "A"}]}]})",
+         "AnimatorController 'Animations/HandController' (HandController.controller.json): layers[0]: "
+         "\"name\""},
+    };
+    for (const Broken& b : broken) std::ofstream(base / "assets" / b.file) << b.text;
+    engine::LogCapture log;
+    StartGame();
+    EXPECT_EQ(LevelName(), "Timed01(Clone)") << "no level is skipped for a broken material or animation";
+    for (const Broken& b : broken) {
+        EXPECT_TRUE(log.HasContaining(engine::LogType::Error, b.error)) << b.file;
+        auto mentions = std::count_if(
+            log.Entries().begin(), log.Entries().end(),
+            [&](const engine::LogEntry& e) { return e.message.find(b.error) != std::string::npos; });
+        EXPECT_EQ(mentions, 1) << "one error per broken file: " << b.file;
+    }
+    main->LevelComplete();
+    RunCycles(1);
+    EXPECT_EQ(results[0].outcome, CycleOutcome::Completed);
+    Frame();
+    EXPECT_EQ(LevelName(), "Timed02(Clone)");
 }
 
 TEST_F(MainLoopTest, CelebrationVariantsShowBannerAndParticleOrNot) {
