@@ -38,7 +38,7 @@ engine::Routine Level::CoLevel() {
 }
 
 void Level::IncrementKillCount() {
-    Main::user.killCount += 1;
+    Main::user.AddKill();
     OnIncrementKillCount.Invoke();
 }
 
