@@ -37,6 +37,9 @@ class PhysicsSettings {
     glm::vec3 gravity{0, -9.81f, 0};
     /// Bodies further than this from the origin on any axis are put to sleep and reported, metres.
     float worldBound = 1000.0f;
+    /// Linear speed, m/s, that no body of a shipped level should reach (a hard throw is about 40 m/s);
+    /// a body passing it is reported once.
+    static constexpr float kSaneSpeed = 200.0f;
     /// Solver iterations of the world (bodies may ask for more).
     int defaultSolverIterations = 10;
 

@@ -723,6 +723,36 @@ void WorldImpl::Step(float dt) {
     Deliver();
 }
 
+void WorldImpl::WarnAboveSaneSpeed(BodyState& s) {
+    if (s.warnedSpeed) return;
+    float speed = glm::length(ToGlm(s.body->getLinearVelocity()));
+    if (!(speed > PhysicsSettings::kSaneSpeed)) return;
+    s.warnedSpeed = true;
+    glm::vec3 before = s.preLinear;
+    float deepest = 0;
+    int contacts = 0;
+    std::string others;
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getBody0() != s.body.get() && m->getBody1() != s.body.get()) continue;
+        const btCollisionObject* other = m->getBody0() == s.body.get() ? m->getBody1() : m->getBody0();
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            ++contacts;
+            deepest = std::min(deepest, m->getContactPoint(k).getDistance());
+        }
+        const btRigidBody* ob = btRigidBody::upcast(other);
+        if (ob && ob->getInvMass() > 0)
+            others += " [" + static_cast<BodyState*>(ob->getUserPointer())->owner->Object().Path() + "]";
+        else
+            others += other->isKinematicObject() ? " kinematic" : " static";
+    }
+    Log::Warning("Physics: the body on '" + s.owner->Object().Path() + "' moves at " +
+                 std::to_string(static_cast<int>(speed)) + " m/s (it entered the step at " +
+                 std::to_string(static_cast<int>(glm::length(before))) + " m/s, spin " + std::to_string(glm::length(s.preAngular)) + " rad/s) contacts=" + std::to_string(contacts) +
+                 " deepest=" + std::to_string(deepest) + " joints=" + std::to_string(s.joints.size()) + " kin=" +
+                 std::to_string(s.owner->IsKinematic()) + " mass=" + std::to_string(s.owner->Mass()) + others);
+}
+
 void WorldImpl::Pull() {
     const float bound = PhysicsSettings::Instance().worldBound;
     std::vector<Ref<RigidBody>> leavers;  // reported after the loop: handlers may remove bodies
@@ -774,13 +804,16 @@ void WorldImpl::Pull() {
         glm::vec3 p = ToGlm(w.getOrigin()) - r * s->comScaled;
         WritePose(t, p, r);
         s->writtenPull = pullCount;
+        WarnAboveSaneSpeed(*s);
         if (!s->outOfBounds && (std::abs(p.x) > bound || std::abs(p.y) > bound || std::abs(p.z) > bound)) {
             s->outOfBounds = true;
             b.setLinearVelocity(btVector3(0, 0, 0));
             b.setAngularVelocity(btVector3(0, 0, 0));
             b.forceActivationState(DISABLE_SIMULATION);
-            Log::Warning("Physics: the body on '" + o.Object().Path() + "' left the world bound of " +
-                         std::to_string(static_cast<int>(bound)) + " m and was put to sleep");
+            if (!s->warnedOutOfBounds)
+                Log::Warning("Physics: the body on '" + o.Object().Path() + "' left the world bound of " +
+                             std::to_string(static_cast<int>(bound)) + " m and was put to sleep");
+            s->warnedOutOfBounds = true;
             leavers.emplace_back(&o);
         }
         // Bodies go parents first, so no later write in this loop moves this one again.

@@ -3,18 +3,22 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/CompleteRule.h"
 #include "game/flow/EffectManager.h"
 #include "game/flow/EliminateRule.h"
 #include "game/flow/Main.h"
+#include "game/flow/OutOfWorld.h"
 #include "game/player/Player.h"
 
 namespace game {
 
 void Level::Init(Main& main) {
     effect_ = main.effect;
+    WatchBodiesLeavingTheWorld();
     if (enemyParent) enemyParent->Init(*this);
     if (player) {
         player->Init(main, *this);
@@ -35,6 +39,22 @@ engine::Routine Level::CoLevel() {
         if (completeRule && completeRule->IsCompleted()) Complete();
         co_yield nullptr;
     }
+}
+
+void Level::WatchBodiesLeavingTheWorld() {
+    if (leftWorldSubscription_) return;
+    engine::Ref<Level> self = this;
+    leftWorldSubscription_ = GetScene().GetSystem<engine::PhysicsWorld>().onBodyLeftWorld.Add(
+        [self](engine::RigidBody& body) {
+            if (Level* level = self.Get()) ApplyOutOfWorldRule(*level, body);
+        });
+}
+
+void Level::OnDestroy() {
+    if (!leftWorldSubscription_) return;
+    if (auto* world = GetScene().FindSystem<engine::PhysicsWorld>())
+        world->onBodyLeftWorld.Remove(leftWorldSubscription_);
+    leftWorldSubscription_ = 0;
 }
 
 void Level::IncrementKillCount() {

@@ -54,9 +54,14 @@ class Level : public engine::Component {
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
   private:
     engine::Routine CoHitStop(float time);
+    /// Subscribes the out-of-world rule (OutOfWorld.h) to the scene's physics world, once.
+    void WatchBodiesLeavingTheWorld();
+
+    int leftWorldSubscription_ = 0;
 
     engine::Ref<EffectManager> effect_;
     bool Completed_ = false;

@@ -77,6 +77,8 @@ struct BodyState {
     bool settingsDirty = true;
     bool inWorld = false;
     bool outOfBounds = false;
+    bool warnedOutOfBounds = false;  // the bound warning is given once per body, however often it leaves
+    bool warnedSpeed = false;        // likewise the speed warning
     uint64_t syncedStamp = ~0ull;
     glm::vec3 comScaled{0};  // centre of mass offset from the object origin, object axes, metres
     glm::vec3 lossyScale{1};
@@ -193,6 +195,8 @@ struct WorldImpl {
     void Sync(float dt);
     void Step(float dt);
     void Pull();
+    /// Warns once per body whose speed passes PhysicsSettings::kSaneSpeed.
+    void WarnAboveSaneSpeed(BodyState& s);
     void CheckJoints();
     void GatherPairs();
     void Deliver();
