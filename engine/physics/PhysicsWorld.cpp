@@ -723,6 +723,24 @@ void WorldImpl::Step(float dt) {
     Deliver();
 }
 
+void WorldImpl::StopNonFiniteBody(BodyState& s) {
+    btRigidBody& b = *s.body;
+    if (!s.warnedNonFinite)
+        Log::Error("Physics: the body on '" + s.owner->Object().Path() +
+                   "' reached a NaN or infinite state; it was put back where its transform is and stopped "
+                   "until its transform is moved (a scale of 0 or an absurd size or position on it or a parent "
+                   "does this)");
+    s.warnedNonFinite = true;
+    btTransform pose = BodyPose(s);
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    // Its placement gives NaN again at once; it rests, like a body out of the bound, until moved.
+    s.outOfBounds = true;
+    b.forceActivationState(DISABLE_SIMULATION);
+}
+
 void WorldImpl::WarnAboveSaneSpeed(BodyState& s) {
     if (s.warnedSpeed) return;
     float speed = glm::length(ToGlm(s.body->getLinearVelocity()));
@@ -786,14 +804,7 @@ void WorldImpl::Pull() {
         }
         const btTransform& w = b.getWorldTransform();
         if (!Finite(w.getOrigin()) || !Finite(b.getLinearVelocity()) || !Finite(b.getAngularVelocity())) {
-            Log::Error(
-                "Physics: the body on '" + o.Object().Path() +
-                "' reached a NaN or infinite state; it was put back where its transform is and stopped");
-            btTransform pose = BodyPose(*s);
-            b.setWorldTransform(pose);
-            b.setInterpolationWorldTransform(pose);
-            b.setLinearVelocity(btVector3(0, 0, 0));
-            b.setAngularVelocity(btVector3(0, 0, 0));
+            StopNonFiniteBody(*s);
             continue;
         }
         float maxAngular = o.MaxAngularVelocity();

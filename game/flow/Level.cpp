@@ -18,7 +18,6 @@ namespace game {
 
 void Level::Init(Main& main) {
     effect_ = main.effect;
-    WatchBodiesLeavingTheWorld();
     if (enemyParent) enemyParent->Init(*this);
     if (player) {
         player->Init(main, *this);
@@ -40,6 +39,8 @@ engine::Routine Level::CoLevel() {
         co_yield nullptr;
     }
 }
+
+void Level::Awake() { WatchBodiesLeavingTheWorld(); }
 
 void Level::WatchBodiesLeavingTheWorld() {
     if (leftWorldSubscription_) return;

@@ -51,6 +51,7 @@ class Level : public engine::Component {
     bool Retry() const { return Retry_; }
     void SetRetry(bool retry) { Retry_ = retry; }
 
+    void Awake() override;
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;
