@@ -577,7 +577,9 @@ void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
             glm::vec3 p = s.movePosition ? *s.movePosition : t.Position();
             pose = ToBt(p + r * s.comScaled, r);
         }
+        const btTransform from = b.getWorldTransform();
         b.setWorldTransform(pose);
+        if (o.IsKinematic()) SettleKinematicTeleport(s, from);
         if (!o.IsKinematic()) {
             // Dynamic bodies are placed, keeping their velocity.
             b.setInterpolationWorldTransform(pose);
@@ -723,6 +725,42 @@ void WorldImpl::Step(float dt) {
     Deliver();
 }
 
+void WorldImpl::SettleKinematicTeleport(BodyState& s, const btTransform& from) {
+    // Bullet gives a kinematic body the velocity of its move over the step. A move no sane speed covers
+    // in one step is a placement (the hand snapping back to rest with an enemy on its joints): it gets
+    // no velocity, and what hangs on its joints is placed along with it. Otherwise its contacts, and
+    // its joints pulling across the gap, would fling what they touch at hundreds of m/s.
+    btRigidBody& b = *s.body;
+    const btTransform& to = b.getWorldTransform();
+    if ((to.getOrigin() - from.getOrigin()).length() <= PhysicsSettings::kSaneSpeed * lastDt) return;
+    b.setInterpolationWorldTransform(to);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    const btTransform move = to * from.inverse();
+    std::vector<BodyState*> carried;
+    std::vector<BodyState*> open{&s};
+    while (!open.empty()) {
+        BodyState* at = open.back();
+        open.pop_back();
+        for (Joint* joint : at->joints) {
+            JointState& j = joint->State();
+            for (RigidBody* other : {j.builtA, j.builtB}) {
+                if (!other || other->IsKinematic()) continue;
+                BodyState* next = &other->State();
+                if (next == &s || std::find(carried.begin(), carried.end(), next) != carried.end()) continue;
+                carried.push_back(next);
+                open.push_back(next);
+            }
+        }
+    }
+    for (BodyState* c : carried) {
+        btTransform placed = move * c->body->getWorldTransform();
+        c->body->setWorldTransform(placed);
+        c->body->setInterpolationWorldTransform(placed);
+        world->updateSingleAabb(c->body.get());
+    }
+}
+
 void WorldImpl::StopNonFiniteBody(BodyState& s) {
     btRigidBody& b = *s.body;
     if (!s.warnedNonFinite)
@@ -746,29 +784,17 @@ void WorldImpl::WarnAboveSaneSpeed(BodyState& s) {
     float speed = glm::length(ToGlm(s.body->getLinearVelocity()));
     if (!(speed > PhysicsSettings::kSaneSpeed)) return;
     s.warnedSpeed = true;
-    glm::vec3 before = s.preLinear;
-    float deepest = 0;
     int contacts = 0;
-    std::string others;
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        if (m->getBody0() != s.body.get() && m->getBody1() != s.body.get()) continue;
-        const btCollisionObject* other = m->getBody0() == s.body.get() ? m->getBody1() : m->getBody0();
-        for (int k = 0; k < m->getNumContacts(); ++k) {
-            ++contacts;
-            deepest = std::min(deepest, m->getContactPoint(k).getDistance());
-        }
-        const btRigidBody* ob = btRigidBody::upcast(other);
-        if (ob && ob->getInvMass() > 0)
-            others += " [" + static_cast<BodyState*>(ob->getUserPointer())->owner->Object().Path() + "]";
-        else
-            others += other->isKinematicObject() ? " kinematic" : " static";
+        if (m->getBody0() == s.body.get() || m->getBody1() == s.body.get()) contacts += m->getNumContacts();
     }
     Log::Warning("Physics: the body on '" + s.owner->Object().Path() + "' moves at " +
-                 std::to_string(static_cast<int>(speed)) + " m/s (it entered the step at " +
-                 std::to_string(static_cast<int>(glm::length(before))) + " m/s, spin " + std::to_string(glm::length(s.preAngular)) + " rad/s) contacts=" + std::to_string(contacts) +
-                 " deepest=" + std::to_string(deepest) + " joints=" + std::to_string(s.joints.size()) + " kin=" +
-                 std::to_string(s.owner->IsKinematic()) + " mass=" + std::to_string(s.owner->Mass()) + others);
+                 std::to_string(static_cast<int>(speed)) + " m/s, past the sane " +
+                 std::to_string(static_cast<int>(PhysicsSettings::kSaneSpeed)) + " m/s (it entered the step at " +
+                 std::to_string(static_cast<int>(glm::length(s.preLinear))) + " m/s; " +
+                 std::to_string(contacts) + " contact points, " + std::to_string(s.joints.size()) + " joints" +
+                 (s.owner->IsKinematic() ? ", kinematic" : "") + ")");
 }
 
 void WorldImpl::Pull() {
@@ -783,6 +809,7 @@ void WorldImpl::Pull() {
         if (o.IsKinematic()) {
             s->preLinear = ToGlm(b.getLinearVelocity());
             s->preAngular = ToGlm(b.getAngularVelocity());
+            WarnAboveSaneSpeed(*s);
             if (s->movePosition || s->moveRotation) {
                 const btTransform& w = b.getWorldTransform();
                 glm::quat r = ToGlm(w.getRotation());

@@ -54,7 +54,9 @@ TEST_F(AbsurdTransformTest, NoNaNAndNoLogFloodForAbsurdPlacements) {
         Simulate(2.0f);
         EXPECT_TRUE(Finite(ball->GetTransform().Position())) << "the neighbour stays finite";
         EXPECT_TRUE(Finite(ballBody->Velocity()));
-        if (!c.underParent) EXPECT_TRUE(Finite(odd->GetTransform().Position()));
+        if (!c.underParent) {
+            EXPECT_TRUE(Finite(odd->GetTransform().Position()));
+        }
         EXPECT_LE(log.Entries().size(), 3u) << "reported once, not every step: "
                                             << (log.Entries().empty() ? "" : log.Entries().back().message);
     }

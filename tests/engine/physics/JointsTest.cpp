@@ -216,6 +216,31 @@ TEST_F(JointsTest, AnOffCentreThrowOfAJointedChainDoesNotFlingIt) {
     EXPECT_LT(fastest, 80.0f) << "but no part gains speed from its joints";
 }
 
+TEST_F(JointsTest, AKinematicHolderPlacedFarAwayDoesNotFlingWhatHangsOnIt) {
+    // The hand holds an enemy by joints and snaps back to rest: a 6 m placement in one step.
+    RigidBody* holder = Block("Holder", glm::vec3(0, 5, 0), 1);
+    holder->SetKinematic(true);
+    RigidBody* load = Block("Load", glm::vec3(0, 4, 0), 3);
+    auto* joint = load->Object().AddComponent<CharacterJoint>();
+    joint->SetConnectedBody(holder);
+    joint->SetAnchor(glm::vec3(0, 0.5f, 0));
+    Step(5);
+    holder->GetTransform().SetPosition(glm::vec3(0, 5, -6));
+    float fastest = 0;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        fastest = std::max(fastest, glm::length(load->Velocity()));
+    }
+    EXPECT_LT(fastest, 10.0f) << "placed along with its holder, not swung across the gap at 250 m/s";
+    EXPECT_NEAR(load->Position().y, 4, 0.5f) << "it still hangs below";
+    EXPECT_NEAR(load->Position().z, -6, 0.5f) << "and follows its holder";
+
+    // An ordinary fast move, like a punch, still carries its speed.
+    holder->GetTransform().SetPosition(glm::vec3(0, 5, -6 + 0.6f));
+    Step();
+    EXPECT_NEAR(holder->Velocity().z, 0.6f / kDt, 1.0f);
+}
+
 TEST_F(JointsTest, DisconnectReleasesAndConnectingAgainHoldsTheNewPose) {
     RigidBody* hook = Block("Hook", glm::vec3(0, 5, 0), 1);
     hook->SetKinematic(true);

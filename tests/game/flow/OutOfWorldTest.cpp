@@ -38,6 +38,31 @@ TEST_F(OutOfWorldTest, AnEnemyThatFallsOutIsKilledAndCountedOnce) {
                         "Level: the enemy 'Level/Enemies/Faller' fell out of the world; it is killed and counted"));
 }
 
+TEST(OutOfWorldFrameStepTest, FixedAndVariableFrameStepsEndTheSameWay) {
+    // The frame steps of a fixed 1/60 s run and of uneven frames as a phone gives them.
+    const std::vector<std::vector<float>> patterns = {
+        {1 / 60.0f}, {1 / 30.0f, 1 / 90.0f, 1 / 45.0f, 1 / 120.0f}, {0.1f, 0.004f}};
+    for (const auto& pattern : patterns) {
+        struct Run : EnemyFixture {
+            void TestBody() override {}
+        } run;
+        engine::PhysicsSettings::Instance().worldBound = 30;
+        Enemy* faller = run.MakeEnemy("Faller", {0, 0, 25});
+        Enemy* stander = run.MakeEnemy("Stander", {0, 0, 0});
+        run.Start();
+        float elapsed = 0;
+        for (size_t i = 0; elapsed < 5; ++i) {
+            float dt = pattern[i % pattern.size()];
+            run.scene->Tick(dt);
+            elapsed += dt;
+        }
+        EXPECT_TRUE(faller->killed) << pattern.size() << " step pattern";
+        EXPECT_FALSE(stander->killed) << pattern.size() << " step pattern";
+        EXPECT_EQ(run.kills, 1) << pattern.size() << " step pattern";
+        engine::PhysicsSettings::Instance().Reset();
+    }
+}
+
 TEST_F(OutOfWorldTest, WhatElseLeavesIsRemovedOrLeftAlone) {
     Start();
     engine::RigidBody* prop = Box("Barrel", {0, 40, 0}, &level->GetTransform());
