@@ -754,6 +754,11 @@ void WorldImpl::SettleKinematicTeleport(BodyState& s, const btTransform& from) {
         }
     }
     for (BodyState* c : carried) {
+        // Bodies below the placed one in the hierarchy follow it through their own transforms already.
+        bool below = false;
+        for (const Transform* t = c->owner->GetTransform().Parent(); t && !below; t = t->Parent())
+            below = t == &s.owner->GetTransform();
+        if (below) continue;
         btTransform placed = move * c->body->getWorldTransform();
         c->body->setWorldTransform(placed);
         c->body->setInterpolationWorldTransform(placed);
