@@ -31,10 +31,11 @@ count=${#seedList[@]}
 each=$(( (total + count - 1) / count ))
 
 # Resident memory (kB) of a process, sampled with the cycles it has printed so far.
-sample() {  # pid file outfile
-  local pid=$1 file=$2 outfile=$3 rss
+sample() {  # pid file outfile: pid is the timeout wrapper; the game is its child
+  local pid=$1 file=$2 outfile=$3 rss game
   while kill -0 "$pid" 2>/dev/null; do
-    rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+    game=$(pgrep -P "$pid" | head -n 1)
+    rss=$([ -n "$game" ] && awk '/^VmRSS:/ {print $2}' "/proc/$game/status" 2>/dev/null)
     [ -n "$rss" ] && echo "$(grep -c '^level ' "$outfile" 2>/dev/null) $rss" >>"$file"
     sleep 1
   done

@@ -732,7 +732,7 @@ void WorldImpl::SettleKinematicTeleport(BodyState& s, const btTransform& from) {
     // its joints pulling across the gap, would fling what they touch at hundreds of m/s.
     btRigidBody& b = *s.body;
     const btTransform& to = b.getWorldTransform();
-    if ((to.getOrigin() - from.getOrigin()).length() <= PhysicsSettings::kSaneSpeed * lastDt) return;
+    if ((to.getOrigin() - from.getOrigin()).length() <= PhysicsSettings::kPlacementSpeed * lastDt) return;
     b.setInterpolationWorldTransform(to);
     b.setLinearVelocity(btVector3(0, 0, 0));
     b.setAngularVelocity(btVector3(0, 0, 0));

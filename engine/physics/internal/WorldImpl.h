@@ -196,7 +196,7 @@ struct WorldImpl {
     void Sync(float dt);
     void Step(float dt);
     void Pull();
-    /// A kinematic body placed farther than PhysicsSettings::kSaneSpeed covers in a step reports no
+    /// A kinematic body placed farther than PhysicsSettings::kPlacementSpeed covers in a step reports no
     /// velocity for it, and the dynamic bodies jointed to it are placed along; `from` is where it was.
     void SettleKinematicTeleport(BodyState& s, const btTransform& from);
     /// Puts a body whose state became NaN or infinite back on its transform and rests it (logged once).
