@@ -95,12 +95,13 @@ nlohmann::ordered_json RecordValue(const V& v) {
 }
 
 template <class V>
-std::string ReadRecordValue(const nlohmann::json& j, V& out);
+[[nodiscard]] std::string ReadRecordValue(const nlohmann::json& j, V& out);
 
 // With `skipped` set, a member that does not read keeps its current value, its error is appended there,
 // and the other members are still read; without it the first bad member fails the whole object.
 template <Record T>
-std::string ReadRecordObject(const nlohmann::json& j, T& out, std::vector<std::string>* skipped = nullptr) {
+[[nodiscard]] std::string ReadRecordObject(const nlohmann::json& j, T& out,
+                                           std::vector<std::string>* skipped = nullptr) {
     if (!j.is_object()) return "expected an object";
     std::string error;
     auto readOne = [&](const auto& m) {
@@ -178,7 +179,7 @@ std::string RecordToJson(const T& record) {
 /// Reads `text` into `record`. Members missing from the text keep their current value. On error
 /// (bad JSON, a member of the wrong type) `record` is left unchanged and the reason is returned.
 template <Record T>
-std::string RecordFromJson(std::string_view text, T& record) {
+[[nodiscard]] std::string RecordFromJson(std::string_view text, T& record) {
     // Records are shallow: refuse absurd nesting before the parser sees it.
     if (JsonBracketDepth(text) > 64) return "nested deeper than 64 levels";
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -199,8 +200,7 @@ std::string RecordFromJsonKeepingGoodMembers(std::string_view text, T& record,
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return "not valid JSON";
     if (!j.is_object()) return "expected an object";
-    detail::ReadRecordObject(j, record, &badMembers);
-    return {};
+    return detail::ReadRecordObject(j, record, &badMembers);
 }
 
 }  // namespace engine

@@ -5,17 +5,12 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 namespace {
 uint64_t globalStamp = 0;
-
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(glm::quat q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 
 }  // namespace
 
@@ -73,19 +68,19 @@ uint64_t Transform::ChangeStamp() const {
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
-    if (!Finite(p) && RefuseNonFinite("SetLocalPosition")) return;
+    if (!IsFinite(p) && RefuseNonFinite("SetLocalPosition")) return;
     localPosition_ = p;
     stamp_ = ++globalStamp;
     MarkDirty();
 }
 void Transform::SetLocalRotation(glm::quat q) {
-    if (!Finite(q) && RefuseNonFinite("SetLocalRotation")) return;
+    if (!IsFinite(q) && RefuseNonFinite("SetLocalRotation")) return;
     localRotation_ = glm::normalize(q);
     stamp_ = ++globalStamp;
     MarkDirty();
 }
 void Transform::SetLocalScale(glm::vec3 s) {
-    if (!Finite(s) && RefuseNonFinite("SetLocalScale")) return;
+    if (!IsFinite(s) && RefuseNonFinite("SetLocalScale")) return;
     localScale_ = s;
     stamp_ = ++globalStamp;
     MarkDirty();
@@ -120,7 +115,7 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(glm::vec3 p) {
-    if (!Finite(p) && RefuseNonFinite("SetPosition")) return;
+    if (!IsFinite(p) && RefuseNonFinite("SetPosition")) return;
     if (owner_.parent_)
         SetLocalPosition(owner_.parent_->transform_.InverseTransformPoint(p));
     else
@@ -128,7 +123,7 @@ void Transform::SetPosition(glm::vec3 p) {
 }
 
 void Transform::SetRotation(glm::quat q) {
-    if (!Finite(q) && RefuseNonFinite("SetRotation")) return;
+    if (!IsFinite(q) && RefuseNonFinite("SetRotation")) return;
     if (owner_.parent_)
         SetLocalRotation(glm::inverse(owner_.parent_->transform_.Rotation()) * q);
     else
@@ -175,14 +170,7 @@ void Transform::Rotate(glm::vec3 eulerDegrees, bool worldSpace) {
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
     glm::vec3 dir = target - Position();
     if (glm::length(dir) < 1e-6f) return;
-    dir = glm::normalize(dir);
-    glm::vec3 up = worldUp;
-    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
-    // Build a basis with +Z forward, +Y up, +X right (left-handed: right = up x forward).
-    glm::vec3 right = glm::normalize(glm::cross(up, dir));
-    glm::vec3 realUp = glm::cross(dir, right);
-    glm::mat3 basis(right, realUp, dir);
-    SetRotation(glm::quat_cast(basis));
+    SetRotation(LookRotation(dir, worldUp));
 }
 
 Transform* Transform::Parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
