@@ -57,10 +57,7 @@ int RunGame(engine::Scene& scene, const Options& options) {
         return main && main->Stopped();
     };
 
-    int64_t frames = options.frames     ? *options.frames
-                     : options.levels   ? *options.levels * kFramesPerCycle
-                     : options.headless ? 600
-                                        : -1;
+    const int frames = FrameCap(options, kFramesPerCycle);
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -69,7 +66,7 @@ int RunGame(engine::Scene& scene, const Options& options) {
     int code = 0;
     if (auto window = engine::Window::Create(windowOptions, &error)) {
         engine::FrameLoopOptions loop;
-        loop.frames = static_cast<int>(frames);
+        loop.frames = frames;
         loop.fixedDt = options.dtGiven || options.headless ? options.dt : 0;
         loop.screenshot = options.screenshot;
         code = engine::RunFrameLoop(*window, loop, done);
@@ -77,7 +74,7 @@ int RunGame(engine::Scene& scene, const Options& options) {
         // No display and no offscreen context: the game still runs, unrendered.
         engine::Log::Warning("fistful: no window (" + error + "); running without rendering");
         engine::HeadlessDriver driver(scene, options.dt);
-        driver.Run(static_cast<int>(frames), done);
+        driver.Run(frames, done);
         engine::App::OnQuit().Invoke();
     }
     if (main && main->Stopped()) return 3;

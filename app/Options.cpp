@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 
 namespace app {
@@ -150,6 +151,17 @@ std::string Usage() {
            "  --ads MODE         advertisement stand-in: always, never or flaky\n"
            "  --size WxH         window or offscreen size in pixels (default 540x960)\n"
            "  --ab TEST=GROUP    force an A/B group for this run, e.g. LevelTable=TableB (repeatable)\n";
+}
+
+int FrameCap(const Options& options, int64_t framesPerCycle) {
+    if (options.frames) return *options.frames;
+    if (options.levels) {
+        constexpr int64_t kMax = std::numeric_limits<int>::max();
+        int64_t perCycle = std::max<int64_t>(framesPerCycle, 1);
+        int64_t levels = std::max(*options.levels, 0);
+        return static_cast<int>(levels > kMax / perCycle ? kMax : levels * perCycle);
+    }
+    return options.headless ? 600 : -1;
 }
 
 }  // namespace app

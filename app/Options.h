@@ -38,6 +38,10 @@ struct ParsedOptions {
 /// Parses argv (argv[0] is the program). Accepts "--name value" and "--name=value".
 [[nodiscard]] ParsedOptions ParseOptions(int argc, const char* const* argv);
 
+/// Frames the run may take at most: --frames, else `framesPerCycle` per --levels cycle, else 600 when
+/// headless; -1 = no cap. Clamped to the int range, so a huge --levels never wraps to a negative cap.
+int FrameCap(const Options& options, int64_t framesPerCycle);
+
 /// The usage text, ending in a newline.
 std::string Usage();
 

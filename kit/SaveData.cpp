@@ -13,15 +13,19 @@ SaveData::SaveData(float urpDpi, bool shadowCascadeEnabled) {
 }
 
 void SaveData::Verify(float dpi) {
-    if (msaa == 0) msaa = 1;
-    if (urpDpi == 0) urpDpi = dpi;
+    // A negative DPI or sample count is as unusable as 0: it would break the minimum screen side.
+    if (msaa <= 0) msaa = 1;
+    if (!(urpDpi > 0)) urpDpi = dpi;
 }
 
 std::string SaveData::ToJson() const { return engine::RecordToJson(*this); }
 
-SaveData SaveData::FromJson(std::string_view text) {
+SaveData SaveData::FromJson(std::string_view text, std::vector<std::string>* badMembers) {
     SaveData d;
-    if (std::string error = engine::RecordFromJson(text, d); !error.empty()) throw std::runtime_error(error);
+    std::vector<std::string> bad;
+    if (std::string error = engine::RecordFromJsonKeepingGoodMembers(text, d, bad); !error.empty())
+        throw std::runtime_error(error);
+    if (badMembers) *badMembers = std::move(bad);
     return d;
 }
 

@@ -34,14 +34,15 @@ struct SaveData {
     SaveData() = default;
     /// A new record, then Verify(urpDpi) and the cascade flag.
     SaveData(float urpDpi, bool shadowCascadeEnabled);
-    /// Repairs a loaded record: msaa 0 becomes 1, urpDpi 0 becomes `urpDpi`.
+    /// Repairs a loaded record: msaa 0 or less becomes 1, urpDpi 0 or less becomes `urpDpi`.
     void Verify(float urpDpi);
 
     /// Compact JSON, members in the order above.
     std::string ToJson() const;
-    /// Parses the stored text; missing members keep their defaults. Throws std::runtime_error with the
-    /// reason on malformed text or a member of the wrong type.
-    static SaveData FromJson(std::string_view text);
+    /// Parses the stored text; missing members keep their defaults, and so does a member of the wrong
+    /// type (its reason goes to `badMembers` when given). Throws std::runtime_error with the reason on
+    /// malformed text or text that is not an object.
+    static SaveData FromJson(std::string_view text, std::vector<std::string>* badMembers = nullptr);
 
     static constexpr auto RecordMembers() {
         using engine::RecordMember;

@@ -80,7 +80,10 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit,
     std::optional<SaveData> loaded;
     if (!text.empty()) {
         try {
-            loaded = SaveData::FromJson(text);
+            std::vector<std::string> badMembers;
+            loaded = SaveData::FromJson(text, &badMembers);
+            for (const std::string& bad : badMembers)
+                engine::Log::Warning("SaveData: member " + bad + "; it keeps its default, the rest is kept");
         } catch (const std::exception& e) {
             engine::Log::Exception(
                 std::string("SaveData could not be read, a new record is made: ") + e.what(),
@@ -417,14 +420,16 @@ void SystemService::OnLowMemory() {
     if (KitPlatform::unloadUnusedAssets) KitPlatform::unloadUnusedAssets();
 }
 
-void SystemService::Save() {
+bool SystemService::Save() {
     if (onceSaveDataReseted_) {
         engine::Log::Error("SaveData has been reseted. REBOOT APPLICATION. Save() is ignored.");
-        return;
+        return false;
     }
     auto& store = KitPlatform::Preferences();
     store.SetString(playerPrefsSaveDataKey, saveData_.ToJson());
-    if (!store.Save()) engine::Log::Error("SystemService.Save: the preferences store could not be written");
+    if (store.Save()) return true;
+    engine::Log::Error("SystemService.Save: the preferences store could not be written");
+    return false;
 }
 
 AdjustWrapper* SystemService::Adjust() const { return adjust_.Get(); }

@@ -130,7 +130,8 @@ class SystemService : public engine::Component, public IVibrator {
     // --- user data ----------------------------------------------------------------------------------
     bool HasUserData() const { return !saveData_.userData.empty(); }
     /// Stores the game's record as JSON text (an engine record, or a type with to_json) and saves;
-    /// false, logged, on failure.
+    /// false, logged, when it could not be serialised, the save was refused (after a reset) or the
+    /// store could not be written.
     template <class T>
     bool SaveUserData(const T& data) {
         try {
@@ -138,8 +139,7 @@ class SystemService : public engine::Component, public IVibrator {
                 saveData_.userData = engine::RecordToJson(data);
             else
                 saveData_.userData = nlohmann::json(data).dump();
-            Save();
-            return true;
+            return Save();
         } catch (const std::exception& e) {
             engine::Log::Exception(e.what(), "kit::SystemService::SaveUserData");
             return false;
@@ -211,8 +211,9 @@ class SystemService : public engine::Component, public IVibrator {
     // --- state --------------------------------------------------------------------------------------
     const SaveData& GetSaveData() const { return saveData_; }
     SaveData& MutableSaveData() { return saveData_; }
-    /// Stores the record and flushes the store; refused (logged) after ResetSaveData.
-    void Save();
+    /// Stores the record and flushes the store; false (logged) when refused after ResetSaveData or
+    /// when the store could not be written.
+    bool Save();
     Analytics* GetAnalytics() const { return analytics_.get(); }
     AdjustWrapper* Adjust() const;
     SoundManager* GetSoundManager() const;

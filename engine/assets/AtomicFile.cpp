@@ -26,7 +26,14 @@ bool FileSystem::CreateDirectories(const std::filesystem::path& dir, std::string
 }
 
 int FileSystem::OpenForWrite(const std::filesystem::path& path, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The temp name is predictable, so whatever sits there (a stale temp file, or a link planted to
+    // make the write land elsewhere) is removed, not followed; the exclusive create then fails rather
+    // than reuse anything that reappears in between.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        error = Why("cannot remove the stale", path);
+        return -1;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) error = Why("cannot open", path);
     return fd;
 }

@@ -19,7 +19,8 @@ class FileSystem {
     static FileSystem& Default();
 
     virtual bool CreateDirectories(const std::filesystem::path& dir, std::string& error);
-    /// Opens `path` for writing (created or truncated); returns a descriptor, or -1.
+    /// Creates `path` afresh for writing: a file or link already there is removed first, and the open
+    /// never follows a link nor reuses an existing file. Returns a descriptor, or -1.
     virtual int OpenForWrite(const std::filesystem::path& path, std::string& error);
     /// Writes all of `data` (retrying short writes).
     virtual bool Write(int fd, std::string_view data, std::string& error);

@@ -97,16 +97,25 @@ nlohmann::ordered_json RecordValue(const V& v) {
 template <class V>
 [[nodiscard]] std::string ReadRecordValue(const nlohmann::json& j, V& out);
 
+// With `skipped` set, a member that does not read keeps its current value, its error is appended there,
+// and the other members are still read; without it the first bad member fails the whole object.
 template <Record T>
-[[nodiscard]] std::string ReadRecordObject(const nlohmann::json& j, T& out) {
+[[nodiscard]] std::string ReadRecordObject(const nlohmann::json& j, T& out,
+                                           std::vector<std::string>* skipped = nullptr) {
     if (!j.is_object()) return "expected an object";
     std::string error;
     auto readOne = [&](const auto& m) {
         if (!error.empty()) return;
         auto it = j.find(m.name);
         if (it == j.end() || it->is_null()) return;  // missing: keep the current value
-        std::string e = ReadRecordValue(*it, out.*(m.member));
-        if (!e.empty()) error = std::string("'") + m.name + "': " + e;
+        auto value = out.*(m.member);
+        std::string e = ReadRecordValue(*it, value);
+        if (e.empty())
+            out.*(m.member) = std::move(value);
+        else if (skipped)
+            skipped->push_back(std::string("'") + m.name + "': " + e);
+        else
+            error = std::string("'") + m.name + "': " + e;
     };
     std::apply([&](const auto&... m) { (readOne(m), ...); }, T::RecordMembers());
     return error;
@@ -179,6 +188,19 @@ template <Record T>
     std::string error = detail::ReadRecordObject(j, copy);
     if (error.empty()) record = std::move(copy);
     return error;
+}
+
+/// Like RecordFromJson, but one bad member does not cost the others: a member of the wrong type or out
+/// of range keeps its current value and its reason is appended to `badMembers`. The returned error
+/// (bad JSON, not an object, absurd nesting) still leaves `record` unchanged.
+template <Record T>
+std::string RecordFromJsonKeepingGoodMembers(std::string_view text, T& record,
+                                             std::vector<std::string>& badMembers) {
+    if (JsonBracketDepth(text) > 64) return "nested deeper than 64 levels";
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) return "not valid JSON";
+    if (!j.is_object()) return "expected an object";
+    return detail::ReadRecordObject(j, record, &badMembers);
 }
 
 }  // namespace engine

@@ -12,12 +12,17 @@ namespace engine {
 namespace {
 uint64_t globalStamp = 0;
 
-bool Refuse(const Transform& t, const char* what) {
-    Log::Error(std::string("Transform.") + what + ": refused a NaN or infinite value on '" +
-               t.Object().Path() + "'");
+}  // namespace
+
+bool Transform::RefuseNonFinite(const char* what) {
+    // Once per transform: a value computed from a degenerate placement (a parent scaled to 0) comes back
+    // every frame, and a line per frame would bury every other message.
+    if (!nonFiniteReported_)
+        Log::Error(std::string("Transform.") + what + ": refused a NaN or infinite value on '" +
+                   Object().Path() + "' (further refusals on it are not logged)");
+    nonFiniteReported_ = true;
     return true;
 }
-}  // namespace
 
 glm::quat EulerToQuat(glm::vec3 d) {
     glm::vec3 r = glm::radians(d);
@@ -63,19 +68,19 @@ uint64_t Transform::ChangeStamp() const {
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
-    if (!IsFinite(p) && Refuse(*this, "SetLocalPosition")) return;
+    if (!IsFinite(p) && RefuseNonFinite("SetLocalPosition")) return;
     localPosition_ = p;
     stamp_ = ++globalStamp;
     MarkDirty();
 }
 void Transform::SetLocalRotation(glm::quat q) {
-    if (!IsFinite(q) && Refuse(*this, "SetLocalRotation")) return;
+    if (!IsFinite(q) && RefuseNonFinite("SetLocalRotation")) return;
     localRotation_ = glm::normalize(q);
     stamp_ = ++globalStamp;
     MarkDirty();
 }
 void Transform::SetLocalScale(glm::vec3 s) {
-    if (!IsFinite(s) && Refuse(*this, "SetLocalScale")) return;
+    if (!IsFinite(s) && RefuseNonFinite("SetLocalScale")) return;
     localScale_ = s;
     stamp_ = ++globalStamp;
     MarkDirty();
@@ -110,7 +115,7 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(glm::vec3 p) {
-    if (!IsFinite(p) && Refuse(*this, "SetPosition")) return;
+    if (!IsFinite(p) && RefuseNonFinite("SetPosition")) return;
     if (owner_.parent_)
         SetLocalPosition(owner_.parent_->transform_.InverseTransformPoint(p));
     else
@@ -118,7 +123,7 @@ void Transform::SetPosition(glm::vec3 p) {
 }
 
 void Transform::SetRotation(glm::quat q) {
-    if (!IsFinite(q) && Refuse(*this, "SetRotation")) return;
+    if (!IsFinite(q) && RefuseNonFinite("SetRotation")) return;
     if (owner_.parent_)
         SetLocalRotation(glm::inverse(owner_.parent_->transform_.Rotation()) * q);
     else

@@ -86,6 +86,8 @@ class Transform {
     friend class SceneObject;
     void MarkDirty();
     void SetWorldMatrixFromTRS(glm::vec3 p, glm::quat q);
+    /// Logs the refusal of a NaN or infinite value (the first one only) and returns true.
+    bool RefuseNonFinite(const char* what);
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0};
@@ -94,6 +96,7 @@ class Transform {
     mutable glm::mat4 world_{1};
     mutable bool worldDirty_ = true;
     uint64_t stamp_ = 0;
+    bool nonFiniteReported_ = false;
 };
 
 /// Euler degrees (Z, then X, then Y) to a quaternion, and back.

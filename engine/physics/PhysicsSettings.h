@@ -37,6 +37,14 @@ class PhysicsSettings {
     glm::vec3 gravity{0, -9.81f, 0};
     /// Bodies further than this from the origin on any axis are put to sleep and reported, metres.
     float worldBound = 1000.0f;
+    /// Linear speed, m/s, that no body of a shipped level should reach: a throw is about 50 m/s, the
+    /// hand's fastest tweens (a punch across the level, the carry back) peak near 240 m/s and what it
+    /// holds swings a little past that. A body passing it is reported once.
+    static constexpr float kSaneSpeed = 300.0f;
+    /// A kinematic body that moves farther in one step than this speed covers (m/s) was placed, not
+    /// swept: it reports no velocity and carries what hangs on its joints along. Above the hand's
+    /// fastest tween, below its snap back to rest.
+    static constexpr float kPlacementSpeed = 250.0f;
     /// Solver iterations of the world (bodies may ask for more).
     int defaultSolverIterations = 10;
 

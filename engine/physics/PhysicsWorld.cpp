@@ -577,7 +577,9 @@ void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
             glm::vec3 p = s.movePosition ? *s.movePosition : t.Position();
             pose = ToBt(p + r * s.comScaled, r);
         }
+        const btTransform from = b.getWorldTransform();
         b.setWorldTransform(pose);
+        if (o.IsKinematic()) SettleKinematicTeleport(s, from);
         if (!o.IsKinematic()) {
             // Dynamic bodies are placed, keeping their velocity.
             b.setInterpolationWorldTransform(pose);
@@ -723,6 +725,83 @@ void WorldImpl::Step(float dt) {
     Deliver();
 }
 
+void WorldImpl::SettleKinematicTeleport(BodyState& s, const btTransform& from) {
+    // Bullet gives a kinematic body the velocity of its move over the step. A move no sane speed covers
+    // in one step is a placement (the hand snapping back to rest with an enemy on its joints): it gets
+    // no velocity, and what hangs on its joints is placed along with it. Otherwise its contacts, and
+    // its joints pulling across the gap, would fling what they touch at hundreds of m/s.
+    btRigidBody& b = *s.body;
+    const btTransform& to = b.getWorldTransform();
+    if ((to.getOrigin() - from.getOrigin()).length() <= PhysicsSettings::kPlacementSpeed * lastDt) return;
+    b.setInterpolationWorldTransform(to);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    const btTransform move = to * from.inverse();
+    std::vector<BodyState*> carried;
+    std::vector<BodyState*> open{&s};
+    while (!open.empty()) {
+        BodyState* at = open.back();
+        open.pop_back();
+        for (Joint* joint : at->joints) {
+            JointState& j = joint->State();
+            for (RigidBody* other : {j.builtA, j.builtB}) {
+                if (!other || other->IsKinematic()) continue;
+                BodyState* next = &other->State();
+                if (next == &s || std::find(carried.begin(), carried.end(), next) != carried.end()) continue;
+                carried.push_back(next);
+                open.push_back(next);
+            }
+        }
+    }
+    for (BodyState* c : carried) {
+        // Bodies below the placed one in the hierarchy follow it through their own transforms already.
+        bool below = false;
+        for (const Transform* t = c->owner->GetTransform().Parent(); t && !below; t = t->Parent())
+            below = t == &s.owner->GetTransform();
+        if (below) continue;
+        btTransform placed = move * c->body->getWorldTransform();
+        c->body->setWorldTransform(placed);
+        c->body->setInterpolationWorldTransform(placed);
+        world->updateSingleAabb(c->body.get());
+    }
+}
+
+void WorldImpl::StopNonFiniteBody(BodyState& s) {
+    btRigidBody& b = *s.body;
+    if (!s.warnedNonFinite)
+        Log::Error("Physics: the body on '" + s.owner->Object().Path() +
+                   "' reached a NaN or infinite state; it was put back where its transform is and stopped "
+                   "until its transform is moved (a scale of 0 or an absurd size or position on it or a parent "
+                   "does this)");
+    s.warnedNonFinite = true;
+    btTransform pose = BodyPose(s);
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    // Its placement gives NaN again at once; it rests, like a body out of the bound, until moved.
+    s.outOfBounds = true;
+    b.forceActivationState(DISABLE_SIMULATION);
+}
+
+void WorldImpl::WarnAboveSaneSpeed(BodyState& s) {
+    if (s.warnedSpeed) return;
+    float speed = glm::length(ToGlm(s.body->getLinearVelocity()));
+    if (!(speed > PhysicsSettings::kSaneSpeed)) return;
+    s.warnedSpeed = true;
+    int contacts = 0;
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getBody0() == s.body.get() || m->getBody1() == s.body.get()) contacts += m->getNumContacts();
+    }
+    Log::Warning("Physics: the body on '" + s.owner->Object().Path() + "' moves at " +
+                 std::to_string(static_cast<int>(speed)) + " m/s, past the sane " +
+                 std::to_string(static_cast<int>(PhysicsSettings::kSaneSpeed)) + " m/s (it entered the step at " +
+                 std::to_string(static_cast<int>(glm::length(s.preLinear))) + " m/s; " +
+                 std::to_string(contacts) + " contact points, " + std::to_string(s.joints.size()) + " joints" +
+                 (s.owner->IsKinematic() ? ", kinematic" : "") + ")");
+}
+
 void WorldImpl::Pull() {
     const float bound = PhysicsSettings::Instance().worldBound;
     std::vector<Ref<RigidBody>> leavers;  // reported after the loop: handlers may remove bodies
@@ -735,6 +814,7 @@ void WorldImpl::Pull() {
         if (o.IsKinematic()) {
             s->preLinear = ToGlm(b.getLinearVelocity());
             s->preAngular = ToGlm(b.getAngularVelocity());
+            WarnAboveSaneSpeed(*s);
             if (s->movePosition || s->moveRotation) {
                 const btTransform& w = b.getWorldTransform();
                 glm::quat r = ToGlm(w.getRotation());
@@ -756,14 +836,7 @@ void WorldImpl::Pull() {
         }
         const btTransform& w = b.getWorldTransform();
         if (!Finite(w.getOrigin()) || !Finite(b.getLinearVelocity()) || !Finite(b.getAngularVelocity())) {
-            Log::Error(
-                "Physics: the body on '" + o.Object().Path() +
-                "' reached a NaN or infinite state; it was put back where its transform is and stopped");
-            btTransform pose = BodyPose(*s);
-            b.setWorldTransform(pose);
-            b.setInterpolationWorldTransform(pose);
-            b.setLinearVelocity(btVector3(0, 0, 0));
-            b.setAngularVelocity(btVector3(0, 0, 0));
+            StopNonFiniteBody(*s);
             continue;
         }
         float maxAngular = o.MaxAngularVelocity();
@@ -774,13 +847,16 @@ void WorldImpl::Pull() {
         glm::vec3 p = ToGlm(w.getOrigin()) - r * s->comScaled;
         WritePose(t, p, r);
         s->writtenPull = pullCount;
+        WarnAboveSaneSpeed(*s);
         if (!s->outOfBounds && (std::abs(p.x) > bound || std::abs(p.y) > bound || std::abs(p.z) > bound)) {
             s->outOfBounds = true;
             b.setLinearVelocity(btVector3(0, 0, 0));
             b.setAngularVelocity(btVector3(0, 0, 0));
             b.forceActivationState(DISABLE_SIMULATION);
-            Log::Warning("Physics: the body on '" + o.Object().Path() + "' left the world bound of " +
-                         std::to_string(static_cast<int>(bound)) + " m and was put to sleep");
+            if (!s->warnedOutOfBounds)
+                Log::Warning("Physics: the body on '" + o.Object().Path() + "' left the world bound of " +
+                             std::to_string(static_cast<int>(bound)) + " m and was put to sleep");
+            s->warnedOutOfBounds = true;
             leavers.emplace_back(&o);
         }
         // Bodies go parents first, so no later write in this loop moves this one again.

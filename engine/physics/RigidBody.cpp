@@ -123,6 +123,14 @@ glm::vec3 RigidBody::WorldCenterOfMass() const { return GetTransform().Transform
 
 namespace {
 btRigidBody* Live(const internal::BodyState& s) { return s.inWorld ? s.body.get() : nullptr; }
+
+// The spin cap holds from the moment spin is added, not only after the next step: an off-centre impulse
+// (a throw pushes every ragdoll part at the hand's point) can give a limb thousands of rad/s, and one
+// solver step with that spin drives its joints to fling the neighbours at hundreds of m/s.
+void CapSpin(btRigidBody& b, float maxAngular) {
+    btVector3 w = b.getAngularVelocity();
+    if (w.length2() > maxAngular * maxAngular) b.setAngularVelocity(w * (maxAngular / w.length()));
+}
 }  // namespace
 
 glm::vec3 RigidBody::Velocity() const {
@@ -148,6 +156,7 @@ void RigidBody::SetAngularVelocity(glm::vec3 w) {
     state_->keptAngular = w;
     if (btRigidBody* b = Live(*state_)) {
         b->setAngularVelocity(ToBt(w));
+        CapSpin(*b, maxAngularVelocity_);
         if (w != glm::vec3(0)) b->activate(true);
     }
 }
@@ -203,6 +212,7 @@ void RigidBody::AddForceAtPosition(glm::vec3 f, glm::vec3 p, ForceMode mode) {
             b->applyImpulse(ToBt(f * mass_), rel);
             break;
     }
+    CapSpin(*b, maxAngularVelocity_);
 }
 
 void RigidBody::AddTorque(glm::vec3 t, ForceMode mode) {
@@ -226,6 +236,7 @@ void RigidBody::AddTorque(glm::vec3 t, ForceMode mode) {
             b->setAngularVelocity(b->getAngularVelocity() + ToBt(t) * b->getAngularFactor());
             break;
     }
+    CapSpin(*b, maxAngularVelocity_);
 }
 
 void RigidBody::AddExplosionForce(float force, glm::vec3 center, float radius, float upwardsModifier,

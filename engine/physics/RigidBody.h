@@ -48,7 +48,8 @@ class RigidBody : public Component {
     void SetSolverIterations(int iterations);
     int SolverVelocityIterations() const { return solverVelocityIterations_; }
     void SetSolverVelocityIterations(int iterations);
-    /// Radians per second; the angular velocity is clamped to it after each step. Default 7.
+    /// Radians per second; the angular velocity is clamped to it after each step and whenever spin is
+    /// added (impulses, torques, SetAngularVelocity). Default 7.
     float MaxAngularVelocity() const { return maxAngularVelocity_; }
     void SetMaxAngularVelocity(float radiansPerSecond);
 

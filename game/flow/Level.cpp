@@ -3,13 +3,16 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/EffectManager.h"
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/CompleteRule.h"
 #include "game/flow/EliminateRule.h"
 #include "game/flow/Main.h"
 #include "game/flow/MainUi.h"
+#include "game/flow/OutOfWorld.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
 
@@ -39,8 +42,26 @@ engine::Routine Level::CoLevel() {
     }
 }
 
+void Level::Awake() { WatchBodiesLeavingTheWorld(); }
+
+void Level::WatchBodiesLeavingTheWorld() {
+    if (leftWorldSubscription_) return;
+    engine::Ref<Level> self = this;
+    leftWorldSubscription_ = GetScene().GetSystem<engine::PhysicsWorld>().onBodyLeftWorld.Add(
+        [self](engine::RigidBody& body) {
+            if (Level* level = self.Get()) ApplyOutOfWorldRule(*level, body);
+        });
+}
+
+void Level::OnDestroy() {
+    if (!leftWorldSubscription_) return;
+    if (auto* world = GetScene().FindSystem<engine::PhysicsWorld>())
+        world->onBodyLeftWorld.Remove(leftWorldSubscription_);
+    leftWorldSubscription_ = 0;
+}
+
 void Level::IncrementKillCount() {
-    Main::user.killCount += 1;
+    Main::user.AddKill();
     OnIncrementKillCount.Invoke();
 }
 

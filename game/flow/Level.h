@@ -59,12 +59,18 @@ class Level : public LevelServices {
     bool Retry() const { return Retry_; }
     void SetRetry(bool retry) { Retry_ = retry; }
 
+    void Awake() override;
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
   private:
     engine::Routine CoHitStop(float time);
+    /// Subscribes the out-of-world rule (OutOfWorld.h) to the scene's physics world, once.
+    void WatchBodiesLeavingTheWorld();
+
+    int leftWorldSubscription_ = 0;
 
     engine::Ref<Main> main_;
     bool Completed_ = false;

@@ -1,6 +1,7 @@
 #include "game/flow/Main.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <sstream>
 
@@ -163,7 +164,7 @@ void Main::CheckLevelPaths() const {
     bool any = false;
     for (size_t i = 0; i < levelPaths.size(); ++i) {
         if (TryLoadTemplate(levelPaths[i]) && engine::Templates::CanInstantiate(levelPaths[i])) continue;
-        lines << (any ? "\n" : "") << (i + 1) << " " << levelPaths[i];
+        lines << (any ? "\n" : "") << (i + 1) << " " << engine::Resources::Printable(levelPaths[i]);
         any = true;
     }
     if (any) engine::Log::Error("存在しないレベルがあります\n" + lines.str());
@@ -315,8 +316,15 @@ bool Main::LoadLevel() {
         Level* loaded = instance ? instance->GetComponent<Level>() : nullptr;
         if (!loaded) {
             if (instance) engine::Destroy(instance);
-            engine::Log::Error("Path: " + path + " が存在しません");
-            user.level += 1;
+            // An empty line is a missing level, not a refused one: its path is just the folder.
+            std::string refused = path == "Levels/" ? "" : engine::Resources::CheckPath(path);
+            if (!refused.empty())
+                engine::Log::Error("Main: the level table entry '" + engine::Resources::Printable(path) +
+                                   "' is refused (" + refused + "); it is skipped. Fix the line in LevelTables/" +
+                                   engine::Resources::Printable(levelTableName));
+            else
+                engine::Log::Error("Path: " + engine::Resources::Printable(path) + " が存在しません");
+            if (user.level < INT_MAX) user.level += 1;
             continue;
         }
         level = loaded;
@@ -387,7 +395,7 @@ void Main::DebugPrevLevel() {
 }
 
 void Main::DebugNextLevel() {
-    user.level += 1;
+    if (user.level < INT_MAX) user.level += 1;
     user.Save();
     if (level) level->Death();
 }

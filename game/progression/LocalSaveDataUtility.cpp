@@ -1,5 +1,7 @@
 #include "game/progression/LocalSaveDataUtility.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -82,24 +84,68 @@ bool LocalSaveDataUtility::SaveText(std::string_view text, std::string_view file
     }
 }
 
+LocalSaveDataUtility::RawRead LocalSaveDataUtility::ReadText(std::string_view fileName,
+                                                             std::span<const uint8_t> key) {
+    RawRead out;
+    auto fail = [&](ReadStatus status, std::string error) {
+        out.status = status;
+        out.error = std::move(error);
+        return out;
+    };
+    if (!IsPlainFileName(fileName))
+        return fail(ReadStatus::Unreadable, "not a plain file name: '" + std::string(fileName) + "'");
+    if (key.empty()) return fail(ReadStatus::Unreadable, "empty scramble key");
+    const std::filesystem::path path = FilePath(fileName);
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return fail(ReadStatus::Missing, "");
+    if (ec) return fail(ReadStatus::Unreadable, "cannot look at '" + path.string() + "': " + ec.message());
+    if (!std::filesystem::is_regular_file(status))
+        return fail(ReadStatus::Unreadable, "'" + path.string() + "' is not a regular file");
+    uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return fail(ReadStatus::Unreadable, "cannot size '" + path.string() + "': " + ec.message());
+    if (size > kMaxFileBytes)
+        return fail(ReadStatus::Corrupt, "'" + path.string() + "' is " + std::to_string(size) +
+                                             " bytes, more than a progress file can be (" +
+                                             std::to_string(kMaxFileBytes) + ")");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(ReadStatus::Unreadable, "cannot open '" + path.string() + "': " + std::strerror(errno));
+    // Read at most one byte past the limit: the file may have grown since it was sized.
+    std::vector<char> buffer(static_cast<size_t>(kMaxFileBytes) + 1);
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    if (in.bad()) return fail(ReadStatus::Unreadable, "cannot read '" + path.string() + "'");
+    size_t got = static_cast<size_t>(in.gcount());
+    if (got > kMaxFileBytes)
+        return fail(ReadStatus::Corrupt, "'" + path.string() + "' grew past the size a progress file can be");
+    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(buffer.data()), got);
+    std::optional<std::string> text = Decode(bytes, key);
+    if (!text) return fail(ReadStatus::Corrupt, "'" + path.string() + "' is shorter than its salt");
+    out.status = ReadStatus::Loaded;
+    out.text = std::move(*text);
+    return out;
+}
+
 std::optional<std::string> LocalSaveDataUtility::TryLoadText(std::string_view fileName,
                                                              std::span<const uint8_t> key) {
-    try {
-        if (!IsPlainFileName(fileName))
-            throw std::invalid_argument("not a plain file name: '" + std::string(fileName) + "'");
-        if (key.empty()) throw std::invalid_argument("empty scramble key");
-        std::filesystem::path path = FilePath(fileName);
-        if (!std::filesystem::exists(path)) return std::nullopt;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot open '" + path.string() + "'");
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::optional<std::string> text = Decode(bytes, key);
-        if (!text) throw std::runtime_error("'" + path.string() + "' is shorter than its salt");
-        return text;
-    } catch (const std::exception& e) {
-        engine::Log::Exception(std::string("LocalSaveDataUtility.TryLoad: ") + e.what(), kWhere);
-        return std::nullopt;
+    RawRead raw = ReadText(fileName, key);
+    if (raw.status == ReadStatus::Loaded) return std::move(raw.text);
+    if (raw.status != ReadStatus::Missing)
+        engine::Log::Exception("LocalSaveDataUtility.TryLoad: " + raw.error, kWhere);
+    return std::nullopt;
+}
+
+bool LocalSaveDataUtility::SetAside(std::string_view fileName) {
+    if (!IsPlainFileName(fileName)) return false;
+    const std::filesystem::path path = FilePath(fileName);
+    const std::filesystem::path aside = path.string() + ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        engine::Log::Error("LocalSaveDataUtility: cannot keep '" + path.string() + "' as '" + aside.string() +
+                           "': " + ec.message());
+        return false;
     }
+    return true;
 }
 
 void LocalSaveDataUtility::ReportBadRecord(std::string_view fileName, const std::string& error) {

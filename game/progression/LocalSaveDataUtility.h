@@ -45,6 +45,45 @@ class LocalSaveDataUtility {
         return true;
     }
 
+    /// What Read found.
+    enum class ReadStatus {
+        Loaded,      ///< the record was read (some members may have kept their initial value)
+        Missing,     ///< there is no file
+        Unreadable,  ///< the file exists but could not be opened or read; it may still be good
+        Corrupt,     ///< the bytes are there but hold no record (short, too big, bad JSON)
+    };
+    template <engine::Record T>
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        T data{};
+        std::string error;                    ///< why it is unreadable or corrupt
+        std::vector<std::string> badMembers;  ///< members that kept their initial value, with the reason
+    };
+    /// Reads the file telling apart a file that is not there, one that cannot be read now and one whose
+    /// content is bad, so the caller never replaces a file it merely failed to read. A member of the
+    /// wrong type keeps its initial value and the other members are still read. Logs nothing.
+    template <engine::Record T>
+    static ReadResult<T> Read(std::string_view fileName, std::span<const uint8_t> key) {
+        ReadResult<T> out;
+        RawRead raw = ReadText(fileName, key);
+        out.status = raw.status;
+        out.error = std::move(raw.error);
+        if (out.status != ReadStatus::Loaded) return out;
+        if (std::string error = engine::RecordFromJsonKeepingGoodMembers(raw.text, out.data, out.badMembers);
+            !error.empty()) {
+            out.status = ReadStatus::Corrupt;
+            out.error = "'" + FilePath(fileName).string() + "': " + error;
+            out.data = T{};
+        }
+        return out;
+    }
+    /// Progress files are tiny; anything larger is refused unread, like a corrupt file.
+    static constexpr uintmax_t kMaxFileBytes = 1024 * 1024;
+
+    /// Moves the file aside to "<fileName>.corrupt" (replacing an older copy) so its bytes survive the
+    /// fresh record written next; false (logged) when that failed.
+    static bool SetAside(std::string_view fileName);
+
     static bool Exists(std::string_view fileName);
     static void Delete(std::string_view fileName);
 
@@ -64,6 +103,12 @@ class LocalSaveDataUtility {
     static std::optional<std::string> TryLoadText(std::string_view fileName, std::span<const uint8_t> key);
 
   private:
+    struct RawRead {
+        ReadStatus status = ReadStatus::Missing;
+        std::string text;
+        std::string error;
+    };
+    static RawRead ReadText(std::string_view fileName, std::span<const uint8_t> key);
     static void ReportBadRecord(std::string_view fileName, const std::string& error);
 };
 

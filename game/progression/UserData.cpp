@@ -17,19 +17,33 @@ namespace {
 
 constexpr const char* kKeySetting = "Settings/UserData.json";
 
-// Old installs kept these counters as preference keys; each is read once and removed.
-void MigrateLegacyPreferences(UserData& data) {
+// Old installs kept these counters as preference keys. They are read into the fresh record here and
+// removed only once that record is safely on disk (ForgetLegacyPreferences), so a failed save loses
+// nothing: the next start reads them again.
+bool ReadLegacyPreferences(UserData& data) {
     using engine::Preferences;
+    bool found = false;
     if (Preferences::HasKey("levelIndex")) {
         data.level = Preferences::GetInt("levelIndex", 0);
-        Preferences::DeleteKey("levelIndex");
-        (void)Preferences::Save();  // a failed flush is logged by the store
+        found = true;
     }
     if (Preferences::HasKey("killCount")) {
         data.killCount = Preferences::GetInt("killCount", 0);
-        Preferences::DeleteKey("killCount");
-        (void)Preferences::Save();
+        found = true;
     }
+    return found;
+}
+
+void ForgetLegacyPreferences() {
+    engine::Preferences::DeleteKey("levelIndex");
+    engine::Preferences::DeleteKey("killCount");
+    (void)engine::Preferences::Save();  // a failed flush is logged by the store; the keys are read again
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
+    return out;
 }
 
 std::vector<uint8_t> LoadKey() {
@@ -69,16 +83,54 @@ std::span<const uint8_t> UserData::_key() {
 }
 
 UserData UserData::Load() {
+    using Status = LocalSaveDataUtility::ReadStatus;
     UserData data;
     std::span<const uint8_t> key = _key();
-    bool loaded = !key.empty() && LocalSaveDataUtility::TryLoad(_fileName, key, data);
-    if (!loaded || data.version < _minVersion) {
+    bool fresh = true;
+    if (!key.empty()) {
+        auto read = LocalSaveDataUtility::Read<UserData>(_fileName, key);
+        const std::string file = LocalSaveDataUtility::FilePath(_fileName).string();
+        switch (read.status) {
+            case Status::Loaded:
+                if (!read.badMembers.empty())
+                    engine::Log::Warning("UserData.Load: '" + file + "' has bad members (" +
+                                         Joined(read.badMembers) +
+                                         "); they keep their initial values, the rest of the progress is kept");
+                if (read.data.version >= _minVersion) {
+                    data = std::move(read.data);
+                    fresh = false;
+                } else if (!LocalSaveDataUtility::SetAside(_fileName)) {
+                    data.saveGuard.blocked = true;
+                }
+                break;
+            case Status::Missing:
+                break;
+            case Status::Corrupt:
+                engine::Log::Exception("LocalSaveDataUtility.TryLoad: " + read.error +
+                                           "; it is kept as user_data.txt.corrupt and a fresh record is written",
+                                       "LocalSaveDataUtility");
+                // A file that cannot be kept aside is not replaced either.
+                if (!LocalSaveDataUtility::SetAside(_fileName)) data.saveGuard.blocked = true;
+                break;
+            case Status::Unreadable:
+                engine::Log::Error("UserData.Load: " + read.error +
+                                   "; progress is kept in memory only this run and the file is left as it is. "
+                                   "Check the file's permissions and the storage.");
+                data.saveGuard.blocked = true;
+                break;
+        }
+    }
+    bool migrated = false;
+    if (fresh) {
         if (engine::App::IsDevelopment()) engine::Log::Info("[UserData.Load] UserDataを新規作成します");
+        SaveGuard guard = data.saveGuard;
         data = UserData{};
-        MigrateLegacyPreferences(data);
+        data.saveGuard = guard;
+        migrated = ReadLegacyPreferences(data);
     }
     if (data.level < 0) data.level = 0;
-    data.Save();
+    if (data.killCount < 0) data.killCount = 0;
+    if (data.Save() && migrated) ForgetLegacyPreferences();
     return data;
 }
 
@@ -94,13 +146,18 @@ void UserData::Validate(const MasterData& master) {
     if (master.Find(handName) == nullptr) handName = handNames[0];
 }
 
-void UserData::Save() const {
+bool UserData::Save() const {
+    if (saveGuard.blocked) return false;  // reported once, when the file could not be read
     std::span<const uint8_t> key = _key();
-    if (key.empty()) return;  // the missing key was reported once when it was read
-    LocalSaveDataUtility::Save(*this, _fileName, key);
+    if (key.empty()) return false;  // the missing key was reported once when it was read
+    return LocalSaveDataUtility::Save(*this, _fileName, key);
 }
 
 void UserData::Delete() const { LocalSaveDataUtility::Delete(_fileName); }
+
+void UserData::AddKill() {
+    if (killCount < INT_MAX) killCount += 1;
+}
 
 void UserData::ClearLevel() {
     if (level < INT_MAX) level += 1;

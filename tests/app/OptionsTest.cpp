@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "app/Options.h"
@@ -101,6 +102,26 @@ TEST(OptionsTest, RefusesBadOptionsAndValues) {
          "--size needs WIDTHxHEIGHT in pixels, 16 to 16384 each (e.g. 540x960), not '540x-960'"},
     };
     for (auto& [args, error] : cases) EXPECT_EQ(Parse(args).error, error);
+}
+
+TEST(OptionsTest, FrameCapNeverWrapsForHugeLevelCounts) {
+    struct Case {
+        std::vector<const char*> args;
+        int cap;
+    };
+    const Case cases[] = {
+        {{"--frames", "50", "--levels", "9"}, 50},
+        {{"--levels", "3"}, 3 * 3600},
+        {{"--levels", "596524"}, std::numeric_limits<int>::max()},  // 596524 * 3600 passes 2^31
+        {{"--levels", "2147483647"}, std::numeric_limits<int>::max()},
+        {{"--headless"}, 600},
+        {{}, -1},
+    };
+    for (const Case& c : cases) {
+        ParsedOptions p = Parse(c.args);
+        ASSERT_EQ(p.error, "");
+        EXPECT_EQ(FrameCap(p.options, 3600), c.cap) << (c.args.empty() ? "" : c.args.back());
+    }
 }
 
 }  // namespace

@@ -118,6 +118,53 @@ TEST(SystemService, LoadedRecordIsRepairedBeforeTheResolutionIsApplied) {
                         "msaa=1 index=2 cascadeS=False"));
 }
 
+TEST(SystemService, NegativeOrZeroDpiAndSampleCountsAreRepaired) {
+    struct Case {
+        const char* stored;
+        int msaa;
+    };
+    const Case cases[] = {
+        {R"({"urpDpi":-120,"msaa":2})", 2},
+        {R"({"urpDpi":-0.5,"msaa":-2})", 1},
+        {R"({"urpDpi":0,"msaa":0})", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempDataDir dir;
+        auto prefs = std::make_shared<kit::MemoryKeyValueStore>();
+        prefs->SetString(kit::SystemService::playerPrefsSaveDataKey, c.stored);
+        KitWorld world(dir, prefs);
+        LogCapture log;
+        world.Start(TwoTests());
+        EXPECT_FLOAT_EQ(world.service->GetSaveData().urpDpi, 250.0f);
+        EXPECT_EQ(world.service->GetSaveData().msaa, c.msaa);
+        EXPECT_TRUE(log.HasContaining(LogType::Log, "SetReso: 676x1464 "))
+            << "the 480-pixel minimum side holds";
+    }
+}
+
+TEST(SystemService, OneWrongTypedMemberKeepsTheRestOfTheRecord) {
+    TempDataDir dir;
+    auto prefs = std::make_shared<kit::MemoryKeyValueStore>();
+    prefs->SetString(kit::SystemService::playerPrefsSaveDataKey,
+                     R"({"totalPlayTime":900,"soundEnabled":"yes","testGroupAssigned":true,)"
+                     R"("reviewRequested":true,"testGroupValues":["Skin_v022_Off"],"msaa":2})");
+    KitWorld world(dir, prefs);
+    LogCapture log;
+    world.Start(TwoTests());
+    const auto& save = world.service->GetSaveData();
+    EXPECT_DOUBLE_EQ(save.totalPlayTime, 900);
+    EXPECT_TRUE(save.reviewRequested);
+    EXPECT_TRUE(save.soundEnabled) << "the bad member keeps its default";
+    EXPECT_EQ(save.msaa, 2);
+    EXPECT_EQ(save.testGroupValues, std::vector<std::string>{"Skin_v022_Off"});
+    EXPECT_TRUE(log.Has(LogType::Warning,
+                        "SaveData: member 'soundEnabled': expected true or false; it keeps its default, the "
+                        "rest is kept"));
+    world.RunUntilAnalyticsFlushed();
+    EXPECT_EQ(world.Events("vq_first_open").size(), 1u) << "only the analytics queue's own; not a first start";
+}
+
 TEST(SystemService, UnreadableRecordCountsAsAFirstStart) {
     TempDataDir dir;
     auto prefs = std::make_shared<kit::MemoryKeyValueStore>();
@@ -449,6 +496,19 @@ TEST(SystemService, UserDataRoundTripAndUnreadableTextGivesADefault) {
     auto stored = kit::SaveData::FromJson(prefs->GetString(kit::SystemService::playerPrefsSaveDataKey));
     EXPECT_EQ(stored.userData, R"({"level":7,"hand":"Gold"})");
     EXPECT_EQ(world.service->LoadUserData<GameRecord>().level, 7);
+
+    {
+        struct FailingStore : kit::MemoryKeyValueStore {
+            bool Save() override { return false; }
+        };
+        TempDataDir failingDir;
+        KitWorld failing(failingDir, std::make_shared<FailingStore>());
+        LogCapture quiet;
+        failing.Start(TwoTests());
+        EXPECT_FALSE(failing.service->SaveUserData(GameRecord{8, "Gold"})) << "the store was not written";
+        failing.service->ResetSaveData();
+        EXPECT_FALSE(failing.service->SaveUserData(GameRecord{9, "Gold"})) << "saves are refused after a reset";
+    }
 
     world.service->MutableSaveData().userData = "{broken";
     engine::LogCapture log;

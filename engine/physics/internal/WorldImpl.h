@@ -76,6 +76,9 @@ struct BodyState {
     bool settingsDirty = true;
     bool inWorld = false;
     bool outOfBounds = false;
+    bool warnedOutOfBounds = false;  // the bound warning is given once per body, however often it leaves
+    bool warnedSpeed = false;        // likewise the speed warning
+    bool warnedNonFinite = false;    // and the NaN one
     uint64_t syncedStamp = ~0ull;
     glm::vec3 comScaled{0};  // centre of mass offset from the object origin, object axes, metres
     glm::vec3 lossyScale{1};
@@ -192,6 +195,13 @@ struct WorldImpl {
     void Sync(float dt);
     void Step(float dt);
     void Pull();
+    /// A kinematic body placed farther than PhysicsSettings::kPlacementSpeed covers in a step reports no
+    /// velocity for it, and the dynamic bodies jointed to it are placed along; `from` is where it was.
+    void SettleKinematicTeleport(BodyState& s, const btTransform& from);
+    /// Puts a body whose state became NaN or infinite back on its transform and rests it (logged once).
+    void StopNonFiniteBody(BodyState& s);
+    /// Warns once per body whose speed passes PhysicsSettings::kSaneSpeed.
+    void WarnAboveSaneSpeed(BodyState& s);
     void CheckJoints();
     void GatherPairs();
     void Deliver();

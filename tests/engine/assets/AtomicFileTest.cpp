@@ -57,6 +57,22 @@ TEST(AtomicFileTest, AFailedStepNeverRenamesAndKeepsThePreviousFile) {
     }
 }
 
+TEST(AtomicFileTest, ALinkAtTheTempPathIsReplacedNotFollowed) {
+    test::TempDir dir;
+    dir.Write("victim.txt", "untouched");
+    dir.Write("data.json", "previous");
+    auto file = dir.path / "data.json";
+    std::filesystem::create_symlink(dir.path / "victim.txt", AtomicFile::TempPathFor(file));
+    ASSERT_TRUE(AtomicFile::Write(file, "replacement").Ok());
+    EXPECT_EQ(dir.Read("victim.txt"), "untouched");
+    EXPECT_EQ(dir.Read("data.json"), "replacement");
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+
+    dir.Write("data.json.tmp", "stale temp file of an interrupted write, longer than the new data");
+    ASSERT_TRUE(AtomicFile::Write(file, "short").Ok());
+    EXPECT_EQ(dir.Read("data.json"), "short");
+}
+
 TEST(AtomicFileTest, AFolderThatCannotBeFlushedIsReportedAfterTheRename) {
     test::TempDir dir;
     dir.Write("data.json", "previous");

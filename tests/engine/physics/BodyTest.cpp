@@ -165,7 +165,8 @@ TEST_F(BodyTest, NonFiniteInputIsRefusedWithALineNamingTheObject) {
         {[&] { b->GetComponent<BoxCollider>()->SetSize(glm::vec3(1, nan, 1)); },
          "BoxCollider.size: refused a NaN or infinite value on 'Crate'"},
         {[&] { b->GetTransform().SetLocalScale(glm::vec3(inf)); },
-         "Transform.SetLocalScale: refused a NaN or infinite value on 'Crate'"},
+         "Transform.SetLocalScale: refused a NaN or infinite value on 'Crate' (further refusals on it are not "
+         "logged)"},
         {[&] { b->SetMass(nan); },
          "RigidBody.mass: nan on 'Crate' is not usable; give a finite value of at least 0.000100"},
     };
@@ -321,6 +322,12 @@ TEST_F(BodyTest, LeavingTheWorldBoundPutsTheBodyToSleepAndReportsIt) {
     b->SetVelocity(glm::vec3(1, 0, 0));
     Step(5);
     EXPECT_GT(b->GetTransform().Position().x, 0.05f) << "moved back inside, it simulates again";
+    b->SetVelocity(glm::vec3(0, 0, 500));
+    Step(20);
+    EXPECT_EQ(reports, 2) << "each departure is reported";
+    int warnings = 0;
+    for (const LogEntry& e : log.Entries()) warnings += e.message.find("left the world bound") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << "but the warning is given once per body";
 }
 
 }  // namespace

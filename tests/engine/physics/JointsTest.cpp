@@ -86,7 +86,9 @@ TEST_F(JointsTest, ConfigurableJointWithEveryMotionLockedKeepsTheRelativePoseUnd
     EXPECT_GT(glm::length(base->Position()), 10.0f) << "the pair flew off together";
     glm::vec3 offsetAfter = glm::inverse(base->Rotation()) * (arm->Position() - base->Position());
     glm::quat relativeAfter = glm::inverse(base->Rotation()) * arm->Rotation();
-    EXPECT_LT(glm::length(offsetAfter - offset), 0.02f);
+    // 500 N s at 1 kg: the spin the push adds is capped at once, so the joint drags the base round
+    // less smoothly than with the free spin; a few centimetres on a pair flung this hard still holds it.
+    EXPECT_LT(glm::length(offsetAfter - offset), 0.03f);
     EXPECT_GT(std::abs(glm::dot(relative, relativeAfter)), 0.9995f);
 }
 
@@ -180,6 +182,63 @@ TEST_F(JointsTest, CharacterJointKeepsTheLimbWithinItsSwing) {
     }
     EXPECT_GT(worst, 10.0f) << "it swung";
     EXPECT_LT(worst, 25.0f) << "but not past the limit";
+}
+
+TEST_F(JointsTest, AnOffCentreThrowOfAJointedChainDoesNotFlingIt) {
+    // A ragdoll-like chain pushed at one far point (where the hand holds it): each part gets the impulse
+    // there, so each would spin at hundreds of rad/s and its joints would fling the neighbours.
+    std::vector<RigidBody*> parts;
+    for (int i = 0; i < 5; ++i) {
+        parts.push_back(Block("Part" + std::to_string(i), glm::vec3(0, 5 - i * 0.5f, 0), 3,
+                              glm::vec3(0.2f, 0.5f, 0.2f)));
+        parts.back()->SetUseGravity(false);
+        if (i == 0) continue;
+        auto* joint = parts.back()->Object().AddComponent<CharacterJoint>();
+        joint->SetConnectedBody(parts[static_cast<size_t>(i - 1)]);
+        joint->SetAnchor(glm::vec3(0, 0.25f, 0));
+        joint->SetAxis(glm::vec3(0, 1, 0));
+        joint->SetSwing1Limit({40});
+        joint->SetSwing2Limit({40});
+    }
+    Step();
+    glm::vec3 holdPoint(1.5f, 6, -1);
+    for (RigidBody* part : parts) {
+        part->AddForceAtPosition(glm::vec3(0, 0, 150), holdPoint, ForceMode::Impulse);
+        EXPECT_LE(glm::length(part->AngularVelocity()), part->MaxAngularVelocity() + 1e-3f)
+            << "the spin cap holds as soon as the spin is added";
+    }
+    float fastest = 0;
+    for (int i = 0; i < 10; ++i) {
+        Step();
+        for (RigidBody* part : parts) fastest = std::max(fastest, glm::length(part->Velocity()));
+    }
+    EXPECT_GT(fastest, 40.0f) << "thrown: 150 N s on 3 kg";
+    EXPECT_LT(fastest, 80.0f) << "but no part gains speed from its joints";
+}
+
+TEST_F(JointsTest, AKinematicHolderPlacedFarAwayDoesNotFlingWhatHangsOnIt) {
+    // The hand holds an enemy by joints and snaps back to rest: a 6 m placement in one step.
+    RigidBody* holder = Block("Holder", glm::vec3(0, 5, 0), 1);
+    holder->SetKinematic(true);
+    RigidBody* load = Block("Load", glm::vec3(0, 4, 0), 3);
+    auto* joint = load->Object().AddComponent<CharacterJoint>();
+    joint->SetConnectedBody(holder);
+    joint->SetAnchor(glm::vec3(0, 0.5f, 0));
+    Step(5);
+    holder->GetTransform().SetPosition(glm::vec3(0, 5, -6));
+    float fastest = 0;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        fastest = std::max(fastest, glm::length(load->Velocity()));
+    }
+    EXPECT_LT(fastest, 10.0f) << "placed along with its holder, not swung across the gap at 250 m/s";
+    EXPECT_NEAR(load->Position().y, 4, 0.5f) << "it still hangs below";
+    EXPECT_NEAR(load->Position().z, -6, 0.5f) << "and follows its holder";
+
+    // An ordinary fast move, like a punch, still carries its speed.
+    holder->GetTransform().SetPosition(glm::vec3(0, 5, -6 + 0.6f));
+    Step();
+    EXPECT_NEAR(holder->Velocity().z, 0.6f / kDt, 1.0f);
 }
 
 TEST_F(JointsTest, DisconnectReleasesAndConnectingAgainHoldsTheNewPose) {

@@ -203,6 +203,26 @@ TEST_F(MainLoopTest, WrongTypedFieldsInAssetsGiveStandInsAndTheLevelStillPlays) 
     EXPECT_EQ(LevelName(), "Timed02(Clone)");
 }
 
+TEST_F(MainLoopTest, UnsafeTableEntriesAreLoggedAsRefusedWithControlBytesEscaped) {
+    for (const char* table : {"TableA", "TableB"})
+        std::ofstream(base / "assets" / "LevelTables" / (std::string(table) + ".txt"))
+            << "Timed/Timed01\n../Timed/Timed01\nTimed/\x1b[2JTimed01\nTimed/Timed02\n";
+    UserData stored;
+    stored.level = 1;
+    stored.Save();
+    engine::LogCapture log;
+    StartGame();
+    EXPECT_TRUE(log.HasContaining(engine::LogType::Error,
+                                  "the level table entry 'Levels/../Timed/Timed01' is refused (it has a '..' part)"));
+    EXPECT_TRUE(log.HasContaining(engine::LogType::Error,
+                                  "the level table entry 'Levels/Timed/\\x1b[2JTimed01' is refused"));
+    EXPECT_FALSE(log.HasContaining(engine::LogType::Error, "が存在しません"));
+    for (const auto& entry : log.Entries())
+        EXPECT_EQ(entry.message.find('\x1b'), std::string::npos) << "a raw control byte reached the log";
+    EXPECT_EQ(LevelName(), "Timed02(Clone)");
+    EXPECT_EQ(Main::user.level, 3);
+}
+
 TEST_F(MainLoopTest, CelebrationVariantsShowBannerAndParticleOrNot) {
     struct Case {
         int version;

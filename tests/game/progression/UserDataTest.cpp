@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -136,7 +138,7 @@ TEST_F(UserDataTest, StoredRecordIsKeptAndOldKeysIgnored) {
     EXPECT_TRUE(engine::Preferences::HasKey("levelIndex")) << "migration runs for fresh records only";
 }
 
-TEST_F(UserDataTest, UnusableFilesGiveAFreshRecordThatIsSavedAtOnce) {
+TEST_F(UserDataTest, UnusableFilesAreKeptAsideAndAFreshRecordIsSavedAtOnce) {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -153,20 +155,118 @@ TEST_F(UserDataTest, UnusableFilesGiveAFreshRecordThatIsSavedAtOnce) {
         {"json array", scrambled("[1,2]"), true},
         {"version 0", scrambled(R"({"level":5,"version":0})"), false},
         {"version -1", scrambled(R"({"level":5,"version":-1})"), false},
-        {"member of the wrong type", scrambled(R"({"level":"7","version":1})"), true},
-        {"level past the int range", scrambled(R"({"level":99999999999,"version":1})"), true},
-        {"non-string hand", scrambled(R"({"level":2,"handNames":["HandCat",3]})"), true},
+        {"over the size limit", scrambled(R"({"level":5,"handName":")" +
+                                          std::string(LocalSaveDataUtility::kMaxFileBytes, 'x') + "\"}"),
+         true},
     };
     for (const Case& c : cases) {
         fs::remove(File());
-        if (std::string(c.name) != "missing") WriteFile(c.bytes);
+        fs::remove(dir / "user_data.txt.corrupt");
+        bool missing = std::string(c.name) == "missing";
+        if (!missing) WriteFile(c.bytes);
         LogCapture log;
         UserData data = UserData::Load();
         EXPECT_EQ(data, UserData{}) << c.name;
         EXPECT_EQ(log.Count(LogType::Exception) > 0, c.logsException) << c.name;
         UserData reread;
         EXPECT_TRUE(LocalSaveDataUtility::TryLoad(UserData::_fileName, UserData::_key(), reread)) << c.name;
+        if (missing) {
+            EXPECT_FALSE(fs::exists(dir / "user_data.txt.corrupt"));
+        } else {
+            std::ifstream in(dir / "user_data.txt.corrupt", std::ios::binary);
+            std::vector<uint8_t> kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_TRUE(kept == c.bytes) << c.name << ": the old bytes are kept beside the fresh record";
+        }
     }
+}
+
+TEST_F(UserDataTest, AFileThatExistsButCannotBeReadIsNeverOverwritten) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [&] { fs::create_directory(File()); }},
+        {"a link loop", [&] { fs::create_symlink(File().filename(), File()); }},
+        {"no read permission",
+         [&] {
+             StoreJson(R"({"level":9,"version":1})");
+             fs::permissions(File(), fs::perms::none);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(File());
+        c.make();
+        if (std::string(c.name) == "no read permission" && std::ifstream(File()).good()) continue;  // root
+        fs::file_status before = fs::symlink_status(File());
+        LogCapture log;
+        UserData data = UserData::Load();
+        EXPECT_EQ(data.level, 0) << "the run plays on with a record in memory";
+        EXPECT_TRUE(log.HasContaining(LogType::Error, "progress is kept in memory only this run"));
+        data.ClearLevel();
+        EXPECT_FALSE(data.Save());
+        EXPECT_EQ(fs::symlink_status(File()).type(), before.type()) << "the file is left as it is";
+        EXPECT_FALSE(fs::exists(dir / "user_data.txt.corrupt"));
+        std::error_code ec;
+        fs::permissions(File(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+}
+
+TEST_F(UserDataTest, BadMembersKeepTheirInitialValuesAndTheRestIsKept) {
+    StoreJson(R"({"handName":"HandCat","level":"7","version":1,"killCount":9,)"
+              R"("handNames":["HandCat",3],"skippedHandNames":["HandRobot"]})");
+    LogCapture log;
+    UserData data = UserData::Load();
+    EXPECT_EQ(data.handName, "HandCat");
+    EXPECT_EQ(data.level, 0);
+    EXPECT_EQ(data.killCount, 9);
+    EXPECT_TRUE(data.handNames.empty());
+    EXPECT_EQ(data.skippedHandNames, std::vector<std::string>{"HandRobot"});
+    EXPECT_TRUE(log.HasContaining(LogType::Warning, "'level': expected a whole number"));
+    EXPECT_TRUE(log.HasContaining(LogType::Warning, "'handNames': element 1: expected a string"));
+    EXPECT_FALSE(fs::exists(dir / "user_data.txt.corrupt"));
+
+    StoreJson(R"({"level":99999999999,"version":1,"killCount":4})");
+    data = UserData::Load();
+    EXPECT_EQ(data.level, 0) << "out of range";
+    EXPECT_EQ(data.killCount, 4);
+}
+
+TEST_F(UserDataTest, LegacyKeysAreRemovedOnlyAfterTheRecordIsSaved) {
+    engine::Preferences::SetInt("levelIndex", 12);
+    engine::Preferences::SetInt("killCount", 40);
+    ASSERT_TRUE(engine::Preferences::Save());
+    fs::create_directory(dir / "user_data.txt.tmp");  // the save fails
+    {
+        LogCapture log;
+        EXPECT_EQ(UserData::Load().level, 12);
+    }
+    engine::Preferences::Reload();
+    EXPECT_EQ(engine::Preferences::GetInt("levelIndex"), 12) << "kept for the next start";
+    EXPECT_EQ(engine::Preferences::GetInt("killCount"), 40);
+
+    fs::remove(dir / "user_data.txt.tmp");
+    UserData data = UserData::Load();
+    EXPECT_EQ(data.level, 12);
+    EXPECT_EQ(data.killCount, 40);
+    engine::Preferences::Reload();
+    EXPECT_FALSE(engine::Preferences::HasKey("levelIndex"));
+    EXPECT_FALSE(engine::Preferences::HasKey("killCount"));
+    EXPECT_EQ(UserData::Load().level, 12);
+}
+
+TEST_F(UserDataTest, CountersSaturateAtTheirLimit) {
+    StoreJson(R"({"level":2147483647,"version":1,"killCount":2147483647})");
+    UserData data = UserData::Load();
+    data.AddKill();
+    data.ClearLevel();
+    EXPECT_EQ(data.killCount, INT_MAX);
+    EXPECT_EQ(data.level, INT_MAX);
+    EXPECT_EQ(UserData::Load().level, INT_MAX);
+
+    StoreJson(R"({"level":1,"version":1,"killCount":-5})");
+    EXPECT_EQ(UserData::Load().killCount, 0) << "a count saved negative by an old build is repaired";
 }
 
 TEST_F(UserDataTest, NegativeLevelLoadsAsZeroAndIsRewritten) {
