@@ -10,6 +10,7 @@ Figures with a goal get pass/FAIL; every other benchmark is listed with its medi
 import glob
 import json
 import os
+import re
 import statistics
 import sys
 
@@ -27,6 +28,11 @@ GOALS = [
 ZERO_COUNTERS = {"allocs_per_frame"}
 
 
+def plain(name):
+    """The run name without the settings Google Benchmark appends (min_time, iterations, ...)."""
+    return re.sub(r"/(min_time|min_warmup_time|iterations|repeats|threads):[^/]*|/manual_time|/real_time", "", name)
+
+
 def load(results):
     runs = {}  # (program, run name) -> list of entries (iterations or the median aggregate)
     for path in sorted(glob.glob(os.path.join(results, "bench_*.json"))):
@@ -38,7 +44,7 @@ def load(results):
             continue
         medians, iterations = {}, {}
         for b in data.get("benchmarks", []):
-            name = b.get("run_name", b["name"])
+            name = plain(b.get("run_name", b["name"]))
             if b.get("run_type") == "aggregate":
                 if b.get("aggregate_name") == "median":
                     medians[name] = [b]

@@ -26,6 +26,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
+#include "game/GameTypes.h"
 #include "tools/AutoplayBot.h"
 
 namespace {
@@ -95,8 +96,7 @@ void RegisterOnce() {
     if (registered) return;
     registered = true;
     engine::Log::SetEchoToStderr(false);
-    app::RegisterTypes();
-    app::RegisterGameTypes();
+    game::RegisterGameTypes();
 }
 
 // range(0): seed. 600 frames to get into play, then the measured frames.
