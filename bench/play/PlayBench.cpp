@@ -67,7 +67,7 @@ struct Game {
     void Frame() { engine::RunOneFrame(*window, 1.0f / 60.0f); }
 };
 
-// BENCH_ALLOC_TRACE=1: the call stacks of one steady frame's allocations go to stderr.
+// BENCH_ALLOC_TRACE=N: the call stacks of the allocations of N more frames go to stderr.
 constexpr int kTraceDepth = 14;
 constexpr int kTraceMax = 4096;
 void* traces[kTraceMax][kTraceDepth];
@@ -84,7 +84,7 @@ void Trace(std::size_t) {
 }
 
 void PrintTraces() {
-    std::fprintf(stderr, "%d allocations in the traced frame\n", traceCount);
+    std::fprintf(stderr, "%d allocations in the traced frames\n", traceCount);
     for (int i = 0; i < traceCount; ++i) {
         std::fprintf(stderr, "--- allocation %d\n", i);
         backtrace_symbols_fd(traces[i] + 2, traceDepths[i] - 2, 2);
@@ -119,7 +119,7 @@ void BM_AutoplayAllocations(benchmark::State& state) {
         backtrace(warm, 4);  // loads the unwinder before the traced frame
         traceCount = 0;
         bench::onAllocation = Trace;
-        game.Frame();
+        for (int i = std::max(1, std::atoi(std::getenv("BENCH_ALLOC_TRACE"))); i > 0; --i) game.Frame();
         bench::onAllocation = nullptr;
         PrintTraces();
     }

@@ -70,11 +70,10 @@ struct PassUniforms {
 
 Light* MainLight(Scene& scene) {
     Light* best = nullptr;
-    for (Light* l : Light::All()) {
-        if (!l->IsActiveAndEnabled() || l->type != LightType::Directional || &l->GetScene() != &scene)
-            continue;
+    Light::ForEach([&](Light* l) {
+        if (!l->IsActiveAndEnabled() || l->type != LightType::Directional || &l->GetScene() != &scene) return;
         if (!best || l->intensity > best->intensity) best = l;
-    }
+    });
     return best;
 }
 
@@ -326,11 +325,11 @@ class Pipeline {
         Transform& ct = cam.GetTransform();
         list.Clear();
         list.view = {ct.Position(), ct.Forward(), ct.Right(), ct.Up()};
-        for (Renderer* r : Renderer::All()) {
-            if (!r->IsActiveAndEnabled() || &r->GetScene() != &scene) continue;
-            if (!(cam.cullingMask & (1u << (r->Layer() & 31)))) continue;
+        Renderer::ForEach([&](Renderer* r) {
+            if (!r->IsActiveAndEnabled() || &r->GetScene() != &scene) return;
+            if (!(cam.cullingMask & (1u << (r->Layer() & 31)))) return;
             r->CollectDraws(list);
-        }
+        });
         gpu::ResetProgramState();
         ShadowSetup shadow = RenderShadows(scene, cam);
 
@@ -438,8 +437,9 @@ void RenderSystem::Render() {
     GraphicsDevice::BeginFrame();
     static std::vector<Camera*> cameras;
     cameras.clear();
-    for (Camera* c : Camera::All())
+    Camera::ForEach([&](Camera* c) {
         if (c->IsActiveAndEnabled() && &c->GetScene() == &scene_) cameras.push_back(c);
+    });
     // By depth, keeping the registration order of equals (insertion sort: a few cameras, no buffer).
     for (size_t i = 1; i < cameras.size(); ++i)
         for (size_t k = i; k > 0 && cameras[k]->depth < cameras[k - 1]->depth; --k) std::swap(cameras[k], cameras[k - 1]);
