@@ -733,7 +733,8 @@ void WorldImpl::Step(float dt) {
     Deliver();
 }
 
-// Through the local setters, with the parent's inverse computed once for all the bodies under it.
+// Through the local setters, with the parent's inverse computed once per pull for all the bodies under
+// it (reused while the parent's stamp holds).
 void WorldImpl::WriteBodyPose(BodyState& s, glm::vec3 position, glm::quat rotation) {
     Transform& t = s.owner->GetTransform();
     const Transform* parent = t.Parent();
@@ -757,6 +758,7 @@ void WorldImpl::Pull() {
     const float bound = PhysicsSettings::Instance().worldBound;
     std::vector<Ref<RigidBody>> leavers;  // reported after the loop: handlers may remove bodies
     ++pullCount;
+    parentInverses.fill({});  // transforms may have died since the last pull
     for (BodyState* s : bodies) {
         if (!s->inWorld) continue;
         RigidBody& o = *s->owner;
