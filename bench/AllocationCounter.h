@@ -10,6 +10,8 @@ namespace bench {
 inline std::atomic<long> allocations{0};
 /// Allocations made by the whole program so far.
 inline long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+/// When set, called on every allocation (a benchmark looking for where they come from).
+inline void (*onAllocation)(std::size_t size) = nullptr;
 }  // namespace bench
 
 // The replacements pair malloc with free on purpose.
@@ -17,6 +19,7 @@ inline long AllocationCount() { return allocations.load(std::memory_order_relaxe
 
 void* operator new(std::size_t size) {
     bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (bench::onAllocation) bench::onAllocation(size);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

@@ -1,10 +1,14 @@
-// Level costs without rendering: one simulated frame (logic, animation, physics) of a level with 5
-// enemies and of a stress level with 100, and loading plus initialising a level.
+// Level costs without rendering: one simulated frame (logic, animation, physics) of the stress levels
+// (5 to 100 enemies in a grid) and of the real levels, with heap allocations per frame (operator new),
+// and loading plus initialising a level.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
+#include "bench/AllocationCounter.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Scene.h"
@@ -50,23 +54,50 @@ struct World {
     game::Main* main = nullptr;
 };
 
-void BM_LevelFrame(benchmark::State& state) {
+/// Settles `path` for a second, then times frames and counts their allocations.
+void RunLevelFrames(benchmark::State& state, const std::string& path) {
     World world;
-    const char* path = state.range(0) == 100 ? "Levels/Stress100" : "Levels/Stress5";
-    game::Level* level = world.Load(path);
+    game::Level* level = world.Load(path.c_str());
     if (!level) {
         state.SkipWithError("level did not load");
         return;
     }
     for (int i = 0; i < 60; ++i) world.scene->Tick(1.0f / 60);  // settle on the ground
-    for (auto _ : state) world.scene->Tick(1.0f / 60);
+    long allocations = 0;
+    for (auto _ : state) {
+        long before = bench::AllocationCount();
+        world.scene->Tick(1.0f / 60);
+        allocations += bench::AllocationCount() - before;
+    }
     int alive = 0;
     for (auto& e : level->enemyParent->enemies)
         if (e && !e->killed) ++alive;
     state.counters["enemies"] = static_cast<double>(level->enemyParent->enemies.size());
     state.counters["standing"] = alive;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_LevelFrame)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// range(0): enemies in the stress level.
+void BM_LevelFrame(benchmark::State& state) {
+    RunLevelFrames(state, "Levels/Stress" + std::to_string(state.range(0)));
+}
+BENCHMARK(BM_LevelFrame)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// range(0): the level's number.
+void BM_RealLevelFrame(benchmark::State& state) {
+    char path[32];
+    std::snprintf(path, sizeof path, "Levels/Level%02d", static_cast<int>(state.range(0)));
+    RunLevelFrames(state, path);
+}
+BENCHMARK(BM_RealLevelFrame)->DenseRange(1, 12)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 void BM_LevelLoad(benchmark::State& state) {
     World world;

@@ -156,6 +156,7 @@ void Scene::FlushDestroys() {
             SceneObject& owner = c->Object();
             TearDown(*c);
             std::erase_if(owner.components_, [&](auto& p) { return p.get() == c; });
+            ++SceneObject::componentSetStamp_;
         }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();

@@ -98,6 +98,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = this;
     components_.push_back(std::move(component));
+    ++componentSetStamp_;
     scene_.Register(c);
     if (ActiveInHierarchy() && !destroying_) {
         c->awoken_ = true;

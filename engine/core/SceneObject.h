@@ -55,6 +55,8 @@ class SceneObject : public Object {
     /// Adds an already built component (templates use this).
     Component* Attach(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    /// Bumped whenever any object gains or loses a component: caches of what an object carries compare it.
+    static uint64_t ComponentSetStamp() { return componentSetStamp_; }
 
     template <class T>
     T* GetComponent() const {
@@ -113,6 +115,8 @@ class SceneObject : public Object {
     void RunActivationCallbacks(bool wasActive);
     void ActivateComponents();
     void DeactivateComponents();
+
+    static inline uint64_t componentSetStamp_ = 1;
 
     Scene& scene_;
     std::string name_;

@@ -86,6 +86,14 @@ void Transform::SetLocalScale(glm::vec3 s) {
     MarkDirty();
 }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat q) {
+    if (!Finite(p) && Refuse(*this, "SetLocalPositionAndRotation")) return;
+    if (!Finite(q) && Refuse(*this, "SetLocalPositionAndRotation")) return;
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    stamp_ = ++globalStamp;
+    MarkDirty();
+}
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {

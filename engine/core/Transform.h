@@ -29,6 +29,8 @@ class Transform {
     void SetLocalRotation(glm::quat q);
     void SetLocalScale(glm::vec3 s);
     void SetLocalEulerAngles(glm::vec3 degrees);
+    /// Both at once: one change mark for the subtree instead of two.
+    void SetLocalPositionAndRotation(glm::vec3 p, glm::quat q);
 
     // World placement.
     glm::vec3 Position() const;

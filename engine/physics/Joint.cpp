@@ -82,10 +82,17 @@ void Joint::SetBreakTorque(float newtonMetres) {
     FramesChanged();
 }
 
+// Bullet writes forces only for joints that ask; the first read asks from then on.
+static void WatchFeedback(internal::JointState& s) {
+    s.feedbackRead = true;
+    if (s.constraint && !s.constraint->needsFeedback()) s.constraint->enableFeedback(true);
+}
 glm::vec3 Joint::CurrentForce() const {
+    WatchFeedback(*state_);
     return state_->constraint ? internal::ToGlm(state_->feedback.m_appliedForceBodyA) : glm::vec3(0);
 }
 glm::vec3 Joint::CurrentTorque() const {
+    WatchFeedback(*state_);
     return state_->constraint ? internal::ToGlm(state_->feedback.m_appliedTorqueBodyA) : glm::vec3(0);
 }
 

@@ -37,6 +37,7 @@ void WorldImpl::SyncJoint(JointState& j) {
             j.owner->Configure(*j.constraint);
             j.settingsDirty = false;
         }
+        UpdateJointSolving(j);
         return;
     }
     Joint& o = *j.owner;
@@ -49,6 +50,16 @@ void WorldImpl::SyncJoint(JointState& j) {
         return;
     }
     BuildJoint(j);
+    UpdateJointSolving(j);
+}
+
+// A joint between two bodies that cannot move (frozen on every axis, kinematic, or the world) moves
+// nothing: it stays in the world, so its bodies still do not collide with each other, but leaves the
+// solver until either end can move again. Joints whose force is watched keep being solved.
+void WorldImpl::UpdateJointSolving(JointState& j) {
+    auto immovable = [](RigidBody* b) { return !b || b->State().frozen || b->State().kinematic; };
+    bool idle = immovable(j.builtA) && immovable(j.builtB) && !j.constraint->needsFeedback();
+    if (j.constraint->isEnabled() == idle) j.constraint->setEnabled(!idle);
 }
 
 void WorldImpl::BuildJoint(JointState& j) {
@@ -86,7 +97,7 @@ void WorldImpl::BuildJoint(JointState& j) {
     bool breakable = std::isfinite(o.BreakForce()) || std::isfinite(o.BreakTorque());
     j.feedback = btJointFeedback();
     j.constraint->setJointFeedback(&j.feedback);
-    j.constraint->enableFeedback(breakable);
+    j.constraint->enableFeedback(breakable || j.feedbackRead);
     int iterations = std::max(a->SolverIterations(), b ? b->SolverIterations() : 0);
     if (iterations > PhysicsSettings::Instance().defaultSolverIterations)
         j.constraint->setOverrideNumSolverIterations(iterations);

@@ -45,11 +45,13 @@ Collider* WorldImpl::ColliderOf(const btCollisionObject* object, int index) cons
     return s->solids.empty() ? nullptr : s->solids[0];
 }
 
-// Worked out once per step per collider: most contacts (ragdoll parts on the ground) have no
-// listener at all, and their manifolds are then skipped without reading a point.
+// Worked out again only when some object gained or lost a component (or the collider changed body):
+// most contacts (ragdoll parts on the ground) have no listener at all, and their manifolds are then
+// skipped without reading a point.
 bool WorldImpl::Listens(ColliderState& c) {
-    if (c.listenStep != gatherStep) {
-        c.listenStep = gatherStep;
+    uint64_t stamp = SceneObject::ComponentSetStamp();
+    if (c.listenStamp != stamp) {
+        c.listenStamp = stamp;
         c.listens = HasListeners(c);
     }
     return c.listens;
@@ -60,8 +62,9 @@ bool WorldImpl::Listens(const btCollisionObject* o) {
         return Listens(*static_cast<ColliderState*>(o->getUserPointer()));
     if (o->getUserIndex() != kBodyObject) return false;
     auto* s = static_cast<BodyState*>(o->getUserPointer());
-    if (s->listenStep != gatherStep) {
-        s->listenStep = gatherStep;
+    uint64_t stamp = SceneObject::ComponentSetStamp();
+    if (s->listenStamp != stamp) {
+        s->listenStamp = stamp;
         s->listens = false;
         for (ColliderState* c : s->solidStates)
             if (Listens(*c)) {
@@ -73,7 +76,6 @@ bool WorldImpl::Listens(const btCollisionObject* o) {
 }
 
 void WorldImpl::GatherPairs() {
-    ++gatherStep;
     pairs.clear();
     int manifolds = dispatcher->getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {

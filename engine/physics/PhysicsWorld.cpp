@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/internal/IslandWorld.h"
 #include "engine/physics/internal/WorldImpl.h"
 
 namespace engine {
@@ -106,19 +107,6 @@ int Depth(const SceneObject& o) {
     return d;
 }
 
-/// Writes a world pose through the local setters: one parent lookup and an affine inverse, cheaper
-/// than SetPosition plus SetRotation for the many bodies written back after each step.
-void WritePose(Transform& t, glm::vec3 position, glm::quat rotation) {
-    if (Transform* parent = t.Parent()) {
-        t.SetLocalPosition(
-            glm::vec3(glm::affineInverse(parent->LocalToWorldMatrix()) * glm::vec4(position, 1)));
-        t.SetLocalRotation(glm::inverse(parent->Rotation()) * rotation);
-    } else {
-        t.SetLocalPosition(position);
-        t.SetLocalRotation(rotation);
-    }
-}
-
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
@@ -133,8 +121,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<IslandWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     filter = std::make_unique<LayerFilter>(*this);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     world->setGravity(ToBt(PhysicsSettings::Instance().gravity));
@@ -264,10 +251,12 @@ void WorldImpl::Attach(Collider& c, RigidBody* body) {
     s.layer = c.Object().Layer();
     s.sceneObject = &c.Object();
     s.childIndex = -1;
+    s.listenStamp = ~0ull;  // listeners are looked up on the body's object too
     if (body && !c.IsTrigger()) {
         BodyState& b = body->State();
         b.solids.push_back(&c);
         b.shapeDirty = true;
+        b.listenStamp = ~0ull;
         return;
     }
     if (body) body->State().triggers.push_back(&c);
@@ -284,6 +273,7 @@ void WorldImpl::Detach(Collider& c) {
         BodyState& b = s.body->State();
         if (std::erase(b.solids, &c)) b.shapeDirty = true;
         std::erase(b.triggers, &c);
+        b.listenStamp = ~0ull;
     }
     s.body = nullptr;
     s.bodyState = nullptr;
@@ -429,12 +419,22 @@ void WorldImpl::RebuildBody(BodyState& s) {
     else
         s.comScaled = o.CenterOfMass() * s.lossyScale;
 
-    // One centred collider is used directly; anything else goes into a compound.
+    // One centred collider is used directly, and so is one on the body's own object that sits unturned
+    // on the centre of mass (its offset is the centre of mass offset; nothing but its own settings can
+    // move it). Anything else goes into a compound.
     btCollisionShape* shape = nullptr;
     s.compound.reset();
     for (Collider* c : s.solids) c->State().childIndex = -1;
-    bool direct = placed.size() == 1 && glm::length(s.comScaled) < 1e-6f &&
-                  NearlyEqual(placed[0].second, btTransform::getIdentity());
+    bool centred = placed.size() == 1 && glm::length(s.comScaled) < 1e-6f &&
+                   NearlyEqual(placed[0].second, btTransform::getIdentity());
+    bool onCentre = placed.size() == 1 && &placed[0].first->Object() == &o.Object() &&
+                    NearlyEqual(btTransform(placed[0].second.getRotation(),
+                                            placed[0].second.getOrigin() - ToBt(s.comScaled)),
+                                btTransform::getIdentity());
+    bool direct = centred || onCentre;
+    // Such an off-origin collider used to ride in a one-child compound, whose inertia is that of its
+    // bounding box; direct use keeps that inertia, so bodies turn as they always have.
+    bool boxInertia = direct && !centred;
     if (direct) {
         shape = placed[0].first->State().shape.get();
         placed[0].first->State().childPose = btTransform::getIdentity();
@@ -465,6 +465,7 @@ void WorldImpl::RebuildBody(BodyState& s) {
 
     s.solidStates.clear();
     for (Collider* c : s.solids) s.solidStates.push_back(&c->State());
+    s.listenStamp = ~0ull;
 
     bool kinematic = o.IsKinematic();
     s.kinematic = kinematic;
@@ -473,6 +474,13 @@ void WorldImpl::RebuildBody(BodyState& s) {
     if (!kinematic) {
         if (shape == s.empty.get()) {
             btSphereShape(0.1f).calculateLocalInertia(mass, inertia);
+        } else if (boxInertia) {
+            btVector3 lo, hi;
+            shape->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 l = hi - lo;
+            inertia = btVector3(l.y() * l.y() + l.z() * l.z(), l.x() * l.x() + l.z() * l.z(),
+                                l.x() * l.x() + l.y() * l.y()) *
+                      (mass / 12.0f);
         } else {
             shape->calculateLocalInertia(mass, inertia);
         }
@@ -535,6 +543,7 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
         b.setGravity(btVector3(0, 0, 0));
     }
     auto c = o.Constraints();
+    s.frozen = !o.IsKinematic() && HasFlag(c, RigidbodyConstraints::FreezeAll);
     auto factor = [&](RigidbodyConstraints f) { return HasFlag(c, f) ? 0.0f : 1.0f; };
     b.setLinearFactor(btVector3(factor(RigidbodyConstraints::FreezePositionX),
                                 factor(RigidbodyConstraints::FreezePositionY),
@@ -558,7 +567,8 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
         b.setCcdMotionThreshold(0);
     }
     s.settingsDirty = false;
-    // The world's count only grows: a body that asked for more keeps the world there.
+    // The world's count only grows: a body that asked for more keeps the world there. (Contacts need
+    // it too: at the project default a standing enemy pushed into the ground falls through it.)
     if (o.SolverIterations() > solverIterations) {
         solverIterations = o.SolverIterations();
         world->getSolverInfo().m_numIterations = solverIterations;
@@ -802,10 +812,32 @@ void WorldImpl::WarnAboveSaneSpeed(BodyState& s) {
                  (s.owner->IsKinematic() ? ", kinematic" : "") + ")");
 }
 
+// Through the local setters, with the parent's inverse computed once per pull for all the bodies under
+// it (reused while the parent's stamp holds).
+void WorldImpl::WriteBodyPose(BodyState& s, glm::vec3 position, glm::quat rotation) {
+    Transform& t = s.owner->GetTransform();
+    const Transform* parent = t.Parent();
+    if (!parent) {
+        t.SetLocalPositionAndRotation(position, rotation);
+        return;
+    }
+    ParentInverse& cached = parentInverses[(reinterpret_cast<uintptr_t>(parent) >> 4) % parentInverses.size()];
+    uint64_t stamp = parent->ChangeStamp();
+    if (cached.parent != parent || cached.stamp != stamp) {
+        cached.parent = parent;
+        cached.stamp = stamp;
+        cached.inverse = glm::affineInverse(parent->LocalToWorldMatrix());
+        cached.inverseRotation = glm::inverse(parent->Rotation());
+    }
+    t.SetLocalPositionAndRotation(glm::vec3(cached.inverse * glm::vec4(position, 1)),
+                                  cached.inverseRotation * rotation);
+}
+
 void WorldImpl::Pull() {
     const float bound = PhysicsSettings::Instance().worldBound;
     std::vector<Ref<RigidBody>> leavers;  // reported after the loop: handlers may remove bodies
     ++pullCount;
+    parentInverses.fill({});  // transforms may have died since the last pull
     for (BodyState* s : bodies) {
         if (!s->inWorld) continue;
         RigidBody& o = *s->owner;
@@ -828,7 +860,10 @@ void WorldImpl::Pull() {
         }
         s->movePosition.reset();
         s->moveRotation.reset();
-        if (!b.isActive()) {
+        // A frozen body at rest is not moved by the step; like a sleeping one it needs a write only
+        // when a body above it was written just now.
+        bool still = s->frozen && b.getLinearVelocity().isZero() && b.getAngularVelocity().isZero();
+        if (!b.isActive() || still) {
             // Between push and pull only the writes of this loop move transforms, and those reach a
             // sleeping body only through a body above it that was written just now.
             if (!s->parentBody || s->parentBody->writtenPull != pullCount) continue;
@@ -845,7 +880,7 @@ void WorldImpl::Pull() {
             b.setAngularVelocity(angular * (maxAngular / angular.length()));
         glm::quat r = ToGlm(w.getRotation());
         glm::vec3 p = ToGlm(w.getOrigin()) - r * s->comScaled;
-        WritePose(t, p, r);
+        WriteBodyPose(*s, p, r);
         s->writtenPull = pullCount;
         WarnAboveSaneSpeed(*s);
         if (!s->outOfBounds && (std::abs(p.x) > bound || std::abs(p.y) > bound || std::abs(p.z) > bound)) {

@@ -14,14 +14,15 @@ const TypeInfo* Camera::Type() const { return TypeOf<Camera>(); }
 const TypeInfo* Skybox::Type() const { return TypeOf<Skybox>(); }
 
 Camera* Camera::Main() {
+    Camera* tagged = nullptr;
     Camera* fallback = nullptr;
     Scene* scene = Scene::Current();
-    for (Camera* c : All()) {
-        if (!c->IsActiveAndEnabled() || (scene && &c->GetScene() != scene)) continue;
-        if (c->Object().CompareTag("MainCamera")) return c;
+    ForEach([&](Camera* c) {
+        if (tagged || !c->IsActiveAndEnabled() || (scene && &c->GetScene() != scene)) return;
+        if (c->Object().CompareTag("MainCamera")) tagged = c;
         if (!fallback && !c->targetTexture) fallback = c;
-    }
-    return fallback;
+    });
+    return tagged ? tagged : fallback;
 }
 
 int Camera::PixelWidth() const { return targetTexture ? targetTexture->Width() : App::ScreenWidth(); }

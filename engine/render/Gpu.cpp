@@ -138,7 +138,7 @@ Program::~Program() {
 }
 
 GLint Program::Location(std::string_view uniform) {
-    auto it = locations_.find(std::string(uniform));
+    auto it = locations_.find(uniform);
     if (it != locations_.end()) return it->second;
     std::string key(uniform);
     GLint loc = glGetUniformLocation(id_, key.c_str());

@@ -47,7 +47,12 @@ class Program {
   private:
     GLuint id_;
     std::string name_;
-    std::unordered_map<std::string, GLint> locations_;
+    // Looked up by string_view without building a string (C++20 heterogeneous lookup).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
     std::vector<std::pair<std::string, GLint>> samplers_;
 };
 

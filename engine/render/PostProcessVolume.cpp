@@ -8,8 +8,9 @@ const TypeInfo* PostProcessVolume::Type() const { return TypeOf<PostProcessVolum
 
 PostProcessVolume* PostProcessVolume::Active() {
     PostProcessVolume* active = nullptr;
-    for (PostProcessVolume* v : All())
+    ForEach([&](PostProcessVolume* v) {
         if (v->IsActiveAndEnabled() && v->weight > 0) active = v;
+    });
     return active;
 }
 

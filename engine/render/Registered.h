@@ -20,6 +20,14 @@ class Registered {
         return out;
     }
 
+    /// Calls `f` with every live instance, in creation order, without copying the list. `f` may create
+    /// instances (they are visited too) but must not destroy any.
+    template <class F>
+    static void ForEach(F&& f) {
+        auto& list = List();
+        for (size_t i = 0; i < list.size(); ++i) f(static_cast<T*>(list[i]));
+    }
+
   protected:
     // Stores the base pointer: the derived object is not built yet here.
     Registered() { List().push_back(this); }

@@ -70,11 +70,10 @@ struct PassUniforms {
 
 Light* MainLight(Scene& scene) {
     Light* best = nullptr;
-    for (Light* l : Light::All()) {
-        if (!l->IsActiveAndEnabled() || l->type != LightType::Directional || &l->GetScene() != &scene)
-            continue;
+    Light::ForEach([&](Light* l) {
+        if (!l->IsActiveAndEnabled() || l->type != LightType::Directional || &l->GetScene() != &scene) return;
         if (!best || l->intensity > best->intensity) best = l;
-    }
+    });
     return best;
 }
 
@@ -111,13 +110,16 @@ void UseProgram(gpu::Program& p, gpu::Program*& current, const PassUniforms& u) 
     current = &p;
 }
 
-// `depthOnly` batches by mesh alone: the shadow pass ignores materials.
-std::vector<Batch> MakeBatches(std::vector<const MeshDraw*>& draws, std::vector<glm::mat4>& matrices,
-                               bool sortForState, bool depthOnly = false) {
+// `depthOnly` batches by mesh alone: the shadow pass ignores materials. Draws point into one list in
+// collection order, so ties broken by address sort as a stable sort would, without its buffer.
+void MakeBatches(std::vector<const MeshDraw*>& draws, std::vector<glm::mat4>& matrices, std::vector<Batch>& batches,
+                 bool sortForState, bool depthOnly = false) {
+    batches.clear();
     if (depthOnly) {
-        std::stable_sort(draws.begin(), draws.end(),
-                         [](const MeshDraw* a, const MeshDraw* b) { return a->mesh < b->mesh; });
-        std::vector<Batch> batches;
+        std::sort(draws.begin(), draws.end(), [](const MeshDraw* a, const MeshDraw* b) {
+            if (a->mesh != b->mesh) return a->mesh < b->mesh;
+            return a < b;
+        });
         for (const MeshDraw* d : draws) {
             if (!batches.empty() && batches.back().mesh == d->mesh)
                 ++batches.back().count;
@@ -125,19 +127,19 @@ std::vector<Batch> MakeBatches(std::vector<const MeshDraw*>& draws, std::vector<
                 batches.push_back({d->mesh, d->material, true, matrices.size(), 1});
             matrices.push_back(d->model);
         }
-        return batches;
+        return;
     }
     if (sortForState)
-        std::stable_sort(draws.begin(), draws.end(), [](const MeshDraw* a, const MeshDraw* b) {
+        std::sort(draws.begin(), draws.end(), [](const MeshDraw* a, const MeshDraw* b) {
             if (a->material->renderQueue != b->material->renderQueue)
                 return a->material->renderQueue < b->material->renderQueue;
             if (a->material->Shader() != b->material->Shader())
                 return a->material->Shader() < b->material->Shader();
             if (a->material->Id() != b->material->Id()) return a->material->Id() < b->material->Id();
             if (a->mesh != b->mesh) return a->mesh < b->mesh;
-            return a->receiveShadows < b->receiveShadows;
+            if (a->receiveShadows != b->receiveShadows) return a->receiveShadows < b->receiveShadows;
+            return a < b;
         });
-    std::vector<Batch> batches;
     for (const MeshDraw* d : draws) {
         if (!batches.empty()) {
             Batch& b = batches.back();
@@ -150,7 +152,6 @@ std::vector<Batch> MakeBatches(std::vector<const MeshDraw*>& draws, std::vector<
         batches.push_back({d->mesh, d->material, d->receiveShadows, matrices.size(), 1});
         matrices.push_back(d->model);
     }
-    return batches;
 }
 
 class Pipeline {
@@ -159,6 +160,16 @@ class Pipeline {
     gpu::DynamicBuffer dynamicBuffer;
     DrawList list;
     std::vector<DynamicVertex> sortedVertices;
+    // Scratch kept from frame to frame, so a steady frame allocates nothing.
+    std::vector<const MeshDraw*> casters, opaque, transparentMeshes;
+    std::vector<const DynamicDraw*> dynamics;
+    std::vector<glm::mat4> matrices, shadowMatrices;
+    std::vector<Batch> batches, transparentBatches, shadowBatches;
+    struct Run {
+        const Material* material;
+        size_t first, count;
+    };
+    std::vector<Run> runs;
 
     void DrawBatches(const std::vector<Batch>& batches, gpu::InstanceBuffer& instances, const PassUniforms& u,
                      gpu::Program* forced = nullptr) {
@@ -241,19 +252,19 @@ class Pipeline {
             s.sample[c] = atlas * bias * s.viewProj[c];
 
             Frustum lightFrustum(s.viewProj[c]);
-            std::vector<const MeshDraw*> casters;
+            casters.clear();
             for (auto& d : list.meshes)
                 if (d.castShadows && d.material->renderQueue < 2500 && lightFrustum.Intersects(d.worldBounds))
                     casters.push_back(&d);
-            std::vector<glm::mat4> matrices;
-            auto batches = MakeBatches(casters, matrices, true, true);
-            shadowInstances.Upload(matrices);
+            shadowMatrices.clear();
+            MakeBatches(casters, shadowMatrices, shadowBatches, true, true);
+            shadowInstances.Upload(shadowMatrices);
             glViewport(c * size, 0, size, size);
             PassUniforms u{};
             u.viewProj = s.viewProj[c];
             ShadowSetup none;
             u.shadow = &none;
-            DrawBatches(batches, shadowInstances, u, depth);
+            DrawBatches(shadowBatches, shadowInstances, u, depth);
         }
         if (cascades == 1) s.sample[1] = s.sample[0];
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -264,11 +275,7 @@ class Pipeline {
         if (draws.empty()) return;
         // Copy the vertices in draw order so neighbours with one material merge into one call.
         sortedVertices.clear();
-        struct Run {
-            const Material* material;
-            size_t first, count;
-        };
-        std::vector<Run> runs;
+        runs.clear();
         for (const DynamicDraw* d : draws) {
             if (runs.empty() || runs.back().material != d->material)
                 runs.push_back({d->material, sortedVertices.size(), 0});
@@ -318,11 +325,11 @@ class Pipeline {
         Transform& ct = cam.GetTransform();
         list.Clear();
         list.view = {ct.Position(), ct.Forward(), ct.Right(), ct.Up()};
-        for (Renderer* r : Renderer::All()) {
-            if (!r->IsActiveAndEnabled() || &r->GetScene() != &scene) continue;
-            if (!(cam.cullingMask & (1u << (r->Layer() & 31)))) continue;
+        Renderer::ForEach([&](Renderer* r) {
+            if (!r->IsActiveAndEnabled() || &r->GetScene() != &scene) return;
+            if (!(cam.cullingMask & (1u << (r->Layer() & 31)))) return;
             r->CollectDraws(list);
-        }
+        });
         gpu::ResetProgramState();
         ShadowSetup shadow = RenderShadows(scene, cam);
 
@@ -364,7 +371,8 @@ class Pipeline {
             u.lightColor = glm::vec3(light->color) * light->intensity;
         }
 
-        std::vector<const MeshDraw*> opaque, transparentMeshes;
+        opaque.clear();
+        transparentMeshes.clear();
         int culled = 0;
         for (auto& d : list.meshes) {
             if (!frustum.Intersects(d.worldBounds)) {
@@ -377,33 +385,35 @@ class Pipeline {
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        std::vector<glm::mat4> matrices;
-        auto batches = MakeBatches(opaque, matrices, true);
+        matrices.clear();
+        MakeBatches(opaque, matrices, batches, true);
         // Transparent meshes keep back-to-front order; only exact neighbours instance together.
-        std::stable_sort(transparentMeshes.begin(), transparentMeshes.end(),
-                         [&](const MeshDraw* a, const MeshDraw* b) {
-                             if (a->material->renderQueue != b->material->renderQueue)
-                                 return a->material->renderQueue < b->material->renderQueue;
-                             if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-                             return glm::dot(a->worldBounds.Center() - u.cameraPos, u.cameraForward) >
-                                    glm::dot(b->worldBounds.Center() - u.cameraPos, u.cameraForward);
-                         });
-        auto transparentBatches = MakeBatches(transparentMeshes, matrices, false);
+        std::sort(transparentMeshes.begin(), transparentMeshes.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+            if (a->material->renderQueue != b->material->renderQueue)
+                return a->material->renderQueue < b->material->renderQueue;
+            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+            float da = glm::dot(a->worldBounds.Center() - u.cameraPos, u.cameraForward);
+            float db = glm::dot(b->worldBounds.Center() - u.cameraPos, u.cameraForward);
+            if (da != db) return da > db;
+            return a < b;
+        });
+        MakeBatches(transparentMeshes, matrices, transparentBatches, false);
         mainInstances.Upload(matrices);
         DrawBatches(batches, mainInstances, u);
 
         if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(cam, viewProj);
 
         DrawBatches(transparentBatches, mainInstances, u);
-        std::vector<const DynamicDraw*> dyn;
-        for (auto& d : list.dynamics) dyn.push_back(&d);
-        std::stable_sort(dyn.begin(), dyn.end(), [](const DynamicDraw* a, const DynamicDraw* b) {
+        dynamics.clear();
+        for (auto& d : list.dynamics) dynamics.push_back(&d);
+        std::sort(dynamics.begin(), dynamics.end(), [](const DynamicDraw* a, const DynamicDraw* b) {
             if (a->material->renderQueue != b->material->renderQueue)
                 return a->material->renderQueue < b->material->renderQueue;
             if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-            return a->sortDepth > b->sortDepth;
+            if (a->sortDepth != b->sortDepth) return a->sortDepth > b->sortDepth;
+            return a < b;
         });
-        DrawDynamics(dyn, u);
+        DrawDynamics(dynamics, u);
 
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -425,11 +435,14 @@ void RenderSystem::RenderCamera(Camera& camera) {
 void RenderSystem::Render() {
     if (!GraphicsDevice::Ready()) return;
     GraphicsDevice::BeginFrame();
-    std::vector<Camera*> cameras;
-    for (Camera* c : Camera::All())
+    static std::vector<Camera*> cameras;
+    cameras.clear();
+    Camera::ForEach([&](Camera* c) {
         if (c->IsActiveAndEnabled() && &c->GetScene() == &scene_) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    });
+    // By depth, keeping the registration order of equals (insertion sort: a few cameras, no buffer).
+    for (size_t i = 1; i < cameras.size(); ++i)
+        for (size_t k = i; k > 0 && cameras[k]->depth < cameras[k - 1]->depth; --k) std::swap(cameras[k], cameras[k - 1]);
     bool screenDrawn = false;
     for (Camera* c : cameras) {
         RenderCamera(*c);

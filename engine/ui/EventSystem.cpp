@@ -17,8 +17,9 @@ void EventSystem::Awake() { UiSystem::Ensure(GetScene()); }
 EventSystem* EventSystem::Current() {
     EventSystem* found = nullptr;
     Scene* scene = Scene::Current();
-    for (EventSystem* e : All())
+    ForEach([&](EventSystem* e) {
         if (e->IsActiveAndEnabled() && (!scene || &e->GetScene() == scene)) found = e;
+    });
     return found;
 }
 
@@ -36,9 +37,13 @@ void EventSystem::SetSelectedGameObject(SceneObject* object, PointerEventData* d
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     results.clear();
-    for (BaseRaycaster* r : BaseRaycaster::All())
+    BaseRaycaster::ForEach([&](BaseRaycaster* r) {
         if (r->IsActiveAndEnabled() && &r->GetScene() == &GetScene()) r->Raycast(data, results);
-    std::stable_sort(results.begin(), results.end(), RaycastComparer);
+    });
+    // Stable, and without the buffer a stable sort takes: hits are few.
+    for (size_t i = 1; i < results.size(); ++i)
+        for (size_t k = i; k > 0 && RaycastComparer(results[k], results[k - 1]); --k)
+            std::swap(results[k], results[k - 1]);
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
@@ -50,7 +55,8 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 void EventSystem::Tick() {
-    std::vector<BaseInputModule*> modules;
+    std::vector<BaseInputModule*>& modules = modules_;
+    modules.clear();
     Object().GetComponents(modules);
     std::erase_if(modules, [](BaseInputModule* m) { return !m->IsActiveAndEnabled(); });
     for (BaseInputModule* m : modules) m->UpdateModule();

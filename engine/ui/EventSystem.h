@@ -41,6 +41,7 @@ class EventSystem : public Component, public Registered<EventSystem> {
     Ref<SceneObject> selected_;
     Ref<BaseInputModule> current_;
     bool selecting_ = false;
+    std::vector<BaseInputModule*> modules_;  // scratch of Tick
 };
 
 }  // namespace engine

@@ -58,7 +58,8 @@ const TypeInfo* Shadow::Type() const { return TypeOf<Shadow>(); }
 
 void Shadow::ModifyMesh(std::vector<UIVertex>& stream) {
     size_t n = stream.size();
-    std::vector<UIVertex> out;
+    static std::vector<UIVertex> out;  // kept between calls: no allocation once warm
+    out.clear();
     out.reserve(n * 2);
     for (size_t i = 0; i < n; ++i) {
         UIVertex v = stream[i];

@@ -45,16 +45,19 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     Canvas* canvas = GetComponent<Canvas>();
     UiSystem* ui = GetScene().FindSystem<UiSystem>();
     if (!canvas || !ui) return;
-    std::vector<Graphic*> graphics;
+    // Scratch kept between calls: no allocation once warm.
+    static std::vector<Graphic*> graphics, hits;
+    graphics.clear();
+    hits.clear();
     ui->CollectGraphics(*canvas, graphics);
-    std::vector<Graphic*> hits;
     for (Graphic* g : graphics) {
         if (!g->raycastTarget || g->Depth() < 0) continue;
         if (alphaThreshold > 0 && g->color.a < alphaThreshold) continue;
         if (g->Raycast(data.position)) hits.push_back(g);
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](Graphic* a, Graphic* b) { return a->Depth() > b->Depth(); });
+    // Topmost first, equals in drawing order (insertion sort: few hits, no buffer).
+    for (size_t i = 1; i < hits.size(); ++i)
+        for (size_t k = i; k > 0 && hits[k]->Depth() > hits[k - 1]->Depth(); --k) std::swap(hits[k], hits[k - 1]);
     for (Graphic* g : hits) {
         RaycastResult r;
         r.gameObject = &g->Object();

@@ -97,6 +97,21 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     RectTransform* rt = GetRectTransform();
     if (!f || !rt || text.empty()) return;
     glm::vec4 r = rt->Rect();
+    Built& b = built_;
+    if (!b.valid || b.text != text || b.font != f || b.fontSize != fontSize || b.lineSpacing != lineSpacing ||
+        b.alignment != alignment || b.wrap != wrap || b.rect != r || b.color != color) {
+        VertexHelper fresh;
+        fresh.triangles.swap(builtTriangles_);
+        fresh.Clear();
+        Populate(fresh, *f, r);
+        builtTriangles_.swap(fresh.triangles);
+        b = {text, f, fontSize, lineSpacing, alignment, wrap, r, color, true};
+    }
+    vh.triangles.insert(vh.triangles.end(), builtTriangles_.begin(), builtTriangles_.end());
+}
+
+void Text::Populate(VertexHelper& vh, const Font& font, glm::vec4 r) {
+    const Font* f = &font;
     float scale = fontSize / f->BakeHeight();
     auto lines = BreakLines(*f, DecodeUtf8(text), scale, wrap ? r.z : 0);
     float lineH = f->LineHeight() * scale * lineSpacing;

@@ -45,6 +45,20 @@ class Text : public Graphic {
 
   private:
     const Font* UsedFont() const;
+    void Populate(VertexHelper& vh, const Font& f, glm::vec4 rect);
+
+    // The triangles last built and what they were built from: a text that did not change is not
+    // laid out again.
+    struct Built {
+        std::string text;
+        const Font* font = nullptr;
+        float fontSize = 0, lineSpacing = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool wrap = false;
+        glm::vec4 rect{0}, color{0};
+        bool valid = false;
+    } built_;
+    std::vector<UIVertex> builtTriangles_;
 };
 
 /// Decodes UTF-8 into code points (invalid bytes become U+FFFD).

@@ -40,11 +40,17 @@ void Collect(SceneObject& o, std::vector<Graphic*>& out, bool isRoot) {
 
 std::vector<Canvas*> UiSystem::RootCanvases() const {
     std::vector<Canvas*> roots;
-    for (Canvas* c : scene_.FindObjectsOfType<Canvas>())
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    CollectRoots(roots);
     return roots;
+}
+
+void UiSystem::CollectRoots(std::vector<Canvas*>& out) const {
+    out.clear();
+    for (auto& root : scene_.Roots()) root->GetComponentsInChildren(out);
+    std::erase_if(out, [](Canvas* c) { return !c->IsActiveAndEnabled() || !c->IsRootCanvas(); });
+    // By sorting order, equals in scene order (insertion sort: a few canvases, no buffer).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t k = i; k > 0 && out[k]->sortingOrder < out[k - 1]->sortingOrder; --k) std::swap(out[k], out[k - 1]);
 }
 
 void UiSystem::CollectGraphics(Canvas& canvas, std::vector<Graphic*>& out) const {
@@ -58,7 +64,7 @@ int UiSystem::RenderOrderOf(const Canvas& canvas) const {
 }
 
 void UiSystem::Layout() {
-    roots_ = RootCanvases();
+    CollectRoots(roots_);
     int sw = App::ScreenWidth(), sh = App::ScreenHeight();
     int depth = 0;
     for (Canvas* c : roots_) {
@@ -86,9 +92,9 @@ void UiSystem::Layout() {
             rt->anchoredPosition = glm::vec2(0);
         }
         LayoutChildren(o, rt->Rect());
-        std::vector<Graphic*> graphics;
-        CollectGraphics(*c, graphics);
-        for (Graphic* g : graphics) g->SetDepth(depth++);
+        graphics_.clear();
+        CollectGraphics(*c, graphics_);
+        for (Graphic* g : graphics_) g->SetDepth(depth++);
     }
 }
 
@@ -118,19 +124,23 @@ void UiSystem::Render() {
 
     static gpu::DynamicBuffer buffer;
     static const Material defaultMaterial("UI", "UI Default");
-    std::vector<DynamicVertex> vertices;
+    // Scratch kept between frames, so a steady frame allocates nothing.
     struct Run {
         const Texture* texture;
         const Material* material;
         size_t first, count;
     };
-    std::vector<Run> runs;
-    std::vector<UIVertex> tris;
-    std::vector<std::shared_ptr<const Texture>> keepAlive;
+    static std::vector<DynamicVertex> vertices;
+    static std::vector<Run> runs;
+    static std::vector<UIVertex> tris;
+    static std::vector<std::shared_ptr<const Texture>> keepAlive;
+    vertices.clear();
+    runs.clear();
+    keepAlive.clear();
     for (Canvas* c : roots_) {
-        std::vector<Graphic*> graphics;
-        CollectGraphics(*c, graphics);
-        for (Graphic* g : graphics) {
+        graphics_.clear();
+        CollectGraphics(*c, graphics_);
+        for (Graphic* g : graphics_) {
             tris.clear();
             g->BuildMesh(tris);
             if (tris.size() < 3) continue;
@@ -160,6 +170,7 @@ void UiSystem::Render() {
         gpu::CountDraw(int(r.count / 3));
         ++drawCalls_;
     }
+    keepAlive.clear();
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

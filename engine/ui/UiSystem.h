@@ -33,7 +33,10 @@ class UiSystem : public SceneSystem {
     int LastDrawCalls() const { return drawCalls_; }
 
   private:
+    void CollectRoots(std::vector<Canvas*>& out) const;
+
     std::vector<Canvas*> roots_;
+    std::vector<Graphic*> graphics_;  // scratch of Layout and Render
     int drawCalls_ = 0;
 };
 

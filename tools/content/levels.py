@@ -99,6 +99,10 @@ LEVELS = [
 ]
 
 
+# Bench levels: how the frame cost grows with the number of enemies.
+STRESS_COUNTS = (5, 10, 25, 50, 100)
+
+
 def stress_level(count=100):
     """A bench and test level with `count` enemies in a grid."""
     enemies = []
@@ -115,6 +119,6 @@ def generate(write_json):
     for name, enemies, extras in LEVELS:
         write_json(f"Levels/{name}.json", level(name, enemies, extras))
         names.append(name)
-    write_json("Levels/Stress100.json", stress_level(100))
-    write_json("Levels/Stress5.json", stress_level(5))
+    for count in STRESS_COUNTS:
+        write_json(f"Levels/Stress{count}.json", stress_level(count))
     return names

@@ -57,7 +57,7 @@ struct ColliderState {
     btTransform childPose = btTransform::getIdentity();  // in the body's centre-of-mass frame
     uint64_t syncedStamp = ~0ull;
     bool shapeDirty = true;
-    uint64_t listenStep = 0;  // step at which `listens` was worked out
+    uint64_t listenStamp = ~0ull;  // component-set stamp at which `listens` was worked out
     bool listens = false;
     size_t slot = 0;  // index in WorldImpl::colliders
 };
@@ -97,7 +97,8 @@ struct BodyState {
     SceneObject* sceneObject = nullptr;  // the body's object
     uint64_t writtenPull = 0;            // pull in which this body's transform was last written
     std::vector<Joint*> joints;          // joints that use this body on either side
-    uint64_t listenStep = 0;
+    bool frozen = false;                 // dynamic with every axis frozen, as last applied
+    uint64_t listenStamp = ~0ull;
     bool listens = false;
     size_t slot = 0;  // index in WorldImpl::bodies
 };
@@ -113,7 +114,8 @@ struct JointState {
     bool framesDirty = true;
     bool settingsDirty = true;
     bool massWarned = false;
-    size_t slot = 0;  // index in WorldImpl::joints
+    bool feedbackRead = false;  // the force or torque was read: Bullet keeps writing them
+    size_t slot = 0;            // index in WorldImpl::joints
 };
 
 /// One touching collider pair gathered after a step, oriented from collider `a` (lower id).
@@ -165,8 +167,16 @@ struct WorldImpl {
     float lastDt = 0.02f;
     int solverIterations = 0;
 
+    // Pull: world-to-local of the parents that bodies were written under, reused while they hold.
+    struct ParentInverse {
+        const Transform* parent = nullptr;
+        uint64_t stamp = 0;
+        glm::mat4 inverse{1};
+        glm::quat inverseRotation{1, 0, 0, 0};
+    };
+    std::array<ParentInverse, 64> parentInverses;
+
     // Reports.
-    uint64_t gatherStep = 0;
     uint64_t pullCount = 0;
     std::vector<PairRecord> pairs;
     std::vector<int> order;                 // pairs sorted by key
@@ -214,6 +224,7 @@ struct WorldImpl {
     void RebuildBody(BodyState& s);
     void ApplyBodySettings(BodyState& s, float dt);
     void PushBody(BodyState& s, uint64_t stamp);
+    void WriteBodyPose(BodyState& s, glm::vec3 position, glm::quat rotation);
     void PushOwnObject(ColliderState& s);
     void UpdateChildPoses(BodyState& s);
     void RemoveBodyFromWorld(BodyState& s);
@@ -221,6 +232,7 @@ struct WorldImpl {
     void DestroyConstraint(JointState& j);
     void SyncJoint(JointState& j);
     void BuildJoint(JointState& j);
+    void UpdateJointSolving(JointState& j);
     btTransform BodyPose(const BodyState& s) const;  // centre-of-mass frame from the transform
     btTransform ColliderWorldPose(const Collider& c) const;
     Collider* ColliderOf(const btCollisionObject* object, int index) const;

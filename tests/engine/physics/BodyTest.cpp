@@ -279,6 +279,46 @@ TEST_F(BodyTest, CentreOfMassIsAutomaticUntilSet) {
     EXPECT_NEAR(o->GetTransform().Position().x, 0, 1e-3f);
 }
 
+// One collider off the body's origin: on the body's own object it is used directly, on a child object
+// it rides in a compound. Both must sit, turn and answer queries alike.
+TEST_F(BodyTest, AnOffCentreColliderActsTheSameOnTheBodyOrOnAChild) {
+    Ground();
+    const glm::vec3 centre(0.4f, 0.6f, 0);
+    struct Built {
+        RigidBody* body;
+        Collider* collider;
+    };
+    auto build = [&](float x, bool onChild) {
+        SceneObject* o = Object(onChild ? "Parent" : "Own", glm::vec3(x, 1, 0));
+        RigidBody* b = AddBody(o, 2);
+        SceneObject* holder = onChild ? Object("Child", glm::vec3(x, 1, 0) + centre, &o->GetTransform()) : o;
+        BoxCollider* c = AddBox(holder, glm::vec3(0.5f, 0.3f, 0.8f));
+        if (!onChild) c->SetCenter(centre);
+        return Built{b, c};
+    };
+    Built own = build(-3, false), child = build(3, true);
+    Step();
+    for (Built* b : {&own, &child}) {
+        b->body->SetUseGravity(false);
+        b->body->AddTorque(glm::vec3(0.3f, 0.2f, 0.1f), ForceMode::Impulse);
+    }
+    Step();
+    EXPECT_NEAR(glm::length(own.body->AngularVelocity() - child.body->AngularVelocity()), 0, 1e-3f)
+        << "same inertia";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(-3, 1, 0) + centre + glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider.Get(), own.collider);
+    EXPECT_NEAR(hit.point.y, 1 + centre.y + 0.15f, 0.01f) << "the box is where its centre says";
+    for (Built* b : {&own, &child}) {
+        b->body->SetAngularVelocity(glm::vec3(0));
+        b->body->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+        b->body->SetUseGravity(true);
+    }
+    Simulate(2.0f);
+    EXPECT_NEAR(own.body->Position().y, -0.6f + 0.15f, 0.02f) << "rests on the box, not on the origin";
+    EXPECT_NEAR(own.body->Position().y, child.body->Position().y, 0.01f);
+}
+
 TEST_F(BodyTest, BodiesWithoutCollidersStillMove) {
     SceneObject* o = Object("GrabPoint", glm::vec3(0, 10, 0));
     AddBody(o, 0.1f);

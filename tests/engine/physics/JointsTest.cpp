@@ -275,5 +275,40 @@ TEST_F(JointsTest, DestroyingAJointedBodyInsideTheFrameIsSafe) {
     Step(3);
 }
 
+// Enemy ragdolls stand frozen on every axis while they live: their joints leave the solver then, and
+// must hold again the moment the parts are let go, with the parts still not colliding with each other.
+TEST_F(JointsTest, AJointBetweenFrozenBodiesHoldsAgainOnceTheyAreLetGo) {
+    Ground();
+    RigidBody* upper = Block("Upper", glm::vec3(0, 3, 0), 1);
+    RigidBody* lower = Block("Lower", glm::vec3(0, 2.6f, 0), 1);  // overlaps the upper block
+    auto* joint = lower->Object().AddComponent<FixedJoint>();
+    joint->SetConnectedBody(upper);
+    Recorder* heard = Listen(&lower->Object());
+    upper->SetConstraints(RigidbodyConstraints::FreezeAll);
+    lower->SetConstraints(RigidbodyConstraints::FreezeAll);
+    Simulate(0.5f);
+    EXPECT_NEAR(lower->Position().y, 2.6f, 1e-4f) << "frozen";
+    // Moving a frozen end by hand (as animation does) keeps the other where it is.
+    upper->GetTransform().SetPosition(glm::vec3(1, 3, 0));
+    Simulate(0.2f);
+    EXPECT_NEAR(lower->Position().x, 0, 1e-4f);
+
+    lower->SetConstraints(RigidbodyConstraints::None);
+    Simulate(1.0f);
+    EXPECT_NEAR(lower->Position().x, 1, 0.05f) << "the joint pulls the lower block back under the upper one";
+    EXPECT_NEAR(lower->Position().y, 2.6f, 0.05f) << "and holds it up";
+    EXPECT_EQ(heard->Count("enter"), 0) << "jointed neighbours never collide, frozen or not";
+}
+
+// Bullet writes joint forces only for joints that ask; reading them is asking.
+TEST_F(JointsTest, AnUnbreakableJointReportsItsLoadOnceRead) {
+    RigidBody* lamp = Block("Lamp", glm::vec3(0, 5, 0), 2);
+    auto* joint = lamp->Object().AddComponent<FixedJoint>();
+    Step();
+    joint->CurrentForce();
+    Simulate(0.5f);
+    EXPECT_NEAR(joint->CurrentForce().y, 2 * 9.81f, 1.0f) << "the joint carries the lamp's weight";
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -71,6 +71,23 @@ INSTANTIATE_TEST_SUITE_P(Speeds, KinematicSweep,
                          ::testing::Values(SweepCase{2, false}, SweepCase{6, false}, SweepCase{15, false},
                                            SweepCase{6, true}, SweepCase{15, true}));
 
+// Who listens is remembered between steps; a listener added to a body already touching the ground, or
+// to the ground itself, must still hear the contact from the next step.
+TEST_F(ReportsTest, AListenerAddedDuringAContactHearsItFromTheNextStep) {
+    SceneObject* ground = Ground();
+    SceneObject* ball = Object("Ball", glm::vec3(0, 0.5f, 0));
+    AddSphere(ball, 0.5f);
+    AddBody(ball);
+    Simulate(0.5f);
+    Recorder* ballLog = Listen(ball);
+    Step();
+    EXPECT_GE(ballLog->Count("enter"), 1) << "a listener that arrives mid-contact hears it begin";
+    Recorder* groundLog = Listen(ground);
+    Step(2);
+    EXPECT_GE(groundLog->Count("stay") + groundLog->Count("enter"), 1);
+    EXPECT_GE(ballLog->Count("stay"), 2);
+}
+
 TEST_F(ReportsTest, TriggerHearsEachColliderOfACompoundBodyOnce) {
     SceneObject* zone = Object("Zone", glm::vec3(0, 0, 0));
     AddBox(zone, glm::vec3(2))->SetTrigger(true);

@@ -1,0 +1,28 @@
+#pragma once
+// Internal: Bullet's discrete world with the constraint solve organised per island through an index.
+// Bullet finds each island's joints by scanning the whole sorted joint list from the start, once per
+// island; with many ragdolls that scan grows with islands × joints. Here the sorted list is cut into
+// per-island runs once per step. Islands are solved and batched exactly as Bullet does, so results
+// are the same.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace engine::internal {
+
+class IslandWorld : public btDiscreteDynamicsWorld {
+  public:
+    IslandWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config);
+    ~IslandWorld() override;
+
+  protected:
+    void solveConstraints(btContactSolverInfo& info) override;
+
+  private:
+    struct Islands;
+    Islands* islands_;
+};
+
+}  // namespace engine::internal

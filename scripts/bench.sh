@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds Release in its own build folder, runs every benchmark and prints one table: figure, median of
+# the repeats, goal, verdict. BENCH_REPEATS (default 5) repeats each timed benchmark;
+# BENCH_FILTER picks benchmarks by regular expression; BENCH_LONG=1 adds the 200-level memory run.
+# Raw results stay in <build>/bench-results/*.json.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FISTFUL_BENCH_BUILD_DIR:-$root/build-bench}
+repeats=${BENCH_REPEATS:-5}
+FISTFUL_BUILD_DIR=$build FISTFUL_BUILD_TYPE=Release "$root/scripts/build.sh" -DFISTFUL_BENCH=ON >/dev/null
+results=$build/bench-results
+rm -rf "$results"
+mkdir -p "$results"
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+for exe in "$build"/bench/*/bench_*; do
+  [ -x "$exe" ] || continue
+  name=$(basename "$exe")
+  echo "running $name" >&2
+  args=(--benchmark_format=json --benchmark_out="$results/$name.json" --benchmark_out_format=json
+        --benchmark_repetitions="$repeats" --benchmark_report_aggregates_only=true)
+  [ -n "${BENCH_FILTER:-}" ] && args+=(--benchmark_filter="$BENCH_FILTER")
+  "$exe" "${args[@]}" >/dev/null 2>"$results/$name.log" || echo "$name failed (see $results/$name.log)" >&2
+done
+# Whole-process figures from the executable itself.
+python3 "$root/scripts/bench_process.py" "$build/app/fistful" "$repeats" "${BENCH_LONG:-0}" >"$results/process.json"
+python3 "$root/scripts/bench_table.py" "$results"

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Prints the benchmark table: figure, median of the repeats, goal, verdict.
+
+    bench_table.py RESULTS_DIR
+
+Reads the Google Benchmark JSON files and process.json that scripts/bench.sh leaves in RESULTS_DIR.
+Figures with a goal get pass/FAIL; every other benchmark is listed with its median time for reference.
+"""
+
+import glob
+import json
+import os
+import re
+import statistics
+import sys
+
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+# (program, run name, what to read, goal text, test) — what: "time" (ms) or a counter name.
+GOALS = [
+    ("bench_level", "BM_LevelFrame/100", "time", "< 3 ms", lambda v: v < 3),
+    ("bench_level", "BM_LevelFrame/5", "time", "< 0.15 ms", lambda v: v < 0.15),
+    ("bench_physics", "BM_OursVersusRawBullet", "ratio", "<= 1.03", lambda v: v <= 1.03),
+    ("bench_play", "BM_AutoplayAllocations/1", "allocs_median", "0 per frame", lambda v: v == 0),
+    ("bench_play", "BM_AutoplayAllocations/2", "allocs_median", "0 per frame", lambda v: v == 0),
+]
+# Counters that must be zero wherever they appear.
+ZERO_COUNTERS = {"allocs_per_frame"}
+
+
+def plain(name):
+    """The run name without the settings Google Benchmark appends (min_time, iterations, ...)."""
+    return re.sub(r"/(min_time|min_warmup_time|iterations|repeats|threads):[^/]*|/manual_time|/real_time", "", name)
+
+
+def load(results):
+    runs = {}  # (program, run name) -> list of entries (iterations or the median aggregate)
+    for path in sorted(glob.glob(os.path.join(results, "bench_*.json"))):
+        program = os.path.basename(path)[:-5]
+        try:
+            with open(path) as f:
+                data = json.load(f)
+        except (OSError, ValueError):
+            continue
+        medians, iterations = {}, {}
+        for b in data.get("benchmarks", []):
+            name = plain(b.get("run_name", b["name"]))
+            if b.get("run_type") == "aggregate":
+                if b.get("aggregate_name") == "median":
+                    medians[name] = [b]
+            elif not b.get("error_occurred"):
+                iterations.setdefault(name, []).append(b)
+        for name in set(medians) | set(iterations):
+            runs[(program, name)] = medians.get(name) or iterations[name]
+    return runs
+
+
+def value(entries, what):
+    if what == "time":
+        vals = [e["real_time"] * TO_MS[e.get("time_unit", "ns")] for e in entries]
+    else:
+        vals = [e[what] for e in entries if what in e]
+    return statistics.median(vals) if vals else None
+
+
+def fmt(v, what):
+    if v is None:
+        return "missing"
+    if what == "time":
+        return f"{v:.3f} ms"
+    return f"{v:.3f}".rstrip("0").rstrip(".") if abs(v) < 1000 else f"{v:.0f}"
+
+
+def main():
+    results = sys.argv[1]
+    runs = load(results)
+    rows = []
+    failed = False
+    used = set()
+    for program, name, what, goal, ok in GOALS:
+        entries = runs.get((program, name))
+        used.add((program, name))
+        v = value(entries, what) if entries else None
+        verdict = "missing" if v is None else ("pass" if ok(v) else "FAIL")
+        failed |= verdict != "pass"
+        label = name if what == "time" else f"{name} {what}"
+        rows.append((f"{program} {label}", fmt(v, what), goal, verdict))
+    try:
+        with open(os.path.join(results, "process.json")) as f:
+            process = json.load(f)
+    except (OSError, ValueError):
+        process = {}
+    starts = process.get("start_to_first_frame_ms")
+    if starts:
+        v = statistics.median(starts)
+        verdict = "pass" if v < 250 else "FAIL"
+        failed |= verdict != "pass"
+        rows.append(("fistful start to first frame (headless, incl. exit)", f"{v:.0f} ms", "< 250 ms", verdict))
+    rss = process.get("rss")
+    if rss:
+        a, b = rss.get("after_20"), rss.get("end")
+        ok = a and b and rss.get("levels", 0) >= 200 and b <= a * 1.05
+        failed |= not ok
+        rows.append((f"fistful RSS over {rss.get('levels')} levels (after 20 -> end)",
+                     f"{a or 0:.0f} -> {b or 0:.0f} MiB", "flat (+5%)", "pass" if ok else "FAIL"))
+    for (program, name), entries in sorted(runs.items()):
+        for counter in ZERO_COUNTERS:
+            v = value(entries, counter)
+            if v is None:
+                continue
+            verdict = "pass" if v == 0 else "FAIL"
+            failed |= verdict != "pass"
+            rows.append((f"{program} {name} {counter}", fmt(v, counter), "0", verdict))
+    for (program, name), entries in sorted(runs.items()):
+        if (program, name) in used:
+            continue
+        rows.append((f"{program} {name}", fmt(value(entries, "time"), "time"), "-", "info"))
+    widths = [max(len(r[i]) for r in rows + [("figure", "median", "goal", "verdict")]) for i in range(4)]
+    line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip()
+    print(line(("figure", "median", "goal", "verdict")))
+    print(line(tuple("-" * w for w in widths)))
+    for r in rows:
+        print(line(r))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
