@@ -87,8 +87,8 @@ void Transform::SetLocalScale(glm::vec3 s) {
 }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat q) {
-    if (!Finite(p) && Refuse(*this, "SetLocalPositionAndRotation")) return;
-    if (!Finite(q) && Refuse(*this, "SetLocalPositionAndRotation")) return;
+    if (!IsFinite(p) && RefuseNonFinite("SetLocalPositionAndRotation")) return;
+    if (!IsFinite(q) && RefuseNonFinite("SetLocalPositionAndRotation")) return;
     localPosition_ = p;
     localRotation_ = glm::normalize(q);
     stamp_ = ++globalStamp;
