@@ -40,5 +40,7 @@ class EnemyParent : public engine::Component {
 };
 
 void RegisterEnemyTypes();
+/// Wipe-out handlers, behaviours, hit reactions and visual helpers (part of RegisterEnemyTypes).
+void RegisterEnemyBehaviourTypes();
 
 }  // namespace game

@@ -92,6 +92,7 @@ void RegisterEnemyTypes() {
         .Field("abTestMaterialChanger", &Enemy::abTestMaterialChanger)
         .Field("abTestHitReaction", &Enemy::abTestHitReaction)
         .Field("_chest", &Enemy::_chest)
+        .Field("onKilled", &Enemy::onKilled)
         .Method("SetDead", &Enemy::SetDead)
         .Method("StopAnimation", &Enemy::StopAnimation)
         .Method("ChangeAnimation", &Enemy::ChangeAnimation)
@@ -110,7 +111,7 @@ void RegisterEnemyTypes() {
         .Field("solverIterations", &RigidbodySettings::solverIterations)
         .Field("solverVelocityIterations", &RigidbodySettings::solverVelocityIterations)
         .Field("com", &RigidbodySettings::com);
-    TypeBuilder<ABTestHitReaction>("ABTestHitReaction");
+    RegisterEnemyBehaviourTypes();
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/flow/KillCount.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelCountABTest.h"
+#include "game/flow/LevelSelectParameterTable.h"
 #include "game/flow/Main.h"
 #include "game/flow/MainUi.h"
 #include "game/flow/SceneSetting.h"
@@ -55,6 +56,7 @@ const engine::TypeInfo* Main::Type() const { return engine::TypeOf<Main>(); }
 void RegisterFlowTypes() {
     using engine::TypeBuilder;
     TypeBuilder<CompleteRule>("CompleteRule");
+    TypeBuilder<LevelSelectParameterTable>("LevelSelectParameterTable").Field("levels", &LevelSelectParameterTable::levels);
     TypeBuilder<EliminateRule>("EliminateRule").Base<CompleteRule>();
     TypeBuilder<TimeLimitRule>("TimeLimitRule")
         .Base<CompleteRule>()
