@@ -9,6 +9,7 @@
 #include "game/flow/CompleteRule.h"
 #include "game/flow/EffectManager.h"
 #include "game/flow/EliminateRule.h"
+#include "game/flow/EnemyEscapeZone.h"
 #include "game/flow/KillCount.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelCountABTest.h"
@@ -56,6 +57,7 @@ const engine::TypeInfo* Main::Type() const { return engine::TypeOf<Main>(); }
 void RegisterFlowTypes() {
     using engine::TypeBuilder;
     TypeBuilder<CompleteRule>("CompleteRule");
+    TypeBuilder<EnemyEscapeZone>("EnemyEscapeZone");
     TypeBuilder<LevelSelectParameterTable>("LevelSelectParameterTable").Field("levels", &LevelSelectParameterTable::levels);
     TypeBuilder<EliminateRule>("EliminateRule").Base<CompleteRule>();
     TypeBuilder<TimeLimitRule>("TimeLimitRule")

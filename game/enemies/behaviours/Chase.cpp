@@ -36,6 +36,7 @@ glm::vec3 Chase::AimPoint(const engine::Camera& camera, glm::vec3 screenPoint) {
 
 void Chase::Start() {
     rb_ = GetComponent<engine::RigidBody>();
+    if (!animator) animator = GetComponent<engine::Animator>();
     mainCamera_ = engine::Camera::Main();
     if (!input) input = GetScene().FindObjectOfType<InputManager>();
     if (animator && animator->Controller()) {
