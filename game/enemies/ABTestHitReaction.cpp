@@ -18,7 +18,7 @@ std::string ABTestHitReaction::ColorOf(const std::string& materialName) {
     return materialName.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
 }
 
-void ABTestHitReaction::Init(EnemyParent& ep, Level&, Enemy& enemy) {
+void ABTestHitReaction::Init(EnemyParent& ep, LevelServices&, Enemy& enemy) {
     enemyParent_ = &ep;
     enemy_ = &enemy;
     reactionDictionary_.clear();

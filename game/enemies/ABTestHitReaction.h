@@ -24,7 +24,7 @@ class Enemy;
 class EnemyParent;
 class GreenReaction;
 class IReaction;
-class Level;
+class LevelServices;
 class PinkReaction;
 class PurpleReaction;
 class RedReaction;
@@ -47,7 +47,7 @@ class ABTestHitReaction : public engine::Component {
     engine::Ref<PurpleReaction> purpleReaction;
 
     /// Stores the group and the enemy and builds the colour table. The level is not kept.
-    void Init(EnemyParent& ep, Level& level, Enemy& enemy);
+    void Init(EnemyParent& ep, LevelServices& level, Enemy& enemy);
     /// True for every body material other than the uncoloured "Enemy".
     bool TryHitAction(const std::shared_ptr<const engine::Material>& bodyMaterial) const;
     /// Waits 0.2 s, runs the colour's death reaction at `body` (if any) and sets Reacted.

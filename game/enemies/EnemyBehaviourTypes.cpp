@@ -11,9 +11,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/CameraImpulse.h"
 #include "game/enemies/ABTestHitReaction.h"
+#include "game/enemies/CollisionEventHandlersBroadcast.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
+#include "game/enemies/EnemyTypes.h"
 #include "game/enemies/EnemyWipeoutActiveHandler.h"
+#include "game/enemies/HandEventHandlersBroadcast.h"
 #include "game/enemies/behaviours/Chase.h"
 #include "game/enemies/behaviours/Fight.h"
 #include "game/enemies/behaviours/GiveUpAnimation.h"
@@ -140,6 +143,9 @@ void RegisterEnemyBehaviourTypes() {
         .Field("pinkParticle", &PinkHitReaction::pinkParticle)
         .Field("pinkZone", &PinkHitReaction::pinkZone)
         .Field("duration", &PinkHitReaction::duration);
+
+    TypeBuilder<HandEventHandlersBroadcast>("HandEventHandlersBroadcast")
+        .Field("_collisionEventHandlersBroadcast", &HandEventHandlersBroadcast::_collisionEventHandlersBroadcast);
 
     TypeBuilder<EyeMaterialReplacer>("EyeMaterialReplacer")
         .Field("defaultMaterial", &EyeMaterialReplacer::defaultMaterial)

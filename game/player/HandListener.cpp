@@ -4,12 +4,9 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/enemies/CollisionEventHandlersBroadcast.h"
-#include "game/flow/Level.h"
+#include "game/core/LevelServices.h"
 #include "game/player/Hand.h"
 #include "game/player/Player.h"
 
@@ -26,18 +23,18 @@ struct EnumNames<game::HandListener::State> {
 namespace game {
 
 const engine::TypeInfo* HandListener::Type() const { return engine::TypeOf<HandListener>(); }
-const engine::TypeInfo* HandEventHandlersBroadcast::Type() const {
-    return engine::TypeOf<HandEventHandlersBroadcast>();
-}
 const engine::TypeInfo* HandMaterialReplacer::Type() const { return engine::TypeOf<HandMaterialReplacer>(); }
 
 // --- HandListener ----------------------------------------------------------------------------------
 
-void HandListener::Start() { _level = GetComponentInParent<Level>(); }
+void HandListener::Start() { _level = GetComponentInParent<LevelServices>(); }
 
 void HandListener::LateUpdate() {
-    if (_hand || !_level || !_level->player || !_level->player->hand) return;
-    _hand = _level->player->hand;
+    if (_hand || !_level) return;
+    // The level's own rig: the one among the level's objects.
+    Player* player = _level->Object().GetComponentInChildren<Player>();
+    if (!player || !player->hand) return;
+    _hand = player->hand;
     // Bound once: a later change of skin is not followed.
     engine::Ref<HandListener> self = this;
     _hand->onStartPunch.Add([self] {
@@ -59,25 +56,6 @@ void HandListener::OnHandEvent(State state) {
 engine::Routine HandListener::CoPlay(AnimationEvent entry) {
     co_yield engine::WaitForSeconds{entry._delay};
     if (entry._target) entry._target->Play(entry._stateName);
-}
-
-// --- HandEventHandlersBroadcast --------------------------------------------------------------------
-
-void HandEventHandlersBroadcast::Awake() {
-    if (!_collisionEventHandlersBroadcast) return;
-    _collisionEventHandlersBroadcast->Initialize();
-    engine::Ref<HandEventHandlersBroadcast> self = this;
-    subscription_ = _collisionEventHandlersBroadcast->OnTriggerEnterHandler.Add(
-        [self](engine::Collider& other, engine::Collider* own) {
-            static const int player = engine::LayerMask::NameToLayer("Player");
-            if (self && other.Object().Layer() == player) self->OnTriggerEnterHandler.Invoke(other, own);
-        });
-}
-
-void HandEventHandlersBroadcast::OnDestroy() {
-    if (_collisionEventHandlersBroadcast && subscription_)
-        _collisionEventHandlersBroadcast->OnTriggerEnterHandler.Remove(subscription_);
-    subscription_ = 0;
 }
 
 // --- HandMaterialReplacer --------------------------------------------------------------------------
@@ -138,8 +116,6 @@ namespace game {
 void RegisterHandListenerTypes() {
     using engine::TypeBuilder;
     TypeBuilder<HandListener>("HandListener").CustomField("_animationEvents", ReadAnimationEvents);
-    TypeBuilder<HandEventHandlersBroadcast>("HandEventHandlersBroadcast")
-        .Field("_collisionEventHandlersBroadcast", &HandEventHandlersBroadcast::_collisionEventHandlersBroadcast);
     TypeBuilder<HandMaterialReplacer>("HandMaterialReplacer")
         .Field("replaceHandMaterialsEnabled", &HandMaterialReplacer::replaceHandMaterialsEnabled)
         .Field("replaceHandMaterial", &HandMaterialReplacer::replaceHandMaterial)

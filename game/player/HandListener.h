@@ -1,8 +1,7 @@
 #pragma once
 // Hand listeners: let a level template react to the hand without code of its own.
 // HandListener plays animation states on scene objects when the hand starts, extends or completes a
-// punch; HandEventHandlersBroadcast passes on the hand's trigger entries; HandMaterialReplacer dresses
-// whichever hand is in the scene in the level's own materials.
+// punch; HandMaterialReplacer dresses whichever hand is in the scene in the level's own materials.
 
 #include <memory>
 #include <string>
@@ -15,7 +14,6 @@
 
 namespace engine {
 class Animator;
-class Collider;
 class Material;
 class MeshRenderer;
 class SkinnedMeshRenderer;
@@ -23,9 +21,8 @@ class SkinnedMeshRenderer;
 
 namespace game {
 
-class CollisionEventHandlersBroadcast;
 class Hand;
-class Level;
+class LevelServices;
 
 class HandListener : public engine::Component {
   public:
@@ -56,23 +53,8 @@ class HandListener : public engine::Component {
     void OnHandEvent(State state);
     engine::Routine CoPlay(AnimationEvent entry);
 
-    engine::Ref<Level> _level;
+    engine::Ref<LevelServices> _level;
     engine::Ref<Hand> _hand;
-};
-
-class HandEventHandlersBroadcast : public engine::Component {
-  public:
-    const engine::TypeInfo* Type() const override;
-
-    engine::Ref<CollisionEventHandlersBroadcast> _collisionEventHandlersBroadcast;
-    /// Raised with (other collider, the relay's own collider) when the hand enters the trigger.
-    engine::Event<engine::Collider&, engine::Collider*> OnTriggerEnterHandler;
-
-    void Awake() override;
-    void OnDestroy() override;
-
-  private:
-    int subscription_ = 0;
 };
 
 class HandMaterialReplacer : public engine::Component {
