@@ -60,6 +60,7 @@ void ABTestHitReaction::Throw(const std::shared_ptr<const engine::Material>& bod
 
 engine::Routine ABTestHitReaction::ApplyABTestHitReaction(engine::Ref<engine::SceneObject> body,
                                                           std::shared_ptr<const engine::Material> bodyMaterial) {
+    started_ = true;
     co_yield engine::WaitForSeconds{0.2f};
     if (IReaction* r = ReactionFor(bodyMaterial.get()); r && body) r->HitReaction(body->GetTransform(), *this);
     reacted_ = true;

@@ -58,6 +58,8 @@ class ABTestHitReaction : public engine::Component {
 
     /// Set once the death reaction has run (also when the colour has none).
     bool Reacted() const { return reacted_; }
+    /// Set when ApplyABTestHitReaction starts: a death reaction runs at most once per enemy.
+    bool ReactionStarted() const { return started_; }
     EnemyParent* GetEnemyParent() const { return enemyParent_.Get(); }
     Enemy* GetEnemy() const { return enemy_.Get(); }
 
@@ -72,6 +74,7 @@ class ABTestHitReaction : public engine::Component {
     engine::Ref<EnemyParent> enemyParent_;
     engine::Ref<Enemy> enemy_;
     bool reacted_ = false;
+    bool started_ = false;
 };
 
 }  // namespace game

@@ -235,10 +235,11 @@ void Enemy::KillWithEffect(KillType killType, glm::vec3 hitPos, glm::vec3 forceD
 
 void Enemy::SetDead() {
     // The reaction runs on its own component: this one is switched off below, which would stop it.
-    if (HitReactionActive() && abTestHitReaction->TryHitAction(bodyMaterial))
-        abTestHitReaction->StartCoroutine(
-            abTestHitReaction->ApplyABTestHitReaction(_chest ? _chest : engine::Ref<engine::SceneObject>(&Object()),
-                                                      bodyMaterial));
+    // It runs once: a second SetDead (a corpse thrown again) shows nothing more.
+    if (HitReactionActive() && !abTestHitReaction->ReactionStarted() &&
+        abTestHitReaction->TryHitAction(bodyMaterial))
+        abTestHitReaction->StartCoroutine(abTestHitReaction->ApplyABTestHitReaction(
+            _chest ? _chest : engine::Ref<engine::SceneObject>(&Object()), bodyMaterial));
     SetRagdollLayer(kLayerDead);
     if (killed) return;
     PlayDeadSound();

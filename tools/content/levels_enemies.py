@@ -43,10 +43,16 @@ def chase_level():
         block("GatePostL", (-2.2, 1.2, 11.5), (0.5, 2.4, 0.5), "Materials/Gate"),
         block("GatePostR", (2.2, 1.2, 11.5), (0.5, 2.4, 0.5), "Materials/Gate"),
         block("GateTop", (0, 2.6, 11.5), (4.9, 0.4, 0.5), "Materials/Gate"),
-        node("EscapeZone", position=(0, 1.0, 11.8), components=[
-            box_collider((4.0, 2.0, 1.2), trigger=True), {"type": "EnemyEscapeZone"}],
-            children=[node("Floor", position=(0, -0.98, 0), scale=(2.0, 1, 0.6), components=[
-                mesh_renderer("Meshes/Zone", "Materials/EscapeZone")])]),
+    ] + [
+        # Past the gate line, off either side or past the player the enemy has got away.
+        node(f"EscapeZone{side}", position=pos, components=[
+            box_collider(size, trigger=True), {"type": "EnemyEscapeZone"}],
+            children=[node("Floor", position=(0, -0.98, 0), scale=(size[0] / 2, 1, size[2] / 2), components=[
+                mesh_renderer("Meshes/Zone", "Materials/EscapeZone")])])
+        for side, pos, size in (("Back", (0, 1.0, 12.2), (14.0, 2.0, 1.4)),
+                                ("Left", (-6.2, 1.0, 7.5), (1.4, 2.0, 10.0)),
+                                ("Right", (6.2, 1.0, 7.5), (1.4, 2.0, 10.0)),
+                                ("Front", (0, 1.0, 1.6), (14.0, 2.0, 1.4)))
     ]
     return level("EnemyChase", [chaser("ChaserA", (-1.3, 0, 6.5), "Yellow"), chaser("ChaserB", (0.3, 0, 7.5), "Orange"),
                                 chaser("ChaserC", (1.6, 0, 6.0), "Green")], gate)
