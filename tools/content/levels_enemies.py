@@ -45,7 +45,8 @@ def chase_level():
         block("GateTop", (0, 2.6, 11.5), (4.9, 0.4, 0.5), "Materials/Gate"),
     ] + [
         # Past the gate line, off either side or past the player the enemy has got away.
-        node(f"EscapeZone{side}", position=pos, components=[
+        # On the enemies' body layer: the aim casts skip it, and only enemy bodies meet it.
+        node(f"EscapeZone{side}", position=pos, layer="EnemyCollider", components=[
             box_collider(size, trigger=True), {"type": "EnemyEscapeZone"}],
             children=[node("Floor", position=(0, -0.98, 0), scale=(size[0] / 2, 1, size[2] / 2), components=[
                 mesh_renderer("Meshes/Zone", "Materials/EscapeZone")])])
