@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -22,6 +23,7 @@
 #include "game/enemies/visuals/EnemyTransformSynchronizer.h"
 #include "game/enemies/visuals/EyeMaterialReplacer.h"
 #include "game/flow/EnemyEscapeZone.h"
+#include "game/flow/LevelSelectParameterTable.h"
 #include "game/player/HandListener.h"
 #include "tests/game/player/GameFixture.h"
 
@@ -320,6 +322,32 @@ TEST_F(EnemyLevelTest, RagdollCollidersStayOffAfterTheFirstSecondUntilTheKill) {
     for (auto& p : off->ragdollParts) EXPECT_FALSE(p->Enabled());
     stiff.Kill(Enemy::KillType::Power, stiff.GetTransform().Position(), glm::vec3(0), 1);
     for (auto& p : off->ragdollParts) EXPECT_TRUE(p->Enabled()) << "the kill event switches them on at once";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(EnemyLevelTest, ALevelSelectTableListsLevelsAndNamesAMissingOne) {
+    engine::Template table;
+    table.path = "Test/LevelSelect";
+    table.root = {{"name", "Table"},
+                  {"components",
+                   {{{"type", "LevelSelectParameterTable"},
+                     {"levels", {{{"asset", "Levels/EnemyChase"}}, {{"asset", "Levels/EnemyWave"}}}}}}}};
+    engine::SceneObject* o = engine::Templates::Instantiate(table);
+    ASSERT_NE(o, nullptr) << engine::Templates::LastError();
+    auto* levels = o->GetComponent<LevelSelectParameterTable>();
+    ASSERT_EQ(levels->levels.size(), 2u);
+    EXPECT_EQ(levels->levels[1]->path, "Levels/EnemyWave");
+
+    table.root["components"][0]["levels"].push_back({{"asset", "Levels/NoSuchLevel"}});
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Templates::Instantiate(table), nullptr);
+    EXPECT_NE(engine::Templates::LastError().find("Levels/NoSuchLevel"), std::string::npos)
+        << engine::Templates::LastError();
 }
 
 }  // namespace
