@@ -195,7 +195,7 @@ def write_meshes(out):
 
 # --- effects -----------------------------------------------------------------------------------------
 
-def particles(colour, burst=0, rate=0.0, speed=(2, 5), size=(0.1, 0.25), life=(0.4, 0.8), gravity=0.0,
+def particles(colour, burst=0, rate=0.0, speed=(2, 5), size=(0.15, 0.35), life=(0.4, 0.8), gravity=0.0,
               shape="Sphere", radius=0.2, looping=False, duration=0.6, material="Materials/Effects/Confetti",
               space="World", stop="None", drag=1.0, end_alpha=0.0, play=True):
     c = {"type": "ParticleSystem", "material": asset(material), "duration": duration, "looping": looping,

@@ -121,9 +121,13 @@ def wave_level():
 # --- colours: every colour reaction, in two levels ---------------------------------------------------
 
 def colour_level(name, colours):
+    # The coloured ones stand in front, so each is thrown (and shows its colour) while the level still
+    # plays; the plain ones at the back, a colour without a show, go last.
     xs = [-1.6, 0, 1.6]
-    enemies = [fixed_enemy(f"{c}Enemy", (xs[i], 0, 5.5 + 0.8 * (i % 2)), ["Idle", "Wave", "Dance"][i], c,
+    enemies = [fixed_enemy(f"{c}Enemy", (xs[i], 0, 5.0 + 0.5 * (i % 2)), ["Idle", "Wave", "Dance"][i], c,
                            template="Templates/ReactiveEnemy") for i, c in enumerate(colours)]
+    enemies += [fixed_enemy(f"PlainEnemy{i}", (x, 0, 9.5), "Cheer", "Yellow", template="Templates/ReactiveEnemy")
+                for i, x in enumerate((-2.2, 2.2))]
     return level(name, enemies)
 
 
