@@ -104,18 +104,18 @@ def couple_level():
 def wave_level():
     first = [fixed_enemy("A1", (-1.4, 0, 5.5), "Idle", "Red"), fixed_enemy("A2", (0, 0, 6.3), "Walk", "Blue"),
              fixed_enemy("A3", (1.4, 0, 5.5), "Idle", "Green")]
+    # The last one standing of the wave gives up: each carries the handler, the dead ones have no
+    # state machine left to play it.
+    give_up = {"type": "EnemyWipeoutAnimatorHandler", "enemy_parent": ref("Enemies", "EnemyParent"),
+               "animationName": "GiveUp", "delayAnimation": 0.2, "fireCount": 1}
     wave = node("Wave", active=False, children=[
-        fixed_enemy("B1", (-2.0, 3.0, 7.5), "Cheer", "Purple"), fixed_enemy("B2", (0, 3.5, 8.5), "Cheer", "Yellow"),
-        fixed_enemy("B3", (2.0, 3.0, 7.5), "Cheer", "Orange")])
-    referee = fixed_enemy("Referee", (3.8, 1.2, 11.0), "Idle", "Black", yaw=200, extra=[
-        {"type": "EnemyWipeoutAnimatorHandler", "enemy_parent": ref("Enemies", "EnemyParent"),
-         "animationName": "GiveUp", "delayAnimation": 0.2, "fireCount": 1}])
-    # The referee is not one of the group: it only watches (its enemy part never starts).
-    referee["components"][0]["enabled"] = False
+        fixed_enemy(n, p, "Cheer", c, extra=[dict(give_up)])
+        for n, p, c in (("B1", (-2.0, 3.0, 7.5), "Purple"), ("B2", (0, 3.5, 8.5), "Yellow"),
+                        ("B3", (2.0, 3.0, 7.5), "Orange"))])
     handler = node("Waves", components=[{
         "type": "EnemyWipeoutActiveHandler", "enemy_parent": ref("Enemies", "EnemyParent"),
         "waitingEnemies": [{"gameObject": ref("Enemies/Wave"), "fireCount": 3, "delayActive": 0.4}]}])
-    return level("EnemyWave", first + [wave], [handler, referee, platform("RefereeStand", (3.8, 1.2, 11.0), (1.4, 1.2, 1.4))])
+    return level("EnemyWave", first + [wave], [handler])
 
 
 # --- colours: every colour reaction, in two levels ---------------------------------------------------

@@ -152,7 +152,7 @@ TEST_F(EnemyLevelTest, APartnersDeathTurnsTheOtherIntoAFighterOnce) {
 
 // --- waves ---------------------------------------------------------------------------------------
 
-TEST_F(EnemyLevelTest, TheWaveEntersWhenTheFirstGroupIsWipedOutAndTheRefereeGivesUpAtTheEnd) {
+TEST_F(EnemyLevelTest, TheWaveEntersWhenTheFirstGroupIsWipedOutAndItsLastOneGivesUp) {
     ASSERT_TRUE(LoadLevel("Levels/EnemyWave"));
     Frame();
     auto* waves = scene->FindObjectOfType<EnemyWipeoutActiveHandler>();
@@ -174,15 +174,12 @@ TEST_F(EnemyLevelTest, TheWaveEntersWhenTheFirstGroupIsWipedOutAndTheRefereeGive
     EXPECT_TRUE(wave->ActiveSelf());
     EXPECT_FALSE(level->enemyParent->IsAllKilled());
 
-    engine::SceneObject* referee = scene->Find("EnemyWave(Clone)/Referee");
-    ASSERT_NE(referee, nullptr);
-    auto* refAnimator = referee->GetComponent<engine::Animator>();
     Find("B1").SetDead();
     Simulate(0.5f);
-    EXPECT_EQ(ClipOf(*refAnimator), "Idle");
+    EXPECT_EQ(ClipOf(*Find("B3").animator), "Cheer");
     Find("B2").SetDead();
     Simulate(0.5f);
-    EXPECT_EQ(ClipOf(*refAnimator), "GiveUp") << "one left: the referee gives up";
+    EXPECT_EQ(ClipOf(*Find("B3").animator), "GiveUp") << "the last one standing gives up";
     Find("B3").SetDead();
     Frame();
     EXPECT_TRUE(level->enemyParent->IsAllKilled());
