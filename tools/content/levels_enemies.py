@@ -173,7 +173,6 @@ def puppet_level():
         {"type": "Enemy", "onKilled": [{"target": ref("Enemies/Stiff", "DoNotUseRagdollCollider"), "method": "OnKill"}]},
         {"type": "DoNotUseRagdollCollider", "ragdollParts": parts}])
     mirror = [
-        block("MirrorFrame", (-3.0, 1.3, 9.0), (2.2, 2.8, 0.2), "Materials/Gate"),
         node("Mirror", position=(-3.0, 1.3, 8.88), scale=(1.9, 2.5, 0.02), components=[mesh_renderer("Cube", "Materials/Mirror")]),
         nested("Templates/Puppet", name="Shadow", position=(-3.0, 0, 8.6), rotation=(0, 180, 0)),
         node("Synchronizer", components=[{"type": "EnemyTransformSynchronizer", "targetEnemy": ref("Enemies/Dancer", "Enemy"),
