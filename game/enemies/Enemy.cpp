@@ -166,6 +166,7 @@ void Enemy::Kill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float 
     PlayDeadSound();
     if (killed) return;
     killed = true;
+    onKilled.Invoke();
     StartCoroutine(CoKill(killType, hitPos, forceDir, force));
 }
 
@@ -235,12 +236,17 @@ void Enemy::KillWithEffect(KillType killType, glm::vec3 hitPos, glm::vec3 forceD
 }
 
 void Enemy::SetDead() {
-    if (HitReactionActive() && abTestHitReaction->TryHitAction(bodyMaterial) && _chest)
-        StartCoroutine(abTestHitReaction->ApplyABTestHitReaction(_chest->GetTransform(), bodyMaterial));
+    // The reaction runs on its own component: this one is switched off below, which would stop it.
+    // It runs once: a second SetDead (a corpse thrown again) shows nothing more.
+    if (HitReactionActive() && !abTestHitReaction->ReactionStarted() &&
+        abTestHitReaction->TryHitAction(bodyMaterial))
+        abTestHitReaction->StartCoroutine(abTestHitReaction->ApplyABTestHitReaction(
+            _chest ? _chest : engine::Ref<engine::SceneObject>(&Object()), bodyMaterial));
     SetRagdollLayer(kLayerDead);
     if (killed) return;
     PlayDeadSound();
     killed = true;
+    onKilled.Invoke();
     SetMeshMaterial(bodyMaterial);
     if (enemyParent_) enemyParent_->Kill(*this);
     SetEnabled(false);

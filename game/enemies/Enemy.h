@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -74,6 +75,8 @@ class Enemy : public engine::Component, public IThrowableObject {
     engine::Ref<ABTestMaterialChanger> abTestMaterialChanger;
     engine::Ref<ABTestHitReaction> abTestHitReaction;
     engine::Ref<engine::SceneObject> _chest;
+    /// Template calls made once, at the moment the enemy is killed (Kill or SetDead).
+    engine::EventList onKilled;
 
     // Run-time state.
     /// Set exactly once, when the enemy dies.

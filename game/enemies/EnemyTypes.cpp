@@ -98,6 +98,7 @@ void RegisterEnemyTypes() {
         .Field("abTestMaterialChanger", &Enemy::abTestMaterialChanger)
         .Field("abTestHitReaction", &Enemy::abTestHitReaction)
         .Field("_chest", &Enemy::_chest)
+        .Field("onKilled", &Enemy::onKilled)
         .Method("SetDead", &Enemy::SetDead)
         .Method("StopAnimation", &Enemy::StopAnimation)
         .Method("ChangeAnimation", &Enemy::ChangeAnimation)
@@ -115,7 +116,6 @@ void RegisterEnemyTypes() {
         .Field("solverIterations", &RigidbodySettings::solverIterations)
         .Field("solverVelocityIterations", &RigidbodySettings::solverVelocityIterations)
         .Field("com", &RigidbodySettings::com);
-    TypeBuilder<ABTestHitReaction>("ABTestHitReaction");
     TypeBuilder<StickAndRelease>("StickAndRelease")
         .Field("rigidbodyToStick", &StickAndRelease::rigidbodyToStick)
         .Field("invisibleTime", &StickAndRelease::invisibleTime)
@@ -129,6 +129,7 @@ void RegisterEnemyTypes() {
         .Field("effectTemplate", &KushizashiSticky::effectTemplate)
         .Field("joint", &KushizashiSticky::joint)
         .Method("KushizashiTo", &KushizashiSticky::KushizashiTo);
+    RegisterEnemyBehaviourTypes();
 }
 
 }  // namespace game

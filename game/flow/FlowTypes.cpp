@@ -9,9 +9,11 @@
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/CompleteRule.h"
 #include "game/flow/EliminateRule.h"
+#include "game/flow/EnemyEscapeZone.h"
 #include "game/flow/KillCount.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelCountABTest.h"
+#include "game/flow/LevelSelectParameterTable.h"
 #include "game/flow/Main.h"
 #include "game/flow/MainUi.h"
 #include "game/flow/SceneSetting.h"
@@ -56,6 +58,8 @@ const engine::TypeInfo* Main::Type() const { return engine::TypeOf<Main>(); }
 void RegisterFlowTypes() {
     using engine::TypeBuilder;
     TypeBuilder<CompleteRule>("CompleteRule");
+    TypeBuilder<EnemyEscapeZone>("EnemyEscapeZone");
+    TypeBuilder<LevelSelectParameterTable>("LevelSelectParameterTable").Field("levels", &LevelSelectParameterTable::levels);
     TypeBuilder<EliminateRule>("EliminateRule").Base<CompleteRule>();
     TypeBuilder<TimeLimitRule>("TimeLimitRule")
         .Base<CompleteRule>()

@@ -16,6 +16,7 @@
 #include "game/player/GrabPoint.h"
 #include "game/player/GrabTrigger.h"
 #include "game/player/Hand.h"
+#include "game/player/HandListener.h"
 #include "game/player/InputManager.h"
 #include "game/player/MultiPointerInputModule.h"
 #include "game/player/ObjectDefinition.h"
@@ -30,6 +31,7 @@ const engine::TypeInfo* ObjectDefinition::Type() const { return engine::TypeOf<O
 
 void RegisterPlayerTypes() {
     using engine::TypeBuilder;
+    RegisterHandListenerTypes();
     TypeBuilder<InputManager>("InputManager")
         .Base<engine::Graphic>()
         .Field("inputEnabled", &InputManager::inputEnabled);

@@ -7,6 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/core/AbTests.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyParent.h"
 #include "game/flow/EliminateRule.h"
 #include "game/flow/Level.h"
 #include "game/flow/Main.h"
@@ -132,12 +134,20 @@ TEST_F(LevelTest, FlagsEndTheRoutineAtItsNextStep) {
 }
 
 TEST_F(LevelTest, ShowcaseLevelNeverCompletesByElimination) {
+    // A group whose only enemy is dead: the rule would complete the level but for the showcase.
+    auto* groupObject = fx.scene->CreateObject("Enemies", &levelObject->GetTransform());
+    level->enemyParent = groupObject->AddComponent<EnemyParent>();
+    Enemy* enemy = fx.scene->CreateObject("Enemy", &groupObject->GetTransform())->AddComponent<Enemy>();
     level->Init(*main);
     auto* rule = levelObject->GetComponent<EliminateRule>();
     ASSERT_NE(rule, nullptr);
     EXPECT_FALSE(rule->IsCompleted());
+    enemy->SetDead();
+    ASSERT_TRUE(level->enemyParent->IsAllKilled());
     Main::game.rewardData = RewardHandData{{"HandCat", 60}, false, true};
-    EXPECT_FALSE(rule->IsCompleted());
+    EXPECT_FALSE(rule->IsCompleted()) << "a showcase level never completes by elimination";
+    Main::game.rewardData.reset();
+    EXPECT_TRUE(rule->IsCompleted()) << "the same level completes once it is no showcase";
 }
 
 TEST_F(LevelTest, TimeLimitCountsDownInScaledTimeAndWinsWhenItRunsOut) {

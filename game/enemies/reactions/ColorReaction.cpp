@@ -1,0 +1,68 @@
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/tween/Tweens.h"
+#include "game/enemies/ABTestHitReaction.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyParent.h"
+#include "game/enemies/reactions/IReaction.h"
+
+namespace game {
+
+const engine::TypeInfo* ColorReaction::Type() const { return engine::TypeOf<ColorReaction>(); }
+const engine::TypeInfo* RedReaction::Type() const { return engine::TypeOf<RedReaction>(); }
+const engine::TypeInfo* BlueReaction::Type() const { return engine::TypeOf<BlueReaction>(); }
+const engine::TypeInfo* GreenReaction::Type() const { return engine::TypeOf<GreenReaction>(); }
+const engine::TypeInfo* PurpleReaction::Type() const { return engine::TypeOf<PurpleReaction>(); }
+const engine::TypeInfo* PinkReaction::Type() const { return engine::TypeOf<PinkReaction>(); }
+const engine::TypeInfo* BlackReaction::Type() const { return engine::TypeOf<BlackReaction>(); }
+
+engine::SceneObject* ColorReaction::SpawnHitReaction(engine::Transform& body, ABTestHitReaction& ab) {
+    if (!hitReaction) return nullptr;
+    Enemy* enemy = ab.GetEnemy();
+    engine::Transform* parent = enemy ? enemy->GetTransform().Parent() : nullptr;
+    engine::SceneObject* spawned = engine::Templates::Instantiate(*hitReaction, parent);
+    if (!spawned) return nullptr;
+    spawned->GetTransform().SetPositionAndRotation(body.Position(), glm::quat(1, 0, 0, 0));
+    return spawned;
+}
+
+void ColorReaction::HitReaction(engine::Transform& body, ABTestHitReaction& ab) { SpawnHitReaction(body, ab); }
+
+void ColorReaction::GrabReaction(engine::Transform& spine) {
+    if (!grabReaction) return;
+    grabParticle = engine::Templates::Instantiate(*grabReaction, &spine);
+}
+
+void ColorReaction::ThrowReaction() {
+    if (grabParticle) grabParticle->SetActive(false);
+}
+
+void PinkReaction::HitReaction(engine::Transform& body, ABTestHitReaction& ab) {
+    SpawnHitReaction(body, ab);
+    if (ab.GetEnemyParent() && ab.GetEnemy()) ab.GetEnemyParent()->LookPinkEnemy(*ab.GetEnemy(), body);
+}
+
+void BlackReaction::HitReaction(engine::Transform& body, ABTestHitReaction& ab) {
+    engine::SceneObject* spawned = SpawnHitReaction(body, ab);
+    if (!spawned) return;
+    // The black hole lives with the gimmicks; it is reached by its registered name so the enemies do
+    // not depend on them.
+    engine::Component* blackHole = nullptr;
+    for (auto& c : spawned->Components())
+        if (c->Type() && c->Type()->name == "BlackHole") blackHole = c.get();
+    static bool warned = false;
+    if (!blackHole && !warned) {
+        warned = true;
+        engine::Log::Warning("BlackReaction: '" + spawned->Name() +
+                             "' carries no BlackHole; it rises without swallowing anything. Add a BlackHole "
+                             "component to the black hit-reaction template.");
+    }
+    engine::Tweens::Move(spawned->GetTransform(), body.Position() + glm::vec3(0, 1.5f, 0), 0.2f)
+        .SetEase(engine::Ease::Linear);
+    if (blackHole)
+        if (const engine::MethodInfo* init = blackHole->Type()->FindMethod("Init")) init->invoke(*blackHole, {});
+}
+
+}  // namespace game
