@@ -20,7 +20,7 @@
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/EffectManager.h"
 #include "game/flow/Level.h"
-#include "game/gimmicks/Explosion.h"
+#include "game/gimmicks/explosions/Explosion.h"
 #include "game/player/GrabPoint.h"
 #include "game/player/ThrowableObject.h"
 #include "game/progression/ABTestMaterialChanger.h"
@@ -259,6 +259,10 @@ void Enemy::SetGrabbed() {
     isGrabbed_ = true;
     throwableState_ = ThrowableState::Grabbed;
     if (HitReactionActive()) abTestHitReaction->GrabbedEnemy(bodyMaterial);
+}
+
+void Enemy::StartGrabSequence() {
+    if (IsActiveAndEnabled()) StartCoroutine(CoGrab());
 }
 
 engine::Routine Enemy::CoGrab() {

@@ -97,6 +97,8 @@ class Enemy : public engine::Component, public IThrowableObject {
     GrabPoint* GetNearestGrabPoint(glm::vec3 hitPosition) override;
     void Throw(glm::vec3 hitPos, glm::vec3 forceDir, float force) override;
     void SetGrabbed() override;
+    /// Goes limp as at a grab, without being held (black holes pull it in this way).
+    void StartGrabSequence();
     void KillVelocity() override;
 
     /// Kills through the three-step death sequence (counted three physics steps later); repeated
