@@ -44,7 +44,8 @@ glm::vec3 BlackHole::Pull(glm::vec3 hole, glm::vec3 p, glm::vec3 velocity, float
 void BlackHole::FixedUpdate() {
     glm::vec3 hole = GetTransform().Position();
     for (auto& rb : rbs) {
-        if (!rb) continue;
+        // Kinematic bodies (the hand, carried props) follow their own motion.
+        if (!rb || rb->IsKinematic()) continue;
         bool kill = false;
         glm::vec3 acc = Pull(hole, rb->Position(), rb->Velocity(), power, kill);
         if (kill) rb->SetVelocity(glm::vec3(0));

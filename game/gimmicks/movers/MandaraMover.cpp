@@ -57,7 +57,7 @@ engine::Routine MandaraMover::CoCollapse(size_t i) {
     engine::Tweens::Move(*rb, {centre.x, centre.y, rb->Position().z}, moveToCenterDuration).OnComplete([this, i] {
         isMoveToCenterFinishedbools[i] = true;
     });
-    co_yield engine::WaitUntil{[this, i] { return isMoveToCenterFinishedbools[i]; }};
+    while (!isMoveToCenterFinishedbools[i]) co_yield nullptr;
     if (engine::App::IsDevelopment()) engine::Log::Info("moved");
     co_yield engine::WaitForSeconds{delayDuration};
     if (!rb) co_return;

@@ -38,7 +38,7 @@ engine::Routine TweensHandler::CoChain(bool stopOnKill) {
         else if (step)
             step->StartTween();
         // A step that never finishes (a shake, a killed tween) holds the chain here.
-        co_yield engine::WaitUntil{[step] { return step && step->isBehaviorFinished(); }};
+        while (!step || !step->isBehaviorFinished()) co_yield nullptr;
         if (stopOnKill && isKilledTween) {
             engine::Log::Info("StopPathTween");
             co_return;
