@@ -197,7 +197,7 @@ def fan():
         # Streaks born in front of the fan rush into it.
         node("Wind", position=(0, 0, 3.2), rotation=(180, 0, 0), components=[particles(
             "Wind", looping=True, duration=1, maxParticles=120, rateOverTime=70, startLifetime=[0.35, 0.45],
-            startSpeed=[7, 9], startSize=[0.04, 0.07], startColor=[1, 1, 1, 0.9],
+            startSpeed=[7, 9], startSize=[0.09, 0.14], startColor=[1, 1, 1, 0.9],
             colorOverLifetimeStart=[1, 1, 1, 0.2], colorOverLifetimeEnd=[1, 1, 1, 0.9], shape="Cone",
             shapeAngle=2, shapeRadius=0.9, simulationSpace="Local")]),
     ])

@@ -11,8 +11,9 @@ import math
 from engine_schema import asset, box_collider, fixed_joint, mesh_renderer, nested, node, ref, rigidbody, sphere_collider
 from gimmick_props import EVERYTHING, MAT, MESH, TPL, event, feathers, particles, spike_floor
 from levels import block, enemy, level, platform, prop
+from skeleton import bone_path
 
-ENEMY_HEAD = "mixamorig1_Hips/mixamorig1_Spine/mixamorig1_Spine1/mixamorig1_Spine2/mixamorig1_Neck/mixamorig1_Head"
+ENEMY_HEAD = bone_path("mixamorig1_Head")
 
 # CommonGimmick sources and ObjectDefinition types.
 HAND_CONTACT, TRIGGER_ENTER, COLLISION_ENTER, OVER_SPEED, ON_GRAB, ON_THROW = 1, 2, 4, 8, 16, 32
@@ -89,7 +90,7 @@ def fan():
     extras = [
         block("Ledge", (0, 0.6, 5.6), (4.6, 1.2, 2.8), "Materials/Platform"),
         spike_floor("Pit", (0, 0, 8.6), (4.6, 3.0), "SpikeField8x3"),
-        at(TPL + "Fan", name="Fan", position=(0, 1.9, 11.2), rotation=(0, 180, 0), components=[
+        at(TPL + "Fan", name="Fan", position=(0, 3.0, 11.2), rotation=(0, 180, 0), scale=(1.6, 1.6, 1.6), components=[
             {"type": "PullInFan", "pullDirection": [0, 0, 1], "mainPullForce": 26, "pullToCenterForce": 3,
              "pullToCenterMaxRadius": 3, "pullToCenterMinRadius": 0.5}]),
         node("Draught", position=(0, 2.1, 7.4), components=[
@@ -236,7 +237,7 @@ def heart():
          "heartEyeList": [ref("Enemies/Lover/HeartEyes")], "heartParticle": ref("LoveBurst"), "heart": ref("Heart")},
         {"type": "CommonGimmick", "triggerPoint": ON_GRAB | ON_THROW, "onGrabEnemy": ref("Enemies/Lover", "Enemy"),
          "onGrab": [event("Enemies/Lover", "HeartSteal", "EnemyGrabbed")],
-         "onThrowEnemy": [ref("Enemies/Lover", "Enemy")][0],
+         "onThrowEnemy": ref("Enemies/Lover", "Enemy"),
          "onThrow": [{"target": ref("LoveBurst", "ParticleSystem"), "method": "Emit", "arg": 20}]},
     ]
     friend = enemy("Friend", (-1.8, 0, 8.4), "Wave", "Blue")
@@ -393,9 +394,9 @@ def parade():
         node("Starter", components=[{"type": "PathMover", "pathParents": [ref("TrackA"), ref("TrackB")],
                                      "targets": [ref(f"Enemies/Runner{i}", "PathFollowTween") for i in range(3)],
                                      "delayTime": 1.2, "moveDuration": 9}]),
-        path("CupPath", [(-1.6, 1.05, 4.4), (0, 1.05, 4.8), (1.6, 1.05, 4.4)]),
-        block("Counter", (0, 0.5, 4.6), (4.2, 1.0, 0.8), "Materials/Wood"),
-        node("Cup", position=(-1.6, 1.05, 4.4), components=[
+        path("CupPath", [(-1.6, 0.45, 3.4), (0, 0.45, 3.8), (1.6, 0.45, 3.4)]),
+        block("Counter", (0, 0.2, 3.6), (4.2, 0.4, 0.8), "Materials/Wood"),
+        node("Cup", position=(-1.6, 0.45, 3.4), components=[
             rigidbody(kinematic=True, gravity=False), box_collider((0.3, 0.4, 0.3), (0, 0.2, 0)),
             {"type": "SimplePathFollowTween", "pathParent": ref("CupPath"), "behaveDuration": 2.0, "_ease": "InOutSine",
              "isSetLookAt": False, "_updateType": "Fixed"},
