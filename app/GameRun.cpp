@@ -4,48 +4,20 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Window.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/services/ServiceTypes.h"
-#include "engine/ui/UiSystem.h"
 #include "game/enemies/EnemyParent.h"
-#include "game/flow/FlowTypes.h"
 #include "game/flow/Main.h"
-#include "game/gimmicks/GimmickTypes.h"
 #include "game/player/Player.h"
-#include "game/progression/ProgressionTypes.h"
-#include "kit/AdKeysPrototype.h"
-#include "kit/KitTypes.h"
 #include "kit/LocalAdMediation.h"
-#include "kit/sound/SoundTypes.h"
+#include "kit/SystemService.h"
 #include "tools/AutoplayBot.h"
 
 namespace app {
-
-void RegisterGameTypes() {
-    engine::RegisterPhysicsTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterUiTypes();
-    engine::RegisterAnimTypes();
-    engine::RegisterAudioTypes();
-    engine::RegisterServiceTypes();
-    kit::RegisterKitTypes();
-    kit::RegisterKitSoundTypes();
-    kit::AdKeys::Register<kit::AdKeysPrototype>("AdKeysPrototype");
-    game::RegisterFlowTypes();
-    game::RegisterProgressionTypes();
-    game::RegisterPlayerTypes();
-    game::RegisterEnemyTypes();
-    game::RegisterGimmickTypes();
-}
 
 namespace {
 
@@ -65,6 +37,8 @@ int RunGame(engine::Scene& scene, const Options& options) {
     kit::AdsMode ads;
     if (!options.ads.empty() && kit::LocalAdMediation::ParseMode(options.ads, ads))
         kit::LocalAdMediation::SetDefaultMode(ads);
+
+    for (const auto& [test, group] : options.abGroups) kit::SystemService::ForcedTestGroups()[test] = group;
 
     int cycles = 0;
     game::Main* main = scene.FindObjectOfType<game::Main>(true);

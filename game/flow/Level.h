@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/core/LevelServices.h"
 
 namespace game {
 
@@ -15,8 +16,9 @@ class Player;
 class EnemyParent;
 class CompleteRule;
 class EffectManager;
+class InputManager;
 
-class Level : public engine::Component {
+class Level : public LevelServices {
   public:
     const engine::TypeInfo* Type() const override;
 
@@ -35,17 +37,23 @@ class Level : public engine::Component {
     engine::Routine CoLevel();
 
     /// Marks the level won.
-    void Complete() { Completed_ = true; }
+    void Complete() override { Completed_ = true; }
     /// Marks the level lost or abandoned.
     void Death() { Dead_ = true; }
     /// Counts a kill into the lifetime total (stored with the next save) and raises the kill event.
-    void IncrementKillCount();
+    void IncrementKillCount() override;
     /// Slow motion (time scale 0.1) for `time` seconds of real time; each hit stop restores full
     /// speed when its own wait ends.
-    void HitStop(float time);
+    void HitStop(float time) override;
     void SetVolume(bool active);
 
-    EffectManager* Effect() const { return effect_.Get(); }
+    /// The driver's effect pool.
+    EffectManager* Effect() const override;
+    InputManager* Input() const override;
+    void ShakeCamera() override;
+    void HideFingerHint() override;
+    bool Showcase() const override;
+    EnemyParent* Enemies() const override { return enemyParent.Get(); }
     bool Completed() const { return Completed_; }
     bool Dead() const { return Dead_; }
     bool Retry() const { return Retry_; }
@@ -58,7 +66,7 @@ class Level : public engine::Component {
   private:
     engine::Routine CoHitStop(float time);
 
-    engine::Ref<EffectManager> effect_;
+    engine::Ref<Main> main_;
     bool Completed_ = false;
     bool Dead_ = false;
     bool Retry_ = false;

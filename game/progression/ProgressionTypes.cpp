@@ -6,9 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/progression/ABTestMaterialChanger.h"
-#include "game/progression/SelectHandWindow.h"
 #include "game/progression/UiButton.h"
-#include "game/progression/UiRewardHandWindow.h"
 
 template <>
 struct engine::FieldCodec<game::MaterialSet> {
@@ -40,10 +38,6 @@ void RegisterProgressionTypes() {
         .Field("materialSetList", &ABTestMaterialChanger::materialSetList)
         .Method("ApplyABTestMaterial", &ABTestMaterialChanger::ApplyABTestMaterial);
     TypeBuilder<UiButton>("UiButton");
-    TypeBuilder<SelectHandWindow>("SelectHandWindow")
-        .Field("closeButton", &SelectHandWindow::closeButton)
-        .Method("OnHandSelected", &SelectHandWindow::OnHandSelected);
-    TypeBuilder<UiRewardHandWindow>("UiRewardHandWindow").Method("Close", &UiRewardHandWindow::Close);
 }
 
 }  // namespace game

@@ -3,12 +3,14 @@
 
 #include <glm/glm.hpp>
 #include "engine/core/Component.h"
+#include "game/core/Contacts.h"
 
 namespace game {
 
-class Breakable : public engine::Component {
+class Breakable : public engine::Component, public IHandContact {
   public:
     const engine::TypeInfo* Type() const override;
+    bool ShattersOnHandContact() const override { return true; }
 };
 
 }  // namespace game

@@ -8,7 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/enemies/ABTestHitReaction.h"
 #include "game/enemies/Enemy.h"
-#include "game/flow/Level.h"
+#include "game/core/LevelServices.h"
 #include "game/player/ThrowableObject.h"
 
 namespace game {

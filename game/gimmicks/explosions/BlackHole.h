@@ -16,7 +16,7 @@ class SphereCollider;
 
 namespace game {
 
-class Level;
+class LevelServices;
 
 class BlackHole : public engine::Component {
   public:
@@ -56,7 +56,7 @@ class BlackHoleRange : public engine::Component {
     const engine::TypeInfo* Type() const override;
     engine::Ref<BlackHole> origin;
     /// The level of the first enemy caught (set at run time).
-    engine::Ref<Level> level;
+    engine::Ref<LevelServices> level;
     /// Seconds from an enemy reaching the range to the level's completion and to that enemy's death.
     static constexpr float kSwallowSeconds = 5.0f;
 

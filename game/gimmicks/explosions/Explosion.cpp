@@ -4,9 +4,9 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "game/flow/Main.h"
+#include "game/core/LevelServices.h"
 #include "game/gimmicks/explosions/Explosive.h"
-#include "game/player/IThrowableObject.h"
+#include "game/core/IThrowableObject.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ engine::Routine Explosion::CoBlast() {
         co_yield engine::WaitForFixedUpdate{};
     acting_ = false;
     if (collider) collider->SetEnabled(false);
-    if (Main::instance) Main::instance->ShakeCamera();
+    if (LevelServices* level = FindLevelServices(*this)) level->ShakeCamera();
 }
 
 // The first report of a body is an enter, later ones are stays: both mean "inside this step", so a

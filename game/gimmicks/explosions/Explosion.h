@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/Contacts.h"
 
 namespace engine {
 class Collider;
@@ -14,12 +15,13 @@ class CameraImpulseSource;
 
 namespace game {
 
-class Explosion : public engine::Component {
+class Explosion : public engine::Component, public IExplosion {
   public:
     const engine::TypeInfo* Type() const override;
 
     /// Impulse given each physics step to each body inside, N·s; also the push of enemies it kills.
     float force = 50;
+    float ExplosionForce() const override { return force; }
     /// The blast trigger volume, switched off when the blast ends.
     engine::Ref<engine::Collider> collider;
     /// Camera impulse source of the template; the blast itself shakes the camera through the driver.

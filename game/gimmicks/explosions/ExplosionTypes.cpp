@@ -5,7 +5,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/CameraImpulse.h"
-#include "game/flow/Level.h"
 #include "game/gimmicks/GimmickTypes.h"
 #include "game/gimmicks/explosions/BlackHole.h"
 #include "game/gimmicks/explosions/Explosion.h"

@@ -5,14 +5,15 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
-#include "game/flow/Level.h"
+#include "game/core/LevelServices.h"
 
 namespace game {
 
 void Explosive::Explosion() {
     if (done_) return;
     done_ = true;
-    Level* level = Object().ParentObject() ? Object().ParentObject()->GetComponentInParent<Level>() : nullptr;
+    LevelServices* level =
+        Object().ParentObject() ? Object().ParentObject()->GetComponentInParent<LevelServices>() : nullptr;
     if (!level) {
         engine::Log::Error("Level not found");
     } else if (explosion) {

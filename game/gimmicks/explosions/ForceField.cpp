@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "game/player/IThrowableObject.h"
+#include "game/core/IThrowableObject.h"
 
 namespace game {
 

@@ -12,7 +12,8 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/player/IThrowableObject.h"
+#include "game/core/Contacts.h"
+#include "game/core/IThrowableObject.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ class Enemy;
 class ObjectHitEffect;
 class ThrowableObject;
 
-class CommonGimmick : public engine::Component {
+class CommonGimmick : public engine::Component, public IHandContact {
   public:
     const engine::TypeInfo* Type() const override;
 
@@ -69,7 +70,7 @@ class CommonGimmick : public engine::Component {
     bool Has(TriggerPoint point) const { return (triggerPoint & point) != 0; }
 
     /// Called by the hand when its body touches this object.
-    void OnHandContact(const engine::Collision& collision);
+    void OnHandContact(const engine::Collision& collision) override;
 
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -7,17 +7,18 @@
 #include "engine/core/Time.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
-#include "game/flow/Level.h"
+#include "game/core/LevelServices.h"
 
 namespace game {
 
 void JoinEnemyGroup(engine::SceneObject& instance, engine::Component& spawner) {
-    Level* level = spawner.GetComponentInParent<Level>();
-    if (!level || !level->enemyParent) return;
+    LevelServices* level = FindLevelServices(spawner);
+    EnemyParent* group = level ? level->Enemies() : nullptr;
+    if (!group) return;
     for (Enemy* enemy : instance.GetComponentsInChildren<Enemy>(true)) {
         if (enemy->Initialized()) continue;
-        enemy->Init(*level, *level->enemyParent);
-        level->enemyParent->enemies.emplace_back(enemy);
+        enemy->Init(*level, *group);
+        group->enemies.emplace_back(enemy);
     }
 }
 

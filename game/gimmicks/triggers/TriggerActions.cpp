@@ -10,8 +10,8 @@
 #include "engine/physics/Joint.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/enemies/Enemy.h"
-#include "game/flow/EffectManager.h"
-#include "game/flow/Main.h"
+#include "game/core/EffectManager.h"
+#include "game/core/LevelServices.h"
 #include "game/gimmicks/explosions/Explosive.h"
 
 namespace game {
@@ -75,8 +75,9 @@ void HeartSteal::HeartStolen() {
 void EnemyRemoveTrigger::OnTriggerEnter(engine::Collider& other) {
     Enemy* enemy = other.Object().GetComponentInParent<Enemy>();
     if (!enemy || !enemy->Object().ActiveInHierarchy()) return;
-    if (_particleTemplate && Main::instance && Main::instance->effect)
-        Main::instance->effect->SetWorld(EffectManager::EffectName(*_particleTemplate), other.GetTransform().Position());
+    LevelServices* level = FindLevelServices(*this);
+    if (_particleTemplate && level && level->Effect())
+        level->Effect()->SetWorld(EffectManager::EffectName(*_particleTemplate), other.GetTransform().Position());
     enemy->Object().SetActive(false);
     if (audioSource && audioSource->clip) {
         audioSource->pitch = engine::Random::Range(1.0f, 1.05f);

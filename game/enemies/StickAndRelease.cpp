@@ -1,4 +1,4 @@
-#include "game/player/StickAndRelease.h"
+#include "game/enemies/StickAndRelease.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"

@@ -1,10 +1,11 @@
-#include "game/player/HomingCamera.h"
+#include "game/levelscripts/effects/HomingCamera.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/Main.h"
+#include "game/core/LevelServices.h"
 #include "game/player/Hand.h"
 #include "game/player/InputManager.h"
 
@@ -22,7 +23,8 @@ void HomingCamera::Start() {
 }
 
 void HomingCamera::Update() {
-    InputManager* input = Main::instance && Main::instance->input ? Main::instance->input.Get() : nullptr;
+    if (!level_) level_ = FindLevelServices(*this);
+    InputManager* input = level_ ? level_->Input() : nullptr;
     if (!input) return;
     if (input->justPointerUp) StartCoroutine(CoHoming());
     if (input->justPointerDown) Restore();
@@ -57,6 +59,21 @@ void CameraShaker::CameraShake() {
     engine::Tweens::Complete(t, false);
     engine::Tweens::ShakePosition(t, shakeDuration, positionStrength, 10, 90, false, true);
     engine::Tweens::ShakeRotation(t, shakeDuration, rotationStrength, 10, 90, true);
+}
+
+void RegisterHomingCameraTypes() {
+    using engine::TypeBuilder;
+    TypeBuilder<HomingCamera>("HomingCamera")
+        .Field("camera", &HomingCamera::camera)
+        .Field("offset", &HomingCamera::offset)
+        .Field("timeScale", &HomingCamera::timeScale)
+        .Field("homingRialTime", &HomingCamera::homingRialTime);
+    TypeBuilder<CameraShaker>("CameraShaker")
+        .Field("cam", &CameraShaker::cam)
+        .Field("positionStrength", &CameraShaker::positionStrength)
+        .Field("rotationStrength", &CameraShaker::rotationStrength)
+        .Field("shakeDuration", &CameraShaker::shakeDuration)
+        .Method("CameraShake", &CameraShaker::CameraShake);
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/player/KushizashiSticky.h"
+#include "game/enemies/KushizashiSticky.h"
 
 #include <algorithm>
 

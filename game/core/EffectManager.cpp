@@ -1,6 +1,6 @@
-#include "game/flow/EffectManager.h"
+#include "game/core/EffectManager.h"
 
-#include "engine//assets/Template.h"
+#include "engine/assets/Template.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "game/progression/RewardHandData.h"
+#include "game/core/RewardHandData.h"
 
 namespace game {
 

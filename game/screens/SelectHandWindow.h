@@ -4,15 +4,14 @@
 // Minimal for now: Open() closes at once without a change of hand; the list of hands, equipping and
 // unlocking come with the hand screens work.
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
+#include "game/flow/Screens.h"
 
 namespace game {
 
 class UiButton;
 
-class SelectHandWindow : public engine::Component {
+class SelectHandWindow : public HandSelectScreen {
   public:
     const engine::TypeInfo* Type() const override;
 
@@ -20,7 +19,7 @@ class SelectHandWindow : public engine::Component {
     bool selected = false;
 
     /// Shows the overlay and finishes when it has closed.
-    engine::Routine Open();
+    engine::Routine Open() override;
     void OnHandSelected() { selected = true; }
 };
 

@@ -1,4 +1,4 @@
-#include "game/progression/SelectHandWindow.h"
+#include "game/screens/SelectHandWindow.h"
 
 #include "engine/core/TypeInfo.h"
 

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class LevelServices;
+
 class HomingCamera : public engine::Component {
   public:
     const engine::TypeInfo* Type() const override;
@@ -27,6 +29,7 @@ class HomingCamera : public engine::Component {
     void Update() override;
 
   private:
+    engine::Ref<LevelServices> level_;
     engine::Routine CoHoming();
     void Restore();
     float timer_ = 0;

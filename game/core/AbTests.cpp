@@ -1,4 +1,4 @@
-#include "game/progression/AbTests.h"
+#include "game/core/AbTests.h"
 
 #include <sstream>
 

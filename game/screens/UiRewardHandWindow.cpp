@@ -1,6 +1,6 @@
-#include "game/progression/UiRewardHandWindow.h"
+#include "game/screens/UiRewardHandWindow.h"
 
-#include "engine//core/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TypeInfo.h"
 #include "game/flow/Main.h"
 

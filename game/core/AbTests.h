@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/assets/Reflection.h"
-#include "game/flow/UI_KillCountType.h"
+#include "game/core/UI_KillCountType.h"
 #include "kit/AbTestsBase.h"
 
 namespace game {

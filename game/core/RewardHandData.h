@@ -1,7 +1,7 @@
 #pragma once
 // RewardHandData: a pending reward-hand offer, carried between cycles of the level loop; never stored.
 
-#include "game/progression/HandMaster.h"
+#include "game/core/HandMaster.h"
 
 namespace game {
 

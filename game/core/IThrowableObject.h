@@ -3,6 +3,8 @@
 
 #include <glm/glm.hpp>
 
+#include "game/core/GameMath.h"
+
 namespace game {
 
 class GrabPoint;
@@ -22,12 +24,15 @@ class IThrowableObject {
     virtual void SetGrabbed() = 0;
     /// Stops every body so the throw impulse alone decides the flight.
     virtual void KillVelocity() = 0;
-};
+    /// False until the object is bound to its level (an enemy before Init); the hand leaves it alone.
+    virtual bool Ready() const { return true; }
+    /// Called after the hand has thrown it and let go (an enemy dies for good).
+    virtual void OnReleased() {}
+    /// Called while the aim rests on it (an enemy stops a forced glance).
+    virtual void OnAimedAt() {}
 
-/// `v` normalised, or zero when it is 1e-5 long or shorter.
-inline glm::vec3 SafeNormalize(glm::vec3 v) {
-    float len = glm::length(v);
-    return len <= 1e-5f ? glm::vec3(0) : v / len;
-}
+    /// The hand's punch that last grabbed this object (one punch grabs a ragdoll at most once).
+    int punchId = 0;
+};
 
 }  // namespace game

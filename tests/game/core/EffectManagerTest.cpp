@@ -4,7 +4,7 @@
 
 #include "engine/assets/Template.h"
 #include "engine/core/Scene.h"
-#include "game/flow/EffectManager.h"
+#include "game/core/EffectManager.h"
 #include "tests/engine/core/SceneFixture.h"
 
 namespace game {
