@@ -271,7 +271,7 @@ def fireball():
         {"type": "FireBallGimmick", "explosive": ref("", "Explosive"),
          "fireBallParticleList": [ref("Flames", "ParticleSystem")], "colliderToDestroyList": [ref("", "SphereCollider")],
          "selfDestructDelay": 0.6},
-        {"type": "CommonGimmick", "triggerPoint": 1, "onHandContact": [event("", "FireBallGimmick", "Explode")]},
+        {"type": "Gimic", "onGimic": [event("", "FireBallGimmick", "Explode")]},
         {"type": "ScaleAnimation", "targetScale": 1.08, "animationDuration": 0.25, "animationEase": "InOutSine",
          "isLoop": True, "loopType": "Yoyo"},
     ], children=[

@@ -470,7 +470,8 @@ def mandala():
 
 
 def lift():
-    """Enemies ride a lift that goes up and down and a turntable that spins."""
+    """Enemies ride a lift that goes up and down and a turntable that spins; vases in front shatter at a
+    touch."""
     enemies = [enemy("Up", (-1.3, 0.5, 7.5), "Wave", "Blue"), enemy("Round", (1.5, 0.5, 8.0), "Dance", "Pink")]
     extras = [
         kinematic_block("Lift", (-1.3, 0.25, 7.5), (1.6, 0.5, 1.6), components=[
@@ -478,7 +479,9 @@ def lift():
              "delay2": 0.4, "_ease": "InOutSine"}]),
         kinematic_block("Turntable", (1.5, 0.25, 8.0), (1.8, 0.5, 1.8), components=[
             {"type": "SimpleRotation", "_rotation": [0, 360, 0], "_duration": 6, "_ease": "Linear"}]),
-    ]
+    ] + [node(f"Vase{i}", position=(x, 0.35, 5.2), scale=(0.45, 0.7, 0.45), components=[
+        rigidbody(mass=2, freeze="FreezeAll"), box_collider((1, 1, 1)), mesh_renderer("Sphere", MAT + "Cup"),
+        {"type": "Breakable"}]) for i, x in enumerate((-1.8, 2.0))]
     return level("GimmickLift", enemies, extras)
 
 

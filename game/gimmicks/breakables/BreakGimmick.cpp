@@ -74,6 +74,9 @@ void BreakGimmick::Slice() {
         if (!renderer) continue;
         engine::SceneObject& target = renderer->Object();
         Cut(target, numberOfCuts);
+        // The cut leaves the target holding one piece of the mesh; it flies with the others rather than
+        // vanishing.
+        pieces.emplace_back(&target);
         for (auto& piece : pieces) {
             if (!piece || piece->GetComponent<engine::MeshCollider>()) continue;
             piece->SetLayer(pieceLayer);
@@ -85,7 +88,6 @@ void BreakGimmick::Slice() {
             if (!rb) rb = piece->AddComponent<engine::RigidBody>();
             rb->AddExplosionForce(breakForce, centre, 3, 0, engine::ForceMode::Impulse);
         }
-        target.SetActive(false);
     }
     std::vector<engine::SceneObject*> live;
     for (auto& piece : pieces)

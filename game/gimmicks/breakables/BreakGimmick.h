@@ -1,6 +1,8 @@
 #pragma once
 // BreakGimmick: breaks its object on command (BreakSelf), either shattered into fragments or sliced
 // into physics pieces by repeated random plane cuts that scatter with a burst and vanish after 3 s.
+// A sliced mesh's own object keeps one of the pieces, so the mesh object should be a child of the
+// gimmick: the gimmick then outlives its pieces.
 
 #include <glm/glm.hpp>
 #include <memory>

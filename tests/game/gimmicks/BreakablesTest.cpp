@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
@@ -54,7 +56,7 @@ TEST_P(BreakSelf, BreaksOnceIntoPiecesThatWeighWhatTheWholeDid) {
     } else {
         for (auto& p : gimmick->pieces) pieces.push_back(p.Get());
         EXPECT_FALSE(box->Enabled());
-        EXPECT_FALSE(meshObject->ActiveSelf());
+        EXPECT_NE(std::find(pieces.begin(), pieces.end(), meshObject), pieces.end()) << "the cut object is a piece too";
     }
     EXPECT_GE(pieces.size(), c.minPieces);
     EXPECT_LE(pieces.size(), c.maxPieces);
@@ -80,12 +82,12 @@ TEST_P(BreakSelf, BreaksOnceIntoPiecesThatWeighWhatTheWholeDid) {
     }
 }
 
-// A box cut by planes through its middle: depth 1 gives one extra piece, depth 2 up to three more.
+// A box cut by planes through its middle: depth 1 gives two pieces, depth 2 up to four.
 INSTANTIATE_TEST_SUITE_P(Breaks, BreakSelf,
                          ::testing::Values(BreakCase{"Shatter", BreakGimmick::BreakType::Exploder, 3, 8, 24},
-                                           BreakCase{"OneCut", BreakGimmick::BreakType::MeshCut, 1, 1, 1},
-                                           BreakCase{"ZeroCutsCutsOnce", BreakGimmick::BreakType::MeshCut, 0, 1, 1},
-                                           BreakCase{"TwoCuts", BreakGimmick::BreakType::MeshCut, 2, 2, 3}),
+                                           BreakCase{"OneCut", BreakGimmick::BreakType::MeshCut, 1, 2, 2},
+                                           BreakCase{"ZeroCutsCutsOnce", BreakGimmick::BreakType::MeshCut, 0, 2, 2},
+                                           BreakCase{"TwoCuts", BreakGimmick::BreakType::MeshCut, 2, 3, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CutNormal, OnlyASingleFrozenAxisStaysZero) {
