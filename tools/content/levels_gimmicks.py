@@ -270,12 +270,12 @@ def drum():
     extras = [
         node("Drum", position=(0, 2.2, 7.6), children=segments + [
             node("Rim", components=[mesh_renderer(MESH + "DrumRing", MAT + "Drum")]),
-            node("Back", position=(0, 0, 0.85), scale=(3.6, 3.6, 0.1), components=[box_collider((1, 1, 1)),
-                                                                                  mesh_renderer("Cylinder", MAT + "FanBody")]),
+            node("Back", position=(0, 0, 0.85), rotation=(90, 0, 0), scale=(3.6, 0.1, 3.6),
+                 components=[box_collider((1, 1, 1)), mesh_renderer("Cylinder", MAT + "FanBody")]),
             node("Door", position=(0, 0, -0.85), scale=(3.6, 3.6, 0.1), components=[box_collider((1, 1, 1))]),
         ]),
         node("Drum Inside", position=(0, 2.2, 7.6), components=[
-            {"type": "WashingMachineInside", "power": 140}, box_collider((3.0, 3.0, 1.5), trigger=True),
+            {"type": "WashingMachineInside", "power": 700}, box_collider((3.0, 3.0, 1.5), trigger=True),
             {"type": "ForceFieldRegistrator", "forceField": ref("Drum Inside", "WashingMachineInside"),
              "isTriggerExitEnabled": False}]),
         prop("Crate", "Laundry0", (-0.5, 1.2, 7.6)), prop("Crate", "Laundry1", (0.6, 1.4, 7.6)),
