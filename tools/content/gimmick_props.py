@@ -262,8 +262,10 @@ def traffic_cone():
 
 
 def fireball():
-    """A hanging fireball: touching it detonates the blast inside and puts the flames out."""
+    """A hanging fireball: touching it detonates the blast inside and puts the flames out. Its body is
+    frozen in place so the moving hand meets it."""
     return node("FireBall", components=[
+        rigidbody(mass=1.0, gravity=False, freeze="FreezeAll"),
         sphere_collider(0.45),
         mesh_renderer("Sphere", MAT + "FireBall"),
         {"type": "Explosive", "explosion": ref("Blast"), "renderer": ref("", "MeshRenderer"),

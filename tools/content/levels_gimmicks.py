@@ -210,15 +210,16 @@ def fireball():
     bars = [node(f"Bar{i}", position=(2.8 + 0.7 * math.cos(i * math.pi / 3), 1.1, 8.6 + 0.7 * math.sin(i * math.pi / 3)),
                  scale=(0.08, 1.1, 0.08), components=[mesh_renderer("Cylinder", "Materials/Metal")]) for i in range(6)]
     extras = [
-        node("Rope", position=(0, 2.9, 6.8), scale=(0.04, 0.75, 0.04), components=[mesh_renderer("Cylinder", MAT + "Fuse")]),
-        at(TPL + "FireBall", name="FireBall", position=(0, 1.45, 6.8)),
+        # On the line from the camera to the nearest enemy's chest, so the punch meets it first.
+        node("Rope", position=(-0.77, 2.8, 5.5), scale=(0.04, 0.75, 0.04), components=[mesh_renderer("Cylinder", MAT + "Fuse")]),
+        at(TPL + "FireBall", name="FireBall", position=(-0.77, 1.6, 5.5)),
         node("Cage", children=bars + [node("Lid", position=(2.8, 2.25, 8.6), scale=(1.7, 0.1, 1.7),
                                            components=[mesh_renderer("Cylinder", "Materials/Metal")])],
              components=[{"type": "DismantleGimmick", "dismantleType": 16,
                           "sceneObjectRemovalList": [{"removeType": "Disable",
                                                       "removeTargetList": [ref(f"Cage/Bar{i}") for i in range(6)]}],
                           "targetSceneObject": ref("Cage/Lid"), "isKillSceneObject": True}]),
-        node("CageSensor", position=(1.6, 1.2, 7.6), components=[
+        node("CageSensor", position=(0.6, 1.2, 6.6), components=[
             rigidbody(kinematic=True, gravity=False), sphere_collider(0.6, trigger=True),
             {"type": "ExplosionTrigger", "onCaughtUpInExplosion": [event("Cage", "DismantleGimmick", "Dismantle")]}]),
     ]
