@@ -5,7 +5,7 @@
 #   scripts/bot.sh [--seeds "1 2 3"] [--tables "TableA TableB"] [--levels N] [--jobs N] [--build DIR]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seeds="1 2 3"; tables="TableA TableB"; levels=""; jobs=$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))
+seeds="1 2 3"; tables="TableA TableB"; levels=""; jobs=$(( $(nproc) / 4 > 0 ? $(nproc) / 4 : 1 ))
 build=${FISTFUL_BUILD_DIR:-$root/build}
 while [ $# -gt 0 ]; do
   case "$1" in

@@ -128,8 +128,8 @@ class Builder : public BindContext {
 
     const std::string& Error() const { return error_; }
 
-    std::string DeferRef(const json& value,
-                         std::function<std::string(SceneObject&, const std::string&)> assign) override {
+    [[nodiscard]] std::string DeferRef(
+        const json& value, std::function<std::string(SceneObject&, const std::string&)> assign) override {
         if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string())
             return "expected a reference {\"ref\": \"Path/Inside/Template\"}";
         PendingRef ref{value["ref"].get<std::string>(), "", currentScope_, Where(), std::move(assign)};
@@ -320,7 +320,7 @@ class Builder : public BindContext {
         return error_.empty();
     }
 
-    static std::string ReadLayer(const json& value, SceneObject& object) {
+    [[nodiscard]] static std::string ReadLayer(const json& value, SceneObject& object) {
         int layer = -1;
         if (value.is_number_integer()) {
             layer = value.get<int>();
@@ -365,7 +365,7 @@ class Builder : public BindContext {
                 for (auto& [key, value] : entry.items()) {
                     if (key == "type" || IsComment(key)) continue;
                     auto same = std::find_if(plan->fields.begin(), plan->fields.end(),
-                                             [&](const FieldValue& f) { return f.name == key; });
+                                             [&name = key](const FieldValue& f) { return f.name == name; });
                     if (same != plan->fields.end())
                         *same = FieldValue{key, &value, &l};
                     else
