@@ -30,6 +30,8 @@ class LevelServices : public engine::Component {
     virtual EnemyParent* Enemies() const = 0;
     /// Counts a kill into the lifetime total and raises the level's kill event.
     virtual void IncrementKillCount() = 0;
+    /// Marks the level won (gimmicks that end a level: black holes).
+    virtual void Complete() = 0;
 };
 
 }  // namespace game

@@ -269,6 +269,10 @@ void Enemy::SetGrabbed() {
     if (HitReactionActive()) abTestHitReaction->GrabbedEnemy(bodyMaterial);
 }
 
+void Enemy::StartGrabSequence() {
+    if (IsActiveAndEnabled()) StartCoroutine(CoGrab());
+}
+
 engine::Routine Enemy::CoGrab() {
     // A held enemy starts from rest so the hand's joints alone move it.
     GoLimp(true);

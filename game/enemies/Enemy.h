@@ -98,6 +98,8 @@ class Enemy : public engine::Component, public IThrowableObject {
     GrabPoint* GetNearestGrabPoint(glm::vec3 hitPosition) override;
     void Throw(glm::vec3 hitPos, glm::vec3 forceDir, float force) override;
     void SetGrabbed() override;
+    /// Goes limp as at a grab, without being held (black holes pull it in this way).
+    void StartGrabSequence();
     void KillVelocity() override;
     bool Ready() const override { return Initialized(); }
     /// A thrown enemy is dead for good once the hand lets go.

@@ -37,7 +37,7 @@ class Level : public LevelServices {
     engine::Routine CoLevel();
 
     /// Marks the level won.
-    void Complete() { Completed_ = true; }
+    void Complete() override { Completed_ = true; }
     /// Marks the level lost or abandoned.
     void Death() { Dead_ = true; }
     /// Counts a kill into the lifetime total (stored with the next save) and raises the kill event.

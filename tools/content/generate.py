@@ -355,6 +355,8 @@ def main():
     write_json("Hands/HandPunch.json", hand_template())
     import enemies_content
     enemies_content.generate(write_json, material, out, enemy_template())
+    import gimmick_props
+    gimmick_props.generate(write_json, out, material)
     import levels
     import tables
     levels.generate(write_json)

@@ -1,6 +1,7 @@
 #pragma once
 // Breakable: marks an object the hand shatters on contact.
 
+#include <glm/glm.hpp>
 #include "engine/core/Component.h"
 #include "game/core/Contacts.h"
 

@@ -1,0 +1,100 @@
+#pragma once
+// Enemy-bound tweens: a TweenSetter is set by the EnemyTweener on the same enemy at start and unset
+// when that enemy dies. PathMover sends several PathFollowTween objects along shared paths in turn.
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class ParticleSystem;
+class RigidBody;
+}  // namespace engine
+
+namespace game {
+
+class Enemy;
+
+class TweenSetter : public engine::Component {
+  public:
+    const engine::TypeInfo* Type() const override;
+    virtual void SetTween() {}
+    virtual void UnSetTween() {}
+};
+
+/// Laps a closed Catmull-Rom path through `pathes` every `moveSpeed` seconds, looking ahead.
+class PathFollowTween : public TweenSetter {
+  public:
+    const engine::TypeInfo* Type() const override;
+    /// Their world positions are appended to `pathes` at creation.
+    std::vector<engine::Ref<engine::SceneObject>> _pathes;
+    glm::vec3 lookAtVector{0, 0, 1};
+    std::vector<glm::vec3> pathes;
+    /// Seconds per lap.
+    float moveSpeed = 5;
+
+    void Awake() override;
+    void SetTween() override;
+    void UnSetTween() override;
+};
+
+/// Makes its body kinematic and rises by moveYAmount once; feathers fly when unset.
+class SlowDownTween : public TweenSetter {
+  public:
+    const engine::TypeInfo* Type() const override;
+    engine::Ref<engine::RigidBody> _rigidbody;
+    float moveYAmount = 1;
+    float moveDuration = 1;
+    engine::Ease ease = engine::Ease::OutQuad;
+    engine::Ref<engine::ParticleSystem> feathers;
+    void SetTween() override;
+    void UnSetTween() override;
+};
+
+/// Bobs up and down by moveYAmount for ever; feathers fly when unset.
+class WingFlyingTween : public TweenSetter {
+  public:
+    const engine::TypeInfo* Type() const override;
+    float moveYAmount = 0.5f;
+    float moveDuration = 1;
+    engine::Ease ease = engine::Ease::InOutSine;
+    engine::Ref<engine::ParticleSystem> feathers;
+    void SetTween() override;
+    void UnSetTween() override;
+};
+
+class EnemyTweener : public engine::Component {
+  public:
+    const engine::TypeInfo* Type() const override;
+    engine::Ref<TweenSetter> tween;
+    bool isNotSetOnAwake = false;
+    bool isUnsetTween = false;
+    engine::Ref<Enemy> _enemy;
+    void Start() override;
+    void Update() override;
+};
+
+class PathMover : public engine::Component {
+  public:
+    const engine::TypeInfo* Type() const override;
+    std::vector<engine::Ref<engine::SceneObject>> pathParents;
+    std::vector<engine::Ref<PathFollowTween>> targets;
+    /// Seconds between departures.
+    float delayTime = 1;
+    /// Lap seconds given to each target.
+    float moveDuration = 5;
+    std::vector<std::vector<glm::vec3>> pathes;
+    float delayAmount = 0;
+    int pathIndex = 0;
+
+    void Awake() override;
+    void Start() override;
+
+  private:
+    engine::Routine CoDepart(engine::Ref<PathFollowTween> target, float delay);
+};
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#pragma once
+// Small actions that templates bind to gimmick events or place as volumes: traps that kill, removal of
+// objects, a fireball's detonation, a heart stolen from an enemy, a trigger that makes enemies vanish.
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class AudioSource;
+class Collider;
+class ParticleSystem;
+struct Template;
+}  // namespace engine
+
+namespace game {
+
+class Enemy;
+class Explosive;
+
+/// A trap surface (spikes, lava): a living enemy whose body touches it or enters it dies.
+class DeathTrigger : public engine::Component {
+  public:
+    const engine::TypeInfo* Type() const override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+  private:
+    void Touch(engine::SceneObject& other, glm::vec3 at);
+};
+
+class RemoveObject : public engine::Component {
+  public:
+    const engine::TypeInfo* Type() const override;
+    /// Destroys the other object of the contact.
+    void RemoveObjectOnCollision(const engine::Collision& collision);
+    /// Destroys the collider's object.
+    void RemoveObjectOnTrigger(engine::Collider* otherCollider);
+};
+
+class FireBallGimmick : public engine::Component {
+  public:
+    const engine::TypeInfo* Type() const override;
+    engine::Ref<Explosive> explosive;
+    std::vector<engine::Ref<engine::ParticleSystem>> fireBallParticleList;
+    std::vector<engine::Ref<engine::Collider>> colliderToDestroyList;
+    /// Seconds from Explode to the destruction of this object.
+    float selfDestructDelay = 1;
+    /// Detonates the explosive, stops the flames, drops the listed colliders and later itself.
+    void Explode();
+
+  private:
+    engine::Routine CoSelfDestruct();
+};
+
+class HeartSteal : public engine::Component {
+  public:
+    const engine::TypeInfo* Type() const override;
+    engine::Ref<Enemy> enemy;
+    std::string animationName;
+    std::vector<engine::Ref<engine::SceneObject>> normalEyeList;
+    std::vector<engine::Ref<engine::SceneObject>> heartEyeList;
+    engine::Ref<engine::SceneObject> heartParticle;
+    engine::Ref<engine::SceneObject> heart;
+    /// The heart goes to the held layer while it is still jointed to the enemy.
+    void EnemyGrabbed();
+    /// Heart eyes on, the heart particle on, the enemy stops looking and plays `animationName`.
+    void HeartStolen();
+};
+
+/// Enemies entering vanish with an effect: switched off, neither killed nor counted.
+class EnemyRemoveTrigger : public engine::Component {
+  public:
+    const engine::TypeInfo* Type() const override;
+    /// Effect template; its name selects the pooled effect.
+    std::shared_ptr<const engine::Template> _particleTemplate;
+    engine::Ref<engine::AudioSource> audioSource;
+    void OnTriggerEnter(engine::Collider& other) override;
+};
+
+}  // namespace game
