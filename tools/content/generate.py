@@ -353,6 +353,8 @@ def main():
     write_json("Templates/Crate.json", crate_template())
     write_json("Templates/Crosshair.json", crosshair_template())
     write_json("Hands/HandPunch.json", hand_template())
+    import hands
+    hands.generate(write_json, material, out)
     import levels
     import tables
     levels.generate(write_json)
