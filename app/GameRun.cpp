@@ -25,6 +25,7 @@
 #include "kit/AdKeysPrototype.h"
 #include "kit/KitTypes.h"
 #include "kit/LocalAdMediation.h"
+#include "kit/SystemService.h"
 #include "kit/sound/SoundTypes.h"
 #include "tools/AutoplayBot.h"
 
@@ -65,6 +66,8 @@ int RunGame(engine::Scene& scene, const Options& options) {
     kit::AdsMode ads;
     if (!options.ads.empty() && kit::LocalAdMediation::ParseMode(options.ads, ads))
         kit::LocalAdMediation::SetDefaultMode(ads);
+
+    for (const auto& [test, group] : options.abGroups) kit::SystemService::ForcedTestGroups()[test] = group;
 
     int cycles = 0;
     game::Main* main = scene.FindObjectOfType<game::Main>(true);

@@ -10,7 +10,7 @@ namespace app {
 namespace {
 
 const std::string_view kValueOptions[] = {"--levels", "--frames",     "--dt",  "--seed", "--data-dir",
-                                          "--assets", "--screenshot", "--ads", "--size"};
+                                          "--assets", "--screenshot", "--ads", "--size", "--ab"};
 
 template <class N>
 bool ParseNumber(std::string_view text, N& out) {
@@ -66,6 +66,11 @@ std::string Apply(Options& o, std::string_view name, std::string_view value) {
         if (value != "always" && value != "never" && value != "flaky")
             return "--ads needs always, never or flaky, not '" + v + "'";
         o.ads = v;
+    } else if (name == "--ab") {
+        size_t eq = value.find('=');
+        if (eq == std::string_view::npos || eq == 0 || eq + 1 == value.size())
+            return "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not '" + v + "'";
+        o.abGroups.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (name == "--size") {
         if (!ParseSize(value, o.width, o.height))
             return "--size needs WIDTHxHEIGHT in pixels, 16 to 16384 each (e.g. 540x960), not '" + v + "'";
@@ -127,7 +132,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 std::string Usage() {
     return "usage: fistful [--headless] [--dev] [--autoplay] [--levels N] [--frames N] [--dt SECONDS]\n"
            "               [--seed N] [--data-dir DIR] [--assets DIR] [--screenshot FILE] [--ads MODE]\n"
-           "               [--size WxH] [--help]\n"
+           "               [--size WxH] [--ab TEST=GROUP]... [--help]\n"
            "  --headless         render offscreen, no window\n"
            "  --dev              development mode: extra checks and logs\n"
            "  --autoplay         the built-in bot plays\n"
@@ -140,7 +145,8 @@ std::string Usage() {
            "binary)\n"
            "  --screenshot FILE  write the last frame to FILE (.png)\n"
            "  --ads MODE         advertisement stand-in: always, never or flaky\n"
-           "  --size WxH         window or offscreen size in pixels (default 540x960)\n";
+           "  --size WxH         window or offscreen size in pixels (default 540x960)\n"
+           "  --ab TEST=GROUP    force an A/B group for this run, e.g. LevelTable=TableB (repeatable)\n";
 }
 
 }  // namespace app

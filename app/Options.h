@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -21,6 +23,8 @@ struct Options {
     std::string assets;      // empty: the default resource root
     std::string screenshot;  // PNG written at the end of the run
     std::string ads = "";    // "always", "never", "flaky", or empty for the normal stand-in
+    /// A/B groups forced by test name (--ab TEST=GROUP, repeatable), e.g. {"LevelTable", "TableB"}.
+    std::vector<std::pair<std::string, std::string>> abGroups;
     int width = 540, height = 960;
     bool sizeGiven = false;
 };

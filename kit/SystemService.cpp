@@ -1,5 +1,6 @@
 #include "kit/SystemService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -109,6 +110,7 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit,
         InitializeAbTests(abTestEntries);
         if (onTestGroupAssign) onTestGroupAssign();
     }
+    ApplyForcedTestGroups(abTestEntries);
 
     if (levelButtonsRoot) levelButtonsRoot->SetActive(false);
     if (soundManager) soundManager->ManualStart();
@@ -135,6 +137,37 @@ void SystemService::InitializeAbTests(const std::vector<std::optional<AbTestEntr
     }
     saveData_.testGroupAssigned = true;
     Save();
+}
+
+std::map<std::string, std::string>& SystemService::ForcedTestGroups() {
+    static std::map<std::string, std::string> forced;
+    return forced;
+}
+
+void SystemService::ApplyForcedTestGroups(const std::vector<std::optional<AbTestEntry>>& entries) {
+    auto& values = saveData_.testGroupValues;
+    bool changed = false;
+    for (const auto& [test, group] : ForcedTestGroups()) {
+        auto entry = std::find_if(entries.begin(), entries.end(),
+                                  [&](const auto& e) { return e && e->prefix == test && e->index >= 0; });
+        if (entry == entries.end()) {
+            engine::Log::Error("SystemService: no A/B test named '" + test +
+                               "'; the forced group is ignored");
+            continue;
+        }
+        const auto& groups = (*entry)->values;
+        if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
+            engine::Log::Error("SystemService: A/B test '" + test + "' has no group '" + group +
+                               "'; the forced group is ignored");
+            continue;
+        }
+        auto index = static_cast<size_t>((*entry)->index);
+        if (values.size() <= index) values.resize(index + 1);
+        changed = changed || values[index] != test + "_" + group;
+        values[index] = test + "_" + group;
+        engine::Log::Info("SystemService: A/B test '" + test + "' forced to '" + group + "'");
+    }
+    if (changed) Save();
 }
 
 engine::Routine SystemService::CoStart(bool /*firstOpen*/) {

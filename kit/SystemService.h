@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -74,6 +75,11 @@ class SystemService : public engine::Component, public IVibrator {
     AbTestValueList GetAbTestValueList() const { return AbTestValueList(saveData_.testGroupValues); }
     /// Draws one group per test into the saved list, sets testGroupAssigned and saves.
     void InitializeAbTests(const std::vector<std::optional<AbTestEntry>>& entries);
+    /// Groups forced by test name for this process (the command line's --ab), applied at ManualStart
+    /// over the drawn or saved groups: the installation moves into them, as if it had drawn them.
+    static std::map<std::string, std::string>& ForcedTestGroups();
+    /// Puts the forced groups into the value list; an unknown test or group is logged and ignored.
+    void ApplyForcedTestGroups(const std::vector<std::optional<AbTestEntry>>& entries);
     /// Build number from "Tamzo/buildVersion", 0 when absent.
     int BuildVersion() const { return buildVersion_; }
 

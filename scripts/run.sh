@@ -10,5 +10,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin" "$@"
 fi
 shot=${FISTFUL_SHOT:-$root/build/shot.png}
-"$bin" --headless --autoplay --frames 600 --screenshot "$shot" "$@"
-echo "No display found: ran headless; the last frame is in $shot"
+# A data folder of its own, so the picture shows a first start, not whatever the shared save reached.
+data=$(mktemp -d "${TMPDIR:-/tmp}/fistful-run.XXXXXX")
+trap 'rm -rf "$data"' EXIT
+"$bin" --headless --autoplay --frames 600 --data-dir "$data" --screenshot "$shot" "$@"
+echo "No display found: ran headless from a fresh start; the last frame is in $shot"

@@ -166,6 +166,8 @@ void Window::PumpEvents() {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (!e.key.repeat) Input::FeedKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
+                // Esc leaves like the window's close button: the loop ends and the game shuts down cleanly.
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
                 break;
             case SDL_APP_LOWMEMORY:
                 App::OnLowMemory().Invoke();

@@ -13,9 +13,28 @@ ParsedOptions Parse(std::vector<const char*> args) {
 }
 
 TEST(OptionsTest, ReadsEveryOption) {
-    ParsedOptions p = Parse({"--headless", "--dev", "--autoplay", "--levels", "3", "--frames=120", "--dt",
-                             "0.02", "--seed", "18446744073709551615", "--data-dir", "/tmp/d", "--assets",
-                             "/tmp", "--screenshot", "out/shot.png", "--ads=flaky", "--size", "1080x1920"});
+    ParsedOptions p = Parse({"--headless",
+                             "--dev",
+                             "--autoplay",
+                             "--levels",
+                             "3",
+                             "--frames=120",
+                             "--dt",
+                             "0.02",
+                             "--seed",
+                             "18446744073709551615",
+                             "--data-dir",
+                             "/tmp/d",
+                             "--assets",
+                             "/tmp",
+                             "--screenshot",
+                             "out/shot.png",
+                             "--ads=flaky",
+                             "--size",
+                             "1080x1920",
+                             "--ab",
+                             "LevelTable=TableB",
+                             "--ab=HitReaction=on"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
     EXPECT_TRUE(o.headless && o.dev && o.autoplay);
@@ -31,6 +50,8 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.ads, "flaky");
     EXPECT_EQ(o.width, 1080);
     EXPECT_EQ(o.height, 1920);
+    using Group = std::pair<std::string, std::string>;
+    EXPECT_EQ(o.abGroups, (std::vector<Group>{{"LevelTable", "TableB"}, {"HitReaction", "on"}}));
 }
 
 TEST(OptionsTest, DefaultsWithNoArguments) {
@@ -68,6 +89,9 @@ TEST(OptionsTest, RefusesBadOptionsAndValues) {
         {{"--assets", "/no/such/folder"}, "--assets needs an existing folder, not '/no/such/folder'"},
         {{"--screenshot", "shot.jpg"}, "--screenshot needs a file name ending in .png, not 'shot.jpg'"},
         {{"--ads", "sometimes"}, "--ads needs always, never or flaky, not 'sometimes'"},
+        {{"--ab", "LevelTable"}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not 'LevelTable'"},
+        {{"--ab", "=TableB"}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not '=TableB'"},
+        {{"--ab", "LevelTable="}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not 'LevelTable='"},
         {{"--size", "540"},
          "--size needs WIDTHxHEIGHT in pixels, 16 to 16384 each (e.g. 540x960), not '540'"},
         {{"--size", "0x960"},

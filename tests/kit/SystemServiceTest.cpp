@@ -66,6 +66,39 @@ TEST(SystemService, FirstAndSecondStart) {
     }
 }
 
+TEST(SystemService, ForcedGroupsReplaceTheDrawnOnes) {
+    TempDataDir dir;
+    auto prefs = std::make_shared<kit::MemoryKeyValueStore>();
+    auto& forced = kit::SystemService::ForcedTestGroups();
+    forced = {{"Skin", "v022_Off"}, {"Crosshair", "maybe"}, {"Nothing", "on"}};
+    std::vector<std::string> stored;
+    {
+        KitWorld world(dir, prefs);
+        LogCapture log;
+        world.service->ManualStart(world.cpi, TwoTests());
+        const auto& values = world.service->GetSaveData().testGroupValues;
+        ASSERT_EQ(values.size(), 3u);
+        EXPECT_EQ(values[0], "Skin_v022_Off");
+        EXPECT_TRUE(values[2] == "Crosshair_on" || values[2] == "Crosshair_off");  // unknown group ignored
+        EXPECT_TRUE(
+            log.Has(LogType::Error,
+                    "SystemService: A/B test 'Crosshair' has no group 'maybe'; the forced group is ignored"));
+        EXPECT_TRUE(log.Has(LogType::Error,
+                            "SystemService: no A/B test named 'Nothing'; the forced group is ignored"));
+        world.RunUntilAnalyticsFlushed();
+    }
+    forced.clear();
+    {
+        // The installation stays in the forced group.
+        KitWorld world(dir, prefs);
+        world.service->ManualStart(world.cpi, TwoTests());
+        const auto& values = world.service->GetSaveData().testGroupValues;
+        ASSERT_EQ(values.size(), 3u);
+        EXPECT_EQ(values[0], "Skin_v022_Off");
+        world.RunUntilAnalyticsFlushed();
+    }
+}
+
 TEST(SystemService, LoadedRecordIsRepairedBeforeTheResolutionIsApplied) {
     TempDataDir dir;
     auto prefs = std::make_shared<kit::MemoryKeyValueStore>();

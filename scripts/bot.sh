@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The autoplay bot over every level of both level tables with several seeds, as a player through the
+# pointer. Fails when a cycle ends other than "completed" (a showcase cycle is fine) or a run clears fewer
+# levels than its table holds. Long: not part of the test command.
+#   scripts/bot.sh [--seeds "1 2 3"] [--tables "TableA TableB"] [--levels N] [--jobs N] [--build DIR]
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seeds="1 2 3"; tables="TableA TableB"; levels=""; jobs=$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))
+build=${FISTFUL_BUILD_DIR:-$root/build}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seeds) seeds=$2; shift 2 ;;
+    --tables) tables=$2; shift 2 ;;
+    --levels) levels=$2; shift 2 ;;
+    --jobs) jobs=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    *) echo "usage: scripts/bot.sh [--seeds \"1 2 3\"] [--tables \"TableA TableB\"] [--levels N] [--jobs N] [--build DIR]" >&2; exit 2 ;;
+  esac
+done
+exe="$build/app/fistful"
+[ -x "$exe" ] || { echo "bot: $exe is missing; build first (scripts/build.sh)" >&2; exit 2; }
+out=$(mktemp -d "${TMPDIR:-/tmp}/fistful-bot.XXXXXX")
+
+run() {  # table seed count
+  local table=$1 seed=$2 count=$3 dir="$out/$1-$2"
+  mkdir -p "$dir/data"
+  # A few spare cycles so showcase cycles do not cut the table short; a stall is cut by the time limit.
+  timeout $(( count * 90 + 60 )) "$exe" --headless --autoplay --levels $(( count + 4 )) --seed "$seed" \
+    --dt 0.0166667 --ab "LevelTable=$table" --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt"
+  echo $? >"$dir/rc"
+}
+
+for table in $tables; do
+  file="$root/assets/LevelTables/$table.txt"
+  [ -f "$file" ] || { echo "bot: no level table $file" >&2; exit 2; }
+  count=${levels:-$(grep -c . "$file")}
+  for seed in $seeds; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
+    run "$table" "$seed" "$count" &
+  done
+done
+wait
+
+status=0
+for table in $tables; do
+  count=${levels:-$(grep -c . "$root/assets/LevelTables/$table.txt")}
+  for seed in $seeds; do
+    dir="$out/$table-$seed"
+    done_count=$(grep -c ' completed ' "$dir/out.txt")
+    bad=$(grep -E '^level [0-9]+ (failed|retry) ' "$dir/out.txt" | head -3 | tr '\n' ';')
+    rc=$(cat "$dir/rc")
+    verdict=ok
+    if [ "$rc" != 0 ] || [ "$done_count" -lt "$count" ] || [ -n "$bad" ]; then verdict=FAIL; status=1; fi
+    printf '%-7s seed %-3s completed %3d of %3d  exit %-3s %s %s\n' "$table" "$seed" "$done_count" "$count" "$rc" "$verdict" "$bad"
+    if [ $verdict = FAIL ]; then
+      echo "  last lines ($dir):"; tail -3 "$dir/out.txt" | sed 's/^/    /'; grep -m3 -i 'error' "$dir/err.txt" | sed 's/^/    /'
+    fi
+  done
+done
+[ $status = 0 ] && rm -rf "$out"
+exit $status
