@@ -225,6 +225,7 @@ TIMED = [
 import sys  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tables import TABLE_A, TABLE_B  # noqa: E402
+import hand_screens  # noqa: E402
 
 
 def main_level_rig():
@@ -290,10 +291,7 @@ def write_levels():
     showcase["components"][1]["timeLimitUi"] = None
     showcase["children"] = [c for c in showcase["children"] if c["name"] != "Countdown"]
     write("RewardLevels/RewardLevel.json", showcase)
-    write("Windows/UiRewardHandWindow.json", {
-        "name": "UiRewardHandWindow",
-        "components": [rect((0, 0), (1, 1), size=(0, 0)), {"type": "UiRewardHandWindow"}],
-    })
+    hand_screens.generate(ROOT, write)
 
 
 # --- the main scene ---------------------------------------------------------------------------------
@@ -357,9 +355,7 @@ def hud():
         ui("LevelResetButton", [rect((0, 1), (0, 1), (110, -130), (150, 150)), image(rgb("#ffffff", 0.9)),
                                 {"type": "Button", "onClick": [{"target": ref("Main", "Main"), "method": "LevelReset"}]}],
            [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("RETRY", 34, rgb("#2d3a55"))])]),
-        ui("HandButton", [rect((1, 1), (1, 1), (-110, -130), (150, 150)), image(rgb("#ffffff", 0.9)),
-                          {"type": "UiButton"}],
-           [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("HANDS", 32, rgb("#2d3a55"))])], active=False),
+        hand_screens.hand_button(),
         ui("FingerHint", [rect((0.5, 0), (0.5, 0), (0, 330), (860, 130)), image(rgb("#000000", 0.28), None, False)],
            [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("Tap, aim and release to punch!", 52)])]),
         ui("LevelComplete", [rect((0.5, 0.5), (0.5, 0.5), (0, 250), (1000, 220)),
@@ -367,8 +363,7 @@ def hud():
                              {"type": "Shadow", "effectColor": [0.45, 0.2, 0, 0.8], "effectDistance": [6, -6]},
                              {"type": "LevelComplete", "image": ref("HUD/LevelComplete", "Text")}]),
         ui("WindowRoot", [rect((0, 0), (1, 1), size=(0, 0))]),
-        ui("SelectHandWindow", [rect((0, 0), (1, 1), size=(0, 0)), image(rgb("#000000", 0.6), None),
-                                {"type": "SelectHandWindow"}], active=False),
+        hand_screens.select_hand_window(),
     ])
 
 
