@@ -18,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/FlowTypes.h"
+#include "game/flow/InputRecorder.h"
 #include "game/flow/Main.h"
 #include "game/gimmicks/GimmickTypes.h"
 #include "game/player/Player.h"
@@ -82,6 +83,8 @@ int RunGame(engine::Scene& scene, const Options& options) {
         return 3;
     }
     if (options.autoplay) scene.CreateObject("AutoplayBot")->AddComponent<tools::AutoplayBot>();
+    game::InputRecorder* recorder = nullptr;
+    if (!options.recordInput.empty()) recorder = scene.CreateObject("InputRecorder")->AddComponent<game::InputRecorder>();
     auto done = [&] {
         if (options.levels && cycles >= *options.levels) return true;
         return main && main->Stopped();
@@ -110,6 +113,7 @@ int RunGame(engine::Scene& scene, const Options& options) {
         driver.Run(static_cast<int>(frames), done);
         engine::App::OnQuit().Invoke();
     }
+    if (recorder && !recorder->Save(options.recordInput) && code == 0) code = 1;
     if (main && main->Stopped()) return 3;
     if (options.levels && cycles < *options.levels) {
         engine::Log::Error("fistful: only " + std::to_string(cycles) + " of " +

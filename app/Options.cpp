@@ -10,7 +10,8 @@ namespace app {
 namespace {
 
 const std::string_view kValueOptions[] = {"--levels", "--frames",     "--dt",  "--seed", "--data-dir",
-                                          "--assets", "--screenshot", "--ads", "--size", "--ab"};
+                                          "--assets", "--screenshot", "--ads", "--size", "--ab",
+                                          "--record-input"};
 
 template <class N>
 bool ParseNumber(std::string_view text, N& out) {
@@ -62,6 +63,10 @@ std::string Apply(Options& o, std::string_view name, std::string_view value) {
         if (value.size() < 5 || value.substr(value.size() - 4) != ".png")
             return "--screenshot needs a file name ending in .png, not '" + v + "'";
         o.screenshot = v;
+    } else if (name == "--record-input") {
+        if (value.size() < 6 || value.substr(value.size() - 5) != ".json")
+            return "--record-input needs a file name ending in .json, not '" + v + "'";
+        o.recordInput = v;
     } else if (name == "--ads") {
         if (value != "always" && value != "never" && value != "flaky")
             return "--ads needs always, never or flaky, not '" + v + "'";
@@ -132,7 +137,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 std::string Usage() {
     return "usage: fistful [--headless] [--dev] [--autoplay] [--levels N] [--frames N] [--dt SECONDS]\n"
            "               [--seed N] [--data-dir DIR] [--assets DIR] [--screenshot FILE] [--ads MODE]\n"
-           "               [--size WxH] [--ab TEST=GROUP]... [--help]\n"
+           "               [--size WxH] [--ab TEST=GROUP]... [--record-input FILE] [--help]\n"
            "  --headless         render offscreen, no window\n"
            "  --dev              development mode: extra checks and logs\n"
            "  --autoplay         the built-in bot plays\n"
@@ -146,7 +151,9 @@ std::string Usage() {
            "  --screenshot FILE  write the last frame to FILE (.png)\n"
            "  --ads MODE         advertisement stand-in: always, never or flaky\n"
            "  --size WxH         window or offscreen size in pixels (default 540x960)\n"
-           "  --ab TEST=GROUP    force an A/B group for this run, e.g. LevelTable=TableB (repeatable)\n";
+           "  --ab TEST=GROUP    force an A/B group for this run, e.g. LevelTable=TableB (repeatable)\n"
+           "  --record-input FILE  write the finger track of the first level played to FILE (.json),\n"
+           "                     in the form a level's DemoLevel replays\n";
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/CompleteRule.h"
+#include "game/flow/DemoLevel.h"
 #include "game/flow/EffectManager.h"
 #include "game/flow/EliminateRule.h"
 #include "game/flow/Main.h"
@@ -28,6 +29,11 @@ void Level::Init(Main& main) {
         completeRule = Object().AddComponent<EliminateRule>();
     }
     completeRule->Init(*this);
+    demo_ = GetComponent<DemoLevel>();
+    if (demo_) {
+        if (!demo_->level) demo_->level = this;
+        demo_->Init();
+    }
 }
 
 engine::Routine Level::CoLevel() {
@@ -55,6 +61,7 @@ void Level::SetVolume(bool active) {
 }
 
 void Level::Update() {
+    if (demo_) demo_->ManualUpdate();
     if (player) player->ManualUpdate();
 }
 

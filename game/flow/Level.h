@@ -14,6 +14,7 @@ class Main;
 class Player;
 class EnemyParent;
 class CompleteRule;
+class DemoLevel;
 class EffectManager;
 
 class Level : public engine::Component {
@@ -59,6 +60,7 @@ class Level : public engine::Component {
     engine::Routine CoHitStop(float time);
 
     engine::Ref<EffectManager> effect_;
+    engine::Ref<DemoLevel> demo_;
     bool Completed_ = false;
     bool Dead_ = false;
     bool Retry_ = false;
