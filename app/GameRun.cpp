@@ -29,6 +29,7 @@
 #include "kit/SystemService.h"
 #include "kit/sound/SoundTypes.h"
 #include "tools/AutoplayBot.h"
+#include "tools/ToolTypes.h"
 
 namespace app {
 
@@ -47,6 +48,7 @@ void RegisterGameTypes() {
     game::RegisterPlayerTypes();
     game::RegisterEnemyTypes();
     game::RegisterGimmickTypes();
+    tools::RegisterToolTypes();
 }
 
 namespace {

@@ -29,8 +29,9 @@ std::string ReadInputData(const nlohmann::json& j, InputData& out) {
 }
 
 nlohmann::json ToJson(const InputData& s) {
-    auto round = [](float v) { return std::round(v * 1e4f) / 1e4f; };
-    return {{"time", round(s.time)},
+    // Positions to 0.1 mm; the time exactly, so a replay meets each sample in the frame it was taken.
+    auto round = [](float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; };
+    return {{"time", s.time},
             {"pos", {round(s.pos.x), round(s.pos.y), round(s.pos.z)}},
             {"pointerDown", s.pointerDown}};
 }

@@ -11,7 +11,7 @@
 
 namespace game {
 
-void InputRecorder::Update() {
+void InputRecorder::LateUpdate() {
     if (finished_) return;
     Main* main = Main::instance.Get();
     Level* level = main ? main->level.Get() : nullptr;

@@ -25,7 +25,8 @@ class InputRecorder : public engine::Component {
     /// Writes the track as JSON; false, with an error log naming the file, when it cannot be written.
     [[nodiscard]] bool Save(const std::filesystem::path& file) const;
 
-    void Update() override;
+    /// After the frame's updates, so each sample pairs the pointer with the aim it produced.
+    void LateUpdate() override;
 
   private:
     std::vector<InputData> track_;

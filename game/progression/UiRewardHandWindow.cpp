@@ -57,10 +57,14 @@ engine::Routine UiRewardHandWindow::CoOpen(Level&) {
     MainUi* ui = main ? main->mainUi.Get() : nullptr;
     engine::SceneObject* levelText = ui && ui->levelText ? &ui->levelText->Object() : nullptr;
     engine::SceneObject* killCount = ui && ui->killCountUi ? &ui->killCountUi->Object() : nullptr;
+    // The retry button too: it sits where the offer's banner is, and a retry would end the showcase.
+    engine::SceneObject* retry = ui ? ui->levelResetButton.Get() : nullptr;
     bool levelTextActive = levelText && levelText->ActiveSelf();
     bool killCountActive = killCount && killCount->ActiveSelf();
+    bool retryActive = retry && retry->ActiveSelf();
     if (levelText) levelText->SetActive(false);
     if (killCount) killCount->SetActive(false);
+    if (retry) retry->SetActive(false);
     if (ui) ui->HideFingerUi();
 
     if (handImage)
@@ -101,6 +105,7 @@ engine::Routine UiRewardHandWindow::CoOpen(Level&) {
     user.Save();
     if (levelText) levelText->SetActive(levelTextActive);
     if (killCount) killCount->SetActive(killCountActive);
+    if (retry) retry->SetActive(retryActive);
     Close();
 }
 

@@ -235,6 +235,24 @@ def lock(x, y):
     return 1.0 if (body and not keyhole) or shackle else 0.0
 
 
+def centre_circle(x, y):
+    return 1.0 if abs(math.hypot(x - 0.5, y - 0.5) - 0.38) < 0.08 or math.hypot(x - 0.5, y - 0.5) < 0.06 else 0.0
+
+
+def finger(pressed):
+    """The recording cursor: a round fingertip, flattened and ringed while pressed."""
+    def shape(x, y):
+        r = 0.3 if not pressed else 0.27
+        tip = math.hypot((x - 0.5) / (1.0 if not pressed else 1.15), y - 0.62) < r
+        shaft = abs(x - 0.5) < r * 0.95 and y < 0.62
+        return 1.0 if tip or shaft else 0.0
+    return shape
+
+
+def tap_ring(x, y):
+    return 1.0 if abs(math.hypot(x - 0.5, y - 0.5) - 0.42) < 0.05 else 0.0
+
+
 def write_click(root):
     rate = 22050
     samples = []
@@ -251,10 +269,23 @@ def write_click(root):
         w.writeframes(b"".join(struct.pack("<h", int(s * 0.8 * 32767)) for s in samples))
 
 
+def recording_cursor():
+    """The finger cursor for screen recordings; off until someone switches the object on."""
+    return {"name": "RecordingCursor", "active": False, "components": [{"type": "Cursor"}]}
+
+
 def generate(root, write):
     """Writes the window and item templates, the icons and the click; `write(path, data)` writes JSON."""
     for name, shape in (("Play", play), ("Close", close), ("Check", check), ("Lock", lock)):
         write_png(root, f"Sprites/Icons/{name}.png", 96, shape)
+    write_png(root, "Sprites/CenterCircle.png", 64, centre_circle)
+    write_png(root, "Sprites/Cursor/Finger.png", 96, finger(False))
+    write_png(root, "Sprites/Cursor/FingerPressed.png", 96, finger(True))
+    write_png(root, "Sprites/Cursor/TapRing.png", 128, tap_ring)
+    write("Settings/CursorSetting.json", {
+        "normalHand": "Sprites/Cursor/Finger", "tapedHand": "Sprites/Cursor/FingerPressed", "DisplayType": 2,
+        "smooth": 0.6, "scale": 1, "center": [0.5, 0.75], "fadeInSpeed": 10, "fadeOutSpeed": 4,
+        "tapedEffect": "Sprites/Cursor/TapRing", "tapedEffectColor": [1, 1, 1, 0.8], "effectSpeed": 1})
     write_click(root)
     write("Templates/SelectHandItem.json", select_hand_item())
     write("Windows/UiRewardHandWindow.json", reward_window())

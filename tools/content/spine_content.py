@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the game spine's content under assets/: the main scene, the level tables, time-limit levels,
-sky and ground materials per colour group, effect templates, the reward showcase level and window, a
+sky and ground materials per colour group, effect templates, the reward window, a
 few UI sprites and the level-complete jingle. The main levels and hands come from the gameplay content.
 
 Run from the repository root: python3 tools/content/spine_content.py
@@ -287,10 +287,7 @@ def write_levels():
         write("Levels/Timed/%s.json" % name, level_template(name, time_limit, props))
     write("LevelTables/TableA.txt", "\n".join(TABLE_A) + "\n")
     write("LevelTables/TableB.txt", "\n".join(TABLE_B) + "\n")
-    showcase = level_template("RewardLevel", 3600, [prop("Platform", (0, 0.5, 6), (3, 1, 3))], (40, 20, 0))
-    showcase["components"][1]["timeLimitUi"] = None
-    showcase["children"] = [c for c in showcase["children"] if c["name"] != "Countdown"]
-    write("RewardLevels/RewardLevel.json", showcase)
+    # The reward showcase level comes from the hands topic (levels_hands.py).
     hand_screens.generate(ROOT, write)
 
 
@@ -390,6 +387,7 @@ def write_scene():
             {"name": "Effects", "components": [{"type": "EffectManager", "templates": [
                 asset("Effects/HitEffect_A"), asset("Effects/CompleteParticle")]}]},
             hud(),
+            hand_screens.recording_cursor(),
             {"name": "Main", "components": [
                 {"type": "Main",
                  "mainUi": ref("HUD", "MainUi"), "effect": ref("Effects", "EffectManager"),
