@@ -3,7 +3,7 @@
 
 namespace tools {
 
-/// Cinema::Cursor, CaptureSceneCamera and AttachSceneTextureToEnemy.
+/// Cinema::Cursor.
 void RegisterToolTypes();
 
 }  // namespace tools

@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
+#include "engine/render/Camera.h"
+#include "game/flow/CaptureSceneCamera.h"
 #include "game/flow/CompleteRule.h"
 #include "game/flow/DemoLevel.h"
 #include "game/flow/InputData.h"
@@ -70,6 +72,13 @@ void RegisterFlowTypes() {
         .Base<CompleteRule>()
         .Field("timeLimitUi", &TimeLimitRule::timeLimitUi)
         .Field("timeLimit", &TimeLimitRule::timeLimit);
+    TypeBuilder<CaptureSceneCamera>("CaptureSceneCamera")
+        .Field("selfCamera", &CaptureSceneCamera::selfCamera)
+        .Field("targetCamera", &CaptureSceneCamera::targetCamera);
+    TypeBuilder<AttachSceneTextureToEnemy>("AttachSceneTextureToEnemy")
+        .Field("captureSceneCamera", &AttachSceneTextureToEnemy::captureSceneCamera)
+        .Field("enemies", &AttachSceneTextureToEnemy::enemies)
+        .Field("blend", &AttachSceneTextureToEnemy::blend);
     TypeBuilder<DemoLevel>("DemoLevel")
         .Field("level", &DemoLevel::level)
         .Field("timeScale", &DemoLevel::timeScale)

@@ -9,6 +9,7 @@
 #include "game/flow/Main.h"
 #include "game/progression/SelectHandItem.h"
 #include "game/progression/UiButton.h"
+#include "game/progression/UiGridLayout.h"
 
 namespace game {
 
@@ -29,6 +30,8 @@ engine::Routine SelectHandWindow::Open() {
             else if (itemObject)
                 engine::Destroy(itemObject);
         }
+    // Placed before the first tap can land, not only at the next update.
+    if (auto* grid = content->Object().GetComponent<UiGridLayout>()) grid->Arrange();
     engine::Time::SetTimeScale(0);
     co_yield nullptr;
     while (!(closeButton && closeButton->justClicked) && !selected) {

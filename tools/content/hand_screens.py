@@ -269,11 +269,6 @@ def write_click(root):
         w.writeframes(b"".join(struct.pack("<h", int(s * 0.8 * 32767)) for s in samples))
 
 
-def recording_cursor():
-    """The finger cursor for screen recordings; off until someone switches the object on."""
-    return {"name": "RecordingCursor", "active": False, "components": [{"type": "Cursor"}]}
-
-
 def generate(root, write):
     """Writes the window and item templates, the icons and the click; `write(path, data)` writes JSON."""
     for name, shape in (("Play", play), ("Close", close), ("Check", check), ("Lock", lock)):

@@ -387,7 +387,6 @@ def write_scene():
             {"name": "Effects", "components": [{"type": "EffectManager", "templates": [
                 asset("Effects/HitEffect_A"), asset("Effects/CompleteParticle")]}]},
             hud(),
-            hand_screens.recording_cursor(),
             {"name": "Main", "components": [
                 {"type": "Main",
                  "mainUi": ref("HUD", "MainUi"), "effect": ref("Effects", "EffectManager"),

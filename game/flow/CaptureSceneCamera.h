@@ -16,10 +16,8 @@ class Skybox;
 }  // namespace engine
 
 namespace game {
-class Enemy;
-}
 
-namespace tools {
+class Enemy;
 
 class CaptureSceneCamera : public engine::Component {
   public:
@@ -48,11 +46,11 @@ class AttachSceneTextureToEnemy : public engine::Component {
     const engine::TypeInfo* Type() const override;
 
     engine::Ref<CaptureSceneCamera> captureSceneCamera;
-    std::vector<engine::Ref<game::Enemy>> enemies;
+    std::vector<engine::Ref<Enemy>> enemies;
     /// How much of the captured scene shows through the enemies: 0 none, 1 only the scene.
     float blend = 0.8f;
 
     void LateUpdate() override;
 };
 
-}  // namespace tools
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "tools/CaptureSceneCamera.h"
+#include "game/flow/CaptureSceneCamera.h"
 
 #include "engine/core/App.h"
 #include "engine/core/SceneObject.h"
@@ -9,7 +9,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/enemies/Enemy.h"
 
-namespace tools {
+namespace game {
 
 const engine::TypeInfo* CaptureSceneCamera::Type() const { return engine::TypeOf<CaptureSceneCamera>(); }
 
@@ -75,4 +75,4 @@ void AttachSceneTextureToEnemy::LateUpdate() {
     }
 }
 
-}  // namespace tools
+}  // namespace game
