@@ -4,52 +4,22 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Window.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/services/ServiceTypes.h"
-#include "engine/ui/UiSystem.h"
 #include "game/enemies/EnemyParent.h"
-#include "game/flow/FlowTypes.h"
 #include "game/flow/InputRecorder.h"
 #include "game/flow/Main.h"
-#include "game/gimmicks/GimmickTypes.h"
 #include "game/player/Player.h"
-#include "game/progression/ProgressionTypes.h"
-#include "kit/AdKeysPrototype.h"
-#include "kit/KitTypes.h"
 #include "kit/LocalAdMediation.h"
 #include "kit/SystemService.h"
-#include "kit/sound/SoundTypes.h"
 #include "tools/AutoplayBot.h"
 #include "tools/ToolTypes.h"
 
 namespace app {
-
-void RegisterGameTypes() {
-    engine::RegisterPhysicsTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterUiTypes();
-    engine::RegisterAnimTypes();
-    engine::RegisterAudioTypes();
-    engine::RegisterServiceTypes();
-    kit::RegisterKitTypes();
-    kit::RegisterKitSoundTypes();
-    kit::AdKeys::Register<kit::AdKeysPrototype>("AdKeysPrototype");
-    game::RegisterFlowTypes();
-    game::RegisterProgressionTypes();
-    game::RegisterPlayerTypes();
-    game::RegisterEnemyTypes();
-    game::RegisterGimmickTypes();
-    tools::RegisterToolTypes();
-}
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-// GameRun: the game's part of the executable: registers every folder's types and runs the loaded
-// main scene on a window (offscreen with --headless), printing one line per finished level cycle:
+// GameRun: the game's part of the executable: runs the loaded main scene on a window (offscreen with
+// --headless), printing one line per finished level cycle:
 //   level <n> <completed|failed|retry|showcase> kills=<k> t=<s>
 // With --levels N the run ends after N cycles; it fails when the frames run out first.
 
@@ -11,9 +11,6 @@ class Scene;
 }
 
 namespace app {
-
-/// Registers the component and asset types of the engine, the kit and the game.
-void RegisterGameTypes();
 
 /// Runs `scene` (already built from Scenes/Main) to the end the options ask for. Returns the exit code:
 /// 0, or 1 when the screenshot could not be written, or 3 when --levels cycles did not all finish.

@@ -55,13 +55,6 @@ void ApplyOptions(const Options& o) {
         engine::Log::Warning("fistful: no resource root at " + root.string() + "; running without assets");
 }
 
-void RegisterTypes() {
-    engine::RegisterAssetTypes();
-    kit::RegisterKit();
-    engine::RegisterRenderTypes();
-    engine::RegisterUiTypes();
-}
-
 int FramesToRun(const Options& o) { return o.frames ? *o.frames : 600; }
 
 }  // namespace app

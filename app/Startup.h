@@ -14,9 +14,6 @@ void ApplyOptions(const Options& options);
 /// The resource root when --assets is not given: the build's assets/, else assets/ beside the binary.
 std::filesystem::path DefaultAssetRoot();
 
-/// Registers every folder's component and asset types.
-void RegisterTypes();
-
 /// Frames to run: --frames, else 600.
 int FramesToRun(const Options& options);
 

@@ -14,6 +14,8 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Window.h"
+#include "game/GameTypes.h"
+#include "tools/ToolTypes.h"
 
 int main(int argc, char** argv) {
     app::ParsedOptions parsed = app::ParseOptions(argc, argv);
@@ -27,10 +29,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     app::ApplyOptions(options);
-    app::RegisterTypes();
-#if FISTFUL_WITH_GAME
-    app::RegisterGameTypes();
-#endif
+    game::RegisterGameTypes();
+    tools::RegisterToolTypes();
 
     engine::Scene scene("Main");
     if (engine::Resources::FileOf<engine::Template>("Scenes/Main")) {
@@ -42,37 +42,7 @@ int main(int argc, char** argv) {
         if (options.dev) engine::Log::Info("fistful: loaded Scenes/Main");
     }
 
-#if FISTFUL_WITH_GAME
     int code = app::RunGame(scene, options);
-#else
-    int code = 0;
-    engine::WindowOptions windowOptions;
-    windowOptions.width = options.width;
-    windowOptions.height = options.height;
-    windowOptions.headless = options.headless;
-    std::string windowError;
-    auto window = engine::Window::Create(windowOptions, &windowError);
-    if (!window && !options.headless) {
-        engine::Log::Error("fistful: " + windowError);
-        return 1;
-    }
-    if (window) {
-        engine::FrameLoopOptions loop;
-        // Windowed runs go on until the window closes unless --frames says otherwise.
-        loop.frames = options.headless || options.frames ? static_cast<int>(app::FramesToRun(options)) : -1;
-        loop.fixedDt = options.headless || options.dtGiven ? options.dt : 0;
-        loop.screenshot = options.screenshot;
-        if (engine::RunFrameLoop(*window, loop) != 0) return 1;
-    } else {
-        // No GL at all (not even offscreen): the simulation still runs, without pictures.
-        engine::Log::Warning("fistful: no GL context (" + windowError + "); running without rendering");
-        if (!options.screenshot.empty())
-            engine::Log::Warning("fistful: --screenshot needs a GL context; none written");
-        engine::HeadlessDriver driver(scene, options.dt);
-        driver.Run(static_cast<int>(app::FramesToRun(options)));
-        engine::App::OnQuit().Invoke();
-    }
-#endif
     if (engine::Preferences::Dirty() && !engine::Preferences::Save()) return 1;
     return code;
 }

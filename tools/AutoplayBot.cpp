@@ -18,10 +18,10 @@
 #include "game/player/Hand.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
-#include "game/progression/SelectHandItem.h"
-#include "game/progression/SelectHandWindow.h"
+#include "game/screens/SelectHandItem.h"
+#include "game/screens/SelectHandWindow.h"
 #include "game/progression/UiButton.h"
-#include "game/progression/UiRewardHandWindow.h"
+#include "game/screens/UiRewardHandWindow.h"
 #include "kit/LocalAdOverlay.h"
 
 namespace tools {
@@ -135,9 +135,9 @@ bool AutoplayBot::TakeRewardOffer() {
 
 bool AutoplayBot::UseHandList() {
     game::Main* main = game::Main::instance.Get();
-    if (!main || !main->selectHandWindow || !main->selectHandButton) return false;
-    game::SelectHandWindow& list = *main->selectHandWindow;
-    if (list.Object().ActiveInHierarchy()) {
+    auto* list = main ? dynamic_cast<game::SelectHandWindow*>(main->selectHandWindow.Get()) : nullptr;
+    if (!list || !main->selectHandButton) return false;
+    if (list->Object().ActiveInHierarchy()) {
         if (--handListTimer_ > 0) return true;
         // Equip the next owned hand after the one in use; close when there is no other.
         std::vector<game::SelectHandItem*> owned;
@@ -151,8 +151,8 @@ bool AutoplayBot::UseHandList() {
         }
         if (owned.size() > 1)
             TapUi(&owned[(current + 1) % owned.size()]->Object());
-        else if (list.closeButton)
-            TapUi(&list.closeButton->Object());
+        else if (list->closeButton)
+            TapUi(&list->closeButton->Object());
         handListTimer_ = handListLookFrames;
         return true;
     }

@@ -16,8 +16,6 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
-#include "engine/anim/AnimTypes.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -27,16 +25,9 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/ui/UiSystem.h"
-#include "game/enemies/EnemyParent.h"
-#include "game/flow/FlowTypes.h"
-#include "game/gimmicks/GimmickTypes.h"
-#include "game/player/Player.h"
-#include "game/progression/ProgressionTypes.h"
+#include "game/GameTypes.h"
 #include "game/player/Hand.h"
 #include "game/progression/MasterData.h"
 
@@ -162,17 +153,7 @@ int main(int argc, char** argv) {
     }
     if (outDir.empty()) outDir = assets;
     engine::Resources::SetRoot(assets);
-    engine::RegisterAssetTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterUiTypes();
-    engine::RegisterAnimTypes();
-    engine::RegisterAudioTypes();
-    game::RegisterFlowTypes();
-    game::RegisterProgressionTypes();
-    game::RegisterPlayerTypes();
-    game::RegisterEnemyTypes();
-    game::RegisterGimmickTypes();
+    game::RegisterGameTypes();
     engine::Time::SetDeterministic(true);
 
     engine::WindowOptions windowOptions;

@@ -5,48 +5,24 @@
 
 #include <memory>
 
-#include "engine/anim/AnimTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/physics/RegisterPhysicsTypes.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
-#include "game/flow/FlowTypes.h"
 #include "game/flow/Level.h"
 #include "game/flow/Main.h"
-#include "game/gimmicks/GimmickTypes.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
-#include "game/progression/ProgressionTypes.h"
 
 namespace {
-
-void RegisterOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::RegisterAssetTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterUiTypes();
-    engine::RegisterAnimTypes();
-    engine::RegisterAudioTypes();
-    game::RegisterFlowTypes();
-    game::RegisterProgressionTypes();
-    game::RegisterPlayerTypes();
-    game::RegisterEnemyTypes();
-    game::RegisterGimmickTypes();
-}
 
 /// A scene with the driver's input and nothing else, as levels expect.
 struct World {
     World() {
-        RegisterOnce();
+        game::RegisterGameTypes();
         engine::Resources::SetRoot(FISTFUL_SOURCE_ASSETS);
         engine::Time::Reset();
         engine::Time::SetDeterministic(true);

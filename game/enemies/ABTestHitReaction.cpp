@@ -2,8 +2,8 @@
 
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Material.h"
+#include "game/core/LevelServices.h"
 #include "game/enemies/Enemy.h"
-#include "game/flow/Level.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ std::string ABTestHitReaction::ColorOf(const engine::Material* bodyMaterial) {
     return rest.substr(0, rest.find('_'));
 }
 
-void ABTestHitReaction::Init(EnemyParent&, Level& level, Enemy& enemy) {
+void ABTestHitReaction::Init(EnemyParent&, LevelServices& level, Enemy& enemy) {
     level_ = &level;
     enemy_ = &enemy;
 }

@@ -19,13 +19,13 @@ namespace game {
 
 class Enemy;
 class EnemyParent;
-class Level;
+class LevelServices;
 
 class ABTestHitReaction : public engine::Component {
   public:
     const engine::TypeInfo* Type() const override;
 
-    void Init(EnemyParent& ep, Level& level, Enemy& enemy);
+    void Init(EnemyParent& ep, LevelServices& level, Enemy& enemy);
     void GrabbedEnemy(const std::shared_ptr<const engine::Material>& bodyMaterial);
     void Throw(const std::shared_ptr<const engine::Material>& bodyMaterial);
     /// Whether the enemy's colour has a death show.
@@ -43,7 +43,7 @@ class ABTestHitReaction : public engine::Component {
 
   private:
     engine::Ref<Enemy> enemy_;
-    engine::Ref<Level> level_;
+    engine::Ref<LevelServices> level_;
 };
 
 }  // namespace game

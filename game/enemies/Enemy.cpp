@@ -16,15 +16,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/Haptics.h"
+#include "game/core/AbTests.h"
+#include "game/core/Contacts.h"
+#include "game/core/EffectManager.h"
+#include "game/core/LevelServices.h"
 #include "game/enemies/ABTestHitReaction.h"
 #include "game/enemies/EnemyParent.h"
-#include "game/flow/EffectManager.h"
-#include "game/flow/Level.h"
-#include "game/gimmicks/Explosion.h"
 #include "game/player/GrabPoint.h"
 #include "game/player/ThrowableObject.h"
 #include "game/progression/ABTestMaterialChanger.h"
-#include "game/progression/AbTests.h"
 
 namespace game {
 
@@ -100,7 +100,7 @@ void Enemy::ConnectGrabPoints() {
     }
 }
 
-void Enemy::Init(Level& level, EnemyParent& ep) {
+void Enemy::Init(LevelServices& level, EnemyParent& ep) {
     level_ = &level;
     enemyParent_ = &ep;
     if (engine::Camera* cam = engine::Camera::Main()) lookPoint_ = &cam->Object();
@@ -161,10 +161,10 @@ void Enemy::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void Enemy::OnTriggerEnter(engine::Collider& other) {
-    auto* explosion = other.Object().GetComponent<Explosion>();
+    auto* explosion = other.Object().GetComponent<IExplosion>();
     if (!explosion) return;
     glm::vec3 at = other.GetTransform().Position();
-    Kill(KillType::Explosion, at, glm::vec3(0), explosion->force);
+    Kill(KillType::Explosion, at, glm::vec3(0), explosion->ExplosionForce());
     if (level_ && level_->Effect()) level_->Effect()->SetWorld("HitEffect_A", at);
 }
 

@@ -13,7 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/player/IThrowableObject.h"
+#include "game/core/IThrowableObject.h"
 #include "util/ManualCoroutine.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ class ABTestHitReaction;
 class ABTestMaterialChanger;
 class EnemyParent;
 class GrabPoint;
-class Level;
+class LevelServices;
 
 class Enemy : public engine::Component, public IThrowableObject {
   public:
@@ -78,15 +78,13 @@ class Enemy : public engine::Component, public IThrowableObject {
     // Run-time state.
     /// Set exactly once, when the enemy dies.
     bool killed = false;
-    /// The hand's punch that last grabbed this enemy (one punch grabs it at most once).
-    int punchId = 0;
     /// The running forced glance, or none.
     std::optional<util::ManualCoroutine> coForceLookAt;
 
     /// Binds the enemy to its level and group and prepares it. Called once, by the group or a spawner.
-    void Init(Level& level, EnemyParent& ep);
+    void Init(LevelServices& level, EnemyParent& ep);
     bool Initialized() const { return static_cast<bool>(level_); }
-    Level* GetLevel() const { return level_.Get(); }
+    LevelServices* GetLevel() const { return level_.Get(); }
     EnemyParent* GetEnemyParent() const { return enemyParent_.Get(); }
     bool IsFreePose() const { return isFreePose; }
     bool isGrabbed() const { return isGrabbed_; }
@@ -98,6 +96,10 @@ class Enemy : public engine::Component, public IThrowableObject {
     void Throw(glm::vec3 hitPos, glm::vec3 forceDir, float force) override;
     void SetGrabbed() override;
     void KillVelocity() override;
+    bool Ready() const override { return Initialized(); }
+    /// A thrown enemy is dead for good once the hand lets go.
+    void OnReleased() override { SetDead(); }
+    void OnAimedAt() override { coForceLookAt.reset(); }
 
     /// Kills through the three-step death sequence (counted three physics steps later); repeated
     /// calls only replay a death sound.
@@ -146,7 +148,7 @@ class Enemy : public engine::Component, public IThrowableObject {
     void PlayDeadSound();
     bool HitReactionActive() const;
 
-    engine::Ref<Level> level_;
+    engine::Ref<LevelServices> level_;
     engine::Ref<EnemyParent> enemyParent_;
     engine::Ref<engine::SceneObject> lookPoint_;
     glm::vec3 eyeScale_{0};

@@ -2,14 +2,14 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
+#include "game/core/LevelServices.h"
 #include "game/enemies/Enemy.h"
-#include "game/flow/Level.h"
 
 namespace game {
 
 const engine::TypeInfo* EnemyParent::Type() const { return engine::TypeOf<EnemyParent>(); }
 
-void EnemyParent::Init(Level& level) {
+void EnemyParent::Init(LevelServices& level) {
     level_ = &level;
     for (Enemy* enemy : Object().GetComponentsInChildren<Enemy>(true)) {
         enemy->Init(level, *this);

@@ -14,7 +14,7 @@ class Transform;
 namespace game {
 
 class Enemy;
-class Level;
+class LevelServices;
 
 class EnemyParent : public engine::Component {
   public:
@@ -24,7 +24,7 @@ class EnemyParent : public engine::Component {
     std::vector<engine::Ref<Enemy>> enemies;
 
     /// Initialises every enemy below this object (inactive ones included) and lists it.
-    void Init(Level& level);
+    void Init(LevelServices& level);
     /// True once a counted kill found every listed enemy dead (an empty group after any kill).
     bool IsAllKilled() const { return _isAllKilled; }
     /// Counts a kill on the level and refreshes IsAllKilled.
@@ -35,10 +35,8 @@ class EnemyParent : public engine::Component {
     void LookPinkEnemy(Enemy& pink, engine::Transform& body);
 
   private:
-    engine::Ref<Level> level_;
+    engine::Ref<LevelServices> level_;
     bool _isAllKilled = false;
 };
-
-void RegisterEnemyTypes();
 
 }  // namespace game

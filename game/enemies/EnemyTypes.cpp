@@ -1,10 +1,14 @@
+#include "game/enemies/EnemyTypes.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Reflection.h"
+#include "engine/assets/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -14,8 +18,9 @@
 #include "game/enemies/DeadListener.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
-#include "game/enemies/RigidbodyEvent.h"
+#include "game/enemies/KushizashiSticky.h"
 #include "game/enemies/RigidbodySettings.h"
+#include "game/enemies/StickAndRelease.h"
 #include "game/player/GrabPoint.h"
 #include "game/progression/ABTestMaterialChanger.h"
 
@@ -102,7 +107,6 @@ void RegisterEnemyTypes() {
     TypeBuilder<EnemyParent>("EnemyParent");
     TypeBuilder<CollisionEventHandlersBroadcast>("CollisionEventHandlersBroadcast")
         .Field("_collider", &CollisionEventHandlersBroadcast::_collider);
-    TypeBuilder<RigidbodyEvent>("RigidbodyEvent");
     TypeBuilder<DeadListener>("DeadListener")
         .Field("_target", &DeadListener::_target)
         .CustomField("_moveSettings", ReadMoveSettings);
@@ -111,6 +115,19 @@ void RegisterEnemyTypes() {
         .Field("solverVelocityIterations", &RigidbodySettings::solverVelocityIterations)
         .Field("com", &RigidbodySettings::com);
     TypeBuilder<ABTestHitReaction>("ABTestHitReaction");
+    TypeBuilder<StickAndRelease>("StickAndRelease")
+        .Field("rigidbodyToStick", &StickAndRelease::rigidbodyToStick)
+        .Field("invisibleTime", &StickAndRelease::invisibleTime)
+        .Method("StickTo", &StickAndRelease::StickTo)
+        .Method("Release", &StickAndRelease::Release);
+    TypeBuilder<StickAndFix>("StickAndFix")
+        .Field("isStuck", &StickAndFix::isStuck)
+        .Method("StickTo", &StickAndFix::StickTo);
+    TypeBuilder<KushizashiSticky>("KushizashiSticky")
+        .Field("rigidbodyToStick", &KushizashiSticky::rigidbodyToStick)
+        .Field("effectTemplate", &KushizashiSticky::effectTemplate)
+        .Field("joint", &KushizashiSticky::joint)
+        .Method("KushizashiTo", &KushizashiSticky::KushizashiTo);
 }
 
 }  // namespace game

@@ -6,13 +6,13 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/Enemy.h"
+#include "game/core/EffectManager.h"
 #include "game/enemies/EnemyParent.h"
 #include "engine/render/Camera.h"
 #include "game/flow/CaptureSceneCamera.h"
 #include "game/flow/CompleteRule.h"
 #include "game/flow/DemoLevel.h"
 #include "game/flow/InputData.h"
-#include "game/flow/EffectManager.h"
 #include "game/flow/EliminateRule.h"
 #include "game/flow/KillCount.h"
 #include "game/flow/Level.h"
@@ -20,12 +20,12 @@
 #include "game/flow/Main.h"
 #include "game/flow/MainUi.h"
 #include "game/flow/SceneSetting.h"
+#include "game/flow/Screens.h"
 #include "game/flow/TimeLimitRule.h"
 #include "game/flow/TimeLimitUi.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
 #include "game/progression/ABTestMaterialChanger.h"
-#include "game/progression/SelectHandWindow.h"
 #include "game/progression/UiButton.h"
 #include "kit/CpiTestKit.h"
 #include "kit/LevelComplete.h"
@@ -98,7 +98,6 @@ void RegisterFlowTypes() {
         .Method("IncrementKillCount", &Level::IncrementKillCount)
         .Method("HitStop", &Level::HitStop)
         .Method("SetVolume", &Level::SetVolume);
-    TypeBuilder<EffectManager>("EffectManager").Field("templates", &EffectManager::templates);
     TypeBuilder<TimeLimitUi>("TimeLimitUi").Field("countdownText", &TimeLimitUi::countdownText);
     TypeBuilder<KillCount>("KillCount").Field("killCountUis", &KillCount::killCountUis);
     TypeBuilder<LevelCountABTest>("LevelCountABTest")

@@ -1,10 +1,10 @@
 #include "game/flow/KillCount.h"
 
-#include "engine//core/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Text.h"
+#include "game/core/AbTests.h"
 #include "game/flow/Main.h"
-#include "game/progression/AbTests.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/flow/UI_KillCountType.h"
+#include "game/core/UI_KillCountType.h"
 
 namespace engine {
 class Text;

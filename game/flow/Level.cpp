@@ -4,21 +4,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/core/EffectManager.h"
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/CompleteRule.h"
 #include "game/flow/DemoLevel.h"
-#include "game/flow/EffectManager.h"
 #include "game/flow/EliminateRule.h"
 #include "game/flow/Main.h"
+#include "game/flow/MainUi.h"
+#include "game/player/InputManager.h"
 #include "game/player/Player.h"
 
 namespace game {
 
 void Level::Init(Main& main) {
-    effect_ = main.effect;
+    main_ = &main;
     if (enemyParent) enemyParent->Init(*this);
     if (player) {
-        player->Init(main, *this);
+        player->Init(*this);
         player->SetHand(Main::user.handName, *this);
     } else {
         engine::Log::Error("Level '" + Object().Name() + "' has no player rig; set its \"player\" field");
@@ -47,6 +49,20 @@ void Level::IncrementKillCount() {
     Main::user.killCount += 1;
     OnIncrementKillCount.Invoke();
 }
+
+EffectManager* Level::Effect() const { return main_ ? main_->effect.Get() : nullptr; }
+
+InputManager* Level::Input() const { return main_ ? main_->input.Get() : nullptr; }
+
+void Level::ShakeCamera() {
+    if (player) player->ShakeCamera();
+}
+
+void Level::HideFingerHint() {
+    if (main_ && main_->mainUi) main_->mainUi->HideFingerUi();
+}
+
+bool Level::Showcase() const { return Main::game.rewardData.has_value(); }
 
 void Level::HitStop(float time) { StartCoroutine(CoHitStop(time)); }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/core/LevelServices.h"
 
 namespace game {
 
@@ -16,8 +17,9 @@ class EnemyParent;
 class CompleteRule;
 class DemoLevel;
 class EffectManager;
+class InputManager;
 
-class Level : public engine::Component {
+class Level : public LevelServices {
   public:
     const engine::TypeInfo* Type() const override;
 
@@ -40,13 +42,19 @@ class Level : public engine::Component {
     /// Marks the level lost or abandoned.
     void Death() { Dead_ = true; }
     /// Counts a kill into the lifetime total (stored with the next save) and raises the kill event.
-    void IncrementKillCount();
+    void IncrementKillCount() override;
     /// Slow motion (time scale 0.1) for `time` seconds of real time; each hit stop restores full
     /// speed when its own wait ends.
-    void HitStop(float time);
+    void HitStop(float time) override;
     void SetVolume(bool active);
 
-    EffectManager* Effect() const { return effect_.Get(); }
+    /// The driver's effect pool.
+    EffectManager* Effect() const override;
+    InputManager* Input() const override;
+    void ShakeCamera() override;
+    void HideFingerHint() override;
+    bool Showcase() const override;
+    EnemyParent* Enemies() const override { return enemyParent.Get(); }
     bool Completed() const { return Completed_; }
     bool Dead() const { return Dead_; }
     bool Retry() const { return Retry_; }
@@ -59,7 +67,7 @@ class Level : public engine::Component {
   private:
     engine::Routine CoHitStop(float time);
 
-    engine::Ref<EffectManager> effect_;
+    engine::Ref<Main> main_;
     engine::Ref<DemoLevel> demo_;
     bool Completed_ = false;
     bool Dead_ = false;

@@ -1,7 +1,7 @@
 #include "game/flow/LevelCountABTest.h"
 
-#include "engine//ui/Text.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

@@ -13,16 +13,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/services/MeshShatter.h"
-#include "game/flow/EffectManager.h"
+#include "game/core/AbTests.h"
+#include "game/core/EffectManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/MainUi.h"
 #include "game/flow/SceneSetting.h"
+#include "game/flow/Screens.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
-#include "game/progression/AbTests.h"
-#include "game/progression/SelectHandWindow.h"
 #include "game/progression/UiButton.h"
-#include "game/progression/UiRewardHandWindow.h"
 #include "kit/CpiTestKit.h"
 #include "kit/LevelComplete.h"
 #include "kit/SystemService.h"
@@ -370,7 +369,7 @@ engine::Routine Main::CoRewardLevel() {
         engine::Transform* root =
             mainUi && mainUi->windowRoot ? &mainUi->windowRoot->GetTransform() : nullptr;
         engine::SceneObject* window = engine::Templates::Instantiate("Windows/UiRewardHandWindow", root);
-        auto* rewardWindow = window ? window->GetComponent<UiRewardHandWindow>() : nullptr;
+        auto* rewardWindow = window ? window->GetComponent<RewardOfferScreen>() : nullptr;
         if (rewardWindow) {
             co_yield rewardWindow->CoOpen(*level);
         } else {

@@ -14,7 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/flow/GameData.h"
+#include "game/core/GameData.h"
 #include "game/progression/MasterData.h"
 #include "game/progression/UserData.h"
 
@@ -36,7 +36,7 @@ class InputManager;
 class Level;
 class MainUi;
 class SceneSetting;
-class SelectHandWindow;
+class HandSelectScreen;
 class UiButton;
 
 /// How one cycle of the level loop ended (for logs and the headless runner).
@@ -73,7 +73,7 @@ class Main : public engine::Component {
     engine::Ref<kit::SystemService> systemService;
     engine::Ref<SceneSetting> sceneSetting;
     engine::Ref<UiButton> selectHandButton;
-    engine::Ref<SelectHandWindow> selectHandWindow;
+    engine::Ref<HandSelectScreen> selectHandWindow;
     std::vector<std::shared_ptr<const engine::TextAsset>> levelTables;  ///< at least one
 
     // Set at run time.

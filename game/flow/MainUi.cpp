@@ -1,11 +1,11 @@
 #include "game/flow/MainUi.h"
 
-#include "engine//core/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Text.h"
+#include "game/core/AbTests.h"
 #include "game/flow/KillCount.h"
 #include "game/flow/LevelCountABTest.h"
-#include "game/progression/AbTests.h"
 
 namespace game {
 

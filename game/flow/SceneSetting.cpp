@@ -1,7 +1,7 @@
 #include "game/flow/SceneSetting.h"
 
-#include "engine//render/Material.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "game/progression/ABTestMaterialChanger.h"
 

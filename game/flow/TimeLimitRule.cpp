@@ -1,6 +1,6 @@
 #include "game/flow/TimeLimitRule.h"
 
-#include "engine//core/Time.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 #include "game/flow/TimeLimitUi.h"
 

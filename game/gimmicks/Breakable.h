@@ -2,12 +2,14 @@
 // Breakable: marks an object the hand shatters on contact.
 
 #include "engine/core/Component.h"
+#include "game/core/Contacts.h"
 
 namespace game {
 
-class Breakable : public engine::Component {
+class Breakable : public engine::Component, public IHandContact {
   public:
     const engine::TypeInfo* Type() const override;
+    bool ShattersOnHandContact() const override { return true; }
 };
 
 }  // namespace game

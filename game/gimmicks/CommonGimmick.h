@@ -5,12 +5,13 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/Contacts.h"
 
 namespace game {
 
 class ObjectHitEffect;
 
-class CommonGimmick : public engine::Component {
+class CommonGimmick : public engine::Component, public IHandContact {
   public:
     const engine::TypeInfo* Type() const override;
 
@@ -19,7 +20,7 @@ class CommonGimmick : public engine::Component {
     engine::Ref<ObjectHitEffect> hitEffect;
 
     /// Called by the hand when its body touches this object.
-    void OnHandContact(const engine::Collision& collision);
+    void OnHandContact(const engine::Collision& collision) override;
 };
 
 }  // namespace game

@@ -3,15 +3,17 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
+#include "game/core/Contacts.h"
 
 namespace game {
 
-class Gimic : public engine::Component {
+class Gimic : public engine::Component, public IHandContact {
   public:
     const engine::TypeInfo* Type() const override;
     engine::EventList onGimic;
     /// Raises onGimic. Gimmicks that do more override it.
     virtual void OnGimic() { onGimic.Invoke(); }
+    void OnHandContact(const engine::Collision&) override { OnGimic(); }
 };
 
 }  // namespace game

@@ -21,20 +21,16 @@
 #include "engine/services/Haptics.h"
 #include "engine/services/MeshShatter.h"
 #include "engine/tween/Tweens.h"
-#include "game/enemies/Enemy.h"
-#include "game/enemies/RigidbodyEvent.h"
-#include "game/flow/EffectManager.h"
-#include "game/flow/Level.h"
-#include "game/flow/Main.h"
-#include "game/gimmicks/Breakable.h"
-#include "game/gimmicks/CommonGimmick.h"
-#include "game/gimmicks/Gimic.h"
+#include "game/core/AbTests.h"
+#include "game/core/Contacts.h"
+#include "game/core/EffectManager.h"
+#include "game/core/LevelServices.h"
+#include "game/core/RigidbodyEvent.h"
 #include "game/player/GrabPoint.h"
 #include "game/player/GrabTrigger.h"
 #include "game/player/InputManager.h"
 #include "game/player/ObjectHitEffect.h"
 #include "game/player/ThrowableObject.h"
-#include "game/progression/AbTests.h"
 
 namespace game {
 
@@ -53,6 +49,20 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
     return glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
 }
 
+// The ragdoll (an enemy) a touched body belongs to: the nearest one up the hierarchy.
+IThrowableObject* RagdollInParent(const engine::SceneObject& touched) {
+    for (const engine::SceneObject* o = &touched; o; o = o->ParentObject())
+        for (IThrowableObject* t : o->GetComponents<IThrowableObject>())
+            if (t->type() == IThrowableObject::ThrowableType::Ragdoll) return t;
+    return nullptr;
+}
+
+bool Shatters(const engine::SceneObject& touched) {
+    for (const IHandContact* c : touched.GetComponents<IHandContact>())
+        if (c->ShattersOnHandContact()) return true;
+    return false;
+}
+
 glm::vec3 PositionOf(const engine::Ref<engine::SceneObject>& o) {
     return o ? o->GetTransform().Position() : glm::vec3(0);
 }
@@ -67,7 +77,7 @@ IThrowableObject* Hand::GrabbedThrowable() const {
     return dynamic_cast<IThrowableObject*>(grabbedThrowable_.Get());
 }
 
-void Hand::Init(Level& level, engine::Transform& playerTrans, float force) {
+void Hand::Init(LevelServices& level, engine::Transform& playerTrans, float force) {
     level_ = &level;
     playerTrans_ = &playerTrans.Object();
     throwForce = force;
@@ -128,7 +138,7 @@ void Hand::JustPointerUp(glm::vec3 targetPos) {
 void Hand::Throw(glm::vec3 targetPos) { StartCoroutine(CoThrow(targetPos)); }
 
 void Hand::Impulse() {
-    if (Main::instance) Main::instance->ShakeCamera();
+    if (level_) level_->ShakeCamera();
 }
 
 // --- aiming and punching -----------------------------------------------------------------------------
@@ -212,7 +222,7 @@ void Hand::PunchArrived() {
 
 void Hand::PunchComplete() {
     punching_ = false;
-    if (Main::instance && Main::instance->input && Main::instance->input->pointerDown) TargetGrab();
+    if (level_ && level_->Input() && level_->Input()->pointerDown) TargetGrab();
     onCompletePunch.Invoke();
 }
 
@@ -234,8 +244,8 @@ void Hand::OnHandCollision(const engine::Collision& collision) {
                 if (grabTrigger) grabTrigger->OnGrab();
             }
         } else {
-            Enemy* enemy = touched.GetComponentInParent<Enemy>();
-            if (enemy && !enemy->Initialized()) enemy = nullptr;
+            IThrowableObject* enemy = RagdollInParent(touched);
+            if (enemy && !enemy->Ready()) enemy = nullptr;
             bool handledThisPunch = enemy && enemy->punchId >= punchId_;
             if (!handledThisPunch) {
                 if (!enemy) {
@@ -249,7 +259,7 @@ void Hand::OnHandCollision(const engine::Collision& collision) {
             }
         }
         if (!engine::App::IsDevelopment()) engine::Haptics::PlayEmphasis(0.2f, 0);
-        if (touched.GetComponent<Breakable>()) {
+        if (Shatters(touched)) {
             if (audioSource) audioSource->pitch = engine::Random::Range(0.9f, 1.1f);
             PlayOneShot(breakSE);
             engine::MeshShatter::Shatter(touched);
@@ -259,9 +269,8 @@ void Hand::OnHandCollision(const engine::Collision& collision) {
         }
     }
     if (collision.gameObject) {
-        if (auto* gimic = collision.gameObject->GetComponent<Gimic>()) gimic->OnGimic();
-        if (auto* gimmick = collision.gameObject->GetComponent<CommonGimmick>())
-            gimmick->OnHandContact(collision);
+        for (IHandContact* contact : collision.gameObject->GetComponents<IHandContact>())
+            contact->OnHandContact(collision);
     }
 }
 
@@ -387,7 +396,7 @@ void Hand::Release(glm::vec3 targetPos) {
           static_cast<engine::Joint*>(fixedJointGrabber.Get()),
           static_cast<engine::Joint*>(configurableJointGrabber.Get())})
         if (j) j->Disconnect();
-    if (auto* enemy = dynamic_cast<Enemy*>(held)) enemy->SetDead();
+    if (held) held->OnReleased();
 }
 
 void Hand::OnDestroy() {

@@ -32,7 +32,7 @@ namespace game {
 
 class GrabPoint;
 class IThrowableObject;
-class Level;
+class LevelServices;
 class ObjectHitEffect;
 
 enum class HandState { EmptyHanded = 0, Grab = 1, Grabbed = 2, PullBack = 3, Throw = 4 };
@@ -70,7 +70,7 @@ class Hand : public engine::Component {
     engine::Event<> onGrab, onStartPunch, onExtendedPunch, onCompletePunch;
 
     /// Called by Player::SetHand right after instantiation.
-    void Init(Level& level, engine::Transform& playerTrans, float throwForce);
+    void Init(LevelServices& level, engine::Transform& playerTrans, float throwForce);
     void JustPointerDown();
     void PointerDown(glm::vec3 targetPos);
     void JustPointerUp(glm::vec3 targetPos);
@@ -87,7 +87,7 @@ class Hand : public engine::Component {
     bool IsGrabbing() const { return isGrabbing_; }
     IThrowableObject* GrabbedThrowable() const;
     GrabPoint* CurrentGrabPoint() const { return grabPoint_.Get(); }
-    Level* GetLevel() const { return level_.Get(); }
+    LevelServices* GetLevel() const { return level_.Get(); }
     float ThrowForce() const { return throwForce; }
 
     void OnDestroy() override;
@@ -122,7 +122,7 @@ class Hand : public engine::Component {
     void Trigger(const char* name);
     engine::Transform& Body() const;
 
-    engine::Ref<Level> level_;
+    engine::Ref<LevelServices> level_;
     engine::Ref<engine::SceneObject> playerTrans_;
     bool punching_ = false;
     int punchId_ = 0;

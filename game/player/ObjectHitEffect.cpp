@@ -6,8 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
-#include "game/flow/EffectManager.h"
-#include "game/flow/Main.h"
+#include "game/core/EffectManager.h"
+#include "game/core/LevelServices.h"
 
 namespace game {
 
@@ -25,9 +25,11 @@ glm::quat FromToRotation(glm::vec3 from, glm::vec3 to) {
 }
 
 void ObjectHitEffect::Play(glm::vec3 point, glm::vec3 normal) {
-    if (!particleTemplate || !Main::instance || !Main::instance->effect) return;
-    engine::SceneObject* fx =
-        Main::instance->effect->SetWorld(EffectManager::EffectName(*particleTemplate), point);
+    if (!particleTemplate) return;
+    LevelServices* level = FindLevelServices(*this);
+    EffectManager* effects = level ? level->Effect() : nullptr;
+    if (!effects) return;
+    engine::SceneObject* fx = effects->SetWorld(EffectManager::EffectName(*particleTemplate), point);
     if (!fx) return;
     glm::vec3 r(0);
     const auto& rot =

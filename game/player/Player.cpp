@@ -12,13 +12,11 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
-#include "game/enemies/Enemy.h"
-#include "game/flow/Level.h"
-#include "game/flow/Main.h"
-#include "game/flow/MainUi.h"
+#include "game/core/AbTests.h"
+#include "game/core/IThrowableObject.h"
+#include "game/core/LevelServices.h"
 #include "game/player/Hand.h"
 #include "game/player/InputManager.h"
-#include "game/progression/AbTests.h"
 
 namespace game {
 
@@ -34,12 +32,12 @@ void Player::Awake() {
     if (!mainCamera) mainCamera = GetComponentInChildren<engine::Camera>();
 }
 
-void Player::Init(Main& main, Level&) {
-    main_ = &main;
+void Player::Init(LevelServices& level) {
+    level_ = &level;
     if (engine::Camera* cam = engine::Camera::Main()) mainCamera = cam;
 }
 
-void Player::SetHand(const std::string& handName, Level& level) {
+void Player::SetHand(const std::string& handName, LevelServices& level) {
     if (hand) GetScene().Destroy(&hand->Object());
     hand = nullptr;
     engine::SceneObject* instance = engine::Templates::Instantiate("Hands/" + handName, &GetTransform());
@@ -58,12 +56,12 @@ glm::vec3 Player::CameraPosition() const {
 }
 
 void Player::ManualUpdate() {
-    InputManager* input = main_ && main_->input ? main_->input.Get() : nullptr;
+    InputManager* input = level_ ? level_->Input() : nullptr;
     if (!input || !hand) return;
     engine::SceneObject* marker = target.Get();
 
     if (input->justPointerDown) {
-        if (main_->mainUi) main_->mainUi->HideFingerUi();
+        level_->HideFingerHint();
         hand->JustPointerDown();
         bool show = TargetEnabled && AbTests::CrosshairEnabled;
         if (marker) marker->SetActive(show);
@@ -83,7 +81,8 @@ void Player::ManualUpdate() {
             marker->GetTransform().SetPosition(hit.point);
             marker->GetTransform().LookAt(mainCamera->GetTransform().Position());
             if (c)
-                if (auto* enemy = c->Object().GetComponent<Enemy>()) enemy->coForceLookAt.reset();
+                for (IThrowableObject* aimed : c->Object().GetComponents<IThrowableObject>())
+                    aimed->OnAimedAt();
         }
         glm::vec3 aim = marker->GetTransform().Position();
         hand->PointerDown(aim);
@@ -118,7 +117,7 @@ void Player::ManualFixedUpdate() {
 }
 
 void Player::ManualLateUpdate() {
-    if (Main::game.rewardData) return;
+    if (level_ && level_->Showcase()) return;
     if (hand && !hand->Punching()) hand->GetTransform().SetPosition(CameraPosition());
 }
 

@@ -20,8 +20,7 @@ class Camera;
 namespace game {
 
 class Hand;
-class Level;
-class Main;
+class LevelServices;
 
 class Player : public engine::Component {
   public:
@@ -44,10 +43,10 @@ class Player : public engine::Component {
     /// Screen position used by TestRayCast, pixels.
     glm::vec3 testPointer{0};
 
-    /// Stores the driver and takes the scene's main camera. Called by the level before SetHand.
-    void Init(Main& main, Level& level);
+    /// Stores the level and takes the scene's main camera. Called by the level before SetHand.
+    void Init(LevelServices& level);
     /// Replaces the hand with the template "Hands/" + handName. A missing template leaves no hand.
-    void SetHand(const std::string& handName, Level& level);
+    void SetHand(const std::string& handName, LevelServices& level);
 
     void ManualUpdate();
     void ManualFixedUpdate();
@@ -72,11 +71,9 @@ class Player : public engine::Component {
     engine::Routine CoHideTarget();
     void HideTarget();
 
-    engine::Ref<Main> main_;
+    engine::Ref<LevelServices> level_;
     engine::Tween _shakeCameraTweener;
     engine::RoutineId hideTargetCo_ = 0;
 };
-
-void RegisterPlayerTypes();
 
 }  // namespace game

@@ -1,3 +1,5 @@
+#include "game/player/PlayerTypes.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Template.h"
@@ -14,14 +16,11 @@
 #include "game/player/GrabPoint.h"
 #include "game/player/GrabTrigger.h"
 #include "game/player/Hand.h"
-#include "game/player/HomingCamera.h"
 #include "game/player/InputManager.h"
-#include "game/player/KushizashiSticky.h"
 #include "game/player/MultiPointerInputModule.h"
 #include "game/player/ObjectDefinition.h"
 #include "game/player/ObjectHitEffect.h"
 #include "game/player/Player.h"
-#include "game/player/StickAndRelease.h"
 #include "game/player/ThrowableObject.h"
 
 namespace game {
@@ -74,18 +73,6 @@ void RegisterPlayerTypes() {
         .Field("throwForce", &Hand::throwForce)
         .Method("Impulse", &Hand::Impulse);
 
-    TypeBuilder<HomingCamera>("HomingCamera")
-        .Field("camera", &HomingCamera::camera)
-        .Field("offset", &HomingCamera::offset)
-        .Field("timeScale", &HomingCamera::timeScale)
-        .Field("homingRialTime", &HomingCamera::homingRialTime);
-    TypeBuilder<CameraShaker>("CameraShaker")
-        .Field("cam", &CameraShaker::cam)
-        .Field("positionStrength", &CameraShaker::positionStrength)
-        .Field("rotationStrength", &CameraShaker::rotationStrength)
-        .Field("shakeDuration", &CameraShaker::shakeDuration)
-        .Method("CameraShake", &CameraShaker::CameraShake);
-
     TypeBuilder<GrabPoint>("GrabPoint")
         .Field("topPoint", &GrabPoint::topPoint)
         .Field("topJoint", &GrabPoint::topJoint)
@@ -109,19 +96,6 @@ void RegisterPlayerTypes() {
     TypeBuilder<ObjectHitEffect>("ObjectHitEffect")
         .Field("particleTemplate", &ObjectHitEffect::particleTemplate)
         .Method("PlayOnSpot", &ObjectHitEffect::PlayOnSpot);
-    TypeBuilder<StickAndRelease>("StickAndRelease")
-        .Field("rigidbodyToStick", &StickAndRelease::rigidbodyToStick)
-        .Field("invisibleTime", &StickAndRelease::invisibleTime)
-        .Method("StickTo", &StickAndRelease::StickTo)
-        .Method("Release", &StickAndRelease::Release);
-    TypeBuilder<StickAndFix>("StickAndFix")
-        .Field("isStuck", &StickAndFix::isStuck)
-        .Method("StickTo", &StickAndFix::StickTo);
-    TypeBuilder<KushizashiSticky>("KushizashiSticky")
-        .Field("rigidbodyToStick", &KushizashiSticky::rigidbodyToStick)
-        .Field("effectTemplate", &KushizashiSticky::effectTemplate)
-        .Field("joint", &KushizashiSticky::joint)
-        .Method("KushizashiTo", &KushizashiSticky::KushizashiTo);
 }
 
 }  // namespace game

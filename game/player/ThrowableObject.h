@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/player/IThrowableObject.h"
+#include "game/core/IThrowableObject.h"
 
 namespace engine {
 class Collider;

@@ -1,7 +1,7 @@
 #include "game/progression/ABTestMaterialChanger.h"
 
-#include "engine//render/Renderer.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/Renderer.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/progression/AbTests.h"
+#include "game/core/AbTests.h"
 
 namespace engine {
 class Material;

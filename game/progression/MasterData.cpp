@@ -1,6 +1,6 @@
 #include "game/progression/MasterData.h"
 
-#include "game/progression/AbTests.h"
+#include "game/core/AbTests.h"
 
 namespace game {
 

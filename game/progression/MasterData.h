@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/progression/HandMaster.h"
+#include "game/core/HandMaster.h"
 
 namespace game {
 

@@ -14,10 +14,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/AbTests.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/Level.h"
-#include "game/progression/AbTests.h"
 
 namespace game::test {
 

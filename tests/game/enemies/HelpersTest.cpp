@@ -7,8 +7,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "game/enemies/CollisionEventHandlersBroadcast.h"
 #include "game/enemies/DeadListener.h"
-#include "game/player/KushizashiSticky.h"
-#include "game/player/StickAndRelease.h"
+#include "game/enemies/KushizashiSticky.h"
+#include "game/enemies/StickAndRelease.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace game::test {

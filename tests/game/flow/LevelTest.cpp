@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "game/core/AbTests.h"
 #include "game/flow/EliminateRule.h"
 #include "game/flow/Level.h"
 #include "game/flow/Main.h"
 #include "game/flow/TimeLimitRule.h"
-#include "game/progression/AbTests.h"
 #include "tests/engine/core/SceneFixture.h"
 #include "util/ManualCoroutine.h"
 

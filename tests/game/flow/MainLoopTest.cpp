@@ -6,62 +6,32 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/anim/AnimTypes.h"
 #include "engine/assets/Preferences.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/physics/RegisterPhysicsTypes.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/services/ServiceTypes.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/core/AbTests.h"
+#include "game/core/EffectManager.h"
 #include "game/enemies/EnemyParent.h"
-#include "game/flow/EffectManager.h"
-#include "game/flow/FlowTypes.h"
 #include "game/flow/KillCount.h"
 #include "game/flow/Level.h"
 #include "game/flow/Main.h"
 #include "game/flow/MainUi.h"
-#include "game/gimmicks/GimmickTypes.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
-#include "game/progression/AbTests.h"
-#include "game/progression/ProgressionTypes.h"
-#include "kit/KitTypes.h"
 #include "kit/LevelComplete.h"
 #include "kit/LocalAdMediation.h"
-#include "kit/sound/SoundTypes.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-
-void RegisterEverything() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::RegisterAssetTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterUiTypes();
-    engine::RegisterAnimTypes();
-    engine::RegisterAudioTypes();
-    engine::RegisterServiceTypes();
-    kit::RegisterKitTypes();
-    kit::RegisterKitSoundTypes();
-    RegisterFlowTypes();
-    RegisterProgressionTypes();
-    RegisterPlayerTypes();
-    RegisterEnemyTypes();
-    RegisterGimmickTypes();
-}
 
 class MainLoopTest : public ::testing::Test {
   protected:
@@ -77,7 +47,7 @@ class MainLoopTest : public ::testing::Test {
         engine::App::SetDataDirectory(base / "data");
         engine::Resources::SetRoot(base / "assets");
         engine::Preferences::Reload();
-        RegisterEverything();
+        game::RegisterGameTypes();
         kit::LocalAdMediation::SetDefaultMode(kit::AdsMode::Never);
         engine::Time::Reset();
         engine::Time::SetDeterministic(true);

@@ -7,53 +7,29 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/AnimTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RegisterPhysicsTypes.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/core/AbTests.h"
 #include "game/enemies/EnemyParent.h"
-#include "game/flow/FlowTypes.h"
 #include "game/flow/Level.h"
 #include "game/flow/Main.h"
-#include "game/gimmicks/GimmickTypes.h"
 #include "game/player/Hand.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
-#include "game/progression/AbTests.h"
-#include "game/progression/ProgressionTypes.h"
 
 namespace game::test {
-
-inline void RegisterAllTypesOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::RegisterAssetTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterUiTypes();
-    engine::RegisterAnimTypes();
-    engine::RegisterAudioTypes();
-    RegisterFlowTypes();
-    RegisterProgressionTypes();
-    RegisterPlayerTypes();
-    RegisterEnemyTypes();
-    RegisterGimmickTypes();
-}
 
 struct GameFixture : ::testing::Test {
     static constexpr float kFrame = 1.0f / 60.0f;
 
     GameFixture() {
-        RegisterAllTypesOnce();
+        game::RegisterGameTypes();
         engine::Resources::SetRoot(FISTFUL_SOURCE_ASSETS);
         engine::Time::Reset();
         engine::Time::SetDeterministic(true);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "game/progression/AbTests.h"
+#include "game/core/AbTests.h"
 #include "game/progression/MasterData.h"
 
 namespace game {
