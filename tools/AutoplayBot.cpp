@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/Enemy.h"
@@ -113,6 +114,9 @@ bool AutoplayBot::TapUi(engine::SceneObject* element) {
     if (!element || !element->ActiveInHierarchy()) return false;
     auto* rect = element->GetComponent<engine::RectTransform>();
     if (!rect) return false;
+    // Not laid out and drawn yet (shown this frame): its corners are not where a person would see it.
+    auto* graphic = element->GetComponent<engine::Graphic>();
+    if (graphic && graphic->Depth() < 0) return false;
     glm::vec3 corners[4];
     rect->GetWorldCorners(corners);
     auto& finger = GetScene().GetSystem<BotFinger>();
@@ -199,8 +203,7 @@ void AutoplayBot::Update() {
     game::Hand& hand = *level->player->hand;
     game::InputManager* input = game::Main::instance->input.Get();
     if (input && !input->inputEnabled) return;
-    if (phase_ == Phase::Idle && hand.State() == game::HandState::EmptyHanded && !hand.Punching() &&
-        UseHandList())
+    if (phase_ == Phase::Idle && hand.State() == game::HandState::EmptyHanded && UseHandList())
         return;
 
     switch (phase_) {
