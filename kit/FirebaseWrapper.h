@@ -40,7 +40,6 @@ class FirebaseWrapper : public IFirebaseWrapper {
     void Finish();
     std::atomic<bool> initializing_{false}, ready_{false}, checkDone_{false};
     std::string status_;  // written by the worker before checkDone_, read after
-    double endTime_ = 0;
     std::thread worker_;
 };
 

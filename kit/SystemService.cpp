@@ -148,8 +148,9 @@ void SystemService::ApplyForcedTestGroups(const std::vector<std::optional<AbTest
     auto& values = saveData_.testGroupValues;
     bool changed = false;
     for (const auto& [test, group] : ForcedTestGroups()) {
-        auto entry = std::find_if(entries.begin(), entries.end(),
-                                  [&](const auto& e) { return e && e->prefix == test && e->index >= 0; });
+        auto entry = std::find_if(entries.begin(), entries.end(), [&name = test](const auto& e) {
+            return e && e->prefix == name && e->index >= 0;
+        });
         if (entry == entries.end()) {
             engine::Log::Error("SystemService: no A/B test named '" + test +
                                "'; the forced group is ignored");

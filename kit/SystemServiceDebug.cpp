@@ -32,6 +32,7 @@ int64_t DirectoryCreateTimestamp(const std::filesystem::path& dir) {
     engine::Log::Info("GetDirectoryCreateTimestamp : " + dir.string());
     std::error_code error;
     if (dir.empty() || !std::filesystem::is_directory(dir, error)) return 0;
+#ifdef STATX_BTIME
     struct statx info {};
     if (statx(AT_FDCWD, dir.c_str(), 0, STATX_BTIME | STATX_CTIME | STATX_MTIME, &info) != 0) {
         engine::Log::Exception("statx failed for " + dir.string(), "kit::SystemService::GetInstallTimestamp");
@@ -39,6 +40,15 @@ int64_t DirectoryCreateTimestamp(const std::filesystem::path& dir) {
     }
     int64_t seconds = (info.stx_mask & STATX_BTIME) ? info.stx_btime.tv_sec
                                                     : std::min(info.stx_ctime.tv_sec, info.stx_mtime.tv_sec);
+#else
+    // No statx (the browser's file system): no birth time either.
+    struct stat info {};
+    if (stat(dir.c_str(), &info) != 0) {
+        engine::Log::Exception("stat failed for " + dir.string(), "kit::SystemService::GetInstallTimestamp");
+        return 0;
+    }
+    int64_t seconds = std::min<int64_t>(info.st_ctime, info.st_mtime);
+#endif
     if (seconds <= 0) return 0;
     int64_t value = seconds * 1000000;
     engine::Log::Info("\t" + UtcText(static_cast<std::time_t>(seconds)) + " -> " + std::to_string(value));

@@ -5,7 +5,7 @@
 #   scripts/bot.sh [--seeds "1 2 3"] [--tables "TableA TableB"] [--levels N] [--jobs N] [--build DIR]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seeds="1 2 3"; tables="TableA TableB"; levels=""; jobs=$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))
+seeds="1 2 3"; tables="TableA TableB"; levels=""; jobs=$(( $(nproc) / 4 > 0 ? $(nproc) / 4 : 1 ))
 build=${FISTFUL_BUILD_DIR:-$root/build}
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -19,6 +19,8 @@ while [ $# -gt 0 ]; do
 done
 exe="$build/app/fistful"
 [ -x "$exe" ] || { echo "bot: $exe is missing; build first (scripts/build.sh)" >&2; exit 2; }
+# Several runs share the machine: a few rasteriser threads each beat one per core each.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 out=$(mktemp -d "${TMPDIR:-/tmp}/fistful-bot.XXXXXX")
 
 run() {  # table seed count

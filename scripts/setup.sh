@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the game and the tests need. Safe to run again.
+# --web adds what the browser build and its Chromium test need (scripts/web.sh passes it).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
+if [ "${1:-}" = --web ]; then
+  packages+=(emscripten chromium python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

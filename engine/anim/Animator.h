@@ -41,6 +41,7 @@ class Animator : public Component {
     void CrossFade(std::string_view state, float seconds, int layer = -1);
     /// Advances by `seconds` × speed, runs transitions and events, and writes the pose.
     void Update(float seconds);
+    using Component::Update;  // the per-frame callback stays reachable beside the stepped one
     /// Forgets bone bindings and puts every layer back in its default state.
     void Rebind();
 

@@ -365,7 +365,7 @@ class Builder : public BindContext {
                 for (auto& [key, value] : entry.items()) {
                     if (key == "type" || IsComment(key)) continue;
                     auto same = std::find_if(plan->fields.begin(), plan->fields.end(),
-                                             [&](const FieldValue& f) { return f.name == key; });
+                                             [&name = key](const FieldValue& f) { return f.name == name; });
                     if (same != plan->fields.end())
                         *same = FieldValue{key, &value, &l};
                     else

@@ -23,6 +23,8 @@ void RunOneFrame(Window& window, float dt) {
     window.Present();
 }
 
+// The browser's loop runs on its animation frames instead (web/WebFrameLoop.cpp).
+#ifndef __EMSCRIPTEN__
 int RunFrameLoop(Window& window, const FrameLoopOptions& o, const std::function<bool()>& stop) {
     using Clock = std::chrono::steady_clock;
     bool fixed = o.fixedDt > 0;
@@ -45,5 +47,6 @@ int RunFrameLoop(Window& window, const FrameLoopOptions& o, const std::function<
     if (!o.screenshot.empty() && !GraphicsDevice::Screenshot(o.screenshot)) return 1;
     return 0;
 }
+#endif
 
 }  // namespace engine

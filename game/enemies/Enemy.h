@@ -18,7 +18,7 @@
 
 namespace engine {
 class Animator;
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class CapsuleCollider;
 class Collider;

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The game in a browser: installs what is missing, builds the WebAssembly version into build-web/
+# (or $FISTFUL_WEB_BUILD_DIR) and serves it on 127.0.0.1.
+#   scripts/web.sh           build, then serve until Ctrl-C (prints the address to open)
+#   scripts/web.sh --build   build only
+#   scripts/web.sh --test    build, then play the first level in headless Chromium (the CI check)
+# The wasm libraries (Bullet from Debian's source package, stb) are built once into
+# $FISTFUL_WEB_CACHE (default ~/.cache/fistful-web), which later runs and other clones reuse.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FISTFUL_WEB_BUILD_DIR:-$root/build-web}
+cache=${FISTFUL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/fistful-web}
+port=${FISTFUL_WEB_PORT:-8631}
+mode=serve
+case "${1:-}" in
+  "") ;;
+  --build) mode=build ;;
+  --test) mode=test ;;
+  -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) echo "web.sh: unknown option '$1' (use --build, --test or nothing)" >&2; exit 2 ;;
+esac
+
+"$root/scripts/setup.sh" --web
+# Debian's node does not see Debian's node modules unless told where they are.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+emver=$(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null || echo unknown)
+jobs=$(nproc)
+
+# --- the wasm libraries, once per emscripten version ------------------------------------------------
+deps=$cache/emscripten-$emver/deps-mt
+build_deps() {
+  local work=$cache/work
+  rm -rf "$work" "$deps"
+  mkdir -p "$work/apt/lists/partial" "$work/apt/parts" "$deps/lib" "$deps/include"
+  # Bullet's source from Debian: the machine's own package sources, as source entries in a private
+  # sources folder and lists folder, so the machine's apt set-up is untouched.
+  : >"$work/apt/sources.list"
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/parts/$(basename "$f")"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -n 's/^deb \(.*\)/deb-src \1/p' "$f" >>"$work/apt/sources.list"
+  done
+  local apt=(-o Dir::Etc::SourceList="$work/apt/sources.list" -o Dir::Etc::SourceParts="$work/apt/parts"
+             -o Dir::State::Lists="$work/apt/lists" -o Debug::NoDropPrivs=1 -o APT::Sandbox::User=root)
+  apt-get "${apt[@]}" -qq update
+  (cd "$work" && apt-get "${apt[@]}" -qq source --download-only bullet)
+  tar -C "$work" -xf "$work"/bullet_*.orig.tar.*
+  local src
+  src=$(find "$work" -maxdepth 1 -type d -name 'bullet3-*' | head -1)
+  emcmake cmake -S "$src" -B "$work/bullet-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS=-pthread -DCMAKE_CXX_FLAGS=-pthread -DCMAKE_INSTALL_PREFIX="$deps" \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
+    -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DUSE_GLUT=OFF \
+    -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON >"$work/bullet-configure.log" 2>&1 ||
+    { echo "web.sh: configuring Bullet for wasm failed; see $work/bullet-configure.log" >&2; return 1; }
+  cmake --build "$work/bullet-build" -j "$jobs" --target BulletDynamics BulletCollision LinearMath \
+    >"$work/bullet-build.log" 2>&1 ||
+    { echo "web.sh: building Bullet for wasm failed; see $work/bullet-build.log" >&2; return 1; }
+  find "$work/bullet-build" -name 'lib*.a' \( -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' \
+    -o -name 'libLinearMath.a' \) -exec cp {} "$deps/lib/" \;
+  mkdir -p "$deps/include/bullet"
+  (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$deps/include/bullet/" \;)
+  # Header-only libraries are copied, not linked: the host's /usr/include must stay off the path.
+  cp -r /usr/include/glm /usr/include/nlohmann "$deps/include/"
+  cp -r /usr/include/stb "$deps/include/"
+  # stb's implementations (Debian ships them as a shared library): one object each, so the kit's own
+  # stb_truetype implementation is never linked twice.
+  local name
+  for name in image image_write vorbis rect_pack truetype; do
+    # stb_vorbis carries its implementation unless told STB_VORBIS_HEADER_ONLY; the rest need the macro.
+    printf '#define STB_%s_IMPLEMENTATION\n#include <stb_%s.h>\n' "${name^^}" "$name" >"$work/stb_$name.c"
+    emcc -O2 -pthread -w -I"$deps/include/stb" -c "$work/stb_$name.c" -o "$work/stb_$name.o"
+  done
+  emar rcs "$deps/lib/libstb.a" "$work"/stb_*.o
+  rm -rf "$work"
+  touch "$deps/.complete"
+}
+mkdir -p "$cache"
+# One builder at a time: a second run waits, then finds the libraries made.
+exec 9>"$cache/.lock"
+flock 9
+if [ ! -f "$deps/.complete" ]; then
+  echo "web.sh: building the wasm libraries into $deps (once)"
+  start=$(date +%s)
+  build_deps
+  echo "web.sh: wasm libraries built in $(( $(date +%s) - start )) s"
+fi
+flock -u 9
+
+# --- the game ----------------------------------------------------------------------------------------
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  emcmake cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
+    -DFISTFUL_WEB_DEPS="$deps" >/dev/null
+else
+  emcmake cmake -S "$root" -B "$build" -DFISTFUL_WEB_DEPS="$deps" >/dev/null
+fi
+cmake --build "$build" -j "$jobs"
+page=$build/app
+echo "web.sh: the page is in $page"
+
+case $mode in
+  build) exit 0 ;;
+  test)
+    ctest --test-dir "$build" --output-on-failure
+    exec python3 "$root/tests/web/page_test.py" --page "$page" ;;
+  serve)
+    echo "web.sh: serving on http://127.0.0.1:$port/ ; open it with:"
+    echo "  chromium http://127.0.0.1:$port/"
+    exec python3 "$root/scripts/web_serve.py" --dir "$page" --port "$port" ;;
+esac
