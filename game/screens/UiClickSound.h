@@ -9,7 +9,7 @@
 #include "engine/ui/EventData.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 }  // namespace engine
 
