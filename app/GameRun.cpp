@@ -47,8 +47,7 @@ int RunGame(engine::Scene& scene, const Options& options) {
     if (main) {
         main->OnCycleEnded.Add([&cycles](const game::CycleResult& r) {
             ++cycles;
-            std::printf("%s\n", CycleLine(r).c_str());
-            std::fflush(stdout);
+            engine::Log::Report(CycleLine(r));
         });
     } else if (options.levels) {
         engine::Log::Error("fistful: --levels needs the game driver (Main) in Scenes/Main");

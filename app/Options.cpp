@@ -101,6 +101,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         }
         bool* flag = name == "--headless"               ? &o.headless
                      : name == "--dev"                  ? &o.dev
+                     : name == "--verbose"              ? &o.verbose
                      : name == "--autoplay"             ? &o.autoplay
                      : name == "--help" || name == "-h" ? &o.help
                                                         : nullptr;
@@ -135,11 +136,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 }
 
 std::string Usage() {
-    return "usage: fistful [--headless] [--dev] [--autoplay] [--levels N] [--frames N] [--dt SECONDS]\n"
-           "               [--seed N] [--data-dir DIR] [--assets DIR] [--screenshot FILE] [--ads MODE]\n"
-           "               [--size WxH] [--ab TEST=GROUP]... [--record-input FILE] [--help]\n"
+    return "usage: fistful [--headless] [--dev] [--verbose] [--autoplay] [--levels N] [--frames N]\n"
+           "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--assets DIR] [--screenshot FILE]\n"
+           "               [--ads MODE] [--size WxH] [--ab TEST=GROUP]... [--record-input FILE]\n"
+           "               [--help]\n"
            "  --headless         render offscreen, no window\n"
-           "  --dev              development mode: extra checks and logs\n"
+           "  --dev              development mode: extra checks and logs (implies --verbose)\n"
+           "  --verbose          every log line on the terminal; by default only warnings and errors\n"
+           "                     (every line is always written to fistful.log in the data folder)\n"
            "  --autoplay         the built-in bot plays\n"
            "  --levels N         stop after N finished level cycles\n"
            "  --frames N         stop after N frames (headless default 600)\n"

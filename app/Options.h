@@ -12,6 +12,7 @@ namespace app {
 struct Options {
     bool headless = false;
     bool dev = false;       // development-editor mode: extra checks and logs
+    bool verbose = false;   // every log line on the terminal, not only warnings and errors
     bool autoplay = false;  // the built-in bot plays through the pointer input
     bool help = false;
     std::optional<int> levels;  // stop after this many finished level cycles
@@ -36,7 +37,7 @@ struct ParsedOptions {
 };
 
 /// Parses argv (argv[0] is the program). Accepts "--name value" and "--name=value".
-ParsedOptions ParseOptions(int argc, const char* const* argv);
+[[nodiscard]] ParsedOptions ParseOptions(int argc, const char* const* argv);
 
 /// The usage text, ending in a newline.
 std::string Usage();

@@ -38,6 +38,10 @@ std::filesystem::path DefaultAssetRoot() {
 void ApplyOptions(const Options& o) {
     using engine::App;
     if (!o.dataDir.empty()) App::SetDataDirectory(o.dataDir);
+    // The terminal gets warnings and errors (and the per-cycle lines on stdout); the file gets all.
+    engine::Log::SetTerminalLevel(o.verbose || o.dev ? engine::LogType::Log : engine::LogType::Warning);
+    if (std::string error = engine::Log::OpenFile(App::DataDirectory() / "fistful.log"); !error.empty())
+        engine::Log::Warning("fistful: " + error);
     App::SetDevelopment(o.dev);
     App::SetHeadless(o.headless);
     App::SetScreen(o.width, o.height, 0);

@@ -1,18 +1,12 @@
 #include "kit/AbTestValueList.h"
 
-#include <cctype>
 #include <charconv>
 
+#include "engine/core/StringUtil.h"
+
 namespace kit {
-namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-}  // namespace
+using engine::Trim;
 
 std::optional<std::string> AbTestValueList::GetTestGroupRawValue(int index) const {
     if (index < 0 || index >= static_cast<int>(values_->size())) return std::nullopt;

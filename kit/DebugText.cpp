@@ -1,15 +1,11 @@
 #include "kit/DebugText.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
-
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
 
 namespace kit {
 
@@ -55,37 +51,29 @@ std::shared_ptr<const engine::Texture> DebugText::SystemFontTexture() {
         for (int y = 0; y < kCellH; ++y)
             for (int x = 0; x < kCellW; ++x) rgba[(static_cast<size_t>(y) * kW + x) * 4 + 3] = 255;
         const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-        std::ifstream in(file, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-        stbtt_fontinfo font;
-        if (bytes.empty() ||
-            !stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
-            engine::Log::Error(std::string("DebugText: cannot read ") + file +
+        std::string error;
+        std::unique_ptr<engine::FontFace> font = engine::FontFace::Open(file, error);
+        if (!font) {
+            engine::Log::Error("DebugText: " + error +
                                "; install fonts-dejavu-core. Debug text draws as blocks.");
             for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
         } else {
-            const float scale = stbtt_ScaleForPixelHeight(&font, kCellH * 0.8f);
-            int ascent = 0, descent = 0, gap = 0;
-            stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
-            const int baseline = static_cast<int>(kCellH * 0.1f + ascent * scale);
-            for (int code = 33; code < 256; ++code) {
+            const float scale = font->ScaleForPixelHeight(kCellH * 0.8f);
+            const int baseline = static_cast<int>(kCellH * 0.1f + font->Ascent(scale));
+            for (uint32_t code = 33; code < 256; ++code) {
                 if (code >= 127 && code < 161) continue;  // control range of Latin-1
-                int x0, y0, x1, y1;
-                stbtt_GetCodepointBitmapBox(&font, code, scale, scale, &x0, &y0, &x1, &y1);
-                int advance = 0, bearing = 0;
-                stbtt_GetCodepointHMetrics(&font, code, &advance, &bearing);
-                const int cellX = (code % 16) * kCellW, cellY = (code / 16) * kCellH;
-                const int left = cellX + (kCellW - static_cast<int>(advance * scale)) / 2 + x0;
-                unsigned char glyph[kCellW * 2 * kCellH * 2] = {};
-                const int gw = std::min(x1 - x0, kCellW * 2), gh = std::min(y1 - y0, kCellH * 2);
-                if (gw <= 0 || gh <= 0) continue;
-                stbtt_MakeCodepointBitmap(&font, glyph, gw, gh, gw, scale, scale, code);
-                for (int y = 0; y < gh; ++y) {
-                    for (int x = 0; x < gw; ++x) {
-                        int px = left + x, py = cellY + baseline + y0 + y;
+                const engine::GlyphBitmap glyph = font->Rasterize(code, scale);
+                const int cellX = static_cast<int>(code % 16) * kCellW,
+                          cellY = static_cast<int>(code / 16) * kCellH;
+                // Centred on its advance in the cell; what spills over the cell is cut off.
+                const int left = cellX + (kCellW - static_cast<int>(glyph.advance)) / 2 + glyph.left;
+                for (int y = 0; y < glyph.height; ++y) {
+                    for (int x = 0; x < glyph.width; ++x) {
+                        int px = left + x, py = cellY + baseline + glyph.top + y;
                         if (px < cellX || px >= cellX + kCellW || py < cellY || py >= cellY + kCellH)
                             continue;
-                        rgba[(static_cast<size_t>(py) * kW + px) * 4 + 3] = glyph[y * gw + x];
+                        rgba[(static_cast<size_t>(py) * kW + px) * 4 + 3] =
+                            glyph.coverage[static_cast<size_t>(y) * glyph.width + x];
                     }
                 }
             }

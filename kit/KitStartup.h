@@ -11,6 +11,6 @@ namespace kit {
 void RegisterKit();
 /// Sets the mediation stand-in's mode from "always", "never" or "flaky" ("" keeps "always").
 /// Returns an error text for anything else.
-std::string SetAdsMode(std::string_view mode);
+[[nodiscard]] std::string SetAdsMode(std::string_view mode);
 
 }  // namespace kit

@@ -20,7 +20,8 @@ namespace kit {
 namespace {
 
 // "resolutionSettings": {"urpAssets": "Stock" | [{"name", "mainLightShadowmapResolution"}...], ...}
-std::string ReadResolutionSettings(SystemService& s, const nlohmann::json& j, engine::BindContext&) {
+[[nodiscard]] std::string ReadResolutionSettings(SystemService& s, const nlohmann::json& j,
+                                                 engine::BindContext&) {
     if (!j.is_object()) return "expected an object of resolution settings";
     ResolutionSettings& r = s.resolutionSettings;
     for (auto it = j.begin(); it != j.end(); ++it) {

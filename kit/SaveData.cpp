@@ -26,9 +26,12 @@ SaveData SaveData::FromJson(std::string_view text) {
 }
 
 std::string UtcNowText() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    return UtcText(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
+}
+
+std::string UtcText(std::time_t t) {
     std::tm utc{};
-    gmtime_r(&now, &utc);
+    if (!gmtime_r(&t, &utc)) return {};
     int hour12 = utc.tm_hour % 12 == 0 ? 12 : utc.tm_hour % 12;
     char text[40];
     std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d %s", utc.tm_mon + 1, utc.tm_mday,

@@ -2,6 +2,7 @@
 // SaveData: the system service's persisted settings record, stored as JSON text in the preferences
 // store under SystemService::playerPrefsSaveDataKey, members in declaration order.
 
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -63,7 +64,9 @@ struct SaveData {
     }
 };
 
-/// The current UTC time as "M/d/yyyy h:mm:ss AM".
+/// `t` (seconds since 1970) in UTC as "M/d/yyyy h:mm:ss AM": month, day and hour unpadded, 12-hour clock.
+std::string UtcText(std::time_t t);
+/// The current time as UtcText writes it.
 std::string UtcNowText();
 
 }  // namespace kit

@@ -16,16 +16,6 @@
 namespace kit {
 namespace {
 
-std::string UtcText(std::time_t t) {
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    int hour12 = utc.tm_hour % 12 == 0 ? 12 : utc.tm_hour % 12;
-    char text[40];
-    std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d %s", utc.tm_mon + 1, utc.tm_mday,
-                  utc.tm_year + 1900, hour12, utc.tm_min, utc.tm_sec, utc.tm_hour < 12 ? "AM" : "PM");
-    return text;
-}
-
 // Creation time in whole seconds since 1970; file systems without a birth time give the older of the
 // change and modification times. 0 when the directory is missing or unreadable.
 int64_t DirectoryCreateTimestamp(const std::filesystem::path& dir) {

@@ -25,7 +25,7 @@ bool ReadVec3(const nlohmann::json& j, glm::vec3& out) {
     return true;
 }
 
-std::string ReadCurve(const nlohmann::json& c, AnimationCurve& curve) {
+[[nodiscard]] std::string ReadCurve(const nlohmann::json& c, AnimationCurve& curve) {
     if (!c.is_object()) return "expected an object";
     if (c.contains("path")) {
         if (!c["path"].is_string()) return "\"path\": expected a string";

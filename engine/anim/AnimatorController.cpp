@@ -82,7 +82,7 @@ float Number(const json& j, const char* key, float fallback) {
     return j[key].get<float>();
 }
 
-std::string ReadLayer(const json& l, const AnimatorController& c, AnimatorLayer& layer) {
+[[nodiscard]] std::string ReadLayer(const json& l, const AnimatorController& c, AnimatorLayer& layer) {
     if (!l.is_object()) return "expected an object";
     layer.name = l.value("name", std::string("Base"));
     if (!l.contains("states") || !l["states"].is_array() || l["states"].empty())

@@ -95,10 +95,10 @@ nlohmann::ordered_json RecordValue(const V& v) {
 }
 
 template <class V>
-std::string ReadRecordValue(const nlohmann::json& j, V& out);
+[[nodiscard]] std::string ReadRecordValue(const nlohmann::json& j, V& out);
 
 template <Record T>
-std::string ReadRecordObject(const nlohmann::json& j, T& out) {
+[[nodiscard]] std::string ReadRecordObject(const nlohmann::json& j, T& out) {
     if (!j.is_object()) return "expected an object";
     std::string error;
     auto readOne = [&](const auto& m) {
@@ -170,7 +170,7 @@ std::string RecordToJson(const T& record) {
 /// Reads `text` into `record`. Members missing from the text keep their current value. On error
 /// (bad JSON, a member of the wrong type) `record` is left unchanged and the reason is returned.
 template <Record T>
-std::string RecordFromJson(std::string_view text, T& record) {
+[[nodiscard]] std::string RecordFromJson(std::string_view text, T& record) {
     // Records are shallow: refuse absurd nesting before the parser sees it.
     if (JsonBracketDepth(text) > 64) return "nested deeper than 64 levels";
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);

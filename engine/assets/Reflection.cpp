@@ -38,7 +38,7 @@ const char* KindName(MethodArgKind kind) {
 }
 
 /// The static argument for `method` from "arg", or an error. No "arg": the raiser's value is passed.
-std::string ReadArg(const MethodInfo& method, const nlohmann::json* arg, MethodArg& out) {
+[[nodiscard]] std::string ReadArg(const MethodInfo& method, const nlohmann::json* arg, MethodArg& out) {
     if (!arg) return {};
     const nlohmann::json& a = *arg;
     switch (method.arg) {

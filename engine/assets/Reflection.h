@@ -56,7 +56,7 @@ class BindContext {
     /// Queues a reference {"ref": path, "component": type?}. After the whole instance exists, `assign`
     /// runs with the target object and the requested component type name (empty when none was given)
     /// and returns an error text or empty. Returns an error now when `value` is malformed.
-    virtual std::string DeferRef(
+    [[nodiscard]] virtual std::string DeferRef(
         const nlohmann::json& value,
         std::function<std::string(SceneObject& target, const std::string& component)> assign) = 0;
 };
@@ -81,11 +81,11 @@ class EventList {
 // --- field codecs --------------------------------------------------------------------------------
 
 template <class M, class = void>
-struct FieldCodec;  // static std::string Read(const nlohmann::json&, M&, BindContext&)
+struct FieldCodec;  // [[nodiscard]] static std::string Read(const nlohmann::json&, M&, BindContext&)
 
 template <>
 struct FieldCodec<bool> {
-    static std::string Read(const nlohmann::json& j, bool& out, BindContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, bool& out, BindContext&) {
         if (!j.is_boolean()) return "expected true or false";
         out = j.get<bool>();
         return {};
@@ -94,7 +94,7 @@ struct FieldCodec<bool> {
 
 template <class N>
 struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
-    static std::string Read(const nlohmann::json& j, N& out, BindContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, N& out, BindContext&) {
         if (!j.is_number()) return "expected a number";
         if constexpr (std::is_integral_v<N>) {
             if (!j.is_number_integer()) return "expected a whole number";
@@ -109,7 +109,7 @@ struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v
 
 template <>
 struct FieldCodec<std::string> {
-    static std::string Read(const nlohmann::json& j, std::string& out, BindContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, std::string& out, BindContext&) {
         if (!j.is_string()) return "expected a string";
         out = j.get<std::string>();
         return {};
@@ -118,7 +118,7 @@ struct FieldCodec<std::string> {
 
 namespace detail {
 template <int N>
-std::string ReadFloats(const nlohmann::json& j, float* out, int minCount) {
+[[nodiscard]] std::string ReadFloats(const nlohmann::json& j, float* out, int minCount) {
     if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > N)
         return "expected an array of " + std::to_string(minCount == N ? N : minCount) +
                (minCount == N ? "" : " to " + std::to_string(N)) + " numbers";
@@ -133,20 +133,20 @@ std::string ReadFloats(const nlohmann::json& j, float* out, int minCount) {
 
 template <>
 struct FieldCodec<glm::vec2> {
-    static std::string Read(const nlohmann::json& j, glm::vec2& out, BindContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, glm::vec2& out, BindContext&) {
         return detail::ReadFloats<2>(j, &out.x, 2);
     }
 };
 template <>
 struct FieldCodec<glm::vec3> {
-    static std::string Read(const nlohmann::json& j, glm::vec3& out, BindContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, glm::vec3& out, BindContext&) {
         return detail::ReadFloats<3>(j, &out.x, 3);
     }
 };
 /// Colours: [r,g,b] or [r,g,b,a] in 0..1.
 template <>
 struct FieldCodec<glm::vec4> {
-    static std::string Read(const nlohmann::json& j, glm::vec4& out, BindContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, glm::vec4& out, BindContext&) {
         glm::vec4 v(0, 0, 0, 1);
         std::string e = detail::ReadFloats<4>(j, &v.x, 3);
         if (e.empty()) out = v;
@@ -155,7 +155,7 @@ struct FieldCodec<glm::vec4> {
 };
 template <>
 struct FieldCodec<glm::quat> {
-    static std::string Read(const nlohmann::json& j, glm::quat& out, BindContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, glm::quat& out, BindContext&) {
         glm::vec3 e;
         std::string err = detail::ReadFloats<3>(j, &e.x, 3);
         if (err.empty()) out = EulerToQuat(e);
@@ -165,7 +165,7 @@ struct FieldCodec<glm::quat> {
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static std::string Read(const nlohmann::json& j, E& out, BindContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, E& out, BindContext&) {
         std::string options;
         if (j.is_string()) {
             for (auto& [v, n] : EnumNames<E>::values) {
@@ -182,7 +182,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <class M>
 struct FieldCodec<std::vector<M>> {
-    static std::string Read(const nlohmann::json& j, std::vector<M>& out, BindContext& ctx) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, std::vector<M>& out, BindContext& ctx) {
         if (!j.is_array()) return "expected an array";
         // Sized first: elements must not move after deferred references point at them.
         out.clear();
@@ -198,7 +198,7 @@ struct FieldCodec<std::vector<M>> {
 /// In-template references to an object or a component.
 template <class T>
 struct FieldCodec<Ref<T>> {
-    static std::string Read(const nlohmann::json& j, Ref<T>& out, BindContext& ctx) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, Ref<T>& out, BindContext& ctx) {
         if (j.is_null()) {
             out = nullptr;
             return {};
@@ -228,7 +228,8 @@ struct FieldCodec<Ref<T>> {
 /// Asset references {"asset": "Materials/Red"} (or a plain path string).
 template <class A>
 struct FieldCodec<std::shared_ptr<const A>> {
-    static std::string Read(const nlohmann::json& j, std::shared_ptr<const A>& out, BindContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, std::shared_ptr<const A>& out,
+                                          BindContext&) {
         if (j.is_null()) {
             out = nullptr;
             return {};
@@ -250,7 +251,7 @@ struct FieldCodec<std::shared_ptr<const A>> {
 
 template <>
 struct FieldCodec<EventList> {
-    static std::string Read(const nlohmann::json& j, EventList& out, BindContext& ctx);
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, EventList& out, BindContext& ctx);
 };
 
 // --- the builder ---------------------------------------------------------------------------------

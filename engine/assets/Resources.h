@@ -28,7 +28,7 @@ class Resources {
     static const std::filesystem::path& Root();
 
     /// Empty when `path` is a valid resource path, else the reason it is refused.
-    static std::string CheckPath(std::string_view path);
+    [[nodiscard]] static std::string CheckPath(std::string_view path);
     /// `path` made safe to print in a message (control characters escaped, long paths shortened).
     static std::string Printable(std::string_view path);
     /// Longest resource path accepted, in characters.

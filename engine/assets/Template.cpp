@@ -128,8 +128,8 @@ class Builder : public BindContext {
 
     const std::string& Error() const { return error_; }
 
-    std::string DeferRef(const json& value,
-                         std::function<std::string(SceneObject&, const std::string&)> assign) override {
+    [[nodiscard]] std::string DeferRef(
+        const json& value, std::function<std::string(SceneObject&, const std::string&)> assign) override {
         if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string())
             return "expected a reference {\"ref\": \"Path/Inside/Template\"}";
         PendingRef ref{value["ref"].get<std::string>(), "", currentScope_, Where(), std::move(assign)};
@@ -320,7 +320,7 @@ class Builder : public BindContext {
         return error_.empty();
     }
 
-    static std::string ReadLayer(const json& value, SceneObject& object) {
+    [[nodiscard]] static std::string ReadLayer(const json& value, SceneObject& object) {
         int layer = -1;
         if (value.is_number_integer()) {
             layer = value.get<int>();

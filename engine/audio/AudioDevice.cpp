@@ -32,8 +32,24 @@ bool HasSoundOutput() {
 }  // namespace
 
 AudioDevice& AudioDevice::Get() {
-    static AudioDevice* device = new AudioDevice();  // lives for the process: clips may outlive scenes
+    // Lives for the process (clips may outlive scenes); the output is closed at exit, after which the
+    // last clips and voices to go find the silent clock and release nothing.
+    static AudioDevice* device = [] {
+        auto* d = new AudioDevice();
+        std::atexit([] { Get().Close(); });
+        return d;
+    }();
     return *device;
+}
+
+void AudioDevice::Close() {
+    if (!UsesOpenAL()) return;
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(context_));
+    alcCloseDevice(static_cast<ALCdevice*>(device_));
+    context_ = device_ = nullptr;
+    backend_ = Backend::SilentClock;
+    deviceName_ = "silent clock";
 }
 
 AudioDevice::AudioDevice() {

@@ -23,6 +23,9 @@ class AudioDevice {
     const std::string& DeviceName() const { return deviceName_; }
     bool UsesOpenAL() const { return backend_ == Backend::OpenAL; }
 
+    /// Closes the OpenAL output (done at exit); from then on the silent clock stands in.
+    void Close();
+
     /// Master gain of everything heard (0..1).
     void SetListenerGain(float gain);
 

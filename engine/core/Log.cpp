@@ -1,9 +1,12 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -12,6 +15,8 @@ struct LogState {
     std::map<int, Log::Subscriber> subscribers;
     int nextId = 1;
     bool echo = true;
+    LogType terminalLevel = LogType::Log;
+    std::FILE* file = nullptr;
     int depth = 0;  // a subscriber that logs must not recurse forever
 };
 
@@ -52,9 +57,11 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTe
         return;
     }
     LogState& state = State();
-    if (state.echo) {
+    if (state.echo && type >= state.terminalLevel) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(type), static_cast<int>(message.size()), message.data());
     }
+    if (state.file)
+        std::fprintf(state.file, "%s%.*s\n", Prefix(type), static_cast<int>(message.size()), message.data());
     if (state.depth > 2) return;
     ++state.depth;
     LogEntry entry{type, std::string(message), std::string(stackText)};
@@ -87,6 +94,29 @@ int Log::Subscribe(Subscriber subscriber) {
 void Log::Unsubscribe(int id) { State().subscribers.erase(id); }
 
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+
+void Log::SetTerminalLevel(LogType minimum) { State().terminalLevel = minimum; }
+
+std::string Log::OpenFile(const std::filesystem::path& path) {
+    LogState& state = State();
+    if (state.file) std::fclose(state.file);
+    state.file = nullptr;
+    if (path.empty()) return {};
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    state.file = std::fopen(path.c_str(), "w");
+    if (!state.file) return "cannot write the log file " + path.string() + ": " + std::strerror(errno);
+    // Line-buffered: a crash loses at most the line being written.
+    std::setvbuf(state.file, nullptr, _IOLBF, 0);
+    return {};
+}
+
+void Log::Report(std::string_view line) {
+    std::fprintf(stdout, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stdout);
+    if (std::FILE* file = State().file)
+        std::fprintf(file, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
 
 void Log::CollectOnThisThread(std::vector<LogEntry>* sink) { threadSink = sink; }
 

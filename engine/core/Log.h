@@ -1,6 +1,8 @@
 #pragma once
-// Log: the platform log and its message stream. Every line goes to stderr and to each subscriber.
+// Log: the platform log and its message stream. Every line goes to each subscriber and to the log file
+// when one is open; stderr gets the lines at or above the terminal level (all of them by default).
 
+#include <filesystem>
 #include <functional>
 #include <source_location>
 #include <string>
@@ -9,6 +11,7 @@
 
 namespace engine {
 
+/// Levels in rising order of severity.
 enum class LogType { Log, Warning, Error, Exception, Assert };
 
 /// One log entry as subscribers see it. `stackText` is a readable call site ("file:line function").
@@ -37,6 +40,13 @@ class Log {
 
     /// Silences stderr output (subscribers still hear everything). Tests use it for noisy cases.
     static void SetEchoToStderr(bool echo);
+    /// Keeps lines below `minimum` off stderr; the file and the subscribers still get them.
+    static void SetTerminalLevel(LogType minimum);
+    /// Also writes every line to `path` (its folder is created, an old file replaced); an empty path
+    /// closes the file. Returns why the file cannot be opened, or "".
+    [[nodiscard]] static std::string OpenFile(const std::filesystem::path& path);
+    /// A result line of the run (the per-cycle report): always on stdout, and in the log file.
+    static void Report(std::string_view line);
 
     /// Worker threads: while `sink` is set, this thread's entries are appended to it instead of being
     /// written, so the main thread can replay them (Replay) where subscribers expect them.

@@ -5,16 +5,12 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 namespace {
 uint64_t globalStamp = 0;
-
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(glm::quat q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
 
 bool Refuse(const Transform& t, const char* what) {
     Log::Error(std::string("Transform.") + what + ": refused a NaN or infinite value on '" +
@@ -67,19 +63,19 @@ uint64_t Transform::ChangeStamp() const {
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
-    if (!Finite(p) && Refuse(*this, "SetLocalPosition")) return;
+    if (!IsFinite(p) && Refuse(*this, "SetLocalPosition")) return;
     localPosition_ = p;
     stamp_ = ++globalStamp;
     MarkDirty();
 }
 void Transform::SetLocalRotation(glm::quat q) {
-    if (!Finite(q) && Refuse(*this, "SetLocalRotation")) return;
+    if (!IsFinite(q) && Refuse(*this, "SetLocalRotation")) return;
     localRotation_ = glm::normalize(q);
     stamp_ = ++globalStamp;
     MarkDirty();
 }
 void Transform::SetLocalScale(glm::vec3 s) {
-    if (!Finite(s) && Refuse(*this, "SetLocalScale")) return;
+    if (!IsFinite(s) && Refuse(*this, "SetLocalScale")) return;
     localScale_ = s;
     stamp_ = ++globalStamp;
     MarkDirty();
@@ -114,7 +110,7 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(glm::vec3 p) {
-    if (!Finite(p) && Refuse(*this, "SetPosition")) return;
+    if (!IsFinite(p) && Refuse(*this, "SetPosition")) return;
     if (owner_.parent_)
         SetLocalPosition(owner_.parent_->transform_.InverseTransformPoint(p));
     else
@@ -122,7 +118,7 @@ void Transform::SetPosition(glm::vec3 p) {
 }
 
 void Transform::SetRotation(glm::quat q) {
-    if (!Finite(q) && Refuse(*this, "SetRotation")) return;
+    if (!IsFinite(q) && Refuse(*this, "SetRotation")) return;
     if (owner_.parent_)
         SetLocalRotation(glm::inverse(owner_.parent_->transform_.Rotation()) * q);
     else
@@ -169,14 +165,7 @@ void Transform::Rotate(glm::vec3 eulerDegrees, bool worldSpace) {
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
     glm::vec3 dir = target - Position();
     if (glm::length(dir) < 1e-6f) return;
-    dir = glm::normalize(dir);
-    glm::vec3 up = worldUp;
-    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
-    // Build a basis with +Z forward, +Y up, +X right (left-handed: right = up x forward).
-    glm::vec3 right = glm::normalize(glm::cross(up, dir));
-    glm::vec3 realUp = glm::cross(dir, right);
-    glm::mat3 basis(right, realUp, dir);
-    SetRotation(glm::quat_cast(basis));
+    SetRotation(LookRotation(dir, worldUp));
 }
 
 Transform* Transform::Parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }

@@ -48,27 +48,40 @@ float QueryLength(float maxDistance) {
     return std::min(maxDistance, limit);
 }
 
-struct RayCollector : btCollisionWorld::RayResultCallback {
-    RayCollector(const WorldImpl& w, QueryFilter f, bool all, std::vector<RaycastHit>* out)
-        : world(w), filter(f), collectAll(all), hits(out) {}
+/// What the ray and sweep collectors share: the filter at the broadphase and, for each result, the
+/// collider it hit (null when the filter refuses it) and its normal in world space.
+template <class Callback>
+struct FilteredCollector : Callback {
+    FilteredCollector(const WorldImpl& w, QueryFilter f) : world(w), filter(f) {}
     const WorldImpl& world;
     QueryFilter filter;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    Collider* Accept(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* shape,
+                     const btVector3& normalLocal, bool normalInWorldSpace, btVector3& normal) const {
+        Collider* c = world.ColliderOf(object, shape ? shape->m_triangleIndex : -1);
+        if (!filter.Accepts(c)) return nullptr;
+        normal = normalInWorldSpace ? normalLocal : object->getWorldTransform().getBasis() * normalLocal;
+        return c;
+    }
+};
+
+struct RayCollector : FilteredCollector<btCollisionWorld::RayResultCallback> {
+    RayCollector(const WorldImpl& w, QueryFilter f, bool all, std::vector<RaycastHit>* out)
+        : FilteredCollector(w, f), collectAll(all), hits(out) {}
     bool collectAll;
     std::vector<RaycastHit>* hits;
     btVector3 from, to;
     RaycastHit best;
     bool found = false;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = world.ColliderOf(r.m_collisionObject, index);
-        if (!filter.Accepts(c)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace
-                               ? r.m_hitNormalLocal
-                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal;
+        Collider* c =
+            Accept(r.m_collisionObject, r.m_localShapeInfo, r.m_hitNormalLocal, normalInWorldSpace, normal);
+        if (!c) return m_closestHitFraction;
         RaycastHit hit;
         hit.collider = Ref<Collider>(c);
         hit.point = ToGlm(from.lerp(to, r.m_hitFraction));
@@ -86,24 +99,17 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
-struct SweepCollector : btCollisionWorld::ConvexResultCallback {
-    SweepCollector(const WorldImpl& w, QueryFilter f) : world(w), filter(f) {}
-    const WorldImpl& world;
-    QueryFilter filter;
+struct SweepCollector : FilteredCollector<btCollisionWorld::ConvexResultCallback> {
+    using FilteredCollector::FilteredCollector;
     float length = 0;
     RaycastHit best;
     bool found = false;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = world.ColliderOf(r.m_hitCollisionObject, index);
-        if (!filter.Accepts(c)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace
-                               ? r.m_hitNormalLocal
-                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal;
+        Collider* c = Accept(r.m_hitCollisionObject, r.m_localShapeInfo, r.m_hitNormalLocal,
+                             normalInWorldSpace, normal);
+        if (!c) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         best.collider = Ref<Collider>(c);
         best.point = ToGlm(r.m_hitPointLocal);

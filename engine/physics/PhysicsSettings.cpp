@@ -5,6 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/physics/LayerMask.h"
 
 namespace engine {
@@ -145,8 +146,7 @@ bool PhysicsSettings::LoadFromText(std::string_view text, std::string_view sourc
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             return fail("\"gravity\" must be [x, y, z]");
         g = glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-        if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z))
-            return fail("\"gravity\" must be finite");
+        if (!IsFinite(g)) return fail("\"gravity\" must be finite");
     }
     if (j.contains("worldBound")) {
         if (!j["worldBound"].is_number() || !(j["worldBound"].get<float>() > 0) ||

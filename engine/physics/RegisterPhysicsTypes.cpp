@@ -58,9 +58,9 @@ std::function<std::string(T&, const nlohmann::json&, BindContext&)> Setter(void 
 }
 
 /// Reads {"name": number, ...} into floats; unknown keys are errors so typos show.
-std::string ReadFloatObject(const nlohmann::json& j,
-                            std::initializer_list<std::pair<const char*, float*>> fields,
-                            bool* flag = nullptr, const char* flagName = nullptr) {
+[[nodiscard]] std::string ReadFloatObject(const nlohmann::json& j,
+                                          std::initializer_list<std::pair<const char*, float*>> fields,
+                                          bool* flag = nullptr, const char* flagName = nullptr) {
     if (!j.is_object()) return "expected an object";
     for (auto& [key, value] : j.items()) {
         bool known = false;
@@ -97,7 +97,7 @@ std::function<std::string(T&, const nlohmann::json&, BindContext&)> LimitField(
     };
 }
 
-std::string ReadConstraints(RigidBody& b, const nlohmann::json& j, BindContext&) {
+[[nodiscard]] std::string ReadConstraints(RigidBody& b, const nlohmann::json& j, BindContext&) {
     static const std::pair<const char*, RigidbodyConstraints> names[] = {
         {"None", RigidbodyConstraints::None},
         {"FreezePositionX", RigidbodyConstraints::FreezePositionX},

@@ -63,7 +63,7 @@ struct EnumNames<ParticleSpace> {
 /// A number (constant) or [min, max].
 template <>
 struct FieldCodec<MinMax> {
-    static std::string Read(const nlohmann::json& j, MinMax& out, BindContext& ctx) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, MinMax& out, BindContext& ctx) {
         if (j.is_number()) {
             float v = 0;
             std::string e = FieldCodec<float>::Read(j, v, ctx);
@@ -80,7 +80,7 @@ struct FieldCodec<MinMax> {
 
 template <>
 struct FieldCodec<ParticleBurst> {
-    static std::string Read(const nlohmann::json& j, ParticleBurst& out, BindContext& ctx) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, ParticleBurst& out, BindContext& ctx) {
         if (!j.is_object()) return "expected {\"time\": seconds, \"count\": n}";
         if (j.contains("time"))
             if (auto e = FieldCodec<float>::Read(j["time"], out.time, ctx); !e.empty()) return "time: " + e;
@@ -92,7 +92,8 @@ struct FieldCodec<ParticleBurst> {
 
 /// A mesh asset path, or a primitive: "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Cone", "Quad"
 /// (also {"primitive": "Cube"}).
-std::string ReadMeshField(const nlohmann::json& j, std::shared_ptr<const Mesh>& out, BindContext& ctx) {
+[[nodiscard]] std::string ReadMeshField(const nlohmann::json& j, std::shared_ptr<const Mesh>& out,
+                                        BindContext& ctx) {
     std::string prim;
     if (j.is_string()) prim = j.get<std::string>();
     if (j.is_object() && j.contains("primitive") && j["primitive"].is_string())
@@ -108,7 +109,7 @@ std::string ReadMeshField(const nlohmann::json& j, std::shared_ptr<const Mesh>& 
 
 template <>
 struct FieldCodec<BonePart> {
-    static std::string Read(const nlohmann::json& j, BonePart& out, BindContext& ctx) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, BonePart& out, BindContext& ctx) {
         if (!j.is_object())
             return "expected {\"bone\": {\"ref\": ...}, \"mesh\": ..., \"offset\", \"rotation\", \"scale\"}";
         if (j.contains("bone"))

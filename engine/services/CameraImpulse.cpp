@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
@@ -49,7 +50,7 @@ void CameraImpulseSource::GenerateImpulseWithForce(float force) {
 }
 
 void CameraImpulseSource::GenerateImpulseWithVelocity(glm::vec3 velocity) {
-    if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y) || !std::isfinite(velocity.z)) {
+    if (!IsFinite(velocity)) {
         Log::Error("CameraImpulseSource: refused a NaN or infinite impulse on '" + Object().Path() + "'");
         return;
     }

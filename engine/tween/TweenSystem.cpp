@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -18,13 +19,6 @@ namespace {
 
 glm::vec4 FromQuat(glm::quat q) { return glm::vec4(q.x, q.y, q.z, q.w); }
 glm::quat ToQuat(glm::vec4 v) { return glm::quat(v.w, v.x, v.y, v.z); }
-
-glm::quat LookRotation(glm::vec3 dir, glm::vec3 up) {
-    dir = glm::normalize(dir);
-    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
-    glm::vec3 right = glm::normalize(glm::cross(up, dir));
-    return glm::quat_cast(glm::mat3(right, glm::cross(dir, right), dir));
-}
 
 // Each shake waypoint turns away from the last one by up to `randomness` degrees from the opposite
 // direction, so the object jitters back and forth instead of drifting.

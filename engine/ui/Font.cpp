@@ -11,18 +11,69 @@
 
 namespace engine {
 
-std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bake) {
+struct FontFace::Info {
+    stbtt_fontinfo font;
+};
+
+FontFace::FontFace() : info_(std::make_unique<Info>()) {}
+FontFace::~FontFace() = default;
+
+std::unique_ptr<FontFace> FontFace::Open(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Log::Error("Font: cannot open '" + file.string() + "'");
+        error = "cannot open '" + file.string() + "'";
         return nullptr;
     }
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        Log::Error("Font: '" + file.string() + "' is not a TrueType font");
+    std::unique_ptr<FontFace> face(new FontFace());
+    face->ttf_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const unsigned char* data = face->ttf_.data();
+    // The rasteriser trusts the tables it reads: a file without a font tag never reaches it.
+    int offset = face->ttf_.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&face->info_->font, data, offset)) {
+        error = "'" + file.string() + "' is not a TrueType font";
         return nullptr;
     }
+    return face;
+}
+
+float FontFace::ScaleForPixelHeight(float pixelHeight) const {
+    return stbtt_ScaleForPixelHeight(&info_->font, pixelHeight);
+}
+
+float FontFace::Ascent(float scale) const {
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info_->font, &ascent, &descent, &gap);
+    return static_cast<float>(ascent) * scale;
+}
+
+GlyphBitmap FontFace::Rasterize(uint32_t codepoint, float scale) const {
+    GlyphBitmap g;
+    const int code = static_cast<int>(codepoint);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&info_->font, code, scale, scale, &x0, &y0, &x1, &y1);
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&info_->font, code, &advance, &bearing);
+    g.advance = static_cast<float>(advance) * scale;
+    g.left = x0;
+    g.top = y0;
+    if (x1 <= x0 || y1 <= y0) return g;
+    g.width = x1 - x0;
+    g.height = y1 - y0;
+    g.coverage.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.height), 0);
+    stbtt_MakeCodepointBitmap(&info_->font, g.coverage.data(), g.width, g.height, g.width, scale, scale,
+                              code);
+    return g;
+}
+
+std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bake) {
+    std::string error;
+    std::unique_ptr<FontFace> face = FontFace::Open(file, error);
+    if (!face) {
+        Log::Error("Font: " + error);
+        return nullptr;
+    }
+    const std::vector<unsigned char>& ttf = face->ttf_;
+    const stbtt_fontinfo& info = face->info_->font;
     const int size = 1024;
     std::vector<unsigned char> alpha(size_t(size) * size);
     stbtt_pack_context pc;

@@ -1,11 +1,13 @@
 #pragma once
 // Font: a TrueType font baked into a glyph atlas (stb_truetype) at one pixel height; texts scale
 // the glyphs to their size. Covers ASCII and Latin-1; other characters draw as '?'.
+// FontFace: the same rasteriser for single glyphs, for code that lays out its own atlas.
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -15,6 +17,37 @@ struct Glyph {
     glm::vec4 uv;       // u0, v0 (bottom), u1, v1 (top)
     glm::vec4 quad;     // x0, y0 (bottom), x1, y1 (top) relative to the pen on the baseline, bake pixels
     float advance = 0;  // bake pixels
+};
+
+/// One glyph drawn by FontFace: 8-bit coverage, row by row from the top.
+struct GlyphBitmap {
+    int width = 0, height = 0;
+    /// The bitmap's top-left corner from the pen on the baseline, pixels, y down.
+    int left = 0, top = 0;
+    /// Pen advance, pixels.
+    float advance = 0;
+    std::vector<uint8_t> coverage;
+};
+
+class FontFace {
+  public:
+    /// Reads a TrueType file. Null with `error` set when it cannot be read or is not a font.
+    static std::unique_ptr<FontFace> Open(const std::filesystem::path& file, std::string& error);
+    ~FontFace();
+
+    /// The scale at which ascent minus descent is `pixelHeight` pixels.
+    float ScaleForPixelHeight(float pixelHeight) const;
+    /// Ascent above the baseline at `scale`, pixels.
+    float Ascent(float scale) const;
+    /// The glyph of `codepoint` at `scale` (empty bitmap for white space or a missing glyph).
+    GlyphBitmap Rasterize(uint32_t codepoint, float scale) const;
+
+  private:
+    friend class Font;
+    struct Info;
+    FontFace();
+    std::vector<unsigned char> ttf_;
+    std::unique_ptr<Info> info_;
 };
 
 class Font {

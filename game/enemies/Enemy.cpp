@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -133,16 +134,7 @@ void Enemy::LateUpdate() {
 
 glm::quat Enemy::HeadLookRotation(glm::vec3 point) const {
     glm::vec3 dir = point - head->GetTransform().Position();
-    glm::quat look(1, 0, 0, 0);
-    if (glm::length(dir) > 1e-6f) {
-        // Same basis as Transform::LookAt: +Z forward, world up.
-        glm::vec3 f = glm::normalize(dir);
-        glm::vec3 up(0, 1, 0);
-        if (std::abs(glm::dot(f, up)) > 0.9999f) up = glm::vec3(0, 0, 1);
-        glm::vec3 r = glm::normalize(glm::cross(up, f));
-        look = glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
-    }
-    return look * engine::EulerToQuat(headForwardRotation);
+    return engine::LookRotation(dir) * engine::EulerToQuat(headForwardRotation);
 }
 
 // --- contacts --------------------------------------------------------------------------------------
@@ -177,9 +169,15 @@ void Enemy::Kill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float 
     StartCoroutine(CoKill(killType, hitPos, forceDir, force));
 }
 
-engine::Routine Enemy::CoKill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float force) {
-    for (auto& rb : ragdollRigidbodies)
-        if (rb) rb->SetConstraints(engine::RigidbodyConstraints::None);
+void Enemy::GoLimp(bool stopBodies) {
+    for (auto& rb : ragdollRigidbodies) {
+        if (!rb) continue;
+        rb->SetConstraints(engine::RigidbodyConstraints::None);
+        if (stopBodies) {
+            rb->SetVelocity(glm::vec3(0));
+            rb->SetAngularVelocity(glm::vec3(0));
+        }
+    }
     if (collider) collider->SetEnabled(false);
     if (rigidBody) rigidBody->SetKinematic(true);
     SetMeshMaterial(deadMaterial);
@@ -187,6 +185,10 @@ engine::Routine Enemy::CoKill(KillType killType, glm::vec3 hitPos, glm::vec3 for
     coForceLookAt.reset();
     if (enemyParent_) enemyParent_->EnemyHit(*this);
     SetEyeScale(glm::vec3(kSmallEyes));
+}
+
+engine::Routine Enemy::CoKill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float force) {
+    GoLimp(false);
     co_yield engine::WaitForFixedUpdate{};
 
     if (audioSource && audioSource->clip) {
@@ -262,19 +264,8 @@ void Enemy::SetGrabbed() {
 }
 
 engine::Routine Enemy::CoGrab() {
-    for (auto& rb : ragdollRigidbodies) {
-        if (!rb) continue;
-        rb->SetConstraints(engine::RigidbodyConstraints::None);
-        rb->SetVelocity(glm::vec3(0));
-        rb->SetAngularVelocity(glm::vec3(0));
-    }
-    if (collider) collider->SetEnabled(false);
-    if (rigidBody) rigidBody->SetKinematic(true);
-    SetMeshMaterial(deadMaterial);
-    look = false;
-    coForceLookAt.reset();
-    if (enemyParent_) enemyParent_->EnemyHit(*this);
-    SetEyeScale(glm::vec3(kSmallEyes));
+    // A held enemy starts from rest so the hand's joints alone move it.
+    GoLimp(true);
     co_yield engine::WaitForFixedUpdate{};
 
     DestroyAnimator();

@@ -135,6 +135,9 @@ class Enemy : public engine::Component, public IThrowableObject {
   private:
     engine::Routine CoKill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float force);
     engine::Routine CoGrab();
+    /// The first step of both death and grab: a free, dead-looking ragdoll that its group knows was
+    /// hit; `stopBodies` also stops every ragdoll body.
+    void GoLimp(bool stopBodies);
     engine::Routine CoForceLookAt(engine::Ref<engine::SceneObject> point);
     /// Head rotation looking at `point`, corrected by headForwardRotation.
     glm::quat HeadLookRotation(glm::vec3 point) const;

@@ -30,7 +30,8 @@ namespace {
 
 // A list of move settings: [{"position": [x,y,z], "duration": s, "ease": "OutSine", "relative": bool,
 // "delay": s}].
-std::string ReadMoveSettings(DeadListener& listener, const nlohmann::json& j, engine::BindContext& ctx) {
+[[nodiscard]] std::string ReadMoveSettings(DeadListener& listener, const nlohmann::json& j,
+                                           engine::BindContext& ctx) {
     if (!j.is_array()) return "expected an array of move settings";
     listener._moveSettings.clear();
     for (size_t i = 0; i < j.size(); ++i) {

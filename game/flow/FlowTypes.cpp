@@ -40,7 +40,8 @@ struct engine::FieldCodec<game::InputData> {
 
 template <>
 struct engine::FieldCodec<game::KillCountUiInfo> {
-    static std::string Read(const nlohmann::json& j, game::KillCountUiInfo& out, BindContext& ctx) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, game::KillCountUiInfo& out,
+                                          BindContext& ctx) {
         if (!j.is_object()) return "expected {\"Type\": ..., \"RootObj\": ..., \"Texts\": [...]}";
         for (auto& [key, value] : j.items()) {
             std::string error;

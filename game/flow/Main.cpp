@@ -11,6 +11,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StringUtil.h"
 #include "engine/core/Time.h"
 #include "engine/services/MeshShatter.h"
 #include "game/core/AbTests.h"
@@ -30,13 +31,7 @@
 namespace game {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
+using engine::Trim;
 
 std::shared_ptr<const engine::Template> TryLoadTemplate(const std::string& path) {
     if (!engine::Resources::CheckPath(path).empty()) return nullptr;

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeInfo.h"
@@ -40,13 +41,6 @@ std::string Vec(glm::vec3 v) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
     return buf;
-}
-
-glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
-    glm::vec3 f = glm::normalize(forward);
-    if (std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
-    glm::vec3 r = glm::normalize(glm::cross(up, f));
-    return glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
 }
 
 // The ragdoll (an enemy) a touched body belongs to: the nearest one up the hierarchy.
@@ -372,7 +366,7 @@ engine::Routine Hand::CoThrow(glm::vec3 targetPos) {
     Trigger("triggerGrabLaunch");
     tween_ = engine::Tweens::Move(body, PositionOf(resetTransform), 0.1f).SetEase(engine::Ease::OutCubic);
     if (rigidbody && playerTrans_)
-        rigidbody->MoveRotation(LookRotation(playerTrans_->GetTransform().Forward(), PlayerUp()));
+        rigidbody->MoveRotation(engine::LookRotation(playerTrans_->GetTransform().Forward(), PlayerUp()));
 }
 
 void Hand::Release(glm::vec3 targetPos) {

@@ -10,7 +10,7 @@
 
 template <>
 struct engine::FieldCodec<game::MaterialSet> {
-    static std::string Read(const nlohmann::json& j, game::MaterialSet& out, BindContext& ctx) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, game::MaterialSet& out, BindContext& ctx) {
         if (!j.is_object()) return "expected {\"colorType\": ..., \"materialList\": [...]}";
         for (auto& [key, value] : j.items()) {
             std::string error;

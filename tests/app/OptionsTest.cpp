@@ -15,6 +15,7 @@ ParsedOptions Parse(std::vector<const char*> args) {
 TEST(OptionsTest, ReadsEveryOption) {
     ParsedOptions p = Parse({"--headless",
                              "--dev",
+                             "--verbose",
                              "--autoplay",
                              "--levels",
                              "3",
@@ -39,7 +40,7 @@ TEST(OptionsTest, ReadsEveryOption) {
                              "track.json"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
-    EXPECT_TRUE(o.headless && o.dev && o.autoplay);
+    EXPECT_TRUE(o.headless && o.dev && o.verbose && o.autoplay);
     EXPECT_FALSE(o.help);
     EXPECT_EQ(o.levels, 3);
     EXPECT_EQ(o.frames, 120);

@@ -132,6 +132,20 @@ TEST(SystemService, UnreadableRecordCountsAsAFirstStart) {
     EXPECT_EQ(world.Events("vq_exception").size(), 1u);
 }
 
+TEST(SaveData, UtcTextIsUnpaddedTwelveHourUtc) {
+    struct Case {
+        std::time_t t;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "1/1/1970 12:00:00 AM"},             // midnight is 12 AM
+        {43200, "1/1/1970 12:00:00 PM"},         // noon is 12 PM
+        {46800 + 61, "1/1/1970 1:01:01 PM"},     // unpadded hour
+        {1798761599, "12/31/2026 11:59:59 PM"},  // two-digit month and day
+    };
+    for (const Case& c : cases) EXPECT_EQ(kit::UtcText(c.t), c.text) << c.t;
+}
+
 TEST(SystemService, StoredRecordKeepsMemberNamesAndOrder) {
     TempDataDir dir;
     auto prefs = std::make_shared<kit::MemoryKeyValueStore>();

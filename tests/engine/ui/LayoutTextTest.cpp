@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -150,3 +153,26 @@ TEST(Text, WrapsBetweenWordsAndHonoursLineBreaks) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(FontFace, RasterisesSingleGlyphsAndNamesWhatItCannotRead) {
+    std::string error;
+    EXPECT_EQ(engine::FontFace::Open("/nonexistent/font.ttf", error), nullptr);
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    error.clear();
+    EXPECT_EQ(engine::FontFace::Open(FISTFUL_TEST_DATA "/LayoutTextTest.cpp", error), nullptr);
+    EXPECT_NE(error.find("not a TrueType font"), std::string::npos) << error;
+
+    auto face = engine::FontFace::Open("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", error);
+    if (!face) GTEST_SKIP() << "DejaVu fonts are not installed: " << error;
+    float scale = face->ScaleForPixelHeight(32);
+    EXPECT_GT(face->Ascent(scale), 16);
+    EXPECT_LT(face->Ascent(scale), 32);
+    engine::GlyphBitmap a = face->Rasterize('A', scale);
+    ASSERT_GT(a.width, 0);
+    ASSERT_EQ(a.coverage.size(), static_cast<size_t>(a.width * a.height));
+    EXPECT_LT(a.top, 0) << "a capital stands above the baseline";
+    EXPECT_GT(*std::max_element(a.coverage.begin(), a.coverage.end()), 200);
+    engine::GlyphBitmap space = face->Rasterize(' ', scale);
+    EXPECT_TRUE(space.coverage.empty());
+    EXPECT_FLOAT_EQ(space.advance, a.advance) << "monospaced: a space advances like a letter";
+}

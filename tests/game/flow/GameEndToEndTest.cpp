@@ -43,11 +43,11 @@ class GameEndToEndTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(base); }
 
     // Runs the game and returns the cycle lines it printed; `exitCode` gets the process status.
-    std::vector<Cycle> Run(int levels, int& exitCode) {
-        std::string command = std::string(FISTFUL_EXE) + " --headless --levels " + std::to_string(levels) +
-                              " --dt 0.05 --size 90x160 --seed 7 --ads never --data-dir '" + data.string() +
-                              "' --assets '" + assets.string() + "' 2>'" + (base / "stderr.txt").string() +
-                              "'";
+    std::vector<Cycle> Run(int levels, int& exitCode, const std::string& extra = "") {
+        std::string command =
+            std::string(FISTFUL_EXE) + " " + extra + " --headless --levels " + std::to_string(levels) +
+            " --dt 0.05 --size 90x160 --seed 7 --ads never --data-dir '" + data.string() + "' --assets '" +
+            assets.string() + "' 2>'" + (base / "stderr.txt").string() + "'";
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string out;
         std::array<char, 512> buffer{};
@@ -89,8 +89,9 @@ class GameEndToEndTest : public ::testing::Test {
         }
         return count;
     }
-    std::string Stderr() const {
-        std::ifstream in(base / "stderr.txt");
+    std::string Stderr() const { return Text(base / "stderr.txt"); }
+    static std::string Text(const fs::path& file) {
+        std::ifstream in(file);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     fs::path base, data, assets;
@@ -128,6 +129,31 @@ TEST_F(GameEndToEndTest, PlaysCyclesSavesProgressAndContinuesInTheNextRun) {
     EXPECT_EQ(ProgressFile()["level"], 5);
     EXPECT_EQ(CountEvents("level_start"), 7);
     EXPECT_EQ(CountEvents("level_end"), 5);
+}
+
+TEST_F(GameEndToEndTest, TerminalShowsProblemsAndCycleLinesTheLogFileEverything) {
+    // An info line of every level's end, and the kit's A/B summary.
+    const std::string info = "LevelEnd: t=", summary = "[Active AB Tests]";
+    int exitCode = -1;
+    ASSERT_EQ(Run(1, exitCode).size(), 1u) << Stderr();
+    std::string err = Stderr(), log = Text(data / "fistful.log");
+    EXPECT_EQ(err.find(info), std::string::npos) << err;
+    EXPECT_EQ(err.find(summary), std::string::npos) << err;
+    EXPECT_EQ(err.find("device not closed"), std::string::npos) << "the audio output is closed at exit";
+    EXPECT_NE(log.find(info), std::string::npos) << log;
+    EXPECT_NE(log.find(summary), std::string::npos) << log;
+    EXPECT_NE(log.find("\nlevel 0 completed kills=0 t="), std::string::npos) << "cycle lines are logged too";
+
+    int level = 1;
+    for (const char* flag : {"--verbose", "--dev"}) {
+        ASSERT_EQ(Run(1, exitCode, flag).size(), 1u) << flag << Stderr();
+        EXPECT_NE(Stderr().find(info), std::string::npos) << flag;
+        std::string again = Text(data / "fistful.log");
+        EXPECT_EQ(again.find("level " + std::to_string(level - 1) + " "), std::string::npos)
+            << "each run starts a new log file";
+        EXPECT_NE(again.find("level " + std::to_string(level) + " completed"), std::string::npos) << again;
+        ++level;
+    }
 }
 
 TEST_F(GameEndToEndTest, TableWithoutLoadableLevelsStopsWithAnError) {
