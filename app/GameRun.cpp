@@ -11,11 +11,13 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Window.h"
 #include "game/enemies/EnemyParent.h"
+#include "game/flow/InputRecorder.h"
 #include "game/flow/Main.h"
 #include "game/player/Player.h"
 #include "kit/LocalAdMediation.h"
 #include "kit/SystemService.h"
 #include "tools/AutoplayBot.h"
+#include "tools/ToolTypes.h"
 
 namespace app {
 
@@ -52,6 +54,8 @@ int RunGame(engine::Scene& scene, const Options& options) {
         return 3;
     }
     if (options.autoplay) scene.CreateObject("AutoplayBot")->AddComponent<tools::AutoplayBot>();
+    game::InputRecorder* recorder = nullptr;
+    if (!options.recordInput.empty()) recorder = scene.CreateObject("InputRecorder")->AddComponent<game::InputRecorder>();
     auto done = [&] {
         if (options.levels && cycles >= *options.levels) return true;
         return main && main->Stopped();
@@ -77,6 +81,7 @@ int RunGame(engine::Scene& scene, const Options& options) {
         driver.Run(frames, done);
         engine::App::OnQuit().Invoke();
     }
+    if (recorder && !recorder->Save(options.recordInput) && code == 0) code = 1;
     if (main && main->Stopped()) return 3;
     if (options.levels && cycles < *options.levels) {
         engine::Log::Error("fistful: only " + std::to_string(cycles) + " of " +

@@ -11,7 +11,8 @@ namespace app {
 namespace {
 
 const std::string_view kValueOptions[] = {"--levels", "--frames",     "--dt",  "--seed", "--data-dir",
-                                          "--assets", "--screenshot", "--ads", "--size", "--ab"};
+                                          "--assets", "--screenshot", "--ads", "--size", "--ab",
+                                          "--record-input"};
 
 template <class N>
 bool ParseNumber(std::string_view text, N& out) {
@@ -63,6 +64,10 @@ std::string Apply(Options& o, std::string_view name, std::string_view value) {
         if (value.size() < 5 || value.substr(value.size() - 4) != ".png")
             return "--screenshot needs a file name ending in .png, not '" + v + "'";
         o.screenshot = v;
+    } else if (name == "--record-input") {
+        if (value.size() < 6 || value.substr(value.size() - 5) != ".json")
+            return "--record-input needs a file name ending in .json, not '" + v + "'";
+        o.recordInput = v;
     } else if (name == "--ads") {
         if (value != "always" && value != "never" && value != "flaky")
             return "--ads needs always, never or flaky, not '" + v + "'";
@@ -134,7 +139,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 std::string Usage() {
     return "usage: fistful [--headless] [--dev] [--verbose] [--autoplay] [--levels N] [--frames N]\n"
            "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--assets DIR] [--screenshot FILE]\n"
-           "               [--ads MODE] [--size WxH] [--ab TEST=GROUP]... [--help]\n"
+           "               [--ads MODE] [--size WxH] [--ab TEST=GROUP]... [--record-input FILE]\n"
+           "               [--help]\n"
            "  --headless         render offscreen, no window\n"
            "  --dev              development mode: extra checks and logs (implies --verbose)\n"
            "  --verbose          every log line on the terminal; by default only warnings and errors\n"
@@ -150,7 +156,9 @@ std::string Usage() {
            "  --screenshot FILE  write the last frame to FILE (.png)\n"
            "  --ads MODE         advertisement stand-in: always, never or flaky\n"
            "  --size WxH         window or offscreen size in pixels (default 540x960)\n"
-           "  --ab TEST=GROUP    force an A/B group for this run, e.g. LevelTable=TableB (repeatable)\n";
+           "  --ab TEST=GROUP    force an A/B group for this run, e.g. LevelTable=TableB (repeatable)\n"
+           "  --record-input FILE  write the finger track of the first level played to FILE (.json),\n"
+           "                     in the form a level's DemoLevel replays\n";
 }
 
 int FrameCap(const Options& options, int64_t framesPerCycle) {

@@ -15,6 +15,7 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Window.h"
 #include "game/GameTypes.h"
+#include "tools/ToolTypes.h"
 
 int main(int argc, char** argv) {
     app::ParsedOptions parsed = app::ParseOptions(argc, argv);
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     }
     app::ApplyOptions(options);
     game::RegisterGameTypes();
+    tools::RegisterToolTypes();
 
     engine::Scene scene("Main");
     if (engine::Resources::FileOf<engine::Template>("Scenes/Main")) {

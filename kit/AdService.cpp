@@ -49,6 +49,11 @@ engine::Routine AdService::CoStart(SystemService& systemService, Analytics* anal
         }
     }
     ready_ = true;
+    // A request made while the service was still starting would otherwise be lost: nothing asks again.
+    if (rewardedRequestedBeforeReady_) {
+        rewardedRequestedBeforeReady_ = false;
+        LoadRewarded();
+    }
 }
 
 void AdService::SetUpCallbacks() {
@@ -196,7 +201,11 @@ void AdService::OnLoadFailed(Kind kind) {
 }
 
 void AdService::LoadRewarded() {
-    if (!ready_ || adKeys_->MaxRewardedAdUnitId().empty()) return;
+    if (!ready_) {
+        rewardedRequestedBeforeReady_ = true;
+        return;
+    }
+    if (adKeys_->MaxRewardedAdUnitId().empty()) return;
     if (RewardedReady() || rewardedLoadTimer_ == 0 ||
         (rewardedLoadTimer_ > 0 && rewardedLoadTimer_ < kReadyBand))
         return;

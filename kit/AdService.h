@@ -45,6 +45,8 @@ class AdService : public engine::Component {
     /// Load queues and polling; every frame, `dt` unscaled seconds.
     void ManualUpdate(float dt);
     void ManualUpdate();
+    /// Requests a rewarded advertisement: queued at once unless one is ready or loading. A request made
+    /// before the service is up is kept and queued once it is.
     void LoadRewarded();
     /// Show and wait until closed. Read LastAdShown() / LastRewardedReceived() afterwards.
     engine::Routine CoShowInterstitial(std::string placement);
@@ -91,6 +93,7 @@ class AdService : public engine::Component {
     Analytics* analytics_ = nullptr;
     std::shared_ptr<const AdKeys> adKeys_;
     bool ready_ = false;
+    bool rewardedRequestedBeforeReady_ = false;
     bool playing_ = false, lastAdShown_ = false, lastRewardedReceived_ = false, isInChina_ = false;
     int interstitialLoadFailCount_ = 0, rewardedLoadFailCount_ = 0;
     float interstitialLoadTimer_ = kIdle, rewardedLoadTimer_ = kIdle;

@@ -1,12 +1,15 @@
 #include "tools/AutoplayBot.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/Enemy.h"
@@ -16,6 +19,10 @@
 #include "game/player/Hand.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
+#include "game/screens/SelectHandItem.h"
+#include "game/screens/SelectHandWindow.h"
+#include "game/progression/UiButton.h"
+#include "game/screens/UiRewardHandWindow.h"
 #include "kit/LocalAdOverlay.h"
 
 namespace tools {
@@ -103,6 +110,65 @@ bool AutoplayBot::CloseAdvertisement() {
     return true;
 }
 
+bool AutoplayBot::TapUi(engine::SceneObject* element) {
+    if (!element || !element->ActiveInHierarchy()) return false;
+    auto* rect = element->GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    // Not laid out and drawn yet (shown this frame): its corners are not where a person would see it.
+    auto* graphic = element->GetComponent<engine::Graphic>();
+    if (graphic && graphic->Depth() < 0) return false;
+    glm::vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    auto& finger = GetScene().GetSystem<BotFinger>();
+    finger.MoveTo(glm::vec2(corners[0] + corners[2]) * 0.5f);
+    finger.SetDown(true);
+    uiPressed_ = true;
+    return true;
+}
+
+bool AutoplayBot::TakeRewardOffer() {
+    auto* window = GetScene().FindObjectOfType<game::UiRewardHandWindow>();
+    if (!window || window->Object().IsDestroying() || !window->root || !window->root->ActiveInHierarchy())
+        return false;
+    // Look at the offer for a moment, as a person would, then take it.
+    if (++offerFrames_ < 40) return true;
+    if (window->playAdButton) TapUi(&window->playAdButton->Object());
+    offerFrames_ = 0;
+    return true;
+}
+
+bool AutoplayBot::UseHandList() {
+    game::Main* main = game::Main::instance.Get();
+    auto* list = main ? dynamic_cast<game::SelectHandWindow*>(main->selectHandWindow.Get()) : nullptr;
+    if (!list || !main->selectHandButton) return false;
+    if (list->Object().ActiveInHierarchy()) {
+        if (--handListTimer_ > 0) return true;
+        // Equip the next owned hand after the one in use; close when there is no other.
+        std::vector<game::SelectHandItem*> owned;
+        size_t current = 0;
+        for (game::SelectHandItem* item : GetScene().FindObjectsOfType<game::SelectHandItem>()) {
+            if (item->Object().IsDestroying()) continue;
+            const auto& names = game::Main::user.handNames;
+            if (std::find(names.begin(), names.end(), item->handMaster.name) == names.end()) continue;
+            if (item->handMaster.name == game::Main::user.handName) current = owned.size();
+            owned.push_back(item);
+        }
+        if (owned.size() > 1)
+            TapUi(&owned[(current + 1) % owned.size()]->Object());
+        else if (list->closeButton)
+            TapUi(&list->closeButton->Object());
+        handListTimer_ = handListLookFrames;
+        return true;
+    }
+    int levelNumber = game::Main::user.level;
+    if (handListEvery <= 0 || levelNumber % handListEvery != 0 || handListLevel_ == levelNumber) return false;
+    if (game::Main::user.handNames.size() < 2) return false;
+    if (!TapUi(&main->selectHandButton->Object())) return false;
+    handListLevel_ = levelNumber;
+    handListTimer_ = handListLookFrames;
+    return true;
+}
+
 void AutoplayBot::Update() {
     if (CloseAdvertisement()) {
         phase_ = Phase::Idle;
@@ -111,6 +177,21 @@ void AutoplayBot::Update() {
     if (adPressed_) {
         Release();
         adPressed_ = false;
+        return;
+    }
+    if (uiPressed_) {
+        Release();
+        uiPressed_ = false;
+        return;
+    }
+    if (TakeRewardOffer()) {
+        phase_ = Phase::Idle;
+        return;
+    }
+    if (game::Main* main = game::Main::instance.Get();
+        main && main->selectHandWindow && main->selectHandWindow->Object().ActiveInHierarchy()) {
+        UseHandList();
+        phase_ = Phase::Idle;
         return;
     }
     game::Level* level = CurrentLevel();
@@ -122,6 +203,8 @@ void AutoplayBot::Update() {
     game::Hand& hand = *level->player->hand;
     game::InputManager* input = game::Main::instance->input.Get();
     if (input && !input->inputEnabled) return;
+    if (phase_ == Phase::Idle && hand.State() == game::HandState::EmptyHanded && UseHandList())
+        return;
 
     switch (phase_) {
         case Phase::Idle: {

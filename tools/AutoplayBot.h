@@ -2,7 +2,8 @@
 // AutoplayBot: plays the game as a person would, only through the pointer. It aims at a living enemy's
 // body, presses, holds while the crosshair settles, releases to punch; with an enemy or prop in hand
 // it aims at another living enemy (or the ground) and releases to throw; it closes advertisements with
-// their close button. Its presses and releases go
+// their close button, takes every reward-hand offer with its advertisement button, and now and then
+// opens the hand list and equips another owned hand. Its presses and releases go
 // into engine::Input, so the whole input path (event system, InputManager, player rig) is exercised.
 
 #include <glm/glm.hpp>
@@ -50,6 +51,10 @@ class AutoplayBot : public engine::Component {
 
     /// Presses made so far (tests read it).
     int Presses() const { return presses_; }
+    /// Every this many levels the bot opens the hand list once (0: never).
+    int handListEvery = 4;
+    /// Frames the hand list stays open before the bot picks (long enough to be seen).
+    int handListLookFrames = 45;
 
   private:
     enum class Phase { Idle, Holding, Waiting };
@@ -62,6 +67,12 @@ class AutoplayBot : public engine::Component {
     bool ToScreen(glm::vec3 world, glm::vec2& screen) const;
     /// Taps an advertisement's close button once it shows; true while an advertisement covers the game.
     bool CloseAdvertisement();
+    /// Taps the reward offer's advertisement button; true while the offer is on screen.
+    bool TakeRewardOffer();
+    /// Opens the hand list on some levels and equips another owned hand; true while it is busy.
+    bool UseHandList();
+    /// Presses at the centre of a UI element this frame and lifts the next; false when it is not shown.
+    bool TapUi(engine::SceneObject* element);
     void Press(glm::vec2 screen);
     void Release();
 
@@ -73,6 +84,10 @@ class AutoplayBot : public engine::Component {
     glm::vec3 groundAim_{0};
     bool aimingGround_ = false;
     bool adPressed_ = false;
+    bool uiPressed_ = false;
+    int handListLevel_ = -1;  // the level number the list was last opened on
+    int handListTimer_ = 0;
+    int offerFrames_ = 0;
 };
 
 }  // namespace tools

@@ -5,9 +5,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Text.h"
+#include "game/enemies/Enemy.h"
 #include "game/core/EffectManager.h"
 #include "game/enemies/EnemyParent.h"
+#include "engine/render/Camera.h"
+#include "game/flow/CaptureSceneCamera.h"
 #include "game/flow/CompleteRule.h"
+#include "game/flow/DemoLevel.h"
+#include "game/flow/InputData.h"
 #include "game/flow/EliminateRule.h"
 #include "game/flow/EnemyEscapeZone.h"
 #include "game/flow/KillCount.h"
@@ -27,6 +32,13 @@
 #include "kit/CpiTestKit.h"
 #include "kit/LevelComplete.h"
 #include "kit/SystemService.h"
+
+template <>
+struct engine::FieldCodec<game::InputData> {
+    static std::string Read(const nlohmann::json& j, game::InputData& out, BindContext&) {
+        return game::ReadInputData(j, out);
+    }
+};
 
 template <>
 struct engine::FieldCodec<game::KillCountUiInfo> {
@@ -65,6 +77,22 @@ void RegisterFlowTypes() {
         .Base<CompleteRule>()
         .Field("timeLimitUi", &TimeLimitRule::timeLimitUi)
         .Field("timeLimit", &TimeLimitRule::timeLimit);
+    TypeBuilder<CaptureSceneCamera>("CaptureSceneCamera")
+        .Field("selfCamera", &CaptureSceneCamera::selfCamera)
+        .Field("targetCamera", &CaptureSceneCamera::targetCamera);
+    TypeBuilder<AttachSceneTextureToEnemy>("AttachSceneTextureToEnemy")
+        .Field("captureSceneCamera", &AttachSceneTextureToEnemy::captureSceneCamera)
+        .Field("enemies", &AttachSceneTextureToEnemy::enemies)
+        .Field("blend", &AttachSceneTextureToEnemy::blend);
+    TypeBuilder<DemoLevel>("DemoLevel")
+        .Field("level", &DemoLevel::level)
+        .Field("timeScale", &DemoLevel::timeScale)
+        .Field("handTimeScale", &DemoLevel::handTimeScale)
+        .Field("enemyTemplates", &DemoLevel::enemyTemplates)
+        .Field("enemySpawnTemplates", &DemoLevel::enemySpawnTemplates)
+        .Field("inputs", &DemoLevel::inputs)
+        .Field("record", &DemoLevel::record)
+        .Method("Reset", &DemoLevel::Reset);
     TypeBuilder<Level>("Level")
         .Field("player", &Level::player)
         .Field("enemyParent", &Level::enemyParent)

@@ -9,6 +9,7 @@
 #include "game/core/EffectManager.h"
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/CompleteRule.h"
+#include "game/flow/DemoLevel.h"
 #include "game/flow/EliminateRule.h"
 #include "game/flow/Main.h"
 #include "game/flow/MainUi.h"
@@ -33,6 +34,11 @@ void Level::Init(Main& main) {
         completeRule = Object().AddComponent<EliminateRule>();
     }
     completeRule->Init(*this);
+    demo_ = GetComponent<DemoLevel>();
+    if (demo_) {
+        if (!demo_->level) demo_->level = this;
+        demo_->Init();
+    }
 }
 
 engine::Routine Level::CoLevel() {
@@ -92,6 +98,7 @@ void Level::SetVolume(bool active) {
 }
 
 void Level::Update() {
+    if (demo_) demo_->ManualUpdate();
     if (player) player->ManualUpdate();
 }
 

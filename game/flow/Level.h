@@ -15,6 +15,7 @@ class Main;
 class Player;
 class EnemyParent;
 class CompleteRule;
+class DemoLevel;
 class EffectManager;
 class InputManager;
 
@@ -73,6 +74,7 @@ class Level : public LevelServices {
     int leftWorldSubscription_ = 0;
 
     engine::Ref<Main> main_;
+    engine::Ref<DemoLevel> demo_;
     bool Completed_ = false;
     bool Dead_ = false;
     bool Retry_ = false;

@@ -311,6 +311,7 @@ engine::Routine Hand::CoThrow(glm::vec3 targetPos) {
     throwRunning_ = true;
     glm::vec3 initial = body.Position();
     engine::Sequence seq = engine::Tweens::CreateSequence(GetScene());
+    seq.SetTarget(this);  // killed with the hand (OnDestroy): its steps call into the hand
     if (!AbTests::HoldAloft) {
         float pull = AbTests::PullbackSpeed;
         seq.Insert(0, engine::Tweens::Move(body, PositionOf(pullbackTransformForInstantThrow), pull)
@@ -392,12 +393,19 @@ void Hand::Release(glm::vec3 targetPos) {
     if (held) held->OnReleased();
 }
 
+void Hand::OnDestroy() {
+    // A level destroyed in the middle of a throw (a retry, the showcase's end) must not leave
+    // sequences running that call into this hand.
+    engine::Tweens::Kill(this);
+}
+
 void Hand::StartPullBack() {
     if (pullbackSequence_.IsActive()) return;
     engine::Transform& body = Body();
     glm::vec3 initial = body.Position();
     glm::vec3 back = PositionOf(pullbackTransform);
     pullbackSequence_ = engine::Tweens::CreateSequence(GetScene());
+    pullbackSequence_.SetTarget(this);
     pullbackSequence_.Insert(
         0, engine::Tweens::Float(0, 1, 0.2f, [this, initial, back](float v) {
                if (!rigidbody) return;

@@ -90,6 +90,8 @@ class Hand : public engine::Component {
     LevelServices* GetLevel() const { return level_.Get(); }
     float ThrowForce() const { return throwForce; }
 
+    void OnDestroy() override;
+
     /// The relay calls this for every contact the hand body takes.
     void OnHandCollision(const engine::Collision& collision);
 

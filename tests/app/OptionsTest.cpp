@@ -36,7 +36,9 @@ TEST(OptionsTest, ReadsEveryOption) {
                              "1080x1920",
                              "--ab",
                              "LevelTable=TableB",
-                             "--ab=HitReaction=on"});
+                             "--ab=HitReaction=on",
+                             "--record-input",
+                             "track.json"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
     EXPECT_TRUE(o.headless && o.dev && o.verbose && o.autoplay);
@@ -49,6 +51,7 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.assets, "/tmp");
     EXPECT_EQ(o.screenshot, "out/shot.png");
+    EXPECT_EQ(o.recordInput, "track.json");
     EXPECT_EQ(o.ads, "flaky");
     EXPECT_EQ(o.width, 1080);
     EXPECT_EQ(o.height, 1920);
@@ -90,6 +93,7 @@ TEST(OptionsTest, RefusesBadOptionsAndValues) {
         {{"--data-dir="}, "--data-dir needs a folder"},
         {{"--assets", "/no/such/folder"}, "--assets needs an existing folder, not '/no/such/folder'"},
         {{"--screenshot", "shot.jpg"}, "--screenshot needs a file name ending in .png, not 'shot.jpg'"},
+        {{"--record-input", "track.txt"}, "--record-input needs a file name ending in .json, not 'track.txt'"},
         {{"--ads", "sometimes"}, "--ads needs always, never or flaky, not 'sometimes'"},
         {{"--ab", "LevelTable"}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not 'LevelTable'"},
         {{"--ab", "=TableB"}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not '=TableB'"},

@@ -298,6 +298,16 @@ TEST_F(AdFixture, RewardedLoadsOnRequestAndReloadsOnlyWithoutReward) {
                 ads->RewardedLoadTimer() < AdService::kReadyBand);  // loading
 }
 
+TEST_F(AdFixture, RewardedRequestedBeforeStartUpLoadsOnceTheServiceIsUp) {
+    service->StartCoroutine(ads->CoStart(*service, analytics.get(), std::make_shared<kit::test::TestAdKeys>()));
+    ASSERT_FALSE(ads->Ready());
+    ads->LoadRewarded();  // the game asks right after its own start-up, before the service is up
+    for (int i = 0; i < 100 && !ads->Ready(); ++i) Frame();
+    ASSERT_TRUE(ads->Ready());
+    Simulate(1.5f);
+    EXPECT_TRUE(ads->RewardedReady());
+}
+
 TEST_F(AdFixture, PlainKeysSwitchEverythingOff) {
     StartAds(std::make_shared<kit::AdKeys>());
     Simulate(2.0f);

@@ -357,6 +357,8 @@ def main():
     enemies_content.generate(write_json, material, out, enemy_template())
     import gimmick_props
     gimmick_props.generate(write_json, out, material)
+    import hands
+    hands.generate(write_json, material, out)
     import levels
     import tables
     levels.generate(write_json)

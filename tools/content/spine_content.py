@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the game spine's content under assets/: the main scene, the level tables, time-limit levels,
-sky and ground materials per colour group, effect templates, the reward showcase level and window, a
+sky and ground materials per colour group, effect templates, the reward window, a
 few UI sprites and the level-complete jingle. The main levels and hands come from the gameplay content.
 
 Run from the repository root: python3 tools/content/spine_content.py
@@ -225,6 +225,7 @@ TIMED = [
 import sys  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tables import TABLE_A, TABLE_B  # noqa: E402
+import hand_screens  # noqa: E402
 
 
 def main_level_rig():
@@ -286,14 +287,8 @@ def write_levels():
         write("Levels/Timed/%s.json" % name, level_template(name, time_limit, props))
     write("LevelTables/TableA.txt", "\n".join(TABLE_A) + "\n")
     write("LevelTables/TableB.txt", "\n".join(TABLE_B) + "\n")
-    showcase = level_template("RewardLevel", 3600, [prop("Platform", (0, 0.5, 6), (3, 1, 3))], (40, 20, 0))
-    showcase["components"][1]["timeLimitUi"] = None
-    showcase["children"] = [c for c in showcase["children"] if c["name"] != "Countdown"]
-    write("RewardLevels/RewardLevel.json", showcase)
-    write("Windows/UiRewardHandWindow.json", {
-        "name": "UiRewardHandWindow",
-        "components": [rect((0, 0), (1, 1), size=(0, 0)), {"type": "UiRewardHandWindow"}],
-    })
+    # The reward showcase level comes from the hands topic (levels_hands.py).
+    hand_screens.generate(ROOT, write)
 
 
 # --- the main scene ---------------------------------------------------------------------------------
@@ -357,9 +352,7 @@ def hud():
         ui("LevelResetButton", [rect((0, 1), (0, 1), (110, -130), (150, 150)), image(rgb("#ffffff", 0.9)),
                                 {"type": "Button", "onClick": [{"target": ref("Main", "Main"), "method": "LevelReset"}]}],
            [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("RETRY", 34, rgb("#2d3a55"))])]),
-        ui("HandButton", [rect((1, 1), (1, 1), (-110, -130), (150, 150)), image(rgb("#ffffff", 0.9)),
-                          {"type": "UiButton"}],
-           [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("HANDS", 32, rgb("#2d3a55"))])], active=False),
+        hand_screens.hand_button(),
         ui("FingerHint", [rect((0.5, 0), (0.5, 0), (0, 330), (860, 130)), image(rgb("#000000", 0.28), None, False)],
            [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("Tap, aim and release to punch!", 52)])]),
         ui("LevelComplete", [rect((0.5, 0.5), (0.5, 0.5), (0, 250), (1000, 220)),
@@ -367,8 +360,7 @@ def hud():
                              {"type": "Shadow", "effectColor": [0.45, 0.2, 0, 0.8], "effectDistance": [6, -6]},
                              {"type": "LevelComplete", "image": ref("HUD/LevelComplete", "Text")}]),
         ui("WindowRoot", [rect((0, 0), (1, 1), size=(0, 0))]),
-        ui("SelectHandWindow", [rect((0, 0), (1, 1), size=(0, 0)), image(rgb("#000000", 0.6), None),
-                                {"type": "SelectHandWindow"}], active=False),
+        hand_screens.select_hand_window(),
     ])
 
 

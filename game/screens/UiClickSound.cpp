@@ -1,0 +1,16 @@
+#include "game/screens/UiClickSound.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
+
+namespace game {
+
+const engine::TypeInfo* UiClickSound::Type() const { return engine::TypeOf<UiClickSound>(); }
+
+void UiClickSound::OnPointerDown(engine::PointerEventData&) {
+    engine::AudioSource* source = audioSource ? audioSource.Get() : GetComponent<engine::AudioSource>();
+    if (source && clip) source->PlayOneShot(clip);
+}
+
+}  // namespace game
