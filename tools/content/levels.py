@@ -5,6 +5,7 @@ ground, platforms and props. Coordinates: the camera stands at z = -6 looking al
 enemies face it (rotation 180 about Y).
 """
 
+import looks
 from engine_schema import asset, box_collider, mesh_renderer, nested, node, ref
 
 CAMERA_POS = (0, 3.4, -6.5)
@@ -43,14 +44,19 @@ def player_rig():
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 200}])])
 
 
-def level(name, enemies, extras=(), ground_size=(24, 1, 36)):
+def level(name, enemies, extras=(), ground_size=(24, 1, 36), look=None):
+    """`look` is one of looks.NAMES (park, street, rooftop, beach); by default it cycles with the level."""
+    look = look or looks.pick(name)
+    if look not in looks.NAMES:
+        raise ValueError(f"{name}: unknown look {look!r}; expected one of {looks.NAMES}")
     return node(name, components=[
         {"type": "Level", "player": ref("Player", "Player"), "enemyParent": ref("Enemies", "EnemyParent")}],
         children=[
             player_rig(),
             nested("Templates/Crosshair", name="Target"),
             node("Sun", rotation=(50, -30, 0), components=[{"type": "Light", "intensity": 1.0}]),
-            block("Ground", (0, -0.5, 8), ground_size, "Materials/Ground"),
+            block("Ground", (0, -0.5, 8), ground_size, looks.material_path(look, "Ground")),
+            looks.dressing(look),
             node("Enemies", components=[{"type": "EnemyParent"}], children=list(enemies)),
         ] + list(extras))
 
