@@ -26,6 +26,12 @@ def block(name, pos, size, material="Materials/Platform", layer="Default"):
         box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", material)])
 
 
+def ground(size, look):
+    # The plain cube primitive, not the bevelled one: it carries the UVs the ground pattern tiles over.
+    return node("Ground", position=(0, -0.5, 8), scale=size, components=[
+        box_collider((1, 1, 1)), mesh_renderer("Cube", looks.material_path(look, "Ground"))])
+
+
 def platform(name, pos, size):
     x, y, z = pos
     w, h, d = size
@@ -55,7 +61,7 @@ def level(name, enemies, extras=(), ground_size=(24, 1, 36), look=None):
             player_rig(),
             nested("Templates/Crosshair", name="Target"),
             node("Sun", rotation=(50, -30, 0), components=[{"type": "Light", "intensity": 1.0}]),
-            block("Ground", (0, -0.5, 8), ground_size, looks.material_path(look, "Ground")),
+            ground(ground_size, look),
             looks.dressing(look),
             node("Enemies", components=[{"type": "EnemyParent"}], children=list(enemies)),
         ] + list(extras))

@@ -41,7 +41,7 @@ def _grass(x, y, rng_table):
 
 def _asphalt(x, y, rng_table):
     k = 0.9 + 0.15 * rng_table[(x * 31 + y * 17) % len(rng_table)]
-    if 29 <= x <= 34 and (y // 16) % 2 == 0:  # the dashed centre line
+    if 124 <= x <= 131 and (y // 16) % 2 == 0:  # the dashed centre line
         return _shade((245, 240, 225), k)
     return _shade((88, 92, 100), k)
 
@@ -61,16 +61,16 @@ def _sand(x, y, rng_table):
 
 PATTERNS = {"park": _grass, "street": _asphalt, "rooftop": _tiles, "beach": _sand}
 
-# Per look: (tiles across the ground, horizon colour, prop materials {name: colour}).
+# Per look: (horizon colour, prop materials {name: colour}).
 STYLE = {
-    "park": ((6, 9), (0.36, 0.62, 0.36), {"Trunk": (0.48, 0.32, 0.2), "Leaves": (0.3, 0.66, 0.3),
+    "park": ((0.36, 0.62, 0.36), {"Trunk": (0.48, 0.32, 0.2), "Leaves": (0.3, 0.66, 0.3),
                                           "Bush": (0.4, 0.74, 0.35)}),
-    "street": ((3, 9), (0.55, 0.58, 0.66), {"Building": (0.86, 0.62, 0.48), "BuildingB": (0.62, 0.7, 0.84),
+    "street": ((0.55, 0.58, 0.66), {"Building": (0.86, 0.62, 0.48), "BuildingB": (0.62, 0.7, 0.84),
                                             "Window": (0.98, 0.93, 0.7), "Pole": (0.3, 0.32, 0.36),
                                             "Kerb": (0.82, 0.82, 0.8)}),
-    "rooftop": ((12, 18), (0.45, 0.52, 0.68), {"Tower": (0.56, 0.62, 0.74), "TowerB": (0.7, 0.74, 0.82),
+    "rooftop": ((0.45, 0.52, 0.68), {"Tower": (0.56, 0.62, 0.74), "TowerB": (0.7, 0.74, 0.82),
                                                "Tank": (0.62, 0.42, 0.3), "Parapet": (0.74, 0.7, 0.64)}),
-    "beach": ((6, 9), (0.2, 0.55, 0.85), {"Palm": (0.55, 0.4, 0.25), "Frond": (0.28, 0.7, 0.35),
+    "beach": ((0.2, 0.55, 0.85), {"Palm": (0.55, 0.4, 0.25), "Frond": (0.28, 0.7, 0.35),
                                           "Umbrella": (0.95, 0.35, 0.35), "Foam": (0.95, 0.98, 1.0)}),
 }
 
@@ -84,12 +84,13 @@ def generate(root, write_json):
     rng = random.Random(5)
     table = [rng.random() for _ in range(997)]
     for look in NAMES:
-        tiling, horizon, parts = STYLE[look]
-        _png(os.path.join(root, f"Textures/Looks/{look}_ground.png"), 64,
+        horizon, parts = STYLE[look]
+        # Textures clamp at their edges, so the repeats are drawn into one large texture.
+        _png(os.path.join(root, f"Textures/Looks/{look}_ground.png"), 256,
              lambda x, y, p=PATTERNS[look]: p(x, y, table))
         write_json(material_path(look, "Ground") + ".mat.json", {"shader": "Toon", "properties": {
             "_Color": [1, 1, 1, 1], "_MainTex": f"Textures/Looks/{look}_ground",
-            "_MainTex_ST": [tiling[0], tiling[1], 0, 0]}})
+            "_MainTex_ST": [1, 1, 0, 0]}})
         write_json(material_path(look, "Horizon") + ".mat.json",
                    {"shader": "Toon", "castShadows": False, "properties": {"_Color": list(horizon) + [1]}})
         for part, colour in parts.items():
