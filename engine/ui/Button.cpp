@@ -7,6 +7,11 @@ namespace engine {
 
 const TypeInfo* Button::Type() const { return TypeOf<Button>(); }
 
+std::function<void()>& Button::OnAnyClick() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 void Button::OnPointerDown(PointerEventData& e) {
     if (e.button != PointerButton::Left || !interactable) return;
     pressed_ = true;
@@ -21,6 +26,7 @@ void Button::OnPointerUp(PointerEventData& e) {
 
 void Button::OnPointerClick(PointerEventData& e) {
     if (e.button != PointerButton::Left || !interactable || !IsActiveAndEnabled()) return;
+    if (auto& any = OnAnyClick()) any();
     onClick.Invoke();
 }
 

@@ -2,6 +2,8 @@
 // Button: a clickable element. Raises onClick on a left click while interactable, and tints its
 // target graphic for the normal, highlighted, pressed and disabled states.
 
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -33,6 +35,9 @@ class Button : public Component,
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     /// Raised on every click (templates bind calls to it too).
     Event<> onClick;
+
+    /// Called on a click of any button, before its own onClick; the game hangs its click sound here.
+    static std::function<void()>& OnAnyClick();
 
     bool IsPressed() const { return pressed_; }
     bool IsHighlighted() const { return hovered_; }

@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/services/MeshShatter.h"
+#include "engine/ui/Button.h"
 #include "game/core/AbTests.h"
 #include "game/core/EffectManager.h"
 #include "game/flow/Level.h"
@@ -27,6 +28,7 @@
 #include "kit/CpiTestKit.h"
 #include "kit/LevelComplete.h"
 #include "kit/SystemService.h"
+#include "kit/sound/SoundManager.h"
 #include "util/ManualCoroutine.h"
 
 namespace game {
@@ -53,8 +55,15 @@ const char* CycleOutcomeName(CycleOutcome outcome) {
     return "?";
 }
 
+namespace {
+// The music sits under the effects; the click is a light tick.
+constexpr float kMusicVolumeDb = -9;
+constexpr float kClickVolumeDb = -6;
+}  // namespace
+
 Main::Main() = default;
-Main::~Main() = default;
+// The click hook holds the scene's sound manager, which goes with the scene.
+Main::~Main() { engine::Button::OnAnyClick() = nullptr; }
 
 // --- pure rules ----------------------------------------------------------------------------------
 
@@ -140,6 +149,10 @@ void Main::StartUp() {
         systemService->SetOnPrevLevelButton([this] { DebugPrevLevel(); });
         systemService->SetOnNextLevelButton([this] { DebugNextLevel(); });
         systemService->LoadRewarded();
+        if (kit::SoundManager* sound = systemService->GetSoundManager()) {
+            sound->PlayBgm("Sounds/Music", kMusicVolumeDb, true, 0, 1.0f);
+            engine::Button::OnAnyClick() = [sound] { sound->PlaySe("Sounds/Click", kClickVolumeDb); };
+        }
     }
 
     levelTableName = AbTests::LevelTableName;

@@ -3,6 +3,7 @@
 // flags are true only during the frame in which the event arrived.
 
 #include "engine/core/Component.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventData.h"
 
 namespace game {
@@ -23,7 +24,10 @@ class UiButton : public engine::Component,
     void SetActive(bool active) { SetEnabled(active); }
 
     // Pointer events, from the UI event system.
-    void OnPointerClick(engine::PointerEventData&) override { justClicked = true; }
+    void OnPointerClick(engine::PointerEventData&) override {
+        justClicked = true;
+        if (auto& any = engine::Button::OnAnyClick()) any();
+    }
     void OnPointerDown(engine::PointerEventData&) override {
         justPointerDown = true;
         pointerDown = true;

@@ -347,6 +347,8 @@ def main():
     write_clips()
     os.makedirs(os.path.join(ROOT, "Sounds"), exist_ok=True)
     sounds.generate(os.path.join(ROOT, "Sounds"))
+    import looks
+    looks.generate(ROOT, write_json)
     write_json("Templates/GrabPoint.json", grab_point_template())
     write_json("Templates/Enemy.json", enemy_template())
     write_json("Templates/Barrel.json", barrel_template())

@@ -5,6 +5,7 @@ ground, platforms and props. Coordinates: the camera stands at z = -6 looking al
 enemies face it (rotation 180 about Y).
 """
 
+import looks
 from engine_schema import asset, box_collider, mesh_renderer, nested, node, ref
 
 CAMERA_POS = (0, 3.4, -6.5)
@@ -25,6 +26,12 @@ def block(name, pos, size, material="Materials/Platform", layer="Default"):
         box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", material)])
 
 
+def ground(size, look):
+    # The plain cube primitive, not the bevelled one: it carries the UVs the ground pattern tiles over.
+    return node("Ground", position=(0, -0.5, 8), scale=size, components=[
+        box_collider((1, 1, 1)), mesh_renderer("Cube", looks.material_path(look, "Ground"))])
+
+
 def platform(name, pos, size):
     x, y, z = pos
     w, h, d = size
@@ -43,14 +50,19 @@ def player_rig():
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 200}])])
 
 
-def level(name, enemies, extras=(), ground_size=(24, 1, 36)):
+def level(name, enemies, extras=(), ground_size=(24, 1, 36), look=None):
+    """`look` is one of looks.NAMES (park, street, rooftop, beach); by default it cycles with the level."""
+    look = look or looks.pick(name)
+    if look not in looks.NAMES:
+        raise ValueError(f"{name}: unknown look {look!r}; expected one of {looks.NAMES}")
     return node(name, components=[
         {"type": "Level", "player": ref("Player", "Player"), "enemyParent": ref("Enemies", "EnemyParent")}],
         children=[
             player_rig(),
             nested("Templates/Crosshair", name="Target"),
             node("Sun", rotation=(50, -30, 0), components=[{"type": "Light", "intensity": 1.0}]),
-            block("Ground", (0, -0.5, 8), ground_size, "Materials/Ground"),
+            ground(ground_size, look),
+            looks.dressing(look),
             node("Enemies", components=[{"type": "EnemyParent"}], children=list(enemies)),
         ] + list(extras))
 

@@ -1,4 +1,10 @@
-"""Short synthesised sound effects (16-bit mono WAV, 22050 Hz), reproducible from a fixed seed."""
+"""Synthesised sounds (16-bit mono WAV, 22050 Hz), reproducible from fixed seeds: the punch, body hits,
+breaking, the enemies' cries, the clear jingle, the button click and the background music loop.
+
+Everything is built from a few pieces: envelopes, noise through a state-variable filter (so a swoosh
+is noise whose band sweeps), sines whose pitch falls (thumps), and a buzzy source through two formant
+filters (the cartoon voices).
+"""
 
 import math
 import random
@@ -6,77 +12,224 @@ import struct
 import wave
 
 RATE = 22050
+TAU = 2 * math.pi
 
 
-def write(path, samples):
+def write(path, samples, peak_level=0.9):
     peak = max(1e-6, max(abs(s) for s in samples))
+    gain = 32000 * peak_level / peak
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(32000 * s / peak * 0.9)) for s in samples))
+        w.writeframes(b"".join(struct.pack("<h", int(s * gain)) for s in samples))
 
 
 def envelope(t, attack, decay):
+    """A linear attack into an exponential decay."""
+    if t < 0:
+        return 0.0
     return min(1.0, t / attack) * math.exp(-t / decay) if attack > 0 else math.exp(-t / decay)
 
 
-def whoosh_punch(seed=1):
-    """The punch: a filtered noise swoosh ending in a low thump."""
-    rng = random.Random(seed)
-    n = int(RATE * 0.28)
-    out, lp = [], 0.0
-    for i in range(n):
-        t = i / RATE
-        lp += (rng.uniform(-1, 1) - lp) * (0.05 + 0.4 * t)
-        thump = math.sin(2 * math.pi * (90 - 120 * t) * t) * envelope(max(0.0, t - 0.08), 0.002, 0.06) if t > 0.08 else 0
-        out.append(lp * envelope(t, 0.03, 0.08) * 1.5 + thump)
-    return out
+class Filter:
+    """A state-variable filter; step() returns (low, band, high) for one sample."""
+
+    def __init__(self, q=0.7):
+        self.low = self.band = 0.0
+        self.damp = 1.0 / q
+
+    def step(self, x, freq):
+        f = 2 * math.sin(math.pi * min(freq, RATE / 6) / RATE)
+        high = x - self.low - self.damp * self.band
+        self.band += f * high
+        self.low += f * self.band
+        return self.low, self.band, high
 
 
-def thud(seed=2, pitch=1.0):
-    """A body hit: a short, low, noisy knock."""
-    rng = random.Random(seed)
-    n = int(RATE * 0.22)
-    out, lp = [], 0.0
-    for i in range(n):
-        t = i / RATE
-        lp += (rng.uniform(-1, 1) - lp) * 0.2
-        tone = math.sin(2 * math.pi * 70 * pitch * t * (1 - 1.5 * t))
-        out.append((tone * 0.8 + lp * 0.6) * envelope(t, 0.001, 0.05))
-    return out
+def mix(*tracks):
+    n = max(len(t) for t in tracks)
+    return [sum(t[i] for t in tracks if i < len(t)) for i in range(n)]
 
 
-def oof(seed=3, base=420.0):
-    """A cartoon "oof": a falling squeaky voice with vibrato."""
-    rng = random.Random(seed)
-    n = int(RATE * 0.45)
+def thump(length, f0, f1, decay, delay=0.0):
+    """A sine whose pitch falls exponentially from f0 to f1: the body of a knock."""
     out, phase = [], 0.0
-    for i in range(n):
-        t = i / RATE
-        f = base * (1.0 - 0.9 * t) * (1 + 0.04 * math.sin(2 * math.pi * 18 * t))
-        phase += 2 * math.pi * f / RATE
-        voice = math.sin(phase) + 0.35 * math.sin(2 * phase) + 0.15 * math.sin(3 * phase)
-        out.append(voice * envelope(t, 0.01, 0.16) + rng.uniform(-0.05, 0.05) * envelope(t, 0.0, 0.05))
+    for i in range(int(RATE * length)):
+        t = i / RATE - delay
+        if t < 0:
+            out.append(0.0)
+            continue
+        f = f1 + (f0 - f1) * math.exp(-t / 0.04)
+        phase += TAU * f / RATE
+        out.append(math.sin(phase) * envelope(t, 0.001, decay))
     return out
+
+
+def noise_band(rng, length, freq_at, q, env_at, kind=1):
+    """Noise through a filter whose centre follows freq_at(t); kind 0 low, 1 band, 2 high."""
+    flt, out = Filter(q), []
+    for i in range(int(RATE * length)):
+        t = i / RATE
+        out.append(flt.step(rng.uniform(-1, 1), freq_at(t))[kind] * env_at(t))
+    return out
+
+
+def punch(seed=1):
+    """The punch: an air swoosh whose band rises and falls, then a dull low thump and a skin slap."""
+    rng = random.Random(seed)
+    swoosh = noise_band(rng, 0.16, lambda t: 400 + 2600 * math.sin(math.pi * min(1.0, t / 0.14)), 1.6,
+                        lambda t: math.sin(math.pi * min(1.0, t / 0.15)) ** 2 * 0.8)
+    hit_at = 0.12
+    body = thump(0.34, 150, 48, 0.09, hit_at)
+    slap = [0.0] * int(RATE * hit_at) + noise_band(rng, 0.05, lambda t: 2200, 1.2,
+                                                   lambda t: envelope(t, 0.0005, 0.012) * 0.9)
+    return mix(swoosh, body, slap)
+
+
+def body_hit(seed=2, pitch=1.0):
+    """An enemy hit: a sharp smack on top of a short meaty knock."""
+    rng = random.Random(seed)
+    smack = noise_band(rng, 0.08, lambda t: 1700 * pitch, 1.0, lambda t: envelope(t, 0.0005, 0.018))
+    knock = thump(0.26, 210 * pitch, 70 * pitch, 0.07)
+    meat = noise_band(rng, 0.2, lambda t: 380 * pitch, 2.0, lambda t: envelope(t, 0.002, 0.05) * 0.6)
+    return mix(smack, [k * 0.9 for k in knock], meat)
+
+
+def voice(seed, length, pitch_at, formants, env_at, breath=0.08):
+    """A buzzy source (a few harmonics with vibrato) through two formant band-passes."""
+    rng = random.Random(seed)
+    f1, f2 = Filter(5.0), Filter(6.0)
+    out, phase = [], 0.0
+    for i in range(int(RATE * length)):
+        t = i / RATE
+        f = pitch_at(t) * (1 + 0.025 * math.sin(TAU * 6.5 * t))
+        phase += TAU * f / RATE
+        src = sum(math.sin(k * phase) / k for k in range(1, 9)) + rng.uniform(-breath, breath)
+        a, b = formants(t)
+        out.append((f1.step(src, a)[1] + 0.7 * f2.step(src, b)[1]) * env_at(t))
+    return out
+
+
+def cry(kind, seed):
+    """The enemies' cries on defeat: an "oof", an "ow!" and a falling "waaah"."""
+    if kind == 0:  # oof: short, dropping, closed vowel
+        return voice(seed, 0.34, lambda t: 330 * (1 - 0.9 * t), lambda t: (450, 850),
+                     lambda t: envelope(t, 0.012, 0.12))
+    if kind == 1:  # ow: up then down, opening from o to a
+        return voice(seed, 0.42, lambda t: 380 + 160 * math.sin(math.pi * min(1.0, t / 0.3)),
+                     lambda t: (500 + 400 * min(1.0, t / 0.2), 900 + 300 * min(1.0, t / 0.2)),
+                     lambda t: envelope(t, 0.02, 0.16))
+    # waaah: a long falling wail
+    return voice(seed, 0.7, lambda t: 520 * (1 - 0.55 * t), lambda t: (780, 1250),
+                 lambda t: min(1.0, t / 0.03) * max(0.0, 1 - t / 0.7) ** 1.5)
 
 
 def crash(seed=4):
-    """Something breaking: bright noise with a few ringing partials."""
+    """Something breaking: a crack, a low thud, then splinters and debris ticks scattering."""
     rng = random.Random(seed)
-    n = int(RATE * 0.5)
-    partials = [(rng.uniform(900, 3200), rng.uniform(0.05, 0.2)) for _ in range(6)]
+    n = int(RATE * 0.6)
+    out = mix(noise_band(rng, 0.08, lambda t: 3000, 0.8, lambda t: envelope(t, 0.0003, 0.015)),
+              [0.8 * s for s in thump(0.3, 120, 55, 0.08)])
+    out += [0.0] * (n - len(out))
+    for _ in range(14):
+        start = int(RATE * (0.01 + rng.expovariate(1 / 0.09)))
+        centre, q = rng.uniform(900, 4500), rng.uniform(2, 6)
+        size = rng.uniform(0.3, 1.0)
+        tick = noise_band(rng, 0.05, lambda t, c=centre: c, q, lambda t, s=size: envelope(t, 0.0003, 0.01) * s)
+        for i, s in enumerate(tick):
+            if start + i < n:
+                out[start + i] += s * 1.6
+    return out
+
+
+def tone(freq, t, bright=0.3):
+    """A bell-ish mallet: the fundamental, an octave and a slightly sharp twelfth."""
+    return math.sin(TAU * freq * t) + bright * math.sin(TAU * 2 * freq * t) + 0.15 * math.sin(TAU * 3.01 * freq * t)
+
+
+def jingle():
+    """The clear jingle: a rising arpeggio, a held major chord and a sparkle on top."""
+    notes = [(523.25, 0.0, 0.12), (659.25, 0.1, 0.12), (783.99, 0.2, 0.12), (1046.5, 0.3, 0.5)]
+    chord = [523.25, 659.25, 783.99]
+    rng = random.Random(7)
     out = []
-    for i in range(n):
+    for i in range(int(RATE * 1.1)):
         t = i / RATE
-        ring = sum(math.sin(2 * math.pi * f * t) * math.exp(-t / d) for f, d in partials) / 6
-        out.append(rng.uniform(-1, 1) * envelope(t, 0.001, 0.07) + ring)
+        v = 0.0
+        for freq, start, decay in notes:
+            if t >= start:
+                v += tone(freq, t - start) * envelope(t - start, 0.004, decay)
+        if t >= 0.3:
+            v += 0.35 * sum(tone(f, t - 0.3, 0.1) for f in chord) * envelope(t - 0.3, 0.02, 0.35)
+        out.append(v)
+    sparkle = noise_band(rng, 1.1, lambda t: 7000, 3.0, lambda t: envelope(t - 0.3, 0.01, 0.25) * 0.5)
+    return mix(out, sparkle)
+
+
+def click():
+    """A button click: a short high blip over a tick."""
+    rng = random.Random(8)
+    blip = [math.sin(TAU * (1800 - 6000 * t) * t) * envelope(t, 0.001, 0.018) for t in
+            (i / RATE for i in range(int(RATE * 0.07)))]
+    tick = noise_band(rng, 0.02, lambda t: 4000, 1.0, lambda t: envelope(t, 0.0002, 0.004))
+    return mix(blip, tick)
+
+
+def music(bars=8, bpm=120):
+    """A bouncy loop: bass, off-beat chords, a little lead, kick and hats; tails wrap round so the
+    loop has no seam."""
+    beat = 60.0 / bpm
+    n = int(RATE * beat * 4 * bars)
+    out = [0.0] * n
+    rng = random.Random(9)
+
+    def add(start, samples):
+        base = int(start * RATE)
+        for i, s in enumerate(samples):
+            out[(base + i) % n] += s
+
+    def note(freq, length, shape, level, decay):
+        res = []
+        for i in range(int(RATE * length)):
+            t = i / RATE
+            p = (freq * t) % 1.0
+            if shape == "tri":
+                v = 4 * abs(p - 0.5) - 1
+            elif shape == "pulse":
+                v = 1.0 if p < 0.3 else -1.0
+            else:
+                v = tone(freq, t, 0.2)
+            res.append(v * envelope(t, 0.005, decay) * level * min(1.0, (length - t) / 0.01))
+        return res
+
+    def hz(semitone):
+        return 440.0 * 2 ** ((semitone - 9) / 12)  # semitones from middle C
+
+    # I - vi - IV - V in C, twice.
+    progression = [(0, [0, 4, 7]), (-3, [-3, 0, 4]), (-7, [-7, -3, 0]), (-5, [-5, -1, 2])] * (bars // 4)
+    lead = [12, 16, 19, 16, 14, 12, 9, 7, 9, 12, 16, 12, 11, 14, 19, 14]
+    kick = thump(0.25, 140, 45, 0.07)
+    for bar, (root, chord) in enumerate(progression):
+        t0 = bar * 4 * beat
+        for b in range(4):
+            add(t0 + b * beat, note(hz(root - 24), beat * 0.9, "tri", 0.5, 0.3))
+            add(t0 + b * beat + beat / 2, [0.15 * sum(s) for s in zip(
+                *[note(hz(c), beat * 0.35, "pulse", 1, 0.08) for c in chord])])
+            add(t0 + b * beat, [0.7 * k for k in kick])
+            add(t0 + b * beat + beat / 2, noise_band(rng, 0.05, lambda t: 8000, 0.7,
+                                                     lambda t: envelope(t, 0.0005, 0.012) * 0.25, 2))
+        for k in range(4):
+            add(t0 + k * beat, note(hz(lead[(bar * 4 + k) % len(lead)]), beat * 0.8, "bell", 0.22, 0.18))
     return out
 
 
 def generate(folder):
-    write(f"{folder}/Punch.wav", whoosh_punch())
-    write(f"{folder}/EnemyHit.wav", thud())
-    for k, base in enumerate([420.0, 520.0, 360.0]):
-        write(f"{folder}/EnemyDead{k + 1}.wav", oof(10 + k, base))
+    write(f"{folder}/Punch.wav", punch())
+    write(f"{folder}/EnemyHit.wav", body_hit())
+    for k in range(3):
+        write(f"{folder}/EnemyDead{k + 1}.wav", cry(k, 10 + k))
     write(f"{folder}/Break.wav", crash())
+    write(f"{folder}/Jingle.wav", jingle(), 0.8)
+    write(f"{folder}/Click.wav", click(), 0.6)
+    write(f"{folder}/Music.wav", music(), 0.5)

@@ -10,8 +10,12 @@ import json
 import math
 import os
 import struct
-import wave
+import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import sounds  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -148,26 +152,8 @@ def write_sprites():
 
 
 def write_jingle():
-    rate = 22050
-    notes = [(523.25, 0.0), (659.25, 0.11), (783.99, 0.22), (1046.5, 0.33)]
-    length = 0.95
-    samples = []
-    for n in range(int(rate * length)):
-        t = n / rate
-        v = 0.0
-        for freq, start in notes:
-            if t >= start:
-                u = t - start
-                env = math.exp(-u * 5.0) * min(1.0, u * 200)
-                v += env * (math.sin(2 * math.pi * freq * u) + 0.3 * math.sin(4 * math.pi * freq * u))
-        samples.append(max(-1.0, min(1.0, v * 0.3)))
-    full = os.path.join(ROOT, "Sounds", "Jingle.wav")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with wave.open(full, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(b"".join(struct.pack("<h", int(s * 32767)) for s in samples))
+    # The jingle lives with the other sounds; written here too since this script may run alone.
+    sounds.write(os.path.join(ROOT, "Sounds", "Jingle.wav"), sounds.jingle(), 0.8)
 
 
 # --- effects ----------------------------------------------------------------------------------------
