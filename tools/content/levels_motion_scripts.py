@@ -80,6 +80,9 @@ def car_level():
              children=[node("Seat", position=(-0.45, 0.5, 0)),
                        node("Hood", position=(0, 0.25, -1.1), scale=(1.0, 0.5, 0.3), components=[
                            mesh_renderer("Cube", "Materials/Metal")])]),
+        # A puff of exhaust that keeps its distance behind the car.
+        node("Exhaust", position=(0, 1.6, 18.9), scale=(0.5, 0.5, 0.5), components=[
+            mesh_renderer("Sphere", "Materials/Trail"), {"type": "CameraFollow", "target": ref("Car")}]),
         script("PassengerSeat", {"type": "Sit", "seat": ref("Car/Seat"), "body": ref("Enemies/Passenger", "RigidBody"),
                                  "offset": [0, 0, 0], "angleOffset": [0, 0, 0]}),
         script("Bomb", {"type": "Gimic", "onGimic": [

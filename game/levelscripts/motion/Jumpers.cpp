@@ -11,6 +11,11 @@
 
 namespace game {
 
+namespace {
+// Step times summed in float fall just short of round intervals (5 × 0.02 < 0.1).
+constexpr float kClockSlack = 1e-4f;
+}  // namespace
+
 const engine::TypeInfo* Jump::Type() const { return engine::TypeOf<Jump>(); }
 const engine::TypeInfo* JumpChick::Type() const { return engine::TypeOf<JumpChick>(); }
 const engine::TypeInfo* DogezaFrog::Type() const { return engine::TypeOf<DogezaFrog>(); }
@@ -32,7 +37,7 @@ engine::Routine JumpChick::CoJump(float delay) {
 
 void DogezaFrog::FixedUpdate() {
     timer_ += engine::Time::DeltaTime();
-    if (timer_ < jumpInterval) return;
+    if (timer_ + kClockSlack < jumpInterval) return;
     timer_ -= jumpInterval;
     if (auto* body = GetComponent<engine::RigidBody>()) {
         body->AddForce(jumpPower, engine::ForceMode::Impulse);
@@ -42,7 +47,7 @@ void DogezaFrog::FixedUpdate() {
 
 void HoleGroundJumpingEnemy::FixedUpdate() {
     timer_ += engine::Time::DeltaTime();
-    if (timer_ < jumpInterval) return;
+    if (timer_ + kClockSlack < jumpInterval) return;
     timer_ -= jumpInterval;
     if (jumping_) return;
     if (auto* body = GetComponent<engine::RigidBody>()) {

@@ -90,7 +90,7 @@ TEST(Pendulum, ChainKeepsItsAnchorAndSectionLengthsWhileItFalls) {
 }
 
 TEST_F(SceneFixture, CarDrivesPerPhysicsStepWrapsPastTheCameraAndBlowsUpWhenItFalls) {
-    auto* carObject = Object("Car", {0, 1, -25.9f});
+    auto* carObject = Object("Car", {0, 1, -25.45f});
     carObject->GetTransform().SetEulerAngles({0, 180, 0});  // driving towards -z
     auto* car = carObject->AddComponent<Car>();
     car->speed = 5;
@@ -107,12 +107,15 @@ TEST_F(SceneFixture, CarDrivesPerPhysicsStepWrapsPastTheCameraAndBlowsUpWhenItFa
     bomb->count = &fired;
     car->bomb = bomb;
 
-    scene->Tick(kStep);  // Start and the first step: 0.1 further, past the wrap line
-    EXPECT_NEAR(carObject->GetTransform().Position().z, -25.9f, 1e-4f) << "back at its start";
+    scene->Tick(kStep);  // Start and one physics step
+    const float z0 = -25.45f;
+    EXPECT_NEAR(carObject->GetTransform().Position().z, z0 - 5 * kStep, 1e-4f);
     scene->Tick(kStep * 3);  // one frame, three physics steps
-    EXPECT_NEAR(carObject->GetTransform().Position().z, -25.9f - 3 * 5 * kStep, 1e-3f);
+    EXPECT_NEAR(carObject->GetTransform().Position().z, z0 - 4 * 5 * kStep, 1e-3f);
     EXPECT_NEAR(glm::distance(rider->GetTransform().Position(), carObject->GetTransform().Position() +
                                                                      glm::vec3(0, 1, 0)), 0, 1e-3f);
+    scene->Tick(kStep * 2);  // past the wrap line: back at its start
+    EXPECT_NEAR(carObject->GetTransform().Position().z, z0, 1e-4f);
     EXPECT_EQ(fired, 0);
 
     carObject->GetTransform().SetPosition({0, 0.5f, 0});
