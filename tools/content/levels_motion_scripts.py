@@ -95,7 +95,8 @@ def car_level():
 def pendulum_level():
     """A wrecking ball on a chain swings over a queue; a gawker and an owl cannot take their eyes off it."""
     sections = 4
-    queue = [enemy("Gawker", (-1.8, 0, 6.5), "Idle", "Purple"), enemy("Q1", (0, 0, 8.5), "Idle", "Red"),
+    queue = [with_scripts(enemy("Gawker", (-1.8, 0, 6.5), "Idle", "Purple"),
+                          {"type": "Animator", "humanoid": {"Head": HEAD}}), enemy("Q1", (0, 0, 8.5), "Idle", "Red"),
              enemy("Q2", (1.6, 0, 7.5), "Wave", "Green")]
     hinges = [ball(f"Link{i}", (0, 6 - i, 9), 0.18, "Materials/Metal") for i in range(sections - 1)]
     hinges.append(ball("WreckingBall", (0, 2, 9), 0.45, "Materials/Enemy_Black"))
@@ -107,7 +108,7 @@ def pendulum_level():
         block("PostL", (-4.6, 3.2, 9), (0.3, 6.4, 0.3), "Materials/Wood"),
         block("PostR", (4.6, 3.2, 9), (0.3, 6.4, 0.3), "Materials/Wood"),
         node("Pivot", position=(0, 6.2, 9), components=[{
-            "type": "Pendulum", "sectionLength": 1.1, "_startIndex": 0, "_startAngleOffset": -8,
+            "type": "Pendulum", "sectionLength": 0.95, "_startIndex": 7, "_startAngleOffset": 12,
             "hinges": [ref(h["name"]) for h in hinges], "joints": [ref(j["name"]) for j in joints],
             "color": [0.25, 0.25, 0.3, 1], "renderers": [ref("WreckingBall", "MeshRenderer")]}]),
         # The gawker's head follows a marker that keeps turning to the ball.
