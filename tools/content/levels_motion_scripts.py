@@ -153,7 +153,7 @@ def ring_level():
     guard = with_scripts(enemy("Guard", (2, 0, 0), "Walk", "Red"))
     others = [enemy("Boss", (0, 0, 6), "Fight", "Black"), enemy("Minion", (-2.0, 0, 5.5), "Idle", "Blue")]
     extras = [
-        block("Post", (0, 1.0, 0), (0.5, 2.0, 0.5), "Materials/Wood"),
+        block("Post", (0, 0.5, 0), (0.4, 1.0, 0.4), "Materials/Wood"),
         script("Walkabout", {"type": "qe_1", "enemy": ref("Enemies/Guard", "Enemy"), "timeOffset": 0,
                              "colliders1": [ref("Enemies/Guard", "CapsuleCollider")],
                              "colliders2": [ref("Post", "BoxCollider")]}),
