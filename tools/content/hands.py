@@ -411,7 +411,7 @@ HANDS = {
 def punch_sound(hand):
     """Each hand's punch: the common swoosh with a voice of its own laid over the hit."""
     rng = random.Random(sum(map(ord, hand)))
-    base = sounds.whoosh_punch(seed=len(hand))
+    base = sounds.punch(seed=len(hand))
     rate = sounds.RATE
     extra = []
     n = int(rate * 0.35)
