@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/RigidBody.h"
-#include "game/gimmicks/Gimic.h"
+#include "game/gimmicks/triggers/Gimic.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "game/gimmicks/Gimic.h"
+#include "game/gimmicks/triggers/Gimic.h"
 #include "game/levelscripts/motion/Car.h"
 #include "game/levelscripts/motion/Conveyor.h"
 #include "game/levelscripts/motion/Jumpers.h"
