@@ -38,7 +38,10 @@ std::string SettingData::FromJson(const std::string& text, SettingData& out) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return "expected a JSON object";
     SettingData s;
-    for (auto& [key, v] : j.items()) {
+    for (auto& item : j.items()) {
+        // Named, not a structured binding: the browser build's compiler cannot capture those in lambdas.
+        const std::string key = item.key();
+        auto& v = item.value();
         std::string e;
         auto number = [&](float& f) {
             if (!v.is_number()) return std::string("expected a number");
