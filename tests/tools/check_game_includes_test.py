@@ -8,9 +8,9 @@ import tempfile
 import unittest
 
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "tools" / "check_game_includes.py"
-spec = importlib.util.spec_from_file_location("check_game_includes", SCRIPT)
-checker = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(checker)
+loader_spec = importlib.util.spec_from_file_location("check_game_includes", SCRIPT)
+checker = importlib.util.module_from_spec(loader_spec)
+loader_spec.loader.exec_module(checker)
 
 
 class CheckGameIncludesTest(unittest.TestCase):
