@@ -14,11 +14,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import clips
+import hands
 import meshes
 import sounds
 from engine_schema import (animator, asset, audio_source, box_collider, capsule_collider, character_joint,
-                           configurable_joint, fixed_joint, mesh_renderer, nested, node, ref, rigidbody,
-                           sphere_collider, trail_renderer)
+                           fixed_joint, mesh_renderer, nested, node, ref, rigidbody)
 from skeleton import BONES, DETAILS, bone_path
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
@@ -275,41 +275,7 @@ def hand_template(name="HandPunch", skin="Materials/HandSkin"):
             node("Arm", components=[mesh_renderer(mesh_path("Hand_Forearm"), skin)]),
             node("Cuff", components=[mesh_renderer(mesh_path("Hand_Cuff"), "Materials/HandCuff")]),
         ])
-    body = node("Hand", position=(0.45, -0.5, 1.8), rotation=(0, 180, 0), layer="Player", components=[
-        rigidbody(mass=5.0, kinematic=True, gravity=False),
-        sphere_collider(0.34),
-        animator("Animations/HandController"),
-        trail_renderer(0.0, 0.42, "Materials/Trail"),
-        character_joint(None), character_joint(None), character_joint(None),
-        fixed_joint(None), configurable_joint(None),
-        audio_source("Sounds/Punch", 1.0),
-    ], children=[visual])
-    points = [
-        node("RestPoint", position=(0.45, -0.5, 1.8)),
-        node("CarryPoint", position=(0.1, 0.5, 5.5)),
-        node("WindUpPoint", position=(0.95, 0.95, 1.1)),
-        node("PullBackPoint", position=(0.7, 0.9, 1.2)),
-        node("ThrowPoint", position=(0.2, 0.3, 3.2)),
-        node("ThrowRotationBase"),
-    ]
-    return node(name, components=[{
-        "type": "Hand",
-        "animator": ref("Hand", "Animator"),
-        "trail": ref("Hand", "TrailRenderer"),
-        "TRAIL_TIME": 0.3,
-        "enableTrail": True,
-        "rigidbody": ref("Hand", "RigidBody"),
-        "collider": ref("Hand", "SphereCollider"),
-        "resetTransform": ref("RestPoint"),
-        "audioSource": ref("Hand", "AudioSource"),
-        "punchSe": asset("Sounds/Punch"),
-        "breakSE": asset("Sounds/Break"),
-        "grabbedTransform": ref("CarryPoint"),
-        "pullbackTransformForInstantThrow": ref("WindUpPoint"),
-        "pullbackTransform": ref("PullBackPoint"),
-        "throwTransform": ref("ThrowPoint"),
-        "throwRotationBase": ref("ThrowRotationBase"),
-    }], children=[body] + points)
+    return hands.hand_rig(name, visual, "Animations/HandController")
 
 
 def barrel_template():
@@ -359,7 +325,6 @@ def main():
     enemies_content.generate(write_json, material, out, enemy_template())
     import gimmick_props
     gimmick_props.generate(write_json, out, material)
-    import hands
     hands.generate(write_json, material, out)
     import levels
     import tables

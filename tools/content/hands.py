@@ -449,9 +449,8 @@ def punch_sound(hand):
 
 # --- templates -----------------------------------------------------------------------------------
 
-def hand_rig(name, visual_children, controller, trail_colour, punch_sound_path):
-    """The rig the Hand component drives, around one visual."""
-    visual = node("hand", rotation=(0, 180, 0), children=visual_children)
+def hand_rig(name, visual, controller, trail_colour=(1, 1, 1, 0.8), punch_sound_path="Sounds/Punch"):
+    """The rig the Hand component drives, around one visual (the "hand" node the poses move)."""
     body = node("Hand", position=(0.45, -0.5, 1.8), rotation=(0, 180, 0), layer="Player", components=[
         rigidbody(mass=5.0, kinematic=True, gravity=False),
         sphere_collider(0.34),
@@ -533,5 +532,6 @@ def generate(write_json, material, out):
         write_json(f"Animations/Hands/{name}Controller.controller.json", controller(clip_paths))
         sound = f"Sounds/Hands/{name}Punch"
         sounds.write(out(sound + ".wav"), punch_sound(name))
-        write_json(f"Hands/{name}.json", hand_rig(name, children, f"Animations/Hands/{name}Controller", trail, sound))
+        write_json(f"Hands/{name}.json", hand_rig(name, node("hand", rotation=(0, 180, 0), children=children),
+                                                      f"Animations/Hands/{name}Controller", trail, sound))
     return list(HANDS)
