@@ -16,6 +16,17 @@ def asset(path):
     return {"asset": path}
 
 
+def rgb(hex_colour, alpha=1.0):
+    """A colour from "#rrggbb", components rounded to 3 places."""
+    h = hex_colour.lstrip("#")
+    return [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)] + [alpha]
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
 def node(name, position=None, rotation=None, scale=None, components=None, children=None, layer=None,
          active=None, tag=None):
     n = {"name": name}

@@ -9,31 +9,20 @@ import struct
 import wave
 import zlib
 
+from engine_schema import asset, rect, ref, rgb
+
 HUD = "HUD"
 FONT = "DejaVuSans-Bold"
 INK = [0.16, 0.2, 0.33, 1]  # the dark blue of button labels
 CLICK = "Sounds/UI/Click"
 
 
-def ref(path, component=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    return r
 
 
-def asset(path):
-    return {"asset": path}
 
 
-def rgb(hex_colour, alpha=1.0):
-    h = hex_colour.lstrip("#")
-    return [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)] + [alpha]
 
 
-def rect(anchor_min, anchor_max, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
 
 
 def centred(pos=(0, 0), size=(100, 100)):

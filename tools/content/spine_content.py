@@ -15,7 +15,10 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import hand_screens  # noqa: E402
 import sounds  # noqa: E402
+from engine_schema import asset, rect, ref, rgb  # noqa: E402
+from tables import TABLE_A, TABLE_B  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -40,20 +43,10 @@ def write(path, data):
         f.write(data if isinstance(data, str) else to_json(data) + "\n")
 
 
-def ref(path, component=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    return r
 
 
-def asset(path):
-    return {"asset": path}
 
 
-def rgb(hex_colour, alpha=1.0):
-    h = hex_colour.lstrip("#")
-    return [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)] + [alpha]
 
 
 # --- materials --------------------------------------------------------------------------------------
@@ -208,10 +201,6 @@ TIMED = [
     ("Timed03", 4, [prop("Platform", (0, 0.75, 8), (4, 1.5, 2))] + crate_stack(0, 8, 1)),
 ]
 
-import sys  # noqa: E402
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tables import TABLE_A, TABLE_B  # noqa: E402
-import hand_screens  # noqa: E402
 
 
 def main_level_rig():
@@ -241,9 +230,6 @@ def level_template(name, time_limit, props, light_rot=(50, -30, 0)):
     }
 
 
-def rect(anchor_min, anchor_max, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
 
 
 def text(value, size, colour=(1, 1, 1, 1), align="MiddleCenter"):
