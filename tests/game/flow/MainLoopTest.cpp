@@ -28,54 +28,21 @@
 #include "game/player/Player.h"
 #include "kit/LevelComplete.h"
 #include "kit/LocalAdMediation.h"
+#include "tests/game/MainSceneFixture.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
 
-class MainLoopTest : public ::testing::Test {
+class MainLoopTest : public test::MainSceneFixture {
   protected:
     void SetUp() override {
-        base = fs::temp_directory_path() / ("fistful-loop-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base);
-        fs::create_directories(base / "data");
-        fs::copy(FISTFUL_SOURCE_ASSETS, base / "assets", fs::copy_options::recursive);
-        for (const char* table : {"TableA", "TableB"})
-            std::ofstream(base / "assets" / "LevelTables" / (std::string(table) + ".txt"))
-                << "Timed/Timed01\nTimed/Timed02\nTimed/Timed03\n";
-        engine::App::SetDataDirectory(base / "data");
-        engine::Resources::SetRoot(base / "assets");
-        engine::Preferences::Reload();
-        game::RegisterGameTypes();
-        kit::LocalAdMediation::SetDefaultMode(kit::AdsMode::Never);
-        engine::Time::Reset();
-        engine::Time::SetDeterministic(true);
-        AbTests::ResetValues();
-        Main::user = UserData{};
-        Main::game = GameData{};
+        SetUpMainScene("fistful-loop", "Timed/Timed01\nTimed/Timed02\nTimed/Timed03\n", kit::AdsMode::Never);
     }
-    void TearDown() override {
-        scene.reset();
-        AbTests::ResetValues();
-        engine::Time::Reset();
-        engine::Resources::SetRoot(FISTFUL_SOURCE_ASSETS);
-        fs::remove_all(base);
-    }
+    void TearDown() override { TearDownMainScene(); }
     // Builds the main scene; the driver starts on the first frame.
-    void StartGame() {
-        scene = std::make_unique<engine::Scene>("Main");
-        auto tmpl = engine::Resources::Load<engine::Template>("Scenes/Main");
-        ASSERT_TRUE(tmpl);
-        ASSERT_TRUE(engine::Templates::InstantiateNamed(*tmpl, nullptr, false));
-        main = scene->FindObjectOfType<Main>(true);
-        ASSERT_NE(main, nullptr);
-        main->OnCycleEnded.Add([this](const CycleResult& r) { results.push_back(r); });
-        Frame();
-        ASSERT_TRUE(main->level);
-    }
-    void Frame() { scene->Tick(1.0f / 60.0f); }
+    void StartGame() { LoadMainScene(); }
     // Steps frames until `count` cycles have ended (at most `maxFrames`).
     void RunCycles(size_t count, int maxFrames = 2000) {
         for (int i = 0; i < maxFrames && results.size() < count; ++i) Frame();
@@ -93,11 +60,6 @@ class MainLoopTest : public ::testing::Test {
             if (instance && instance->ActiveSelf()) return true;
         return false;
     }
-
-    fs::path base;
-    std::unique_ptr<engine::Scene> scene;
-    Main* main = nullptr;
-    std::vector<CycleResult> results;
 };
 
 TEST_F(MainLoopTest, DeadLevelIsPlayedAgainAndCompletedAdvancesByOne) {
@@ -212,8 +174,9 @@ TEST_F(MainLoopTest, UnsafeTableEntriesAreLoggedAsRefusedWithControlBytesEscaped
     stored.Save();
     engine::LogCapture log;
     StartGame();
-    EXPECT_TRUE(log.HasContaining(engine::LogType::Error,
-                                  "the level table entry 'Levels/../Timed/Timed01' is refused (it has a '..' part)"));
+    EXPECT_TRUE(
+        log.HasContaining(engine::LogType::Error,
+                          "the level table entry 'Levels/../Timed/Timed01' is refused (it has a '..' part)"));
     EXPECT_TRUE(log.HasContaining(engine::LogType::Error,
                                   "the level table entry 'Levels/Timed/\\x1b[2JTimed01' is refused"));
     EXPECT_FALSE(log.HasContaining(engine::LogType::Error, "が存在しません"));

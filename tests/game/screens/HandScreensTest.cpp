@@ -18,21 +18,22 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/core/AbTests.h"
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/Level.h"
 #include "game/flow/Main.h"
 #include "game/flow/MainUi.h"
 #include "game/player/Hand.h"
 #include "game/player/Player.h"
-#include "game/core/AbTests.h"
+#include "game/progression/UiButton.h"
 #include "game/screens/SelectHandItem.h"
 #include "game/screens/SelectHandWindow.h"
 #include "game/screens/TextOutline.h"
-#include "game/progression/UiButton.h"
 #include "game/screens/UiRewardHandWindow.h"
 #include "kit/AdService.h"
 #include "kit/LocalAdMediation.h"
 #include "kit/SystemService.h"
+#include "tests/game/MainSceneFixture.h"
 
 namespace game {
 namespace {
@@ -45,38 +46,18 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
 
 /// The main scene over a table of one level that waits for the player (the hand stage), with the
 /// twelve-hand skin group and advertisements that always fill.
-class HandScreensTest : public ::testing::Test {
+class HandScreensTest : public test::MainSceneFixture {
   protected:
     void SetUp() override {
-        base = fs::temp_directory_path() / ("fistful-hands-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base);
-        fs::create_directories(base / "data");
-        fs::copy(FISTFUL_SOURCE_ASSETS, base / "assets", fs::copy_options::recursive);
-        for (const char* table : {"TableA", "TableB"})
-            std::ofstream(base / "assets" / "LevelTables" / (std::string(table) + ".txt")) << "HandStage\n";
-        engine::App::SetDataDirectory(base / "data");
-        engine::Resources::SetRoot(base / "assets");
-        engine::Preferences::Reload();
-        RegisterGameTypes();
-        kit::LocalAdMediation::SetDefaultMode(kit::AdsMode::Always);
+        SetUpMainScene("fistful-hands", "HandStage\n", kit::AdsMode::Always);
         kit::SystemService::ForcedTestGroups()["Skin"] = "v023_On_Add4";
         kit::SystemService::ForcedTestGroups()["LevelTable"] = "TableA";
-        engine::Time::Reset();
-        engine::Time::SetDeterministic(true);
-        AbTests::ResetValues();
-        Main::user = UserData{};
-        Main::game = GameData{};
     }
     void TearDown() override {
-        scene.reset();
-        engine::Resources::SetRoot(FISTFUL_SOURCE_ASSETS);
         kit::SystemService::ForcedTestGroups().clear();
-        AbTests::ResetValues();
-        engine::Time::Reset();
+        TearDownMainScene();
         engine::Time::SetTimeScale(1);
         engine::Input::FeedMouseButton(0, false);
-        fs::remove_all(base);
     }
 
     void StartGame(int level, std::vector<std::string> owned = {"HandPunch"}) {
@@ -85,15 +66,7 @@ class HandScreensTest : public ::testing::Test {
         stored.handName = owned.front();
         stored.handNames = std::move(owned);
         stored.Save();
-        scene = std::make_unique<engine::Scene>("Main");
-        auto tmpl = engine::Resources::Load<engine::Template>("Scenes/Main");
-        ASSERT_TRUE(tmpl);
-        ASSERT_TRUE(engine::Templates::InstantiateNamed(*tmpl, nullptr, false));
-        main = scene->FindObjectOfType<Main>(true);
-        ASSERT_NE(main, nullptr);
-        main->OnCycleEnded.Add([this](const CycleResult& r) { results.push_back(r); });
-        Frame();
-        ASSERT_TRUE(main->level);
+        LoadMainScene();
         // The rewarded advertisement asked for at start-up loads once the service is up.
         for (int i = 0; i < 300 && !Kit().RewardedReady(); ++i) Frame();
         ASSERT_TRUE(Kit().RewardedReady());
@@ -102,9 +75,6 @@ class HandScreensTest : public ::testing::Test {
     SelectHandWindow& List() const { return dynamic_cast<SelectHandWindow&>(*main->selectHandWindow); }
     kit::LocalAdMediation& Ads() const {
         return *static_cast<kit::LocalAdMediation*>(Kit().adService->Sdk());
-    }
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) scene->Tick(1.0f / 60.0f);
     }
     /// A finger tap on the centre of a UI element: down one frame, up the next.
     void Tap(engine::SceneObject& element) {
@@ -139,11 +109,6 @@ class HandScreensTest : public ::testing::Test {
         Frame(3);
     }
     UserData Stored() const { return UserData::Load(); }
-
-    fs::path base;
-    std::unique_ptr<engine::Scene> scene;
-    Main* main = nullptr;
-    std::vector<CycleResult> results;
 };
 
 TEST_F(HandScreensTest, ListPausesTheGameShowsLocksAndCloseResumesTheSameLevel) {
@@ -162,7 +127,7 @@ TEST_F(HandScreensTest, ListPausesTheGameShowsLocksAndCloseResumesTheSameLevel) 
     } cases[] = {
         {"HandPunch", false, false, nullptr, SelectHandItem::kBright},  // owned
         {"HandRobot", false, true, nullptr, SelectHandItem::kBright},   // adLevel 30 < 45: get button
-        {"HandCat", true, false, "Lv.60", SelectHandItem::kDark},        // adLevel 60: locked
+        {"HandCat", true, false, "Lv.60", SelectHandItem::kDark},       // adLevel 60: locked
         {"HandElephantNose", true, false, "Lv.330", SelectHandItem::kDark},
     };
     for (const Case& c : cases) {
