@@ -39,6 +39,7 @@ class TweensHandler : public engine::Component {
 class CupTweensHandler : public TweensHandler {
   public:
     const engine::TypeInfo* Type() const override;
+    // A cup is no enemy: it does not look for one and does not stop when one dies, only on the hand.
     void Awake() override {}
     void Start() override;
     void Update() override {}
