@@ -277,6 +277,9 @@ engine::Routine Main::CoLevel() {
         co_yield systemService->CoTryShowInterstitial(interstitialInterval, "");
     engine::MeshShatter::DeactivateAllFragments(GetScene());
     if (systemService && systemService->LastInterstitialShown()) engine::Resources::UnloadUnused();
+    // A kill lands three physics steps after its hit, so the last ones of a quick clear are counted
+    // during the celebration: they still belong to this level.
+    result.kills = cycleKills_;
     OnCycleEnded.Invoke(result);
 }
 
@@ -333,7 +336,8 @@ bool Main::LoadLevel() {
             std::string refused = path == "Levels/" ? "" : engine::Resources::CheckPath(path);
             if (!refused.empty())
                 engine::Log::Error("Main: the level table entry '" + engine::Resources::Printable(path) +
-                                   "' is refused (" + refused + "); it is skipped. Fix the line in LevelTables/" +
+                                   "' is refused (" + refused +
+                                   "); it is skipped. Fix the line in LevelTables/" +
                                    engine::Resources::Printable(levelTableName));
             else
                 engine::Log::Error("Path: " + engine::Resources::Printable(path) + " が存在しません");

@@ -50,11 +50,7 @@ TEST(Autoplay, ClearsTheFirstTwelveLevelsAndStoresTheKills) {
     engine::App::SetDataDirectory(dir.path / "data");
     game::UserData user = game::UserData::Load();
     EXPECT_EQ(user.level, 12);
-    // No kill is lost. Open fault: with seed 1 an enemy knocked out of the world on Level09 is counted
-    // once in its cycle line but the stored counter ends one higher; until that is found, only the
-    // lower bound holds.
-    EXPECT_GE(user.killCount, kills);
-    EXPECT_LE(user.killCount, kills + 1);
+    EXPECT_EQ(user.killCount, kills);
 }
 
 }  // namespace

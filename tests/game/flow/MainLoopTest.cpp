@@ -186,6 +186,22 @@ TEST_F(MainLoopTest, UnsafeTableEntriesAreLoggedAsRefusedWithControlBytesEscaped
     EXPECT_EQ(Main::user.level, 3);
 }
 
+TEST_F(MainLoopTest, KillsCountedDuringTheCelebrationBelongToTheClearedLevel) {
+    // A kill is counted three physics steps after its hit, so a quick clear's last kill can land after
+    // the level routine has ended.
+    StartGame();
+    Frame();
+    main->level->IncrementKillCount();
+    main->LevelComplete();
+    Frame(5);
+    ASSERT_TRUE(results.empty()) << "the celebration is still running";
+    main->level->IncrementKillCount();
+    RunCycles(1);
+    EXPECT_EQ(results[0].outcome, CycleOutcome::Completed);
+    EXPECT_EQ(results[0].kills, 2);
+    EXPECT_EQ(Main::user.killCount, 2);
+}
+
 TEST_F(MainLoopTest, CelebrationVariantsShowBannerAndParticleOrNot) {
     struct Case {
         int version;
