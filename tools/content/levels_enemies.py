@@ -196,9 +196,3 @@ LEVELS = [
 TABLE_A = [name for name, _ in LEVELS]
 TABLE_B = ["EnemyColoursWarm", "EnemyChase", "EnemyWave", "EnemyFight", "EnemyColoursCool", "EnemyListeners",
            "EnemyCouples", "EnemyPuppets", "EnemyGoldHand"]
-
-
-def generate(write_json):
-    for name, template in LEVELS:
-        write_json(f"Levels/{name}.json", template)
-    return [name for name, _ in LEVELS]

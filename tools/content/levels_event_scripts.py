@@ -7,9 +7,3 @@ order, appended to the two level tables after the first levels.
 LEVELS = []
 TABLE_A = [name for name, _ in LEVELS]
 TABLE_B = list(TABLE_A)
-
-
-def generate(write_json):
-    for name, template in LEVELS:
-        write_json(f"Levels/{name}.json", template)
-    return [name for name, _ in LEVELS]

@@ -492,9 +492,3 @@ LEVELS = [(fn.__name__, fn()) for fn in (barrels, fan, black_hole, spikes, glass
 LEVELS = [(template["name"], template) for _, template in LEVELS]
 TABLE_A = [name for name, _ in LEVELS]
 TABLE_B = list(reversed(TABLE_A))
-
-
-def generate(write_json):
-    for name, template in LEVELS:
-        write_json(f"Levels/{name}.json", template)
-    return [name for name, _ in LEVELS]

@@ -77,8 +77,6 @@ TABLE_A = [name for name, _ in LEVELS]
 TABLE_B = list(TABLE_A)
 
 
-def generate(write_json):
-    for name, template in LEVELS:
-        write_json(f"Levels/{name}.json", template)
+def write_extras(write_json):
+    """The showcase level, which lives outside Levels/."""
     write_json("RewardLevels/RewardLevel.json", reward_level())
-    return [name for name, _ in LEVELS]

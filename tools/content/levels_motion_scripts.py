@@ -195,9 +195,3 @@ LEVELS = [(t["name"], t) for t in (carousel_level(), conveyor_level(), car_level
                                    ring_level())]
 TABLE_A = [name for name, _ in LEVELS]
 TABLE_B = list(TABLE_A)
-
-
-def generate(write_json):
-    for name, template in LEVELS:
-        write_json(f"Levels/{name}.json", template)
-    return [name for name, _ in LEVELS]

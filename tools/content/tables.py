@@ -1,6 +1,7 @@
 """The two level tables: the first levels, then each topic's levels in the order listed here.
 
-A topic module keeps its own LEVELS, TABLE_A and TABLE_B, so topics never edit each other's lines.
+A topic module keeps its own LEVELS ((name, template) pairs, written under Levels/), TABLE_A and TABLE_B,
+so topics never edit each other's lines; it may add write_extras(write_json) for templates elsewhere.
 """
 
 import levels_contact_scripts
@@ -23,5 +24,12 @@ TABLE_B = FIRST_B + [name for topic in TOPICS for name in topic.TABLE_B]
 
 
 def generate_levels(write_json):
-    """Writes every topic's level templates; returns their names."""
-    return [name for topic in TOPICS for name in topic.generate(write_json)]
+    """Writes every topic's level templates (and its extras); returns the level names."""
+    names = []
+    for topic in TOPICS:
+        for name, template in topic.LEVELS:
+            write_json(f"Levels/{name}.json", template)
+            names.append(name)
+        if hasattr(topic, "write_extras"):
+            topic.write_extras(write_json)
+    return names
