@@ -137,25 +137,9 @@ def write_clips():
                     "states": [{"name": "Default", "clip": "Default", "speed": 1.0}], "transitions": []}],
     })
 
-    def on(trigger):
-        return [{"parameter": trigger, "mode": "If"}]
-
-    write_json("Animations/HandController.controller.json", {
-        "parameters": [{"name": n, "type": "Trigger"} for n in ("triggerGrabReady", "triggerGrab", "triggerGrabLaunch")],
-        "clips": {"Fist": "Animations/HandFist", "Ready": "Animations/HandReady", "Grab": "Animations/HandGrab",
-                  "Launch": "Animations/HandLaunch"},
-        "layers": [{"name": "Base", "defaultState": "Fist",
-                    "states": [{"name": "Fist", "clip": "Fist"}, {"name": "Ready", "clip": "Ready"},
-                               {"name": "Grab", "clip": "Grab"}, {"name": "Launch", "clip": "Launch"}],
-                    "transitions": [
-                        # Aiming opens the hand; the punch closes it into a fist on the way out.
-                        {"from": "Fist", "to": "Ready", "duration": 0.08, "conditions": on("triggerGrabReady")},
-                        {"from": "Launch", "to": "Ready", "duration": 0.08, "conditions": on("triggerGrabReady")},
-                        {"from": "Any", "to": "Grab", "duration": 0.06, "conditions": on("triggerGrab")},
-                        {"from": "Any", "to": "Launch", "duration": 0.04, "conditions": on("triggerGrabLaunch")},
-                        {"from": "Launch", "to": "Fist", "exitTime": 1.0, "duration": 0.15},
-                    ]}],
-    })
+    # Aiming opens the hand; the punch closes it into a fist on the way out.
+    write_json("Animations/HandController.controller.json", hands.controller(
+        {pose: f"Animations/Hand{pose}" for pose in hands.POSES}))
 
 
 # --- templates -----------------------------------------------------------------------------------
