@@ -41,6 +41,7 @@ int RunGame(engine::Scene& scene, const Options& options) {
         kit::LocalAdMediation::SetDefaultMode(ads);
 
     for (const auto& [test, group] : options.abGroups) kit::SystemService::ForcedTestGroups()[test] = group;
+    game::Main::startLevelName = options.startLevel;
 
     int cycles = 0;
     game::Main* main = scene.FindObjectOfType<game::Main>(true);

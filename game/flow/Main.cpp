@@ -162,6 +162,14 @@ void Main::StartUp() {
     else
         engine::Log::Error("Main: no level table is set in the scene; add one to \"levelTables\"");
     if (engine::App::IsDevelopment()) CheckLevelPaths();
+    if (!startLevelName.empty()) {
+        auto at = std::find(levelPaths.begin(), levelPaths.end(), "Levels/" + startLevelName);
+        if (at != levelPaths.end())
+            user.level = static_cast<int>(at - levelPaths.begin());
+        else
+            engine::Log::Error("Main: the level table '" + levelTableName + "' has no level '" +
+                               engine::Resources::Printable(startLevelName) + "'; starting at the stored level");
+    }
 
     isABSkin = AbTests::Skin != "v022_Off";
     if (selectHandButton) selectHandButton->Object().SetActive(isABSkin);

@@ -88,6 +88,8 @@ class Main : public engine::Component {
     static inline std::optional<MasterData> master;
     static inline GameData game;
     static constexpr float interstitialInterval = 30.0f;
+    /// A level of the table to start from instead of the stored counter (a run's --level); empty: none.
+    static inline std::string startLevelName;
 
     /// Raised at the end of every cycle of the level loop.
     engine::Event<const CycleResult&> OnCycleEnded;

@@ -38,7 +38,8 @@ TEST(OptionsTest, ReadsEveryOption) {
                              "LevelTable=TableB",
                              "--ab=HitReaction=on",
                              "--record-input",
-                             "track.json"});
+                             "track.json",
+                             "--level=LevelBarrels"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
     EXPECT_TRUE(o.headless && o.dev && o.verbose && o.autoplay);
@@ -52,6 +53,7 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.assets, "/tmp");
     EXPECT_EQ(o.screenshot, "out/shot.png");
     EXPECT_EQ(o.recordInput, "track.json");
+    EXPECT_EQ(o.startLevel, "LevelBarrels");
     EXPECT_EQ(o.ads, "flaky");
     EXPECT_EQ(o.width, 1080);
     EXPECT_EQ(o.height, 1920);
@@ -94,6 +96,8 @@ TEST(OptionsTest, RefusesBadOptionsAndValues) {
         {{"--assets", "/no/such/folder"}, "--assets needs an existing folder, not '/no/such/folder'"},
         {{"--screenshot", "shot.jpg"}, "--screenshot needs a file name ending in .png, not 'shot.jpg'"},
         {{"--record-input", "track.txt"}, "--record-input needs a file name ending in .json, not 'track.txt'"},
+        {{"--level", "../Scenes/Main"},
+         "--level needs the name of a level of the table (e.g. Level05), not '../Scenes/Main'"},
         {{"--ads", "sometimes"}, "--ads needs always, never or flaky, not 'sometimes'"},
         {{"--ab", "LevelTable"}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not 'LevelTable'"},
         {{"--ab", "=TableB"}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not '=TableB'"},
