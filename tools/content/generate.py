@@ -312,6 +312,7 @@ def main():
     hands.generate(write_json, material, out)
     import levels
     import tables
+    tables.generate_topic_assets(write_json, out, material)
     levels.generate(write_json)
     tables.generate_levels(write_json)
 

@@ -1,7 +1,9 @@
-"""Levels of level scripts for contacts, triggers, events, spawns and effects.
+"""Levels of level scripts for contacts, triggers, events, input and time.
 
 LEVELS lists (name, template) pairs written under Levels/; TABLE_A and TABLE_B are the names, in play
-order, appended to the two level tables after the first levels.
+order, appended to the two level tables after the first levels. A topic may also define
+generate_assets(write_json, out, material) for the meshes, materials and templates its levels need, and
+write_extras(write_json) for templates written after the levels.
 """
 
 LEVELS = []
