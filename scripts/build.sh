@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $FISTFUL_BUILD_DIR). Extra arguments go to cmake at configure time.
+# Configures and builds into build/ (or $FISTFUL_BUILD_DIR) with $FISTFUL_JOBS jobs (default: one per core).
+# Extra arguments go to cmake at configure time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FISTFUL_BUILD_DIR:-$root/build}
@@ -13,4 +14,4 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S "$root" -B "$build" "$@" >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${FISTFUL_JOBS:-$(nproc)}"
