@@ -21,6 +21,7 @@
 #include "game/flow/LevelTable.h"
 #include "game/flow/MainUi.h"
 #include "game/flow/SceneSetting.h"
+#include "game/flow/ScreenFade.h"
 #include "game/flow/Screens.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
@@ -33,6 +34,9 @@
 
 namespace game {
 namespace {
+
+// The dip between a cleared level and the next: the end of the celebration covers, the new level uncovers.
+constexpr float kCelebrationFadeSeconds = 0.25f;
 
 std::shared_ptr<const engine::Template> TryLoadTemplate(const std::string& path) {
     if (!engine::Resources::CheckPath(path).empty()) return nullptr;
@@ -239,6 +243,7 @@ engine::Routine Main::CoLevel() {
         level->OnIncrementKillCount.Add([this] { ++cycleKills_; });
         if (systemService) systemService->OnLevelStart(true);
     }
+    if (screenFade) screenFade->FadeIn(kCelebrationFadeSeconds);
     if (!level) {  // the showcase could not be set up; the offer was dropped
         result.outcome = CycleOutcome::Showcase;
         OnCycleEnded.Invoke(result);
@@ -294,7 +299,8 @@ engine::Routine Main::CoLevel() {
 engine::Routine Main::CoCelebrate() {
     bool ready = systemService && systemService->InterstitialReady();
     float timer = systemService ? systemService->InterstitialTimer() : 0;
-    for (const CelebrationStep& step : CelebrationSteps(AbTests::LevelCompleteVersion, ready, timer)) {
+    const std::vector<CelebrationStep> steps = CelebrationSteps(AbTests::LevelCompleteVersion, ready, timer);
+    for (const CelebrationStep& step : steps) {
         switch (step.kind) {
             case CelebrationStep::Kind::Particle:
                 if (effect && level && level->player)
@@ -308,7 +314,15 @@ engine::Routine Main::CoCelebrate() {
                 if (audioSource) audioSource->PlayOneShot(audioSource->clip);
                 break;
             case CelebrationStep::Kind::Wait:
-                co_yield engine::WaitForSeconds{step.seconds};
+                if (&step == &steps.back() && screenFade) {
+                    // The last wait ends in the cut to the next level: cover the screen during its end.
+                    float fade = std::min(kCelebrationFadeSeconds, step.seconds);
+                    co_yield engine::WaitForSeconds{step.seconds - fade};
+                    screenFade->FadeOut(fade);
+                    co_yield engine::WaitForSeconds{fade};
+                } else {
+                    co_yield engine::WaitForSeconds{step.seconds};
+                }
                 break;
             case CelebrationStep::Kind::WaitRealtime:
                 co_yield engine::WaitForSecondsRealtime{step.seconds};

@@ -14,11 +14,14 @@ Fist (rest and punch), Ready (aiming), Grab (carrying) and Launch (thrown).
 import math
 import random
 
+import clips
 import sounds
 from engine_schema import (animator, asset, audio_source, character_joint, configurable_joint, fixed_joint,
                            mesh_renderer, node, ref, rigidbody, sphere_collider, trail_renderer)
 
 POSES = ("Fist", "Ready", "Grab", "Launch")
+# Poses entered on an impact (a landed grab, a throw): they play once and shake the camera.
+IMPACT_POSES = ("Grab", "Launch")
 
 
 # --- model building ------------------------------------------------------------------------------
@@ -390,6 +393,48 @@ def elephant(m):
     return kids, {"Fist": pose(9, -6), "Ready": pose(-3, -8), "Grab": pose(18, -4), "Launch": pose(-8, -12)}
 
 
+def punch_fist(m, fingers=("Index", "Middle", "Ring", "Pinky")):
+    """The default hand: a cartoon fist in a shirt sleeve. Round parts everywhere the camera looks from
+    behind (knuckles, finger backs, a round wrist and a sleeve with a cuff band and a dark opening), so
+    it reads as a hand from the back, the side and the top. Its joints are the ones the common hand
+    clips pose: "<Finger>1", "<Finger>1/<Finger>2" and "Thumb1"."""
+    skin = m.mat("Skin", (1.0, 0.78, 0.6))
+    shade = m.mat("Shade", (0.93, 0.64, 0.5))
+    nail = m.mat("Nail", (1.0, 0.9, 0.86))
+    sleeve = m.mat("Sleeve", (0.22, 0.45, 0.9))
+    cuff = m.mat("Cuff", (1.0, 1.0, 1.0))
+    inside = m.mat("Inside", (0.08, 0.1, 0.2), "Unlit")
+    kids = [m.shape("Sphere", skin, (0, 0, 0), scale=(0.5, 0.32, 0.44), name="Palm"),
+            m.shape("Sphere", shade, (0, -0.09, 0.0), scale=(0.42, 0.18, 0.36), name="PalmPad"),
+            # the wrist and forearm: round, narrower than the fist
+            m.shape("Capsule", skin, (0, -0.01, -0.4), **along_z(0.62, 0.14, 0.125), name="Forearm"),
+            # the sleeve: a cuff band, the cloth, and the dark opening seen from behind
+            m.shape("Cylinder", cuff, (0, -0.01, -0.58), **along_z(0.07, 0.185), name="CuffBand"),
+            m.shape("Cylinder", sleeve, (0, -0.01, -0.8), **along_z(0.38, 0.2), name="Sleeve"),
+            m.shape("Cylinder", inside, (0, -0.01, -0.995), **along_z(0.01, 0.165), name="SleeveOpening")]
+    for k, f in enumerate(fingers):
+        x = 0.165 - k * 0.11
+        kids.append(m.shape("Sphere", skin, (x, 0.1, 0.14), scale=(0.11, 0.09, 0.11), name=f"{f}Knuckle"))
+        kids.append(m.joint(f"{f}1", (x, 0.07, 0.18), rot=(95, 0, 0), children=[
+            m.shape("Capsule", skin, (0, 0, 0.07), **along_z(0.19, 0.056, 0.06)),
+            m.joint(f"{f}1/{f}2", (0, 0, 0.15), rot=(105, 0, 0), children=[
+                m.shape("Capsule", skin, (0, 0, 0.055), **along_z(0.16, 0.052, 0.056)),
+                m.shape("Sphere", nail, (0, 0.045, 0.09), scale=(0.07, 0.025, 0.06))])]))
+    kids.append(m.joint("Thumb1", (-0.24, -0.04, 0.06), rot=(0, -20, -40), children=[
+        m.shape("Capsule", skin, (0, 0, 0.08), **along_z(0.22, 0.068, 0.064)),
+        m.shape("Sphere", nail, (0, 0.05, 0.17), scale=(0.075, 0.028, 0.065))]))
+    return kids
+
+
+def punch_fist_visual(material):
+    """The "hand" node of the default hand, with its materials written through `material`."""
+    m = Model("HandPunch")
+    children = punch_fist(m)
+    for key, (colour, shader) in m.materials.items():
+        material(f"Hands/HandPunch_{key}", colour, shader)
+    return node("hand", rotation=(0, 180, 0), children=children)
+
+
 # name: (model builder, trail colour)
 HANDS = {
     "HandRobot": (robot, (0.3, 0.95, 1.0, 0.8)),
@@ -455,8 +500,11 @@ def hand_rig(name, visual, controller, trail_colour=(1, 1, 1, 0.8), punch_sound_
         rigidbody(mass=5.0, kinematic=True, gravity=False),
         sphere_collider(0.34),
         animator(controller),
+        {"type": "HandAnimationEvents"},
         trail_renderer(0.0, 0.42, "Materials/Trail", trail_colour),
-        character_joint(None), character_joint(None), character_joint(None),
+        # The top grabber drags what it holds along even at punch speed (projection); the bottom one only
+        # steadies it, so the held body is placed from one grab body and the other follows the body.
+        character_joint(None, projection=0.02), character_joint(None), character_joint(None),
         fixed_joint(None), configurable_joint(None),
         audio_source(punch_sound_path, 1.0),
     ], children=[visual])
@@ -506,12 +554,12 @@ def controller(clip_paths):
     }
 
 
-def pose_clip(name, pose, loop):
+def pose_clip(name, pose, loop, events=()):
     length = 0.15
     curves = [{"path": f"hand/{path}", "property": "rotation",
                "keys": [[0, [round(v, 3) for v in r]], [length, [round(v, 3) for v in r]]]}
               for path, r in sorted(pose.items())]
-    return {"name": name, "length": length, "loop": loop, "curves": curves, "events": []}
+    return {"name": name, "length": length, "loop": loop, "curves": curves, "events": list(events)}
 
 
 def generate(write_json, material, out):
@@ -527,7 +575,8 @@ def generate(write_json, material, out):
         for pose in POSES:
             clip_name = f"{name}_{pose}"
             write_json(f"Animations/Hands/{clip_name}.anim.json",
-                       pose_clip(clip_name, poses[pose], loop=pose != "Launch"), compact=True)
+                       pose_clip(clip_name, poses[pose], loop=pose not in IMPACT_POSES,
+                                 events=clips.IMPACT_EVENTS if pose in IMPACT_POSES else ()), compact=True)
             clip_paths[pose] = f"Animations/Hands/{clip_name}"
         write_json(f"Animations/Hands/{name}Controller.controller.json", controller(clip_paths))
         sound = f"Sounds/Hands/{name}Punch"
