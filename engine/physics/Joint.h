@@ -64,8 +64,8 @@ class Joint : public Component {
     void SetEnableCollision(bool enable);
 
     /// Projection: after each step, when the two anchors are more than `ProjectionDistance()` metres
-    /// apart (a fast pull the solver could not follow), the looser body is moved so they meet again and
-    /// given the other body's velocity there. Bodies held by a kinematic body are pulled outwards from
+    /// apart (a fast pull the solver could not follow), the looser body is moved so they meet again (its
+    /// velocity is kept). Bodies held by a kinematic body are pulled outwards from
     /// it; a free chain (a falling ragdoll) from its root, the body that is only ever connected to.
     bool EnableProjection() const { return enableProjection_; }
     void SetEnableProjection(bool enable) { enableProjection_ = enable; }

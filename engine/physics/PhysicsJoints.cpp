@@ -141,8 +141,9 @@ void WorldImpl::ProjectJoints() {
         return anchored(b) || std::find(placed.begin(), placed.end(), b) != placed.end();
     };
 
-    // Moves `loose` so the joint's anchors meet, with the velocity of `fixed` at that point.
-    auto project = [&](JointState& j, btRigidBody& loose, const btRigidBody* fixed) {
+    // Moves `loose` so the joint's anchors meet. Its velocity is kept: handing it the other body's (a
+    // punching hand's 100 m/s) would fling whatever it holds once the pull stops.
+    auto project = [&](JointState& j, btRigidBody& loose, const btRigidBody*) {
         btRigidBody* a = bodyOf(j.builtA);
         btRigidBody* b = bodyOf(j.builtB);
         btVector3 pa = (a->getWorldTransform() * j.constraint->getFrameOffsetA()).getOrigin();
@@ -155,11 +156,6 @@ void WorldImpl::ProjectJoints() {
             t.setOrigin(t.getOrigin() + error);
             loose.setWorldTransform(t);
             loose.setInterpolationWorldTransform(t);
-            btVector3 at = &loose == a ? pb : pa;
-            btVector3 v = fixed ? fixed->getVelocityInLocalPoint(at - fixed->getCenterOfMassPosition())
-                                : btVector3(0, 0, 0);
-            loose.setLinearVelocity(v);
-            loose.setInterpolationLinearVelocity(v);
         }
         placed.push_back(&loose);
     };

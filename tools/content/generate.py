@@ -248,7 +248,8 @@ def enemy_template():
 
 
 def hand_template(name="HandPunch"):
-    return hands.hand_rig(name, hands.punch_fist_visual(material), "Animations/HandController")
+    return hands.hand_rig(name, hands.punch_fist_visual(material, lambda path, b: meshes.write(out(path), b)),
+                          "Animations/HandController")
 
 
 def barrel_template():
