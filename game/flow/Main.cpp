@@ -61,6 +61,7 @@ const char* CycleOutcomeName(CycleOutcome outcome) {
 
 namespace {
 // The music sits under the effects; the click is a light tick.
+constexpr const char* kMusicPath = "Sounds/Music";
 constexpr float kMusicVolumeDb = -9;
 constexpr float kClickVolumeDb = -6;
 }  // namespace
@@ -154,7 +155,7 @@ void Main::StartUp() {
         systemService->SetOnNextLevelButton([this] { DebugNextLevel(); });
         systemService->LoadRewarded();
         if (kit::SoundManager* sound = systemService->GetSoundManager()) {
-            sound->PlayBgm("Sounds/Music", kMusicVolumeDb, true, 0, 1.0f);
+            PlayMusicIfSilent();
             engine::Button::OnAnyClick() = [sound] { sound->PlaySe("Sounds/Click", kClickVolumeDb); };
         }
     }
@@ -204,6 +205,11 @@ engine::Routine Main::CoGameLoop() {
     }
 }
 
+void Main::PlayMusicIfSilent() {
+    kit::SoundManager* sound = systemService ? systemService->GetSoundManager() : nullptr;
+    if (sound && sound->BgmName().empty()) sound->PlayBgm(kMusicPath, kMusicVolumeDb, true, 0, 1.0f);
+}
+
 engine::Routine Main::CoLevel() {
     if (engine::App::IsDevelopment()) engine::Log::Info("[Main.CoLevel] " + std::to_string(user.level));
     if (mainUi) {
@@ -215,6 +221,9 @@ engine::Routine Main::CoLevel() {
         engine::Destroy(&level->Object());
         level = nullptr;
     }
+
+    // An interstitial stops all sound before it shows; the music comes back with the next level.
+    PlayMusicIfSilent();
 
     CycleResult result;
     result.level = user.level;

@@ -131,6 +131,8 @@ class Main : public engine::Component {
     void StartUp();
     engine::Routine CoGameLoop();
     engine::Routine CoLevel();
+    /// Starts the background loop unless a track is playing (at start-up and at every level).
+    void PlayMusicIfSilent();
     engine::Routine CoRewardLevel();
     engine::Routine CoCelebrate();
     bool LoadLevel();
