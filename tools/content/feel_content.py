@@ -23,10 +23,10 @@ def spark():
     # and a few slower embers that fall. The flash ignores the hit stop so it pops while time is slowed.
     return {"name": "HitSpark", "components": [
         particles("Materials/Effects/Spark", duration=0.7, maxParticles=48, stopAction="Deactivate",
-                  startLifetime=[0.18, 0.35], startSpeed=[5, 10], startSize=[0.1, 0.2],
+                  startLifetime=[0.18, 0.35], startSpeed=[6, 11], startSize=[0.16, 0.3],
                   startColor=[1, 0.9, 0.45, 1], colorOverLifetimeStart=[1, 1, 1, 1],
                   colorOverLifetimeEnd=[1, 0.35, 0.05, 0], sizeOverLifetimeEnd=0.3, drag=3,
-                  bursts=[{"time": 0, "count": 22}], shape="Sphere", shapeRadius=0.08),
+                  bursts=[{"time": 0, "count": 26}], shape="Sphere", shapeRadius=0.08),
     ], "children": [
         {"name": "Flash", "components": [
             particles("Materials/Effects/Spark", duration=0.15, maxParticles=2, useUnscaledTime=True,
@@ -48,10 +48,10 @@ def dust():
     # local +Z; the root's turn points that up the surface normal.
     return {"name": "HitDust", "rotation": [-90, 0, 0], "components": [
         particles("Materials/Effects/Confetti", duration=0.9, maxParticles=24, stopAction="Deactivate",
-                  startLifetime=[0.5, 0.85], startSpeed=[1.2, 2.6], startSize=[0.35, 0.6],
+                  startLifetime=[0.5, 0.85], startSpeed=[1.4, 3.0], startSize=[0.45, 0.8],
                   startColor=[0.86, 0.8, 0.68, 0.85], colorOverLifetimeStart=[1, 1, 1, 1],
                   colorOverLifetimeEnd=[1, 1, 1, 0], sizeOverLifetimeEnd=2.4, drag=3.5,
-                  gravityModifier=-0.05, bursts=[{"time": 0, "count": 16}],
+                  gravityModifier=-0.05, bursts=[{"time": 0, "count": 20}],
                   shape="Cone", shapeAngle=80, shapeRadius=0.25),
     ], "children": [
         {"name": "Grit", "components": [

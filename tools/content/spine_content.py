@@ -166,20 +166,27 @@ def write_effects():
             "bursts": [{"time": 0, "count": 16}], "shape": "Sphere", "shapeRadius": 0.1,
         }],
     })
-    write("Effects/CompleteParticle.json", {
-        "name": "CompleteParticle",
-        "components": [{
+    write("Effects/CompleteParticle.json", complete_particle())
+
+
+def complete_particle():
+    """Confetti in three colours thrown up in front of the camera, falling and fading."""
+    def confetti(colour, count, delay, stop="None"):
+        # Only the root switches the effect off (which frees it for the pool); the others just stop.
+        return {
             "type": "ParticleSystem", "material": asset("Materials/Effects/Confetti"),
-            "duration": 1.6, "looping": False, "playOnAwake": True, "maxParticles": 160,
-            "startLifetime": [1.0, 1.6], "startSpeed": [4, 8], "startSize": [0.08, 0.16],
-            "startColor": [1, 0.85, 0.2, 1], "colorOverLifetimeStart": [1, 1, 1, 1],
-            "colorOverLifetimeEnd": [1, 0.4, 0.7, 0], "gravityModifier": 0.6, "drag": 0.5,
-            "simulationSpace": "World", "stopAction": "Deactivate", "rateOverTime": 0,
-            "bursts": [{"time": 0, "count": 90}, {"time": 0.15, "count": 50}],
+            "duration": 1.6, "looping": False, "playOnAwake": True, "maxParticles": 120,
+            "startLifetime": [1.0, 1.6], "startSpeed": [4, 8], "startSize": [0.05, 0.11],
+            "startColor": colour, "colorOverLifetimeStart": [1, 1, 1, 1],
+            "colorOverLifetimeEnd": [1, 1, 1, 0], "gravityModifier": 0.6, "drag": 0.5,
+            "simulationSpace": "World", "stopAction": stop, "rateOverTime": 0,
+            "bursts": [{"time": delay, "count": count}, {"time": delay + 0.15, "count": count // 2}],
             "shape": "Cone", "shapeAngle": 35, "shapeRadius": 0.3,
-        }],
-        "rotation": [-90, 0, 0],
-    })
+        }
+    return {"name": "CompleteParticle", "rotation": [-90, 0, 0],
+            "components": [confetti([1, 0.85, 0.2, 1], 50, 0, "Deactivate")],
+            "children": [{"name": "Pink", "components": [confetti([1, 0.4, 0.65, 1], 40, 0.05)]},
+                         {"name": "Cyan", "components": [confetti([0.3, 0.85, 1, 1], 40, 0.1)]}]}
 
 
 # --- levels -----------------------------------------------------------------------------------------
