@@ -32,7 +32,6 @@ void CharacterJoint::Configure(btTypedConstraint& constraint) const {
     auto& c = static_cast<btGeneric6DofSpring2Constraint&>(constraint);
     c.setLinearLowerLimit(btVector3(0, 0, 0));
     c.setLinearUpperLimit(btVector3(0, 0, 0));
-    for (int axis = 0; axis < 3; ++axis) c.setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
     // The middle axis of Bullet's XYZ order must stay inside ±90°.
     float s1 = glm::radians(std::clamp(std::abs(swing1_.limit), 0.0f, 89.0f));
     float s2 = glm::radians(std::clamp(std::abs(swing2_.limit), 0.0f, 177.0f));
