@@ -72,8 +72,9 @@ def write_materials(material):
     material("Spawns/Shadow", (0.08, 0.02, 0.15), alpha=0.35, extra={"castShadows": False})
     material("Spawns/Ninja", (0.16, 0.16, 0.2), extra={"properties": {
         "_Color": [0.16, 0.16, 0.2, 1], "_RatioColor": [0.85, 0.75, 0.2, 1]}})
-    material("Spawns/Beam", (1.0, 1.0, 1.0), "Unlit", alpha=0.22,
-             extra={"blend": "Additive", "castShadows": False, "zWrite": False, "queue": 3000, "cull": "Off"})
+    # Drawn from outside only: a camera inside a beam sees no wall of light.
+    material("Spawns/Beam", (1.0, 1.0, 1.0), "Unlit", alpha=0.12,
+             extra={"blend": "Additive", "castShadows": False, "zWrite": False, "queue": 3000, "cull": "Back"})
     material("Spawns/NightGround", (0.35, 0.38, 0.45))
     material("Spawns/Lamp", (1.0, 0.95, 0.7), "Unlit")
 
@@ -112,14 +113,9 @@ def ring(name, mat):
 
 
 def fire_barrel():
-    """A barrel that explodes only when set off (by fire or a blast), not at a touch."""
-    return node("FireBarrel", components=[
-        rigidbody(mass=4.0, drag=0.05, angular_drag=0.1),
-        capsule_collider(0.3, 0.9),
-        mesh_renderer("Meshes/Barrel", MAT + "Barrel"),
-        {"type": "Explosive", "explosion": ref("Blast"), "renderer": ref("", "MeshRenderer"),
-         "explovedMat": asset(MAT + "Burnt"), "rb": ref("", "RigidBody"), "destroyObject": True},
-    ], children=[blast(radius=2.6, force=14.0)])
+    """The gimmick barrel that a touch of the hand does not set off: only fire, blasts and hard knocks."""
+    return nested("Templates/Gimmicks/ExplosiveBarrel", name="FireBarrel",
+                  components=[{"type": "CommonGimmick", "triggerPoint": 8}])
 
 
 def splash():
@@ -183,28 +179,41 @@ def parade_level():
     return level("SpawnParade", [], rows + towers + poles)
 
 
+def glass(name, pos, size):
+    """A pane that shatters at the hand's touch. Its body is dynamic but frozen: the kinematic hand
+    reports no contact with a static collider."""
+    return node(name, position=pos, scale=size, components=[
+        rigidbody(mass=20, gravity=False, freeze="FreezeAll"), box_collider((1, 1, 1)),
+        mesh_renderer("Cube", MAT + "Glass"), {"type": "Break"}])
+
+
 def fire_pit_level():
-    """A shop window, a counter with a barrel on it and a fire pit behind, ringed by enemies. Knock the
-    barrel into the fire; the dispenser puts a new barrel on the counter."""
-    enemies = [enemy("Cook", (0, 0, 9.1), "Idle", "Yellow"), enemy("Left", (-1.7, 0, 8.0), "Wave", "Red", 150),
-               enemy("Right", (1.7, 0, 8.0), "Idle", "Blue", 210)]
+    """A shop window; behind it a barrel waits on a ramp above a fire pit, held by a glass gate, with
+    enemies round the pit. Break the gate and the barrel rolls into the fire; the dispenser at the top
+    of the ramp sends a new barrel whenever the hand touches one."""
+    enemies = [enemy("Cook", (0, 0, 9.2), "Idle", "Yellow"), enemy("Left", (-1.6, 0, 8.1), "Wave", "Red", 150),
+               enemy("Right", (1.6, 0, 8.1), "Idle", "Blue", 210)]
+    slope = math.degrees(math.atan2(0.9, 1.8))
     extras = [
-        node("Window", position=(0, 1.25, 4.7), scale=(3.4, 2.5, 0.08), components=[
-            box_collider((1, 1, 1)), mesh_renderer("Cube", MAT + "Glass"), {"type": "Break"}]),
-        block("FrameL", (-1.8, 1.3, 4.7), (0.2, 2.6, 0.2), "Materials/Wood"),
-        block("FrameR", (1.8, 1.3, 4.7), (0.2, 2.6, 0.2), "Materials/Wood"),
-        block("Counter", (0, 0.5, 6.1), (3.2, 1.0, 0.7), "Materials/Wood"),
-        node("Dispenser", position=(0, 1.5, 6.1), components=[
+        glass("Window", (0, 1.25, 4.4), (3.4, 2.5, 0.08)),
+        block("FrameL", (-1.8, 1.3, 4.4), (0.2, 2.6, 0.2), "Materials/Wood"),
+        block("FrameR", (1.8, 1.3, 4.4), (0.2, 2.6, 0.2), "Materials/Wood"),
+        node("Ramp", position=(0, 0.75, 6.0), rotation=(slope, 0, 0), scale=(1.2, 0.12, 2.1), components=[
+            box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", "Materials/Wood")]),
+        block("RampLeg", (0, 0.55, 5.2), (0.2, 1.1, 0.2), "Materials/Wood"),
+        glass("Gate", (0, 0.95, 6.95), (1.2, 1.3, 0.06)),
+        node("Dispenser", position=(0, 1.45, 5.35), rotation=(0, 0, 90), components=[
             {"type": "qe_13", "template": asset(TPL + "FireBarrel")}]),
-        node("FirePit", position=(0, 0.45, 7.6), components=[
+        node("FirePit", position=(0, 0.45, 7.7), components=[
             box_collider((2.2, 0.9, 1.2), trigger=True), {"type": "FireTrigger1"},
             particles("Flame", looping=True, duration=1.0, maxParticles=60, rateOverTime=40,
                       startLifetime=[0.4, 0.8], startSpeed=[0.8, 1.8], startSize=[0.3, 0.6],
                       startColor=[1, 0.7, 0.2, 1], colorOverLifetimeEnd=[1, 0.1, 0, 0], sizeOverLifetimeEnd=0.2,
                       gravityModifier=-0.3, shape="Hemisphere", shapeRadius=0.8)]),
-        block("Coals", (0, 0.05, 7.6), (2.2, 0.1, 1.2), MAT + "Coal"),
-        block("RimFront", (0, 0.15, 6.9), (2.4, 0.3, 0.2), MAT + "Stone"),
-        block("RimBack", (0, 0.15, 8.3), (2.4, 0.3, 0.2), MAT + "Stone"),
+        block("Coals", (0, 0.05, 7.7), (2.2, 0.1, 1.2), MAT + "Coal"),
+        block("RimLeft", (-1.2, 0.15, 7.7), (0.2, 0.3, 1.4), MAT + "Stone"),
+        block("RimRight", (1.2, 0.15, 7.7), (0.2, 0.3, 1.4), MAT + "Stone"),
+        block("RimBack", (0, 0.15, 8.4), (2.4, 0.3, 0.2), MAT + "Stone"),
     ]
     return level("SpawnFirePit", enemies, extras)
 
@@ -301,6 +310,8 @@ def clones_level():
     ninja = enemy("Ninja", (0, 0, 8.0), "Fight", "Black")
     ninja["components"][0]["bodyMaterial"] = asset(MAT + "Ninja")
     clones = [enemy(f"Clone{i}", (0, 0, 8.0), "Fight", c) for i, c in enumerate(clone_colours)]
+    for e in [ninja] + clones:
+        e["components"][0]["abTestMaterialChanger"] = None  # shadows keep their colour
     extras = [
         node("Jutsu", components=[{
             "type": "ShadowCloneJutsu", "clones": [ref(f"Enemies/Clone{i}") for i in range(len(clones))],
@@ -313,10 +324,16 @@ def clones_level():
         node("Shimmer", components=[{
             "type": "MatrixEffectVisualManager",
             "enemies": [ref("Enemies/Ninja", "Enemy")] + [ref(f"Enemies/Clone{i}", "Enemy") for i in range(len(clones))],
-            "screenColor": [0, 0, 0, 0.35], "autoTransitionHSVEnabled": True, "transitionInitialHue": 0.6,
+            "screenColor": [0, 0, 0, 0.25], "autoTransitionHSVEnabled": True, "transitionInitialHue": 0.6,
             "transitionHueSpeed": 0.25, "transitionSaturation": 1, "transitionValue": 1}]),
     ]
     return level("SpawnClones", [ninja] + clones, extras)
+
+
+def aim_at(source, target):
+    """Euler degrees that turn +Z from `source` towards `target`."""
+    d = [t - s for s, t in zip(source, target)]
+    return (math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2]))), math.degrees(math.atan2(d[0], d[2])), 0)
 
 
 def night_level():
@@ -330,8 +347,8 @@ def night_level():
         extras += [
             block(f"Tower{k}", (x, 2.6, 10.5), (0.3, 5.2, 0.3), MAT + "Machine"),
             block(f"Lamp{k}", (x, 5.4, 10.5), (0.5, 0.4, 0.5), MAT + "Lamp"),
-            node(name, position=(x, 5.4, 10.2), components=[
-                {"type": "Light", "lightType": "Spot", "color": colour, "intensity": 2.2, "range": 22,
+            node(name, position=(x, 5.4, 10.2), rotation=aim_at((x, 5.4, 10.2), (0, 0, 7.2)), components=[
+                {"type": "Light", "lightType": "Spot", "color": colour, "intensity": 1.4, "range": 22,
                  "spotAngle": CONE_ANGLE, "shadows": "None"},
                 {"type": "SearchLight", "spotLight": ref(name, "Light"), "cone": ref(f"{name}/Beam"),
                  "coneRenderer": ref(f"{name}/Beam", "MeshRenderer"), "lookRagdollPartsEnabled": k == 0,

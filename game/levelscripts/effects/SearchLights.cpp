@@ -38,14 +38,16 @@ float SearchLight::PenumbraCos() const {
     return std::cos(glm::radians((spotLight ? spotLight->spotAngle : 30) * 0.5f * penumbraRatio));
 }
 
-glm::vec3 SearchLight::AimPoint() const {
+std::optional<glm::vec3> SearchLight::AimPoint() const {
     Player* player = GetScene().FindObjectOfType<Player>();
     engine::SceneObject* target = player ? player->Target() : nullptr;
-    if (!target) return GetTransform().Position() + GetTransform().Forward();
+    if (!target || !target->ActiveInHierarchy()) return std::nullopt;
     glm::vec3 point = target->GetTransform().Position();
-    if (lookRagdollPartsEnabled) return point;
     engine::Camera* camera = engine::Camera::Main();
-    if (!camera) return point;
+    // The rig parks the marker behind the camera while nothing is aimed at: hold the beam still.
+    if (camera && glm::dot(point - camera->GetTransform().Position(), camera->GetTransform().Forward()) <= 0)
+        return std::nullopt;
+    if (lookRagdollPartsEnabled || !camera) return point;
     glm::vec3 from = camera->GetTransform().Position();
     glm::vec3 dir = point - from;
     if (glm::length(dir) < 1e-5f) return point;
@@ -59,10 +61,12 @@ glm::vec3 SearchLight::AimPoint() const {
 
 void SearchLight::Aim(bool immediately) {
     engine::Transform& t = GetTransform();
-    glm::vec3 point = AimPoint();
+    std::optional<glm::vec3> aim = AimPoint();
+    // Without an aim the beam keeps its direction and reaches the ground ahead.
+    glm::vec3 point = aim ? *aim : t.Position() + t.Forward() * Range() * 0.5f;
     glm::vec3 dir = point - t.Position();
     float distance = glm::length(dir);
-    if (distance > 1e-4f) {
+    if (aim && distance > 1e-4f) {
         glm::quat goal = engine::LookRotation(dir / distance);
         t.SetRotation(immediately ? goal : glm::slerp(t.Rotation(), goal, rotationSlerpRate));
     }

@@ -3,6 +3,7 @@
 // (the toon shader's spot-light arrays) and by their own cones.
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,7 +41,8 @@ class SearchLight : public engine::Component {
     void Aim(bool immediately);
     /// Cone scale factor for a target `distance` away.
     static float ConeScale(float distance, float minDistance);
-    glm::vec3 AimPoint() const;
+    /// The point to turn to; none while the player aims at nothing.
+    std::optional<glm::vec3> AimPoint() const;
 
     glm::vec4 Color() const;
     float Intensity() const;
