@@ -17,7 +17,11 @@
 #include "game/levelscripts/effects/EnemyTints.h"
 #include "game/levelscripts/effects/SearchLights.h"
 #include "game/levelscripts/spawning/RowSpawners.h"
+#include "game/levelscripts/spawning/RubberCups.h"
 #include "game/levelscripts/spawning/Shatterers.h"
+#include "game/player/Hand.h"
+#include "game/player/Player.h"
+#include "game/core/RigidbodyEvent.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace game::test {
@@ -262,6 +266,83 @@ TEST_F(SpawnFixture, FirePitDetonatesAnExplosiveThatStaysInsideOnce) {
     EXPECT_TRUE(blast->ActiveSelf());
     EXPECT_EQ(blast->GetTransform().Parent(), &level->GetTransform()) << "the blast outlives the barrel";
     EXPECT_EQ(barrel->GetComponent<Explosive>(), nullptr) << "it detonates once and gives up the component";
+}
+
+TEST_F(SpawnFixture, SupplyReplacesEachCopyTheHandTouchesOnceAfterItsDelay) {
+    Start();
+    auto* hand = Object("Hand")->AddComponent<Hand>();
+    auto* fist = scene->CreateObject("Fist", &hand->GetTransform());
+    auto* stranger = Object("Stranger");
+    auto* supplyObject = scene->CreateObject("Supply", &level->GetTransform());
+    auto* supply = supplyObject->AddComponent<qe_13>();
+    auto tmpl = std::make_shared<engine::Template>();
+    tmpl->path = "Tests/Copy";
+    tmpl->root = {{"name", "Copy"}};
+    supply->template_ = tmpl;
+    Step();
+    ASSERT_EQ(supply->SpawnCount(), 1);
+    auto touch = [&](engine::SceneObject* by, size_t copy) {
+        engine::Collision c;
+        c.gameObject = by;
+        supplyObject->Children()[copy]->GetComponent<RigidbodyEvent>()->onCollisionEnter(c);
+    };
+    touch(stranger, 0);
+    Step(100);
+    EXPECT_EQ(supply->SpawnCount(), 1) << "only the hand uses a copy up";
+    touch(fist, 0);
+    touch(fist, 0);  // the fist bouncing on it
+    Step(70);        // 1.4 s
+    EXPECT_EQ(supply->SpawnCount(), 1) << "not before 1.5 s";
+    Step(10);
+    EXPECT_EQ(supply->SpawnCount(), 2) << "one replacement per copy";
+    Step(100);
+    EXPECT_EQ(supply->SpawnCount(), 2);
+    touch(fist, 1);
+    Step(80);
+    EXPECT_EQ(supply->SpawnCount(), 3) << "the replacement is replaced in turn";
+}
+
+TEST_F(SpawnFixture, CupSticksToTheFirstThingThatIsNotGroundPlayerOrCupAndAnEnemyByItsNearestPart) {
+    Start();
+    Enemy* enemy = MakeEnemy("Target", {0, 0, 3}, {{0, 0.5f, 0}, {0, 1.5f, 0}});
+    auto* player = Object("Player")->AddComponent<Player>();
+    auto* managerObject = scene->CreateObject("Manager", &player->GetTransform());
+    auto* manager = managerObject->AddComponent<qe_6_RubberCupManager>();
+    auto* otherCup = Object("OtherCup")->AddComponent<qe_6_RubberCup>();
+    auto* wall = Object("Wall", {5, 0, 0});
+    auto* ground = Object("Ground");
+    auto makeCup = [&](glm::vec3 at) {
+        auto* o = scene->CreateObject("Cup", &managerObject->GetTransform());
+        o->GetTransform().SetPosition(at);
+        auto* cup = o->AddComponent<qe_6_RubberCup>();
+        cup->manager = manager;
+        manager->heldCup = cup;
+        return cup;
+    };
+    auto collider = [](engine::SceneObject* o) -> engine::Collider& {
+        if (auto* c = o->GetComponent<engine::Collider>()) return *c;
+        return *o->AddComponent<engine::SphereCollider>();
+    };
+
+    qe_6_RubberCup* cup = makeCup({0, 1.4f, 3});
+    for (engine::SceneObject* ignored : {ground, &player->Object(), &otherCup->Object()}) {
+        cup->Touch(collider(ignored));
+        EXPECT_FALSE(cup->Stuck()) << ignored->Name();
+    }
+    cup->Touch(collider(&enemy->ragdollRigidbodies[0]->Object()));
+    EXPECT_FALSE(cup->Stuck()) << "an enemy waits for the frame's updates";
+    cup->Touch(collider(wall));  // a later touch in the same step does not win over the enemy
+    Step();
+    ASSERT_TRUE(cup->Stuck());
+    EXPECT_EQ(cup->GetTransform().Parent(), &enemy->ragdollRigidbodies[1]->GetTransform()) << "the nearer part";
+    EXPECT_EQ(manager->heldCup.Get(), nullptr) << "the manager knows the fist is free";
+
+    qe_6_RubberCup* second = makeCup({5, 0, 0});
+    second->Touch(collider(wall));
+    EXPECT_TRUE(second->Stuck());
+    EXPECT_EQ(second->GetTransform().Parent(), &wall->GetTransform());
+    second->Touch(collider(&enemy->Object()));
+    EXPECT_EQ(second->GetTransform().Parent(), &wall->GetTransform()) << "stuck for good";
 }
 
 TEST(EnemyLooks, RatioFallsFromTheHeadToBelowTheFeetOverTenSeconds) {
