@@ -102,7 +102,9 @@ void qe_6_RubberCupManager::LateUpdate() {
     // Ride the fist: the cup under this object touches what the punch touches.
     if (hand_) {
         engine::Transform& body = hand_->rigidbody ? hand_->rigidbody->GetTransform() : hand_->GetTransform();
-        GetTransform().SetPositionAndRotation(body.Position(), body.Rotation());
+        glm::vec3 at = hand_->collider ? hand_->collider->GetTransform().TransformPoint(hand_->collider->Center())
+                                       : body.Position();
+        GetTransform().SetPositionAndRotation(at, body.Rotation());
     }
 }
 
