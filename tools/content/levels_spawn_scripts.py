@@ -69,7 +69,7 @@ def write_materials(material):
     material("Spawns/String", (0.95, 0.95, 0.95))
     material("Spawns/Machine", (0.3, 0.35, 0.42))
     material("Spawns/Ball", (1.0, 1.0, 0.95))
-    material("Spawns/Shadow", (0.08, 0.02, 0.15), alpha=0.35, extra={"castShadows": False})
+    material("Spawns/Shadow", (0.08, 0.02, 0.15), alpha=0.25, extra={"castShadows": False})
     material("Spawns/Ninja", (0.16, 0.16, 0.2), extra={"properties": {
         "_Color": [0.16, 0.16, 0.2, 1], "_RatioColor": [0.85, 0.75, 0.2, 1]}})
     # Drawn from outside only: a camera inside a beam sees no wall of light.
@@ -325,7 +325,7 @@ def clones_level():
             "type": "MatrixEffectVisualManager",
             "enemies": [ref("Enemies/Ninja", "Enemy")] + [ref(f"Enemies/Clone{i}", "Enemy") for i in range(len(clones))],
             "screenColor": [0, 0, 0, 0.25], "autoTransitionHSVEnabled": True, "transitionInitialHue": 0.6,
-            "transitionHueSpeed": 0.25, "transitionSaturation": 1, "transitionValue": 1}]),
+            "transitionHueSpeed": 0.25, "transitionSaturation": 1, "transitionValue": 0.7}]),
     ]
     return level("SpawnClones", [ninja] + clones, extras)
 

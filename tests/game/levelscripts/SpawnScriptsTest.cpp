@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameTypes.h"
@@ -374,6 +375,42 @@ TEST(EnemyLooks, ScreenColourCyclesThroughTheHuesAndKeepsItsAlpha) {
     m.transitionHueSpeed = 0.25f;
     // Hue (0.5 + 2 × 0.25) mod 1 = 0: red, at screenColor's alpha.
     EXPECT_NEAR(glm::distance(m.ColorAt(2), glm::vec4(1, 0, 0, 0.5f)), 0, 1e-4f);
+}
+
+TEST_F(SpawnFixture, SearchLightArraysHoldTheFirstFourActiveLightsAndDarkSpares) {
+    struct Case {
+        int lights, disabled, written;
+    } cases[] = {{1, 0, 1}, {3, 1, 2}, {6, 0, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lights) + " lights");
+        scene = std::make_unique<engine::Scene>("Lights");
+        auto* ground = Object("Ground")->AddComponent<engine::MeshRenderer>();
+        ground->mesh = engine::Mesh::Box();
+        auto* managerObject = Object("Manager");
+        managerObject->SetActive(false);
+        auto* manager = managerObject->AddComponent<SearchLightVisualManager>();
+        manager->renderers = {ground};
+        for (int i = 0; i < c.lights; ++i) {
+            auto* o = Object("Light", {static_cast<float>(i), 5, 0});
+            auto* light = o->AddComponent<engine::Light>();
+            light->intensity = 2.0f + static_cast<float>(i);
+            auto* search = o->AddComponent<SearchLight>();
+            search->spotLight = light;
+            if (i < c.disabled) search->SetEnabled(false);
+            manager->searchLights.emplace_back(search);
+        }
+        managerObject->SetActive(true);
+        Step();
+        const engine::Material* m = ground->GetMaterial();
+        ASSERT_TRUE(m);
+        const auto& intensities = m->floatArrays.at("_SpotLightIntensities");
+        ASSERT_EQ(intensities.size(), SearchLightVisualManager::kMaxLights) << "the shader's slots, always all set";
+        ASSERT_EQ(m->vectorArrays.at("_SpotLightPositions").size(), SearchLightVisualManager::kMaxLights);
+        for (size_t k = 0; k < intensities.size(); ++k) {
+            float expected = static_cast<int>(k) < c.written ? 2.0f + static_cast<float>(k + static_cast<size_t>(c.disabled)) : 0;
+            EXPECT_FLOAT_EQ(intensities[k], expected) << "slot " << k;
+        }
+    }
 }
 
 TEST(EnemyLooks, SearchLightConeGrowsOnlyPastItsOwnLength) {
