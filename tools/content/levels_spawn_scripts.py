@@ -311,7 +311,9 @@ def clones_level():
     ninja["components"][0]["bodyMaterial"] = asset(MAT + "Ninja")
     clones = [enemy(f"Clone{i}", (0, 0, 8.0), "Fight", c) for i, c in enumerate(clone_colours)]
     for e in [ninja] + clones:
-        e["components"][0]["abTestMaterialChanger"] = None  # shadows keep their colour
+        # Shadows keep their colour: no colour-test material sets to pick from.
+        e["components"] += [{"type": "ABTestMaterialChanger", "materialSetList": []},
+                            {"type": "SkinnedMeshRenderer", "material": e["components"][0]["bodyMaterial"]}]
     extras = [
         node("Jutsu", components=[{
             "type": "ShadowCloneJutsu", "clones": [ref(f"Enemies/Clone{i}") for i in range(len(clones))],
