@@ -249,6 +249,42 @@ TEST_F(SpawnFixture, WindowPiecesWaitHiddenAndFlyOutOnceAtTheHandsTouch) {
         EXPECT_LT(glm::length(bodies[i]->Velocity() - first[i]), 1.0f) << "only gravity since";
 }
 
+TEST_F(SpawnFixture, GlassShattersForTheHandOnlyAndSplashesFollowWhatFellIn) {
+    struct Case {
+        const char* toucher;
+        bool shatters;
+    } cases[] = {{"tagged Player", true}, {"below the Hand", true}, {"an enemy part", false}};
+    auto* handRoot = Object("HandRoot");
+    handRoot->AddComponent<Hand>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toucher);
+        auto* glass = Object("Glass");
+        auto* r = glass->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Mesh::Box();
+        auto* pane = glass->AddComponent<Break>();
+        engine::SceneObject* toucher = Object("Toucher");
+        if (std::string(c.toucher) == "tagged Player") toucher->SetTag("Player");
+        if (std::string(c.toucher) == "below the Hand") toucher->GetTransform().SetParent(&handRoot->GetTransform());
+        engine::Collision hit;
+        hit.gameObject = toucher;
+        pane->OnCollisionEnter(hit);
+        EXPECT_EQ(!glass->ActiveSelf(), c.shatters);
+    }
+
+    auto* pool = Object("Pool");
+    auto* fountain = pool->AddComponent<Fountain>();
+    auto splash = std::make_shared<engine::Template>();
+    splash->path = "Tests/Splash";
+    splash->root = {{"name", "Splash"}};
+    fountain->particle = splash;
+    auto* diver = Object("Diver", {1, 2, 3});
+    auto* diverCollider = diver->AddComponent<engine::SphereCollider>();
+    fountain->OnTriggerEnter(*diverCollider);
+    fountain->OnTriggerEnter(*diverCollider);
+    ASSERT_EQ(diver->Children().size(), 2u) << "one splash per entry";
+    EXPECT_NEAR(glm::distance(diver->Children()[0]->GetTransform().Position(), glm::vec3(1, 2, 3)), 0, 1e-5f);
+}
+
 TEST_F(SpawnFixture, FirePitDetonatesAnExplosiveThatStaysInsideOnce) {
     Start();
     auto* pit = Object("Pit", {0, 0.5f, 0});
