@@ -95,10 +95,10 @@ def fairground():
     ufo = node("UFO", position=(-4.2, 2.6, 9), components=[
         {"type": "UFO", "lowerBody": ref("UFO/Saucer"), "rotateSpeed": 1.2}, {"type": "TweenTest"}],
         children=[shape("Dome", "Sphere", (0, 0.25, 0), (0.9, 0.7, 0.9), "Dome"),
-                  node("Saucer", children=[shape("Disc", MESH + "Disc", (0, 0, 0), (2.2, 1.5, 2.2), "Saucer")] + [
+                  node("Saucer", children=[shape("Disc", MESH + "Disc", (0, 0, 0), (2.2, 2.2, 2.0), "Saucer", rotation=(90, 0, 0))] + [
                       shape(f"Lamp{i}", "Sphere", (0.95 * math.cos(i * math.pi / 3), -0.02, 0.95 * math.sin(i * math.pi / 3)),
                             (0.16, 0.16, 0.16), "Lamp") for i in range(6)]),
-                  shape("Beam", "Cylinder", (0, -1.3, 0), (0.8, 1.2, 0.8), "Beam")])
+                  shape("Beam", "Cylinder", (0, -1.2, 0), (0.55, 1.0, 0.55), "Beam")])
     head = node("ClownHead", position=(3.3, 1.7, 9.5), rotation=(0, 200, 0), components=[
         {"type": "BigHead", "upperMouth": ref("ClownHead/UpperMouth"), "lowerMouth": ref("ClownHead/LowerMouth"),
          "upperMouthRotation": [-18, 0, 0], "lowerMouthRotation": [28, 0, 0], "animationDuration": 0.6}],
@@ -267,28 +267,30 @@ def carnival():
 def station():
     """Passengers wait on the tracks; throw one of them onto the rails and the express comes through. A car
     races down the side street again and again, and the station clock keeps time."""
-    track_z = 9.5
+    track_z = 8.8
     extras = [block(f"Rail{side}", (0, 0.05, track_z + side * 0.6), (40, 0.1, 0.1), MAT + "Rail") for side in (-1, 1)]
     extras += [block(f"Sleeper{i}", (-9 + i * 1.2, 0.02, track_z), (0.3, 0.04, 1.6), MAT + "Sleeper") for i in range(16)]
     extras += [
-        block("Platform", (0, 0.3, 6.6), (7.0, 0.6, 2.4), "Materials/Platform"),
+        block("PlatformL", (-2.4, 0.25, 5.8), (2.4, 0.5, 1.6), "Materials/Platform"),
+        block("PlatformR", (1.9, 0.25, 5.8), (2.0, 0.5, 1.6), "Materials/Platform"),
         node("Crossing", position=(0, 0.6, track_z), components=[
             box_collider((9, 1.2, 2.2), trigger=True), {"type": "TriggerTrain", "train": ref("Train"), "_speed": 30}]),
         node("Train", position=(-34, 1.3, track_z), components=[
             rigidbody(mass=5000, kinematic=True, gravity=False), box_collider((8, 2.2, 1.8))],
             children=[box("Body", (0, 0, 0), (8, 2.2, 1.8), "Train"), box("Nose", (4.2, -0.3, 0), (0.5, 1.6, 1.7), "Gold"),
                       box("Windows", (0, 0.4, -0.92), (7.0, 0.6, 0.05), "Dome")]),
-        block("Road", (3.9, 0.01, 10), (2.2, 0.02, 40), MAT + "Road"),
-        node("Car", position=(3.9, 0.6, 28), components=[
+        block("Road", (4.3, 0.01, 10), (2.4, 0.02, 40), MAT + "Road"),
+    ] + [box(f"Dash{i}", (4.3, 0.03, -2 + i * 2.5), (0.12, 0.02, 1.2), "Stripe") for i in range(12)] + [
+        node("Car", position=(4.3, 0.6, 28), components=[
             rigidbody(mass=1200, kinematic=True, gravity=False), box_collider((1.6, 1.0, 3.2))],
             children=[box("Body", (0, 0, 0), (1.6, 0.7, 3.2), "Car"), box("Cabin", (0, 0.55, 0.2), (1.3, 0.5, 1.6), "Dome")]),
-        node("CarGoal", position=(3.9, 0.6, -3)),
+        node("CarGoal", position=(4.3, 0.6, -3)),
         script("Traffic", {"type": "CarAccident", "body": ref("Car", "RigidBody"), "goal": ref("CarGoal"), "duration": 2.6,
                            "ease": "InQuad"}),
         block("ClockPost", (-3.4, 1.6, 7.0), (0.15, 3.2, 0.15), MAT + "Press"),
         node("Clock", position=(-3.4, 3.6, 7.0), children=[
             shape("Face", "Cylinder", (0, 0, 0), (1.2, 0.06, 1.2), "ClockFace", rotation=(90, 0, 0)),
-            shape("Rim", MESH + "Disc", (0, 0, 0.05), (1.35, 0.5, 1.35), "Press", rotation=(90, 0, 0)),
+            shape("Rim", MESH + "Disc", (0, 0, 0.06), (1.35, 1.35, 0.5), "Press"),
             node("Minute", position=(0, 0, -0.07), children=[box("Hand", (0, 0.25, 0), (0.05, 0.5, 0.02), "ClockHand")]),
             node("Hour", position=(0, 0, -0.08), rotation=(0, 0, -60),
                  children=[box("Hand", (0, 0.16, 0), (0.07, 0.32, 0.02), "ClockHand")])]),
@@ -297,9 +299,9 @@ def station():
         script("HourHand", {"type": "xo_2_clock", "clockHand": ref("Clock/Hour"), "_rotation": [0, 0, -420],
                             "_duration": 72}),
     ]
-    enemies = [enemy("Commuter", (-0.8, 0.6, 6.4), "Idle", "Blue"), enemy("Tourist", (1.2, 0.6, 6.8), "Wave", "Yellow"),
-               enemy("Dreamer", (-1.5, 0, track_z), "Idle", "Green", 160), enemy("Texter", (1.4, 0, track_z), "Idle", "Red", 200),
-               enemy("Jaywalker", (3.9, 0, 12), "Walk", "Purple", 90)]
+    enemies = [enemy("Commuter", (-2.6, 0.5, 5.8), "Idle", "Blue", 160), enemy("Tourist", (2.2, 0.5, 5.7), "Wave", "Yellow"),
+               enemy("Dreamer", (-0.7, 0, track_z), "Idle", "Green", 160), enemy("Texter", (0.9, 0, track_z), "Idle", "Red", 200),
+               enemy("Jaywalker", (4.3, 0, 12), "Walk", "Purple", 90)]
     return level("TweenStation", enemies, extras)
 
 

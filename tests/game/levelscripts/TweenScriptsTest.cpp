@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/LevelServices.h"
 #include "game/levelscripts/motion/CurtainAndCrane.h"
 #include "game/levelscripts/motion/EndlessTweens.h"
 #include "game/levelscripts/motion/PressAndMoles.h"
@@ -324,6 +325,65 @@ TEST_F(TweenScene, CraneGoesDownPinchesRisesMovesAsideOpensAndComesBackTheOtherW
         if (i % 5 == 1) EXPECT_NEAR(roll(0) + roll(1), 2 * CraneBehavior::kClosedAngle, 1) << "closed";
         if (i % 5 == 4) EXPECT_NEAR(roll(0) + roll(1), 2 * CraneBehavior::kOpenAngle, 4) << "open";
         Simulate(2 * kStep);
+    }
+}
+
+
+/// A level that is won when the test says so.
+struct FakeLevel : LevelServices {
+    bool won = false;
+    void HitStop(float) override {}
+    EffectManager* Effect() const override { return nullptr; }
+    InputManager* Input() const override { return nullptr; }
+    void ShakeCamera() override {}
+    void HideFingerHint() override {}
+    bool Showcase() const override { return false; }
+    EnemyParent* Enemies() const override { return nullptr; }
+    void IncrementKillCount() override {}
+    void Complete() override { won = true; }
+    bool Completed() const override { return won; }
+};
+
+TEST_F(TweenScene, BannerMovesOnceTheLevelIsWonAndOnlyThen) {
+    auto* levelObject = Object("Level");
+    auto* level = levelObject->AddComponent<FakeLevel>();
+    auto* banner = Object("Banner", {0, 8, 0});
+    auto* mover = Object("Finale")->AddComponent<OnCompleteMove>();
+    mover->Object().GetTransform().SetParent(&levelObject->GetTransform());
+    mover->target = banner;
+    mover->goal = Object("Drop", {0, 4, 0});
+    mover->speed = 0.3f;
+    Simulate(1);
+    EXPECT_EQ(banner->GetTransform().Position().y, 8) << "not before the win";
+    level->Complete();
+    Simulate(0.4f);
+    EXPECT_NEAR(banner->GetTransform().Position().y, 4, 1e-3f);
+    banner->GetTransform().SetPosition({0, 8, 0});
+    Simulate(0.4f);
+    EXPECT_EQ(banner->GetTransform().Position().y, 8) << "once only";
+}
+
+TEST_F(TweenScene, MoverDoublesTheScaleKeepingSignsAndPinsItsBodyAtThePoint) {
+    const struct {
+        glm::vec3 scale, expected;
+    } cases[] = {{{1, 1, 1}, {2, 2, 2}}, {{-1, 0.5f, 3}, {-2, 2, 2}}, {{0.2f, -0.2f, -4}, {2, -2, -2}}};
+    for (const auto& k : cases) {
+        auto* o = Object("Puck", {0, 0, 0});
+        o->GetTransform().SetLocalScale(k.scale);
+        auto* body = o->AddComponent<engine::RigidBody>();
+        auto* mover = o->AddComponent<Mover>();
+        mover->duration = 0.5f;
+        mover->point = Object("Bell", {0, 4, 2});
+        scene->Tick(kStep);
+        mover->Move();
+        EXPECT_TRUE(body->IsKinematic()) << "the move, not gravity, drives it";
+        Simulate(0.6f);
+        EXPECT_TRUE(mover->Pinned());
+        EXPECT_NEAR(glm::distance(o->GetTransform().LocalScale(), k.expected), 0, 1e-4f);
+        body->SetKinematic(false);  // made dynamic again: still held at the point (less one step of fall)
+        Simulate(0.3f);
+        EXPECT_NEAR(glm::distance(o->GetTransform().Position(), glm::vec3(0, 4, 2)), 0, 9.81f * kStep * kStep * 1.5f);
+        scene->DestroyImmediate(o);
     }
 }
 
