@@ -5,11 +5,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/LevelServices.h"
+#include "game/gimmicks/movers/ConeWalkTween.h"
 #include "game/levelscripts/motion/CurtainAndCrane.h"
 #include "game/levelscripts/motion/EndlessTweens.h"
 #include "game/levelscripts/motion/PressAndMoles.h"
@@ -328,6 +330,69 @@ TEST_F(TweenScene, CraneGoesDownPinchesRisesMovesAsideOpensAndComesBackTheOtherW
     }
 }
 
+
+/// Messages logged while it lives.
+struct LogLines {
+    LogLines() : id(engine::Log::Subscribe([this](const engine::LogEntry& e) { lines.push_back(e.message); })) {}
+    ~LogLines() { engine::Log::Unsubscribe(id); }
+    int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+    std::vector<std::string> lines;
+    int id;
+};
+
+TEST_F(TweenScene, CarDrivesToTheGoalAgainAndAgainLoggingOneEmptyLineADrive) {
+    LogLines log;
+    auto* car = Object("Car", {3, 0.5f, 20});
+    auto* body = car->AddComponent<engine::RigidBody>();
+    body->SetKinematic(true);
+    auto* accident = Object("Traffic")->AddComponent<CarAccident>();
+    accident->body = body;
+    accident->goal = Object("Goal", {-7, -7, -4});
+    accident->duration = 2;
+    scene->Tick(kStep);
+    Simulate(1.4f);
+    EXPECT_EQ(log.Count(""), 0);
+    Simulate(0.2f);
+    EXPECT_EQ(log.Count(""), 1) << "1.5 s into the drive";
+    Simulate(0.36f);  // a frame before the end of the drive
+    EXPECT_NEAR(car->GetTransform().Position().z, -4, 0.5f);
+    EXPECT_EQ(car->GetTransform().Position().x, 3) << "only z moves";
+    Simulate(1.6f);
+    EXPECT_EQ(log.Count(""), 2) << "the next drive";
+    EXPECT_GT(car->GetTransform().Position().z, 0) << "it started again from the far end";
+}
+
+TEST_F(TweenScene, ConeFallsOffOnceWhenAnotherConeHitsIt) {
+    LogLines log;
+    auto* bearer = Object("Bearer");
+    auto* walk = bearer->AddComponent<ConeWalkTween>();
+    auto* coneObject = Object("Cone", {0, 2, 0});
+    auto* coneBody = coneObject->AddComponent<engine::RigidBody>();
+    coneBody->SetKinematic(true);
+    coneBody->SetUseGravity(false);
+    walk->ConeTransform = coneObject;
+    walk->_coneRigidbody = coneBody;
+    auto* cone = coneObject->AddComponent<ConeBehavior>();
+    cone->coneWalkTween = walk;
+    auto* otherCone = Object("OtherCone")->AddComponent<ConeBehavior>();
+    auto* wall = Object("Wall");
+
+    engine::Collision byWall;
+    byWall.gameObject = wall;
+    cone->OnCollisionEnter(byWall);
+    EXPECT_FALSE(walk->isConeKilled) << "a wall is neither the hand nor a cone";
+    EXPECT_EQ(log.Count("hit"), 0);
+
+    engine::Collision byCone;
+    byCone.gameObject = &otherCone->Object();
+    cone->OnCollisionEnter(byCone);
+    EXPECT_TRUE(walk->isConeKilled);
+    EXPECT_FALSE(coneBody->IsKinematic()) << "knocked off";
+    coneBody->SetKinematic(true);  // caught again: a second hit must not knock it off again
+    cone->OnCollisionEnter(byCone);
+    EXPECT_EQ(log.Count("hit"), 2);
+    EXPECT_TRUE(coneBody->IsKinematic());
+}
 
 /// A level that is won when the test says so.
 struct FakeLevel : LevelServices {
