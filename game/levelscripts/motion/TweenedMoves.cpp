@@ -68,6 +68,10 @@ void TriggerTrain::OnCollisionEnter(const engine::Collision& collision) { Touche
 
 void TriggerTrain::OnTriggerEnter(engine::Collider& other) { Touched(&other.Object()); }
 
+// A part already inside when it joined the layer (an enemy killed on the track, a thrown body that
+// turned dead after it landed) never enters again: lying there counts too.
+void TriggerTrain::OnTriggerStay(engine::Collider& other) { Touched(&other.Object()); }
+
 void TriggerTrain::Touched(const engine::SceneObject* other) {
     if (departed_ || !train || !other || other->Layer() != kDeadRagdollLayer) return;
     departed_ = true;

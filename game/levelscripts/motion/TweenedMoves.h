@@ -54,8 +54,8 @@ class OnCompleteMove : public engine::Component {
     bool moved_ = false;
 };
 
-/// When something on the dead-ragdoll layer touches it, drives `train` to x = 50 at `_speed` m/s
-/// (Linear), once.
+/// When something on the dead-ragdoll layer touches it (or lies in its trigger), drives `train` to
+/// x = 50 at `_speed` m/s (Linear), once.
 class TriggerTrain : public engine::Component {
   public:
     static constexpr int kDeadRagdollLayer = 6;
@@ -66,6 +66,7 @@ class TriggerTrain : public engine::Component {
     bool Departed() const { return departed_; }
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
 
   private:
     void Touched(const engine::SceneObject* other);

@@ -184,6 +184,22 @@ TEST_F(TweenScene, TrainLeavesOnlyForDeadRagdollPartsAtItsSpeed) {
     }
 }
 
+TEST_F(TweenScene, TrainLeavesWhenADeadPartLandsInTheCrossing) {
+    auto* train = Object("Train", {-10, 1, 0});
+    auto* crossing = Object("Crossing", {0, 0.5f, 0});
+    auto* zone = crossing->AddComponent<engine::BoxCollider>();
+    zone->SetSize({4, 1, 4});
+    zone->SetTrigger(true);
+    auto* trigger = crossing->AddComponent<TriggerTrain>();
+    trigger->train = train;
+    auto* part = Object("Part", {0, 3, 0});
+    part->SetLayer(TriggerTrain::kDeadRagdollLayer);
+    part->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+    part->AddComponent<engine::RigidBody>();
+    Simulate(1);
+    EXPECT_TRUE(trigger->Departed());
+}
+
 TEST(SampleKeyCurve, LinearBetweenKeysAndFlatOutside) {
     const std::vector<glm::vec2> pulse{{0, 0}, {0.5f, 1}, {1, 0}};
     const struct {
