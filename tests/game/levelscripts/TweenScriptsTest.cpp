@@ -184,20 +184,32 @@ TEST_F(TweenScene, TrainLeavesOnlyForDeadRagdollPartsAtItsSpeed) {
     }
 }
 
-TEST_F(TweenScene, TrainLeavesWhenADeadPartLandsInTheCrossing) {
-    auto* train = Object("Train", {-10, 1, 0});
-    auto* crossing = Object("Crossing", {0, 0.5f, 0});
-    auto* zone = crossing->AddComponent<engine::BoxCollider>();
-    zone->SetSize({4, 1, 4});
-    zone->SetTrigger(true);
-    auto* trigger = crossing->AddComponent<TriggerTrain>();
-    trigger->train = train;
-    auto* part = Object("Part", {0, 3, 0});
-    part->SetLayer(TriggerTrain::kDeadRagdollLayer);
-    part->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
-    part->AddComponent<engine::RigidBody>();
-    Simulate(1);
-    EXPECT_TRUE(trigger->Departed());
+TEST_F(TweenScene, TrainLeavesForADeadPartLandingInTheCrossingOrDyingThere) {
+    // A living part (layer 9) inside the crossing sends nothing until it turns dead (layer 6) there.
+    const struct {
+        glm::vec3 from;
+        int layer;
+        bool killedInside;
+    } cases[] = {{{0, 3, 0}, TriggerTrain::kDeadRagdollLayer, false}, {{0, 0.5f, 0}, 9, true}};
+    for (const auto& k : cases) {
+        auto* train = Object("Train", {-10, 1, 0});
+        auto* crossing = Object("Crossing", {0, 0.5f, 0});
+        auto* zone = crossing->AddComponent<engine::BoxCollider>();
+        zone->SetSize({4, 1, 4});
+        zone->SetTrigger(true);
+        auto* trigger = crossing->AddComponent<TriggerTrain>();
+        trigger->train = train;
+        auto* part = Object("Part", k.from);
+        part->SetLayer(k.layer);
+        part->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+        part->AddComponent<engine::RigidBody>()->SetKinematic(k.killedInside);
+        Simulate(1);
+        EXPECT_EQ(trigger->Departed(), !k.killedInside);
+        part->SetLayer(TriggerTrain::kDeadRagdollLayer);
+        Simulate(0.1f);
+        EXPECT_TRUE(trigger->Departed());
+        for (auto* o : {train, crossing, part}) scene->DestroyImmediate(o);
+    }
 }
 
 TEST(SampleKeyCurve, LinearBetweenKeysAndFlatOutside) {
