@@ -56,10 +56,10 @@ void Mover::FixedUpdate() {
     body->SetVelocity(glm::vec3(0));
 }
 
+void OnCompleteMove::Start() { level_ = FindLevelServices(*this); }
+
 void OnCompleteMove::Update() {
-    if (moved_ || !target || !goal) return;
-    LevelServices* level = FindLevelServices(*this);
-    if (!level || !level->Completed()) return;
+    if (moved_ || !target || !goal || !level_ || !level_->Completed()) return;
     moved_ = true;
     Tweens::Move(target->GetTransform(), goal->GetTransform().Position(), speed).SetEase(ease);
 }

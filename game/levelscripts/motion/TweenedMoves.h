@@ -20,6 +20,7 @@ class Transform;
 namespace game {
 
 class ConeWalkTween;
+class LevelServices;
 
 /// Move(point) sends the object to the point over `duration` (Linear) while doubling its scale (each
 /// axis keeps its sign), then pins its body there. The bindable Move() goes to `point`.
@@ -48,9 +49,11 @@ class OnCompleteMove : public engine::Component {
     /// Seconds of the move.
     float speed = 0.3f;
     engine::Ease ease = engine::Ease::Flash;
+    void Start() override;
     void Update() override;
 
   private:
+    engine::Ref<LevelServices> level_;
     bool moved_ = false;
 };
 

@@ -352,8 +352,12 @@ TEST_F(TweenScene, CraneGoesDownPinchesRisesMovesAsideOpensAndComesBackTheOtherW
         // Looked at just before each leg ends: the sequence began in the frame that built it.
         Simulate(lengths[i % 5] - 2 * kStep);
         EXPECT_NEAR(glm::distance(arm->GetTransform().Position(), ends[i]), 0, 0.05f) << "leg " << i;
-        if (i % 5 == 1) EXPECT_NEAR(roll(0) + roll(1), 2 * CraneBehavior::kClosedAngle, 1) << "closed";
-        if (i % 5 == 4) EXPECT_NEAR(roll(0) + roll(1), 2 * CraneBehavior::kOpenAngle, 4) << "open";
+        if (i % 5 == 1) {
+            EXPECT_NEAR(roll(0) + roll(1), 2 * CraneBehavior::kClosedAngle, 1) << "closed";
+        }
+        if (i % 5 == 4) {
+            EXPECT_NEAR(roll(0) + roll(1), 2 * CraneBehavior::kOpenAngle, 4) << "open";
+        }
         Simulate(2 * kStep);
     }
 }
