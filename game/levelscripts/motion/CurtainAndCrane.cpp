@@ -26,7 +26,8 @@ float CartainBehavior::ForwardAngle(int index, int count) {
 void CartainBehavior::Awake() {
     angles_.assign(curtains.size(), 0);
     rest_.clear();
-    for (auto& part : curtains) rest_.push_back(part ? part->GetTransform().LocalRotation() : glm::quat(1, 0, 0, 0));
+    for (auto& part : curtains)
+        rest_.push_back(part ? part->GetTransform().LocalRotation() : glm::quat(1, 0, 0, 0));
 }
 
 void CartainBehavior::Start() {
@@ -85,18 +86,25 @@ void CraneBehavior::PlayCycle() {
     for (auto& pinch : pinches) {
         if (!pinch) continue;
         engine::Tween close = Tweens::LocalRotate(pinch->GetTransform(), {0, 0, kClosedAngle}, pinchDuration);
-        if (first) sequence_.Append(close); else sequence_.Join(close);
+        if (first)
+            sequence_.Append(close);
+        else
+            sequence_.Join(close);
         first = false;
     }
     sequence_.AppendCallback([this] { Grab(); });
     sequence_.Append(Tweens::LocalMove(a, top, moveDuration));
-    sequence_.Append(Tweens::LocalMove(a, top + glm::vec3(direction_ * armHorizontalMoveAmount, 0, 0), moveDuration));
+    sequence_.Append(
+        Tweens::LocalMove(a, top + glm::vec3(direction_ * armHorizontalMoveAmount, 0, 0), moveDuration));
     sequence_.AppendCallback([this] { Release(); });
     first = true;
     for (auto& pinch : pinches) {
         if (!pinch) continue;
         engine::Tween open = Tweens::LocalRotate(pinch->GetTransform(), {0, 0, kOpenAngle}, kOpenSeconds);
-        if (first) sequence_.Append(open); else sequence_.Join(open);
+        if (first)
+            sequence_.Append(open);
+        else
+            sequence_.Join(open);
         first = false;
     }
     sequence_.OnComplete([this] {

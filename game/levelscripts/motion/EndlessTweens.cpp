@@ -24,7 +24,8 @@ const engine::TypeInfo* TweenTest::Type() const { return engine::TypeOf<TweenTes
 const engine::TypeInfo* Doge::Type() const { return engine::TypeOf<Doge>(); }
 
 void BigHead::Start() {
-    for (auto [bone, to] : {std::pair{upperMouth.Get(), upperMouthRotation}, {lowerMouth.Get(), lowerMouthRotation}}) {
+    for (auto [bone, to] :
+         {std::pair{upperMouth.Get(), upperMouthRotation}, {lowerMouth.Get(), lowerMouthRotation}}) {
         if (!bone) continue;
         Tweens::LocalRotate(bone->GetTransform(), to, animationDuration)
             .SetEase(ease)

@@ -49,8 +49,10 @@ void Factory::PlayCycle() {
         if (EnemyAlive() && endPoint) {
             engine::RigidBody& body = *enemy;
             glm::vec3 to = endPoint->GetTransform().Position();
-            if (body.IsKinematic()) Tweens::Move(body, to, up).SetUpdate(engine::UpdateType::Normal);
-            else Tweens::Move(body.GetTransform(), to, up);
+            if (body.IsKinematic())
+                Tweens::Move(body, to, up).SetUpdate(engine::UpdateType::Normal);
+            else
+                Tweens::Move(body.GetTransform(), to, up);
         }
     });
     s.AppendInterval(wait2);

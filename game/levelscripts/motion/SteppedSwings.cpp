@@ -11,7 +11,9 @@
 namespace game {
 
 const engine::TypeInfo* qe_10::Type() const { return engine::TypeOf<qe_10>(); }
-const engine::TypeInfo* SymbolOnMouthController::Type() const { return engine::TypeOf<SymbolOnMouthController>(); }
+const engine::TypeInfo* SymbolOnMouthController::Type() const {
+    return engine::TypeOf<SymbolOnMouthController>();
+}
 
 void qe_10::Start() { routine_.emplace(CoSwing()); }
 
@@ -66,7 +68,8 @@ void SymbolOnMouthController::FixedUpdate() {
     engine::Transform& t = symbol ? symbol->GetTransform() : GetTransform();
     float s = SampleKeyCurve(scaleAnimationCurve, scaleTimer_.Rate());
     t.SetLocalScale(startScale_ * glm::mix(1.0f, scaleAnimationTargetScale, s));
-    float angle = sign_ * rotationAnimationAngle * SampleKeyCurve(rotationAnimationCurve, rotationTimer_.Rate());
+    float angle =
+        sign_ * rotationAnimationAngle * SampleKeyCurve(rotationAnimationCurve, rotationTimer_.Rate());
     t.SetLocalEulerAngles({0, 180, angle});
 }
 

@@ -45,7 +45,8 @@ void Mover::Move(const engine::Transform& target) {
     });
     glm::vec3 s = t.LocalScale();
     auto sign = [](float v) { return v < 0 ? -1.0f : 1.0f; };
-    Tweens::Scale(t, glm::vec3(sign(s.x), sign(s.y), sign(s.z)) * kScale, duration).SetEase(engine::Ease::Linear);
+    Tweens::Scale(t, glm::vec3(sign(s.x), sign(s.y), sign(s.z)) * kScale, duration)
+        .SetEase(engine::Ease::Linear);
 }
 
 void Mover::FixedUpdate() {
@@ -80,14 +81,17 @@ void TriggerTrain::Touched(const engine::SceneObject* other) {
     float seconds = _speed > 0 ? std::abs(kGoalX - t.Position().x) / _speed : 0;
     // Through a kinematic body the train hits what stands on the track with its real speed.
     auto* body = train->GetComponent<engine::RigidBody>();
-    engine::Tween drive = body && body->IsKinematic() ? Tweens::Move(*body, to, seconds) : Tweens::Move(t, to, seconds);
+    engine::Tween drive =
+        body && body->IsKinematic() ? Tweens::Move(*body, to, seconds) : Tweens::Move(t, to, seconds);
     drive.SetEase(engine::Ease::Linear);
 }
 
 void CarAccident::Start() {
     if (!body || !goal) return;
     sequence = Tweens::CreateSequence(GetScene());
-    sequence.Append(Tweens::MoveZ(body->GetTransform(), goal->GetTransform().Position().z, duration).SetEase(ease))
+    sequence
+        .Append(
+            Tweens::MoveZ(body->GetTransform(), goal->GetTransform().Position().z, duration).SetEase(ease))
         .InsertCallback(kCallbackTime, [] { engine::Log::Info(""); });
     sequence.SetLoops(-1, engine::LoopType::Restart);
 }

@@ -135,9 +135,8 @@ TEST_F(TweenScene, ButtonIgnoresPushesWhilePushingAndRaisesItsEventAtTheBottom) 
     button->buttonTop = top;
     button->buttonBase = base;
     int pushed = 0;
-    engine::MethodInfo count{"Count", engine::MethodArgKind::None, [&](engine::Component&, const engine::MethodArg&) {
-                                 ++pushed;
-                             }};
+    engine::MethodInfo count{"Count", engine::MethodArgKind::None,
+                             [&](engine::Component&, const engine::MethodArg&) { ++pushed; }};
     button->onPushed.bindings.push_back({engine::Ref<engine::Component>(button), &count, {}});
     scene->Tick(kStep);
 
@@ -218,8 +217,10 @@ TEST(SampleKeyCurve, LinearBetweenKeysAndFlatOutside) {
         std::vector<glm::vec2> keys;
         float t, value;
     } cases[] = {
-        {pulse, 0, 0},         {pulse, 0.25f, 0.5f}, {pulse, 0.5f, 1}, {pulse, 0.75f, 0.5f},
-        {pulse, 1, 0},         {pulse, -1, 0},       {pulse, 2, 0},    {{}, 0.3f, 0.3f},  // no keys: a ramp
+        {pulse, 0, 0},          {pulse, 0.25f, 0.5f},
+        {pulse, 0.5f, 1},       {pulse, 0.75f, 0.5f},
+        {pulse, 1, 0},          {pulse, -1, 0},
+        {pulse, 2, 0},          {{}, 0.3f, 0.3f},          // no keys: a ramp
         {{{0.2f, 4}}, 0.9f, 4}, {{{0, 1}, {0, 3}}, 0, 1},  // a step at one time
     };
     for (const auto& k : cases) EXPECT_NEAR(SampleKeyCurve(k.keys, k.t), k.value, 1e-6f) << "t = " << k.t;
@@ -362,12 +363,14 @@ TEST_F(TweenScene, CraneGoesDownPinchesRisesMovesAsideOpensAndComesBackTheOtherW
     }
 }
 
-
 /// Messages logged while it lives.
 struct LogLines {
-    LogLines() : id(engine::Log::Subscribe([this](const engine::LogEntry& e) { lines.push_back(e.message); })) {}
+    LogLines()
+        : id(engine::Log::Subscribe([this](const engine::LogEntry& e) { lines.push_back(e.message); })) {}
     ~LogLines() { engine::Log::Unsubscribe(id); }
-    int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
     std::vector<std::string> lines;
     int id;
 };
@@ -479,7 +482,8 @@ TEST_F(TweenScene, MoverDoublesTheScaleKeepingSignsAndPinsItsBodyAtThePoint) {
         EXPECT_NEAR(glm::distance(o->GetTransform().LocalScale(), k.expected), 0, 1e-4f);
         body->SetKinematic(false);  // made dynamic again: still held at the point (less one step of fall)
         Simulate(0.3f);
-        EXPECT_NEAR(glm::distance(o->GetTransform().Position(), glm::vec3(0, 4, 2)), 0, 9.81f * kStep * kStep * 1.5f);
+        EXPECT_NEAR(glm::distance(o->GetTransform().Position(), glm::vec3(0, 4, 2)), 0,
+                    9.81f * kStep * kStep * 1.5f);
         scene->DestroyImmediate(o);
     }
 }
