@@ -81,12 +81,12 @@ def fairground():
     for i in range(4):
         a = i * math.pi / 2
         # The riders hang from their gondolas, so the wheel stands inside the enemy group.
-        rider = [kinematic_enemy(f"Rider{i}", (0, -0.68, 0.1), "Wave", "Red" if i == 0 else "Purple")] if i in (0, 2) else []
+        rider = [kinematic_enemy(f"Rider{i}", (0, -1.08, 0.3), "Wave", "Red" if i == 0 else "Purple")] if i in (0, 2) else []
         seats.append(node(f"Seat{i}", position=(radius * math.cos(a), radius * math.sin(a), -0.4), components=[
             # Turning back as fast as the wheel turns keeps each gondola level.
             {"type": "Ring", "_rotation": [0, 0, -360], "_duration": lap, "_ease": "Linear"}],
-            children=[box("Gondola", (0, -0.45, 0.3), (1.0, 0.5, 0.8), "Gondola"),
-                      box("Hanger", (0, -0.1, 0.3), (0.08, 0.3, 0.08), "Wheel")] + rider))
+            children=[box("Gondola", (0, -0.75, 0.3), (1.1, 0.75, 0.9), "Gondola"),
+                      box("Hanger", (0, -0.2, 0.3), (0.08, 0.4, 0.08), "Wheel")] + rider))
     wheel = node("BigWheel", position=wheel_at, components=[
         {"type": "Ring", "_rotation": [0, 0, 360], "_duration": lap, "_ease": "Linear"}],
         children=[box(f"Spoke{i}", (0, 0, 0), (2 * radius, 0.12, 0.12), "Wheel", rotation=(0, 0, 45 * i))
