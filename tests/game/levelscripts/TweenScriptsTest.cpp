@@ -211,6 +211,41 @@ TEST_F(TweenScene, TrainLeavesForADeadPartLandingInTheCrossingOrDyingThere) {
     }
 }
 
+TEST_F(TweenScene, DogeWaitsThenGoesOutAndBackWithItsDelaysUntilKilled) {
+    auto* o = Object("Target", {1, 0, 0});
+    auto* body = o->AddComponent<engine::RigidBody>();
+    body->SetKinematic(true);
+    auto* doge = o->AddComponent<Doge>();
+    doge->_rigidbody = body;
+    doge->_move = {2, 0, 0};
+    doge->_duration = 0.5f;
+    doge->startDelay = 0.3f;
+    doge->delay1 = 0.2f;
+    doge->delay2 = 0.4f;
+    doge->_ease = engine::Ease::Linear;
+    auto x = [&] { return o->GetTransform().Position().x; };
+    const struct {
+        float after, x;
+        const char* what;
+    } timeline[] = {{0.5f, 1, "start delay and the first leg's delay"},
+                    {0.25f, 2, "half way out"},
+                    {0.25f, 3, "out"},
+                    {0.4f, 3, "the way back waits its own delay"},
+                    {0.5f, 1, "back"},
+                    {0.2f, 1, "the next leg's delay"},
+                    {0.25f, 2, "out again"}};
+    scene->Tick(kStep);
+    for (const auto& step : timeline) {
+        Simulate(step.after);
+        EXPECT_NEAR(x(), step.x, 0.1f) << step.what;
+    }
+    doge->Kill();
+    float at = x();
+    Simulate(0.5f);
+    EXPECT_EQ(x(), at) << "killed";
+    EXPECT_EQ(o->GetComponent<Doge>(), nullptr) << "and removed";
+}
+
 TEST(SampleKeyCurve, LinearBetweenKeysAndFlatOutside) {
     const std::vector<glm::vec2> pulse{{0, 0}, {0.5f, 1}, {1, 0}};
     const struct {
