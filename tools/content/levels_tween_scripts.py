@@ -17,7 +17,8 @@ from levels import block, enemy, level
 
 MAT = "Materials/Tween/"
 MESH = "Meshes/Tween/"
-HAND_CONTACT = 1
+# CommonGimmick sources.
+HAND_CONTACT, ON_GRAB = 1, 16
 
 
 def generate_assets(write_json, out, material):
@@ -229,8 +230,8 @@ def factory():
 # --- a carnival: whack-a-mole, a dodging target and a high striker ------------------------------------
 
 def carnival():
-    """Moles pop out of their holes at random, a target dodges left and right at the back, and punching the
-    high striker's pad sends its puck up to the bell, where it swells."""
+    """Moles pop out of their holes at random, a target dodges left and right on the counter at the back, and
+    punching the high striker's pad, or catching the target, sends its puck up to the bell, where it swells."""
     hole_sets = {"MoleA": [(-2.4, 6.0), (-1.2, 7.2), (-2.6, 8.2)], "MoleB": [(0.4, 6.2), (1.2, 7.6), (-0.2, 8.6)]}
     extras = []
     enemies = []
@@ -252,12 +253,17 @@ def carnival():
         block("Tower", (3.2, 2.6, 8.5), (0.35, 5.2, 0.2), MAT + "Stripe"),
         shape("Bell", "Sphere", (3.2, 5.4, 8.35), (0.6, 0.5, 0.6), "Bell"),
         node("BellPoint", position=(3.2, 4.8, 8.25)),
-        node("Puck", position=(3.2, 0.7, 8.25), scale=(0.4, 0.25, 0.25), components=[
-            rigidbody(mass=2, kinematic=True, gravity=False), box_collider((1, 1, 1)),
-            mesh_renderer("Meshes/UnitCube", MAT + "Puck"), {"type": "Mover", "duration": 0.6, "point": ref("BellPoint")}]),
+        # The mover scales the puck to 2: its look is a child, so it doubles.
+        node("Puck", position=(3.2, 0.7, 8.25), components=[
+            rigidbody(mass=2, kinematic=True, gravity=False), box_collider((0.4, 0.25, 0.25)),
+            {"type": "Mover", "duration": 0.6, "point": ref("BellPoint")}],
+             children=[box("Look", (0, 0, 0), (0.4, 0.25, 0.25), "Puck")]),
         node("Pad", position=(3.2, 0.2, 7.4), scale=(1.0, 0.4, 0.8), components=[
             box_collider((1, 1, 1)), mesh_renderer("Cylinder", MAT + "Button"),
-            {"type": "CommonGimmick", "triggerPoint": HAND_CONTACT, "onHandContact": [event("Puck", "Mover", "Move")]}]),
+            # A hit on the pad, or catching the target, rings the bell.
+            {"type": "CommonGimmick", "triggerPoint": HAND_CONTACT | ON_GRAB,
+             "onHandContact": [event("Puck", "Mover", "Move")], "onGrabThrowType": "Ragdoll",
+             "onGrabEnemy": ref("Enemies/Target", "Enemy"), "onGrab": [event("Puck", "Mover", "Move")]}]),
     ]
     return level("TweenCarnival", enemies, extras)
 

@@ -1,5 +1,5 @@
 #pragma once
-// One-off tweened moves set off by something: a body sent to a point (Mover), a prop that moves once
+// One-off tweened moves set off by something: a body sent to a point to swell there (Mover), a prop that moves once
 // the level is won (OnCompleteMove), a train that rushes in when a corpse lands on the track
 // (TriggerTrain), a car that keeps driving down its street (CarAccident), a push button
 // (GimiicButtonPress) and a carried cone that falls off when hit (ConeBehavior).
@@ -22,8 +22,8 @@ namespace game {
 class ConeWalkTween;
 class LevelServices;
 
-/// Move(point) sends the object to the point over `duration` (Linear) while doubling its scale (each
-/// axis keeps its sign), then pins its body there. The bindable Move() goes to `point`.
+/// Move(point) sends the object to the point over `duration` (Linear) while scaling it to 2 on every
+/// axis (each axis keeps its sign), then pins its body there. The bindable Move() goes to `point`.
 class Mover : public engine::Component {
   public:
     static constexpr float kScale = 2;

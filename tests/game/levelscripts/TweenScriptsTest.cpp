@@ -498,7 +498,7 @@ TEST_F(TweenScene, BannerMovesOnceTheLevelIsWonAndOnlyThen) {
     EXPECT_EQ(banner->GetTransform().Position().y, 8) << "once only";
 }
 
-TEST_F(TweenScene, MoverDoublesTheScaleKeepingSignsAndPinsItsBodyAtThePoint) {
+TEST_F(TweenScene, MoverScalesToTwoKeepingSignsAndPinsItsBodyAtThePoint) {
     const struct {
         glm::vec3 scale, expected;
     } cases[] = {{{1, 1, 1}, {2, 2, 2}}, {{-1, 0.5f, 3}, {-2, 2, 2}}, {{0.2f, -0.2f, -4}, {2, -2, -2}}};
