@@ -129,7 +129,8 @@ def note_symbol(name, pos):
 
 def theatre():
     """Curtains swing open on a show: a singer with a throbbing note at her mouth, a conductor swaying to the
-    beat and a dancer. The red button swings the curtains again. When the show is over, the banner drops."""
+    beat and a dancer. The red button swings the curtains shut again; catching the singer presses it. When
+    the show is over, the banner drops."""
     curtains, parts = [], []
     # Two parts a side, each hinged at its outer edge; the right-hand ones hang from the other side.
     for i, (hinge, side) in enumerate(((-3.2, 1), (-1.6, 1), (3.2, -1), (1.6, -1))):
@@ -157,8 +158,11 @@ def theatre():
             node("Base", position=(0, 0.93, 0)),
             node("Top", position=(0, 1.03, 0), scale=(0.45, 0.16, 0.45), components=[
                 box_collider((1, 1, 1)), mesh_renderer("Cylinder", MAT + "Button"),
-                {"type": "CommonGimmick", "triggerPoint": HAND_CONTACT,
-                 "onHandContact": [event("Button", "GimiicButtonPress", "OnPushed")]}])],
+                # Pressed by a punch, or by the stage manager when the star is caught.
+                {"type": "CommonGimmick", "triggerPoint": HAND_CONTACT | ON_GRAB,
+                 "onHandContact": [event("Button", "GimiicButtonPress", "OnPushed")], "onGrabThrowType": "Ragdoll",
+                 "onGrabEnemy": ref("Enemies/Singer", "Enemy"),
+                 "onGrab": [event("Button", "GimiicButtonPress", "OnPushed")]}])],
             components=[{"type": "GimiicButtonPress", "buttonTop": ref("Button/Top"), "buttonBase": ref("Button/Base"),
                          "onPushed": [event("Curtains", "CartainBehavior", "SetCurtain")]}]),
         node("Banner", position=(0, 7.5, 7.4), children=[
