@@ -94,6 +94,9 @@ void Doge::Leg(bool outward) {
                 });
 }
 
+// The leg may move another object's body: its completion must not call back into a destroyed script.
+void Doge::OnDestroy() { tween.Kill(); }
+
 void Doge::Kill() {
     killed_ = true;
     tween.Kill();

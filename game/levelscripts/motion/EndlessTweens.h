@@ -96,6 +96,7 @@ class Doge : public engine::Component {
     engine::Ease _ease = engine::Ease::InOutSine;
     engine::Tween tween;
     void Start() override;
+    void OnDestroy() override;
     void Kill();
 
   private:
