@@ -14,7 +14,9 @@
 #include "game/levelscripts/events/ButtonGimmick.h"
 #include "game/levelscripts/events/Clicker.h"
 #include "game/levelscripts/events/DaySetter.h"
+#include "game/enemies/Enemy.h"
 #include "game/levelscripts/events/Elevator.h"
+#include "game/levelscripts/events/GimicEvents.h"
 #include "game/levelscripts/events/Teleport.h"
 #include "game/levelscripts/events/Timer.h"
 #include "game/levelscripts/games/Slot.h"
@@ -95,6 +97,43 @@ TEST_F(EventFixture, TimerFiresOnTheFrameItsDurationIsReachedWhateverTheFrameSte
         engine::Destroy(o);
         scene->FlushDestroys();
     }
+}
+
+TEST_F(EventFixture, DeathWatchersActOnceWhenTheirEnemyIsKilled) {
+    auto* enemy = Object("Enemy")->AddComponent<Enemy>();
+    auto* death = Object("Death")->AddComponent<EnemyDeathEvent>();
+    death->enemy = enemy;
+    Hear(death->onDeath, "death");
+    auto* shown = Object("Shown");
+    shown->SetActive(false);
+    auto* dead = Object("Dead")->AddComponent<EnemyDeadEvent>();
+    dead->enemy = enemy;
+    dead->targetObj = shown;
+    auto* cartObject = Object("Cart");
+    auto* cart = cartObject->AddComponent<GimicEvents>();
+    cartObject->AddComponent<engine::BoxCollider>();
+    auto* body = cartObject->AddComponent<engine::RigidBody>();
+    body->SetUseGravity(false);
+    auto* car = Object("Car")->AddComponent<EnemyDeadCarEvent>();
+    car->enemy = enemy;
+    car->gimicEvents = cart;
+
+    Run(0.1f);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(shown->ActiveSelf());
+    EXPECT_FALSE(cart->Pushing());
+    enemy->killed = true;
+    Run(0.1f);
+    EXPECT_EQ(log, std::vector<std::string>({"death"}));
+    EXPECT_FALSE(death->Enabled());
+    EXPECT_TRUE(shown->ActiveSelf());
+    EXPECT_TRUE(cart->Pushing());
+    EXPECT_EQ(body->Constraints(), engine::RigidbodyConstraints::FreezeRotation) << "it drives off straight";
+    EXPECT_GT(body->Velocity().z, 0) << "pushed every physics step";
+    shown->SetActive(false);
+    Run(0.1f);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_FALSE(shown->ActiveSelf()) << "shown once, not kept shown";
 }
 
 TEST_F(EventFixture, TimerStopsAndStartsAgainFromZero) {
