@@ -19,7 +19,10 @@
 #include "game/levelscripts/events/GimicEvents.h"
 #include "game/levelscripts/events/Teleport.h"
 #include "game/levelscripts/events/Timer.h"
+#include "game/core/LevelServices.h"
+#include "game/levelscripts/games/Puzzle.h"
 #include "game/levelscripts/games/Slot.h"
+#include "game/player/InputManager.h"
 #include "game/levelscripts/reactions/ReactionObject.h"
 
 namespace game {
@@ -412,6 +415,55 @@ TEST_F(EventFixture, LightsLeftOffComeBackWhenTheLevelGoes) {
     scene.reset();
     EXPECT_EQ(engine::RenderSettings::AmbientLight(), ambient) << "the next level must not start dark";
     engine::RenderSettings::Reset();
+}
+
+/// A level that offers only its pointer.
+struct PointerLevel : LevelServices {
+    engine::Ref<InputManager> input;
+    void HitStop(float) override {}
+    EffectManager* Effect() const override { return nullptr; }
+    InputManager* Input() const override { return input.Get(); }
+    void ShakeCamera() override {}
+    void HideFingerHint() override {}
+    bool Showcase() const override { return false; }
+    EnemyParent* Enemies() const override { return nullptr; }
+    void IncrementKillCount() override {}
+    void Complete() override {}
+};
+
+TEST_F(EventFixture, PuzzleHoldsThePointerWhileItsLastPieceSlidesHomeAndGivesBackOnlyWhatItTook) {
+    struct Case {
+        bool pointerOnAtStart;
+        bool pointerOnAfter;
+    };
+    // The hand list may have switched the pointer off already: the puzzle must not switch it on.
+    const Case cases[] = {{true, true}, {false, false}};
+    for (const auto& k : cases) {
+        log.clear();
+        auto* root = Object("Level");
+        auto* lvl = root->AddComponent<PointerLevel>();
+        lvl->input = scene->CreateObject("Input", &root->GetTransform())->AddComponent<InputManager>();
+        lvl->input->inputEnabled = k.pointerOnAtStart;
+        auto* piece = scene->CreateObject("Piece", &root->GetTransform());
+        auto* home = scene->CreateObject("Home", &root->GetTransform());
+        home->GetTransform().SetPosition({1, 2, 0});
+        auto* puzzle = scene->CreateObject("Puzzle", &root->GetTransform())->AddComponent<Puzzle>();
+        puzzle->lastPiece = piece;
+        puzzle->lastPieceTarget = home;
+        puzzle->duration = 0.5f;
+        Hear(puzzle->onPuzzleComplete, "done");
+        scene->Tick(0.02f);
+        EXPECT_FALSE(lvl->input->inputEnabled) << "no punching while the piece slides";
+        Run(0.4f);
+        EXPECT_TRUE(log.empty());
+        EXPECT_FALSE(lvl->input->inputEnabled);
+        Run(0.14f);
+        EXPECT_EQ(log, std::vector<std::string>({"done"}));
+        EXPECT_NEAR(glm::distance(piece->GetTransform().Position(), glm::vec3(1, 2, 0)), 0, 1e-4f);
+        EXPECT_EQ(lvl->input->inputEnabled, k.pointerOnAfter) << "pointer on at start: " << k.pointerOnAtStart;
+        engine::Destroy(root);
+        scene->FlushDestroys();
+    }
 }
 
 TEST(DaySetter, EachTimeOfDayHasItsOwnLightAndMorningAndEveningAreWarm) {
