@@ -48,7 +48,7 @@ class DaySetter : public engine::Component {
 class LightSwitcher : public engine::Component {
   public:
     /// Share of the ambient light left while off.
-    static constexpr float kAmbientOff = 0.3f;
+    static constexpr float kAmbientOff = 0.5f;
     static constexpr const char* kLightName = "Directional Light";
 
     const engine::TypeInfo* Type() const override;
