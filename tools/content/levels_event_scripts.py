@@ -340,9 +340,9 @@ def puzzle_level():
 # --- a ninja who jumps away, a gong and a bamboo gate --------------------------------------------
 
 def ninja_level():
-    """A ninja hops to a new spot whenever the gong is struck or the punch comes at him, three times, then
-    stands and fights on the mat; the prisoner's bamboo gate gives way after three hits."""
-    points = [(-2.4, 0, 8.5), (2.4, 0, 9.5), (0.3, 0, 11.0)]
+    """A ninja hops to a new spot whenever the gong is struck or the punch comes at him, three times; his first
+    landing on the mat puts him in a fighting stance; the prisoner's bamboo gate gives way after three hits."""
+    points = [(0.3, 0, 11.0), (2.4, 0, 9.5), (-1.6, 0, 8.5)]
     ninja = with_scripts(enemy("Ninja", (0, 0, 6.5), "Idle", "Black"), {
         "type": "Teleport", "aim": ref("Target"), "teleportDist": 1.8, "teleportDelay": 0.25,
         "teleportTmp": ref("Backstage"), "teleportPoints": [ref(f"Spot{i}") for i in range(3)],

@@ -7,6 +7,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/LevelServices.h"
+#include "game/enemies/Enemy.h"
 #include "game/player/InputManager.h"
 
 namespace game {
@@ -24,6 +25,8 @@ void Teleport::Update() {
 
 void Teleport::TeleportNext() {
     if (teleporting_ || next_ >= static_cast<int>(teleportPoints.size())) return;
+    // A held or dead enemy is the hand's now: it must not vanish from it.
+    if (const auto* enemy = GetComponent<Enemy>(); enemy && (enemy->killed || enemy->isGrabbed())) return;
     teleporting_ = true;
     StartCoroutine(CoTeleport());
 }

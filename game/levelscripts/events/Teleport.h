@@ -17,7 +17,8 @@ namespace game {
 /// With `isAimTrigger`, a pointer release while `aim` is within `teleportDist` of this object moves it:
 /// `onBeginTeleport`, a stop at `teleportTmp` for `teleportDelay` seconds, then the next of
 /// `teleportPoints` (with `blocker` 2 units further along z), `onEndTeleport`. After the last point
-/// `onFinalTeleport` is raised, the three events are cleared and it stays put.
+/// `onFinalTeleport` is raised, the three events are cleared and it stays put. An enemy that is held or
+/// dead no longer jumps.
 class Teleport : public engine::Component {
   public:
     static constexpr float kBlockerOffsetZ = 2;

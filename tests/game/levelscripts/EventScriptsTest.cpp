@@ -372,6 +372,16 @@ TEST_F(EventFixture, TeleportWalksItsPointsThenRaisesTheFinalEventOnceAndStays) 
     Run(0.2f);
     EXPECT_EQ(log.size(), 5u);
     EXPECT_EQ(o->GetTransform().Position(), glm::vec3(2, 0, 0));
+
+    // A dead enemy stays where it fell.
+    auto* ninja = Object("Enemy", {5, 0, 0});
+    auto* enemy = ninja->AddComponent<Enemy>();
+    auto* hop = ninja->AddComponent<Teleport>();
+    hop->teleportPoints = {Object("C", {9, 0, 0})};
+    enemy->killed = true;
+    hop->TeleportNext();
+    Run(0.1f);
+    EXPECT_EQ(ninja->GetTransform().Position(), glm::vec3(5, 0, 0));
 }
 
 TEST_F(EventFixture, ClickerGivesWayOnItsLastCountOnly) {
