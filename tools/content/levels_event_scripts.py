@@ -189,13 +189,15 @@ def chain_door_level():
     extras = [
         block("WallL", (-2.6, 1.5, z), (2.8, 3.0, 0.3), MAT + "Stone"),
         block("WallR", (2.6, 1.5, z), (2.8, 3.0, 0.3), MAT + "Stone"),
-        block("WallTop", (0, 3.3, z), (8.0, 0.6, 0.3), MAT + "Stone"),
-        block("Garage", (0, 3.0, z + 2.6), (8.0, 0.3, 5.0), MAT + "Stone"),
+        # The lintel and roof stand high: a boss carried out must not scrape them.
+        block("WallTop", (0, 4.5, z), (8.0, 0.6, 0.3), MAT + "Stone"),
+        block("PillarL", (-1.3, 3.6, z), (0.2, 1.2, 0.3), MAT + "Stone"),
+        block("PillarR", (1.3, 3.6, z), (0.2, 1.2, 0.3), MAT + "Stone"),
         node("GarageDoor", position=(0, 1.5, z), scale=(2.4, 3.0, 0.2), components=[
             mesh_renderer("Meshes/UnitCube", MAT + "Steel"),
-            {"type": "ReactionProp", "duration": 0.8, "tweenPosition": True, "localPosition": [0, 3.6, z],
+            {"type": "ReactionProp", "duration": 0.8, "tweenPosition": True, "localPosition": [0, 4.0, z],
              "cascades": [ref("BossOut", "ReactionActive"), ref("BossAngry", "ReactionEnemy")]}]),
-        node("Lamp", position=(0, 3.3, z - 0.25), scale=(0.4, 0.4, 0.2), components=[
+        node("Lamp", position=(0, 4.5, z - 0.25), scale=(0.4, 0.4, 0.2), components=[
             mesh_renderer("Sphere", MAT + "ButtonRed"),
             {"type": "ReactionMaterials", "materials": [asset(MAT + "ButtonGreen")]}]),
         script("Counter", {"type": "ReactionCounter", "threshold": 2,
