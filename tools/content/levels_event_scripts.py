@@ -185,15 +185,15 @@ def chain_door_level():
                with_scripts(enemy("DoormanR", (1.8, 0, 6.5), "Idle", "Green"),
                             {"type": "EnemyDeathEvent", "enemy": ref("Enemies/DoormanR", "Enemy"),
                              "onDeath": [call("Counter", "ReactionCounter", "OnDeath")]})]
-    back = [enemy("Boss", (0, 0, z + 1.3), "Idle", "Black"), enemy("Henchman", (1.0, 0, z + 1.8), "Idle", "Orange")]
+    back = [enemy("Boss", (-0.4, 0, z + 1.0), "Idle", "Black"), enemy("Henchman", (0.9, 0, z + 1.4), "Idle", "Orange")]
     extras = [
-        block("WallL", (-2.6, 1.5, z), (2.8, 3.0, 0.3), MAT + "Stone"),
-        block("WallR", (2.6, 1.5, z), (2.8, 3.0, 0.3), MAT + "Stone"),
+        block("WallL", (-2.9, 1.5, z), (2.2, 3.0, 0.3), MAT + "Stone"),
+        block("WallR", (2.9, 1.5, z), (2.2, 3.0, 0.3), MAT + "Stone"),
         # The lintel and roof stand high: a boss carried out must not scrape them.
         block("WallTop", (0, 4.5, z), (8.0, 0.6, 0.3), MAT + "Stone"),
-        block("PillarL", (-1.3, 3.6, z), (0.2, 1.2, 0.3), MAT + "Stone"),
-        block("PillarR", (1.3, 3.6, z), (0.2, 1.2, 0.3), MAT + "Stone"),
-        node("GarageDoor", position=(0, 1.5, z), scale=(2.4, 3.0, 0.2), components=[
+        block("PillarL", (-1.9, 3.6, z), (0.2, 1.2, 0.3), MAT + "Stone"),
+        block("PillarR", (1.9, 3.6, z), (0.2, 1.2, 0.3), MAT + "Stone"),
+        node("GarageDoor", position=(0, 1.5, z), scale=(3.6, 3.0, 0.2), components=[
             mesh_renderer("Meshes/UnitCube", MAT + "Steel"),
             {"type": "ReactionProp", "duration": 0.8, "tweenPosition": True, "localPosition": [0, 4.0, z],
              "cascades": [ref("BossOut", "ReactionActive"), ref("BossAngry", "ReactionEnemy")]}]),
@@ -204,7 +204,7 @@ def chain_door_level():
                            "reactions": [ref("GarageDoor", "ReactionProp"), ref("Lamp", "ReactionMaterials")]}),
         script("BossOut", {"type": "ReactionActive", "duration": 0.1, "active": True, "target": ref("Enemies/Back")}),
         script("BossAngry", {"type": "ReactionEnemy", "duration": 0.15, "enemy": ref("Enemies/Back/Boss", "Enemy"),
-                             "lookPlayer": True, "animationName": "Fight"}),
+                             "lookPlayer": True}),
     ]
     lvl = level("EventChainDoor", doormen, extras)
     return add_to_enemies(lvl, hidden_group("Back", back))
@@ -217,7 +217,7 @@ def statue_level():
     dj = enemy("DJ", (1.8, 0, 9.5), "Dance", "Purple")
     fan = enemy("Fan", (-1.2, 0, 10.0), "Cheer", "Pink")
     # When the fan goes down, his big brother comes out from behind the sign.
-    brother = enemy("Brother", (-2.4, 0, 11.5), "Fight", "Red", 160)
+    brother = enemy("Brother", (-2.0, 0, 11.2), "Fight", "Red", 160)
     crates = [node(f"Crate{i}", position=(1.8 + 0.3 * (i - 1), 3.6 + 0.9 * i, 9.5), scale=(0.7, 0.7, 0.7),
                    components=[rigidbody(mass=2, freeze="FreezeAll"), box_collider((1, 1, 1)),
                                mesh_renderer("Meshes/Crate", "Materials/Crate"), {"type": "ReactionObject"}])
@@ -244,7 +244,7 @@ def statue_level():
                          "reactionObjects": [ref(c["name"], "ReactionObject") for c in crates]}),
         script("Music", {"type": "ReactionAnimator", "duration": 0.5, "stopAnimator": True,
                          "animator": ref("Enemies/DJ", "Animator")}),
-        node("Sign", position=(-1.2, 3.4, 11.0), scale=(1.6, 0.6, 0.1), components=[
+        node("Sign", position=(-3.4, 3.4, 12.5), scale=(1.6, 0.6, 0.1), components=[
             rigidbody(mass=2, freeze="FreezeAll"), box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", MAT + "SignLit"),
             {"type": "ReactionConstraintsUnlocker", "duration": 0.2, "x": False, "y": True, "z": False}]),
     ] + crates
