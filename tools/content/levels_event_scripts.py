@@ -223,8 +223,9 @@ def statue_level():
                                mesh_renderer("Meshes/Crate", "Materials/Crate"), {"type": "ReactionObject"}])
               for i in range(3)]
     extras = [
+        # The push never stops: the cart's drag holds it to about 10 m/s.
         node("Cart", position=(0, 0.45, 3.5), components=[
-            rigidbody(mass=30), box_collider((1.2, 0.7, 1.8)), mesh_renderer("Meshes/UnitCube", MAT + "Box"),
+            rigidbody(mass=30, drag=3), box_collider((1.2, 0.7, 1.8)), mesh_renderer("Meshes/UnitCube", MAT + "Box"),
             {"type": "GimicEvents", "force": [0, 0, 900]}], children=[
             node("Wheel", position=(0, -0.3, 0), scale=(1.3, 0.3, 0.3), rotation=(0, 0, 90), components=[
                 mesh_renderer("Cylinder", "Materials/Metal")])]),
@@ -318,12 +319,12 @@ def puzzle_level():
                                call("Lights", "LightSwitcher", "SetOn"), call("Sky", "DaySetter", "SetDayTime", 2)]}),
         script("Lights", {"type": "LightSwitcher", "night": True}),
         script("Sky", {"type": "DaySetter", "DayTime": "Night", "sun": ref("Directional Light", "Light")}),
-        block("GateL", (-1.6, 1.2, z), (1.2, 2.4, 0.3), MAT + "Stone"),
-        block("GateR", (1.6, 1.2, z), (1.2, 2.4, 0.3), MAT + "Stone"),
-        block("GateTop", (0, 2.6, z), (4.4, 0.4, 0.3), MAT + "Stone"),
-        block("GateBack", (0, 1.2, z + 1.6), (4.4, 2.4, 0.2), MAT + "Stone"),
+        block("GateL", (-1.7, 1.6, z), (1.2, 3.2, 0.3), MAT + "Stone"),
+        block("GateR", (1.7, 1.6, z), (1.2, 3.2, 0.3), MAT + "Stone"),
+        block("GateTop", (0, 3.9, z), (4.6, 0.4, 0.3), MAT + "Stone"),
+        block("GateBack", (0, 1.6, z + 1.6), (4.6, 3.2, 0.2), MAT + "Stone"),
         block("Bar", (0, 1.2, z - 0.3), (2.4, 0.25, 0.2), "Materials/Wood"),
-        node("BarUp", position=(0, 3.6, z - 0.3)),
+        node("BarUp", position=(0, 3.5, z - 0.3)),
         script("GateLever", {"type": "SwitchGimmick", "lever": ref("Bar"), "goal": ref("BarUp"), "speed": 0.6,
                              "leverEvent": [call("GangOut", "ReactionActive", "Reaction")]}),
         script("GangOut", {"type": "ReactionActive", "duration": 0.2, "active": True, "target": ref("Enemies/Gang")}),
