@@ -214,8 +214,8 @@ def bull_ring_level():
 
 def portal_door(name, pos, glow, frame, *components, rotation=(0, 0, 0), trigger_size=(1.7, 2.3, 0.5)):
     return node(name, position=pos, rotation=rotation, components=[box_collider(trigger_size, trigger=True)] + list(components),
-                children=[part("Frame", (0, 0, 0), (2.3, 2.3, 8), frame, RING),
-                          part("Glow", (0, 0, 0), (1.9, 0.02, 1.9), glow, "Cylinder", (90, 0, 0))])
+                children=[part("Frame", (0, 0, 0), (1.3, 1.3, 8), frame, RING),
+                          part("Glow", (0, 0, 0), (1.5, 0.02, 1.5), glow, "Cylinder", (90, 0, 0))])
 
 
 def portals_level():
@@ -228,8 +228,8 @@ def portals_level():
                     {"type": "PortalA", "portalB": ref("OrangeExit", "PortalB")}, {"type": "RingChild"}),
         # The exit looks down at the pair, so what comes out falls on them at its throwing speed.
         node("OrangeExit", position=(1.9, 4.6, 8.0), rotation=(62, 0, 0), components=[{"type": "PortalB"}], children=[
-            part("Frame", (0, 0, 0), (1.8, 1.8, 8), mat("PortalB"), RING),
-            part("Glow", (0, 0, 0), (1.5, 0.02, 1.5), mat("PortalGlowB"), "Cylinder", (90, 0, 0))]),
+            part("Frame", (0, 0, 0), (1.1, 1.1, 8), mat("PortalB"), RING),
+            part("Glow", (0, 0, 0), (1.25, 0.02, 1.25), mat("PortalGlowB"), "Cylinder", (90, 0, 0))]),
         portal_door("PurplePortal", (1.8, 1.3, 4.8), mat("PortalGlowE"), mat("EnemyPortal"),
                     {"type": "EnemyPortal", "exitPortal": ref("SkyDrop")}),
         node("SkyDrop", position=(-1.7, 12, 8.4)),
@@ -243,15 +243,15 @@ def portals_level():
 def cannon_level():
     """Punch the man in the cannon and he is shot across the yard into a powder keg by the others; a crate
     on a high shelf drops when the punch passes under it."""
-    man = enemy("CannonMan", (-2.2, 0.35, 5.6), "Cheer", "Orange", 150)
+    man = enemy("CannonMan", (-2.2, 0.3, 5.6), "Cheer", "Orange", 150)
     enemies = [man, enemy("Target1", (1.6, 0, 9.6), "Idle", "Red"), enemy("Target2", (2.8, 0, 8.6), "Wave", "Blue"),
                enemy("ShelfGuy", (0.2, 0, 7.0), "Idle", "Green")]
     # The mortar leans towards the keg; the man stands in it up to his waist.
     cannon = node("Cannon", position=(-2.2, 0, 5.6), children=[
-        node("Barrel", position=(0, 0.75, 0), rotation=(-12, 0, -18), components=[
-            box_collider((1.1, 1.5, 1.1)), mesh_renderer("Cylinder", mat("Cannon"))], scale=(1, 1, 1), children=[
-            part("Band", (0, 0.55, 0), (1.08, 0.08, 1.08), mat("CannonBand"), "Cylinder"),
-            part("Mouth", (0, 0.75, 0), (1.12, 0.05, 1.12), mat("CannonBand"), "Cylinder")]),
+        node("Barrel", position=(0, 0.7, 0), rotation=(12, 0, 18), scale=(1, 0.6, 1), components=[
+            box_collider((1.1, 2.0, 1.1)), mesh_renderer("Cylinder", mat("Cannon"))], children=[
+            part("Band", (0, 0.5, 0), (1.08, 0.12, 1.08), mat("CannonBand"), "Cylinder"),
+            part("Mouth", (0, 1.0, 0), (1.12, 0.08, 1.12), mat("CannonBand"), "Cylinder")]),
         part("WheelL", (-0.6, 0.35, 0), (0.7, 0.1, 0.7), mat("Wheel"), "Cylinder", (0, 0, 90)),
         part("WheelR", (0.6, 0.35, 0), (0.7, 0.1, 0.7), mat("Wheel"), "Cylinder", (0, 0, 90))])
     extras = [
@@ -288,7 +288,7 @@ def belt(name, pos, length, direction, speed):
 def grinder_level():
     """Two belts carry workers: the front one into the grinder, the back one into a spiked roller; a
     forklift keeps the floor between them clear of bodies."""
-    front = [enemy(f"Front{i}", (x, 0.5, 5.8), "Idle", c, 90) for i, (x, c) in enumerate([(-3.0, "Red"), (-1.2, "Blue")])]
+    front = [enemy(f"Front{i}", (x, 0.5, 5.8), "Idle", c, 90) for i, (x, c) in enumerate([(-3.0, "Red"), (-0.2, "Blue")])]
     back = [enemy(f"Back{i}", (x, 0.5, 10.2), "Walk", c, 270) for i, (x, c) in enumerate([(2.4, "Green"), (0.8, "Yellow")])]
     spikes = [part(f"Spike{i}", (0, -0.9 + 0.45 * i, 0.55), (0.12, 0.35, 0.12), mat("Spike"), "Cylinder", (90, 0, 0))
               for i in range(5)]
@@ -340,7 +340,7 @@ def mark(kind, name, pos, active=None):
             part("A", (0, 0.03, 0), (1.1, 0.05, 0.2), mat("Cross"), rotation=(0, 45, 0)),
             part("B", (0, 0.03, 0), (1.1, 0.05, 0.2), mat("Cross"), rotation=(0, -45, 0))])
     return node(name, position=pos, active=active, children=[
-        part("Ring", (0, 0.03, 0), (1.2, 1.2, 4), mat("Circle"), RING, (90, 0, 0))])
+        part("Ring", (0, 0.03, 0), (0.62, 0.62, 4), mat("Circle"), RING, (90, 0, 0))])
 
 
 def tictactoe_level():
@@ -360,10 +360,11 @@ def tictactoe_level():
     length = ((ax - bx) ** 2 + (az - bz) ** 2) ** 0.5 + 1.2
     enemies = [enemy("OnSquare", (wx, 0.04, wz), "Idle", "Red"), enemy("Back1", (-step, 0.04, 10.9), "Wave", "Blue"),
                enemy("Back2", (step, 0.04, 10.9), "Cheer", "Green"), enemy("Side", (-2.8, 0, 6.6), "Idle", "Yellow")]
-    hammers = [node(f"Hammer{i}", position=(x, 2.45, 10.9), components=[
+    # Each hammer just touches the head below at the bottom of its swing.
+    hammers = [node(f"Hammer{i}", position=(x, 2.75, 10.9), components=[
         rigidbody(mass=80, kinematic=True, gravity=False), box_collider((1.0, 0.5, 1.0)),
         mesh_renderer("Meshes/UnitCube", mat("Roller")),
-        {"type": "SimpleMoveLoop", "_move": [0, -0.35, 0], "_duration": 0.6, "_ease": "InOutSine", "startDelay": 0.3 * i},
+        {"type": "SimpleMoveLoop", "_move": [0, -0.6, 0], "_duration": 0.6, "_ease": "InOutSine", "startDelay": 0.3 * i},
         {"type": "LumoKillGimmick"}], children=[part("Shaft", (0, 1.2, 0), (0.15, 2.0, 0.15), mat("Board"))])
         for i, x in enumerate((-step, step))]
     extras = board + marks + hammers + [
@@ -423,7 +424,7 @@ def ant():
     body = mat("AntBody")
     legs = [part(f"Leg{i}", (side * 0.45, 0.12, dz), (0.7, 0.05, 0.05), mat("Board"), rotation=(0, 0, side * -25))
             for i, (side, dz) in enumerate([(s, z) for s in (-1, 1) for z in (-0.25, 0, 0.25)])]
-    return node("Ant", position=(0, 1.0, 10.0), rotation=(0, 200, 0), scale=(1.3, 1.3, 1.3), components=[
+    return node("Ant", position=(0.3, 1.4, 10.0), rotation=(0, 210, 0), scale=(2.2, 2.2, 2.2), components=[
         animator("Animations/ContactsAnt"),
         {"type": "Ant", "renderer": ref("Ant/Body/Abdomen", "MeshRenderer"),
          "materials": [asset(body), asset(mat("AntBodyAlt"))]}], children=[
@@ -454,8 +455,8 @@ def figure():
 def showroom_level():
     """A showroom: an ant model on its stand that lunges at the first kill and changes its coat at the
     second, a mannequin that waves, spins and hops as the visitors fall, and a hand on a photo stand."""
-    visitors = [enemy("VisitorA", (-1.6, 0, 5.8), "Idle", "Red"), enemy("VisitorB", (0.4, 0, 6.8), "Wave", "Blue"),
-                enemy("VisitorC", (-2.4, 0, 9.0), "Cheer", "Green")]
+    visitors = [enemy("VisitorA", (-0.9, 0, 5.0), "Idle", "Red"), enemy("VisitorB", (1.3, 0, 5.6), "Wave", "Blue"),
+                enemy("VisitorC", (-1.3, 0, 7.6), "Cheer", "Green")]
     refs = [ref(f"Enemies/{v['name']}", "Enemy") for v in visitors]
     steps = [script(f"Progress{n}", {"type": "LumoKillCountEvent", "eventKillCount": n, "enemies": refs,
                                      "onKillEvent": [dict(event("Figure", "DemoAnimationSelector", "SwitchAnimation"),
@@ -464,7 +465,7 @@ def showroom_level():
                               (2, [event("Ant", "Ant", "SwapMaterial")]), (3, [])]]
     palm = "Meshes/Hand_Palm"
     extras = [
-        block("AntStand", (0, 0.5, 10.0), (2.2, 1.0, 2.2), mat("Stand")),
+        block("AntStand", (0.3, 0.7, 10.0), (2.6, 1.4, 2.6), mat("Stand")),
         ant(),
         block("FigureStand", (2.3, 0.5, 9.0), (1.2, 1.0, 1.2), mat("Stand")),
         figure(),
