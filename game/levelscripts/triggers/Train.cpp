@@ -41,8 +41,10 @@ void qe_4_Train::OnTriggerEnter(engine::Collider& other) {
 void qe_4_Train::Arrive() {
     driving_ = false;
     arrived_ = true;
-    for (auto& enemy : enemies) {
-        if (!enemy || enemy->killed) continue;
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        auto& enemy = enemies[i];
+        bool aboard = i >= joints.size() || joints[i];
+        if (!enemy || enemy->killed || !aboard) continue;
         enemy->Kill(Enemy::KillType::Punch, glm::vec3(0), glm::vec3(0), kKillForce);
         for (auto& rb : enemy->GetRagdollRigidbodies())
             if (rb) rb->SetVelocity(kFlingVelocity);

@@ -426,10 +426,11 @@ TEST_F(GimmickFixture, PhysicsIgnoreCoversEveryPairUnderTheListedObjectsAndNothi
 TEST_F(GimmickFixture, TrainDropsDeadPassengersAndKillsTheRestAtTheEnd) {
     Enemy* stays = MakeEnemy("Stays", {0, 0, 0});
     Enemy* falls = MakeEnemy("Falls", {1, 0, 0});
+    Enemy* taken = MakeEnemy("Taken", {2, 0, 0});
     Start();
     auto* trainBody = MakeBody("Train", {0, -3, 0}, 10);
     auto* train = trainBody->Object().AddComponent<qe_4_Train>();
-    for (Enemy* e : {stays, falls}) {
+    for (Enemy* e : {stays, falls, taken}) {
         auto* joint = e->Object().AddComponent<engine::FixedJoint>();
         joint->SetConnectedBody(trainBody);
         train->enemies.push_back(e);
@@ -447,8 +448,10 @@ TEST_F(GimmickFixture, TrainDropsDeadPassengersAndKillsTheRestAtTheEnd) {
     EXPECT_GT(trainBody->Velocity().z, 0.9f * qe_4_Train::kDriveVelocity.z) << "driven each physics step";
 
     falls->SetDead();
+    taken->SetGrabbed();
     Step();
     EXPECT_FALSE(train->joints[1]) << "a dead passenger's joint breaks";
+    EXPECT_FALSE(train->joints[2]) << "so does the joint of one the hand has taken";
     EXPECT_TRUE(train->joints[0]);
 
     auto* stop = MakeSphereTrigger("NotTheEnd", {0, 0, 0}, 1);
@@ -462,7 +465,7 @@ TEST_F(GimmickFixture, TrainDropsDeadPassengersAndKillsTheRestAtTheEnd) {
     EXPECT_FALSE(train->joints[0]);
     EXPECT_NEAR(stays->ragdollRigidbodies[0]->Velocity().z, qe_4_Train::kFlingVelocity.z, 1e-3f);
     Step(4);
-    EXPECT_EQ(kills, 2);
+    EXPECT_EQ(kills, 2) << "the taken passenger is not killed by the train";
     train->OnHandContact(punch.hit);
     EXPECT_FALSE(train->Driving()) << "a train that arrived stays put";
 }
