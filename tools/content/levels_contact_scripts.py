@@ -258,7 +258,7 @@ def cannon_level():
         cannon,
         trigger("Fuse", (-2.2, 1.7, 5.6), (1.3, 1.6, 1.3),
                 {"type": "CannonHuman", "enemy": ref("Enemies/CannonMan", "Enemy"), "explosion": ref("MuzzleBlast"),
-                 "forward": [0.62, 0.62, 0.48], "force": 3.6}),
+                 "forward": [0.5, 0.12, 0.43], "force": 3.6}),
         puff("MuzzleBlast", active=False),
         node("Muzzle", position=(-2.0, 1.8, 5.6)),
         script("NoSelfHits", {"type": "PhysicsIgnore", "objects": [ref("Cannon"), ref("Enemies/CannonMan")]}),

@@ -58,7 +58,7 @@ void TeleportEnemy(Enemy& enemy, engine::RigidBody* entering, glm::vec3 position
         if (!enemy.rigidBody->IsKinematic()) enemy.rigidBody->SetVelocity(velocity);
         return;
     }
-    engine::RigidBody* anchor = entering ? entering : nullptr;
+    engine::RigidBody* anchor = entering;
     std::vector<engine::RigidBody*> bodies;
     for (auto& rb : enemy.GetRagdollRigidbodies())
         if (rb) bodies.push_back(rb.Get());
