@@ -59,9 +59,11 @@ void TeleportEnemy(Enemy& enemy, engine::RigidBody* entering, glm::vec3 position
         return;
     }
     engine::RigidBody* anchor = entering;
+    // Every free body of the enemy goes, not only the ragdoll's: a grab point's bodies left behind
+    // would be dragged across the level by their joints.
     std::vector<engine::RigidBody*> bodies;
-    for (auto& rb : enemy.GetRagdollRigidbodies())
-        if (rb) bodies.push_back(rb.Get());
+    for (engine::RigidBody* rb : enemy.Object().GetComponentsInChildren<engine::RigidBody>())
+        if (!rb->IsKinematic()) bodies.push_back(rb);
     if (!anchor && !bodies.empty()) anchor = bodies.front();
     if (!anchor) return;
     const glm::vec3 from = anchor->GetTransform().Position();

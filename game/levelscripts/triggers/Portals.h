@@ -1,7 +1,7 @@
 #pragma once
 // Portals: whatever enters the trigger comes out somewhere else. PortalA keeps the body's speed and
 // sends it along the exit's forward direction; EnemyPortal takes only enemies and sets them down at
-// rest. An enemy goes through whole (its ragdoll bodies move together), and a portal passes each
+// rest. An enemy goes through whole (all its free bodies move together), and a portal passes each
 // body or enemy at most once per physics step, however many of its colliders enter together. Kinematic
 // bodies (the hand) and held objects are left alone: their drivers would pull them straight back.
 
@@ -37,8 +37,8 @@ class PassedThisStep {
     std::vector<const void*> keys_;
 };
 
-/// Places `enemy` so that its body `entering` lands at `position` with `rotation` (the others keep
-/// their pose relative to it) and gives every moved body `velocity`. A living enemy moves by its root.
+/// Places `enemy` so that its body `entering` lands at `position` with `rotation` (its other free
+/// bodies, grab points included, keep their pose relative to it) and gives every moved body `velocity`. A living enemy moves by its root.
 void TeleportEnemy(Enemy& enemy, engine::RigidBody* entering, glm::vec3 position, glm::quat rotation,
                    glm::vec3 velocity);
 

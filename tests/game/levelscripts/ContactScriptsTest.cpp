@@ -312,10 +312,16 @@ TEST_F(PortalFixture, ADeadEnemyGoesThroughWholeAndOnce) {
     Start();
     Step();
     e->SetDead();
+    // A grab point's body hangs on a bone without being a ragdoll part; it must come along.
+    auto* grabPoint = MakeBody("GrabPoint", e->ragdollRigidbodies[1]->GetTransform().Position() + glm::vec3(0, 0.2f, 0), 1,
+                               false, &e->ragdollRigidbodies[1]->GetTransform());
     Step(2);
+    std::vector<engine::RigidBody*> bodies;
+    for (auto& rb : e->ragdollRigidbodies) bodies.push_back(rb.Get());
+    bodies.push_back(grabPoint);
     std::vector<glm::vec3> offsets;
-    glm::vec3 anchor = e->ragdollRigidbodies[0]->GetTransform().Position();
-    for (auto& rb : e->ragdollRigidbodies) offsets.push_back(rb->GetTransform().Position() - anchor);
+    glm::vec3 anchor = bodies[0]->GetTransform().Position();
+    for (auto* rb : bodies) offsets.push_back(rb->GetTransform().Position() - anchor);
     e->ragdollRigidbodies[0]->SetVelocity({0, 0, 6});
     for (size_t i = 0; i < 3; ++i) portal->OnTriggerEnter(FirstCollider(*e, i));
     EXPECT_EQ(portal->Passed(), 1);
@@ -323,8 +329,8 @@ TEST_F(PortalFixture, ADeadEnemyGoesThroughWholeAndOnce) {
     const glm::quat turn = exit->GetTransform().Rotation() * glm::inverse(glm::quat(1, 0, 0, 0));
     for (size_t i = 0; i < offsets.size(); ++i) {
         glm::vec3 expected = glm::vec3(10, 5, 0) + turn * offsets[i];
-        EXPECT_NEAR(glm::distance(e->ragdollRigidbodies[i]->GetTransform().Position(), expected), 0, 1e-3f) << "part " << i;
-        EXPECT_NEAR(glm::distance(e->ragdollRigidbodies[i]->Velocity(), glm::vec3(6, 0, 0)), 0, 1e-3f) << "part " << i;
+        EXPECT_NEAR(glm::distance(bodies[i]->GetTransform().Position(), expected), 0, 1e-3f) << "body " << i;
+        EXPECT_NEAR(glm::distance(bodies[i]->Velocity(), glm::vec3(6, 0, 0)), 0, 1e-3f) << "body " << i;
     }
 }
 
