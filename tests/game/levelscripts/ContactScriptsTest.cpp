@@ -384,6 +384,27 @@ TEST_F(GimmickFixture, ClockStopsOnlyOnAFastContactFromAnythingButTheHand) {
     }
 }
 
+TEST_F(GimmickFixture, LumoExplosiveGoesOffForEnemiesByNameAndDeadPartsByLayer) {
+    struct Case {
+        const char* name;
+        const char* layer;
+        bool fires;
+    };
+    const Case cases[] = {{"Enemy", "Default", true},        {"BlueEnemy3", "Default", true},
+                          {"Leg", "RagDoll", true},          {"enemy", "Default", false},
+                          {"Leg", "EnemyBeforePunch", false}, {"Crate", "Default", false}};
+    for (const Case& c : cases) {
+        auto* bomb = scene->CreateObject("Bomb")->AddComponent<LumoExplosive>();
+        Recorder* heard = scene->CreateObject("Heard")->AddComponent<Recorder>();
+        heard->Listen(bomb->onGimmick);
+        auto* other = scene->CreateObject(c.name);
+        other->SetLayer(engine::LayerMask::NameToLayer(c.layer));
+        Touch touch(*other);
+        bomb->OnCollisionEnter(touch.hit);
+        EXPECT_EQ(heard->calls, c.fires ? 1 : 0) << c.name << " on " << c.layer;
+    }
+}
+
 TEST_F(GimmickFixture, TicTacToeIsWonOnceByTheHandsLayer) {
     auto* square = scene->CreateObject("Square")->AddComponent<TicTacToe>();
     auto* circle = scene->CreateObject("Circle");
