@@ -306,14 +306,15 @@ def grinder_level():
             part("Drum", (0, 0, 0), (0.6, 0.9, 0.6), mat("Spike"), "Cylinder"),
             part("ToothA", (0, 0, 0), (0.8, 1.6, 0.12), mat("Roller")),
             part("ToothB", (0, 0, 0), (0.12, 1.6, 0.8), mat("Roller"))]),
-        # The roller over the back belt: a worker carried into it dies on the touch.
-        node("Roller", position=(-1.4, 1.45, 10.2), rotation=(90, 0, 0), scale=(0.7, 1.0, 0.7), components=[
+        # The roller across the back belt: a worker carried into it dies on the touch. It sits at knee
+        # height, so nothing stands between a worker's chest and the hand that grabs him there.
+        node("Roller", position=(-1.4, 0.9, 10.2), rotation=(90, 0, 0), scale=(0.7, 1.0, 0.7), components=[
             box_collider((1, 2, 1)), {"type": "qe_11"}], children=[
             node("Spin", components=[
                 {"type": "SimpleRotation", "_rotation": [0, 360, 0], "_duration": 1.5, "_ease": "Linear"}], children=[
                 part("Drum", (0, 0, 0), (1, 1, 1), mat("Roller"), "Cylinder")] + spikes)]),
-        block("RollerPostA", (-1.4, 0.8, 11.3), (0.15, 1.6, 0.15), mat("Board")),
-        block("RollerPostB", (-1.4, 0.8, 9.1), (0.15, 1.6, 0.15), mat("Board")),
+        block("RollerPostA", (-1.4, 0.5, 11.3), (0.15, 1.0, 0.15), mat("Board")),
+        block("RollerPostB", (-1.4, 0.5, 9.1), (0.15, 1.0, 0.15), mat("Board")),
         # The forklift drives up and down the aisle and shoves what lies there.
         node("Forklift", position=(-3.0, 0.45, 8.0), components=[
             rigidbody(mass=300, kinematic=True, gravity=False), box_collider((1.2, 0.9, 1.0)),
