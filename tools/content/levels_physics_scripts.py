@@ -56,6 +56,19 @@ def kinematic_enemy(name, pos, anim="Idle", colour="Red", yaw=180, extra=()):
     return e
 
 
+FIXED = {"Player", "Target", "Sun", "Ground", "Backdrop"}
+
+
+def nearer(lvl, dz):
+    """Moves everything the level adds (enemies, props, scripts) `dz` along z, the camera staying."""
+    for child in lvl["children"]:
+        if child.get("name") in FIXED:
+            continue
+        p = child.get("position", [0, 0, 0])
+        child["position"] = [p[0], p[1], round(p[2] + dz, 4)]
+    return lvl
+
+
 def with_components(e, *components):
     e["components"] += list(components)
     return e
@@ -107,13 +120,13 @@ def trampolines():
         ball("Kicked", (3.6, 0.3, 11.5), 0.3, MAT + "BallWhite", mass=0.4, rotation=(-12, -90, 0),
              extra=[{"type": "Launcher", "startLaunch": True, "initialLaunchPower": 3.2}]),
     ]
-    return level("PhysicsTrampolines", enemies, extras)
+    return nearer(level("PhysicsTrampolines", enemies, extras), -2.0)
 
 
 def fountain():
     """A fountain holds a beach ball up in its jet; enemies thrown in float up too. Clouds drift by."""
     enemies = [enemy("Left", (-2.3, 0, 7.0), "Idle", "Purple", 150), enemy("Right", (2.3, 0, 7.4), "Wave", "Yellow", 210),
-               enemy("Back", (0.4, 0, 11.0), "Cheer", "Orange")]
+               enemy("Back", (1.4, 0, 11.0), "Cheer", "Orange", 200)]
     extras = [
         node("Pool", position=(0, 0.2, 8.5), scale=(3.0, 0.2, 3.0), components=[
             box_collider((0.72, 2, 0.72)), mesh_renderer("Cylinder", MAT + "Stone")]),
@@ -121,17 +134,17 @@ def fountain():
             mesh_renderer("Cylinder", MAT + "Water")]),
         node("Spout", position=(0, 0.6, 8.5), scale=(0.35, 0.2, 0.35), components=[
             mesh_renderer("Cylinder", MAT + "Stone")]),
-        node("Jet", position=(0, 2.4, 8.5), components=[
-            box_collider((1.1, 3.6, 1.1), trigger=True), {"type": "FountainLift", "power": 12.5}]),
+        node("Jet", position=(0, 1.9, 8.5), components=[
+            box_collider((1.1, 2.6, 1.1), trigger=True), {"type": "FountainLift", "power": 11}]),
         node("Spray", position=(0, 0.8, 8.5), rotation=(-90, 0, 0), components=[spray()]),
-        ball("BeachBall", (0, 2.0, 8.5), 0.35, MAT + "Ball", mass=0.3),
+        ball("BeachBall", (0, 1.6, 8.5), 0.35, MAT + "Ball", mass=0.3),
     ]
     for i, (x, y, z, speed) in enumerate(((-6, 6.5, 16, 12), (2, 7.5, 18, 8), (-12, 6.0, 20, 15))):
         extras.append(node(f"Cloud{i}", position=(x, y, z), scale=(2.4, 0.9, 1.2), components=[
             mesh_renderer("Sphere", MAT + "BallWhite"), {"type": "ConstantMove", "move": [1, 0, 0], "speed": speed / 30}],
             children=[node("Puff", position=(0.3, 0.4, 0), scale=(0.6, 0.9, 0.8), components=[
                 mesh_renderer("Sphere", MAT + "BallWhite")])]))
-    return level("PhysicsFountain", enemies, extras)
+    return nearer(level("PhysicsFountain", enemies, extras), -1.5)
 
 
 # --- moving floors, belts and carts -----------------------------------------------------------------
@@ -177,7 +190,7 @@ def factory():
                 node("Cloth", position=(0.25, 0.55, 0), scale=(0.5, 0.3, 0.04), components=[
                     mesh_renderer("Cube", MAT + "Arrow")])]),
     ]
-    return level("PhysicsFactory", riders + [worker], extras)
+    return nearer(level("PhysicsFactory", riders + [worker], extras), -1.5)
 
 
 # --- spinning props ---------------------------------------------------------------------------------
@@ -188,17 +201,18 @@ def drill():
     enemies = [enemy("Driller", (-2.2, 0, 8.0), "Idle", "Orange"), enemy("Roller", (0.2, 0, 10.0), "Wave", "Purple"),
                enemy("Drummer", (2.4, 0, 8.5), "Cheer", "Red")]
     extras = [
-        node("Drill", position=(-2.2, 2.6, 6.6), components=[
+        node("Drill", position=(-2.2, 2.2, 6.6), scale=(1.4, 1.4, 1.4), components=[
             rigidbody(kinematic=True, gravity=False), {"type": "Drill", "minSpeed": 4, "maxSpeed": 14, "duration": 1.2}],
             children=[
                 node("Shaft", scale=(0.45, 0.6, 0.45), components=[mesh_renderer("Cylinder", MAT + "Drill")]),
-                node("Tip", position=(0, -0.9, 0), rotation=(180, 0, 0), scale=(0.45, 0.6, 0.45), components=[
+                node("Tip", position=(0, -0.6, 0), rotation=(180, 0, 0), scale=(0.45, 0.7, 0.45), components=[
                     mesh_renderer("Cone", MAT + "Drill")]),
                 node("Stripe", position=(0.12, -0.1, 0), rotation=(0, 0, 25), scale=(0.3, 0.08, 0.48), components=[
                     mesh_renderer("Cube", MAT + "DrillStripe")]),
                 node("Motor", position=(0, 0.85, 0), scale=(0.7, 0.5, 0.7), components=[
                     mesh_renderer("Meshes/UnitCube", "Materials/Metal")])]),
-        block("DrillArm", (-2.2, 3.4, 7.6), (0.25, 0.25, 2.2), "Materials/Metal"),
+        block("DrillArm", (-2.2, 3.6, 7.6), (0.3, 0.3, 2.2), "Materials/Metal"),
+        block("DrillMast", (-2.2, 1.8, 8.6), (0.3, 3.9, 0.3), "Materials/Metal"),
         block("HolderPost", (0.2, 0.9, 8.2), (0.15, 1.8, 0.15), "Materials/Wood"),
         block("HolderArm", (0.2, 1.75, 7.9), (0.12, 0.12, 0.6), "Materials/Wood"),
         node("Roll", position=(0.2, 1.35, 7.6), rotation=(90, 0, 0), components=[
@@ -216,7 +230,7 @@ def drill():
         block("DrumStandL", (1.6, 0.5, 6.6), (0.15, 1.0, 0.3), "Materials/Metal"),
         block("DrumStandR", (3.2, 0.5, 6.6), (0.15, 1.0, 0.3), "Materials/Metal"),
     ]
-    return level("PhysicsDrill", enemies, extras)
+    return nearer(level("PhysicsDrill", enemies, extras), -1.8)
 
 
 def turnstile():
@@ -249,7 +263,7 @@ def turnstile():
             children=[node("Face", position=(0, 1.05, 0), scale=(0.4, 0.2, 0.15), components=[
                 mesh_renderer("Cube", MAT + "Cart")])]),
     ]
-    return level("PhysicsTurnstile", enemies, extras)
+    return nearer(level("PhysicsTurnstile", enemies, extras), -2.0)
 
 
 # --- orbits -----------------------------------------------------------------------------------------
@@ -281,7 +295,7 @@ def orbit():
             {"type": "SpiralPlacement", "targetObjects": [ref(f"Step{i}") for i in range(7)], "spiralRadius": 0.7,
              "angleOffset": -45, "xFactor": 0.05, "yFactor": 0.05, "heightFactor": 0.4, "heightOffset": 0.2}]),
     ] + steps
-    return level("PhysicsOrbit", riders, extras)
+    return nearer(level("PhysicsOrbit", riders, extras), -1.5)
 
 
 # --- hinges and a hen -------------------------------------------------------------------------------
@@ -362,6 +376,9 @@ def mogura_table():
     top = 1.0
     table = holed_plate("Top", (0, top, 8.2), (5.2, 3.2), holes, 1.05, MAT + "Table")
     extras = table + [
+        # Seen through the openings: the dark inside of the table (drawn only, the moles pass it).
+        node("Inside", position=(0, 0.3, 8.2), scale=(5.1, 0.05, 3.1), components=[
+            mesh_renderer("Cube", MAT + "Hole")]),
         block("Front", (0, 0.45, 6.55), (5.2, 0.9, 0.1), MAT + "TableSide"),
         block("Back", (0, 0.45, 9.85), (5.2, 0.9, 0.1), MAT + "TableSide"),
         block("SideL", (-2.65, 0.45, 8.2), (0.1, 0.9, 3.4), MAT + "TableSide"),
@@ -373,7 +390,7 @@ def mogura_table():
     moles = [kinematic_enemy(f"Mole{i}", (0, -3 - i, 8.2), "Cheer", colour, 180, extra=[
         {"type": "Mogura", "table": ref("Table", "MoguraTable"), "hideDepth": 1.8}])
         for i, colour in enumerate(("Orange", "Green", "Purple"))]
-    return level("GamesMoguraTable", moles, extras)
+    return nearer(level("GamesMoguraTable", moles, extras), -1.0)
 
 
 def mogura_holes():
@@ -392,7 +409,7 @@ def mogura_holes():
     moles = [kinematic_enemy(f"Mole{i}", (0, top - 2.2, 8.3), "Cheer", colour, 180, extra=[
         {"type": "Mogura2", "popUpHeight": 2.0, "startDelay": 0.4 + 0.6 * i, "moveDelay": 0.5, "aoriDelay": 1.8,
          "moveSpeed": 5}]) for i, colour in enumerate(("Red", "Blue", "Yellow"))]
-    return level("GamesMogura2", moles, extras)
+    return nearer(level("GamesMogura2", moles, extras), -1.0)
 
 
 def whack_a_mole():
@@ -403,7 +420,7 @@ def whack_a_mole():
     moles = [kinematic_enemy(f"Mole{i}", (x, -1.9, 7.8), "Cheer", colour, 180, extra=[
         {"type": "WhackAMole", "popUpHeight": 1.9, "popUpDuration": 2.2 + 0.3 * i, "moveDelay": 0.6 + 0.2 * i,
          "moveRangeX": [-3.2, 3.2]}]) for i, (x, colour) in enumerate(((-2, "Pink"), (0.5, "Blue"), (2.5, "Green")))]
-    return level("GamesWhackAMole", moles, extras)
+    return nearer(level("GamesWhackAMole", moles, extras), -1.0)
 
 
 LEVELS = [(t["name"], t) for t in (trampolines(), fountain(), factory(), drill(), turnstile(), orbit(), ninja(),
