@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The autoplay bot over every level of both level tables with several seeds, as a player through the
-# pointer. Fails when a cycle ends other than "completed" (a showcase cycle is fine) or a run clears fewer
-# levels than its table holds. Long: not part of the test command.
+# pointer. Fails when a cycle ends other than "completed" (a showcase cycle, and a retry right after the
+# bot changed hands, are fine) or a run clears fewer levels than its table holds. Long: not part of the test command.
 #   scripts/bot.sh [--seeds "1 2 3"] [--tables "TableA TableB"] [--levels N] [--jobs N] [--build DIR]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,8 +26,9 @@ out=$(mktemp -d "${TMPDIR:-/tmp}/fistful-bot.XXXXXX")
 run() {  # table seed count
   local table=$1 seed=$2 count=$3 dir="$out/$1-$2"
   mkdir -p "$dir/data"
-  # A few spare cycles so showcase cycles do not cut the table short; a stall is cut by the time limit.
-  timeout $(( count * 90 + 60 )) "$exe" --headless --autoplay --levels $(( count + 4 )) --seed "$seed" \
+  # Spare cycles for showcases and hand changes, so they do not cut the table short; a stall is cut by
+  # the time limit.
+  timeout $(( count * 90 + 60 )) "$exe" --headless --autoplay --levels $(( count + count / 8 + 4 )) --seed "$seed" \
     --dt 0.0166667 --ab "LevelTable=$table" --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt"
   echo $? >"$dir/rc"
 }
@@ -49,7 +50,10 @@ for table in $tables; do
   for seed in $seeds; do
     dir="$out/$table-$seed"
     done_count=$(grep -c ' completed ' "$dir/out.txt")
-    bad=$(grep -E '^level [0-9]+ (failed|retry) ' "$dir/out.txt" | head -3 | tr '\n' ';')
+    # A retry is bad unless the bot has just changed hands (which restarts the level by design).
+    bad=$(awk '/^bot: equips / {equipped = 1; next}
+               /^level [0-9]+ failed / || (/^level [0-9]+ retry / && !equipped) {print}
+               /^level / {equipped = 0}' "$dir/out.txt" | head -3 | tr '\n' ';')
     rc=$(cat "$dir/rc")
     verdict=ok
     if [ "$rc" != 0 ] || [ "$done_count" -lt "$count" ] || [ -n "$bad" ]; then verdict=FAIL; status=1; fi
