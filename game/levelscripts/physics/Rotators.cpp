@@ -89,7 +89,9 @@ void RotateCylinder::Update() {
         GetTransform().SetRotation(GetTransform().Rotation() * turn);
 }
 
-void RotateCylinderPusher::Awake() {
+// At Start rather than Awake: moving an object while its level is being activated would make the
+// activation skip the sibling after it.
+void RotateCylinderPusher::Start() {
     if (parent && parent.Get() != &Object()) GetTransform().SetParent(&parent->GetTransform(), true);
 }
 

@@ -89,12 +89,13 @@ class RotateCylinder : public engine::Component {
     void Update() override;
 };
 
-/// Moves itself under `parent` at creation, so it turns with a rotating cylinder.
+/// Moves itself under `parent` (world placement kept) before its first update, so it turns with a
+/// rotating cylinder.
 class RotateCylinderPusher : public engine::Component {
   public:
     const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> parent;
-    void Awake() override;
+    void Start() override;
 };
 
 /// Spins its body about its up axis with a speed (rad/s) that swings between `minSpeed` and `maxSpeed`

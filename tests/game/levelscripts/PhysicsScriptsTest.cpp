@@ -394,5 +394,29 @@ TEST_F(PhysicsScripts, RotateAroundTargetOrbitsEachStepUntilStopped) {
     EXPECT_EQ(moon->GetTransform().Position(), stopped);
 }
 
+TEST_F(PhysicsScripts, PusherJoinsItsCylinderWithoutUpsettingTheLevelsActivation) {
+    struct CountAwake : engine::Component {
+        int* count = nullptr;
+        void Awake() override { ++*count; }
+    };
+    auto* levelRoot = Object("Level");
+    levelRoot->SetActive(false);
+    auto* drum = scene->CreateObject("Drum", &levelRoot->GetTransform());
+    drum->GetTransform().SetPosition({0, 1, 0});
+    auto* paddle = scene->CreateObject("Paddle", &levelRoot->GetTransform());
+    paddle->GetTransform().SetPosition({0, 1, -0.5f});
+    paddle->AddComponent<RotateCylinderPusher>()->parent = drum;
+    int awoken = 0;
+    for (const char* name : {"StandL", "StandR"})
+        scene->CreateObject(name, &levelRoot->GetTransform())->AddComponent<CountAwake>()->count = &awoken;
+    levelRoot->SetActive(true);
+    EXPECT_EQ(awoken, 2) << "the siblings after the pusher are activated too";
+    Steps(1);
+    EXPECT_EQ(paddle->ParentObject(), drum);
+    ExpectNear(paddle->GetTransform().Position(), {0, 1, -0.5f}, 1e-5f, "where it was authored");
+    drum->GetTransform().SetEulerAngles({0, 180, 0});
+    ExpectNear(paddle->GetTransform().Position(), {0, 1, 0.5f}, 1e-4f, "turns with the drum");
+}
+
 }  // namespace
 }  // namespace game
