@@ -18,6 +18,7 @@
 #include "game/levelscripts/physics/Movers.h"
 #include "game/levelscripts/physics/Orbits.h"
 #include "game/levelscripts/physics/Rotators.h"
+#include "game/player/ThrowableObject.h"
 
 namespace game {
 namespace {
@@ -416,6 +417,42 @@ TEST_F(PhysicsScripts, PusherJoinsItsCylinderWithoutUpsettingTheLevelsActivation
     ExpectNear(paddle->GetTransform().Position(), {0, 1, -0.5f}, 1e-5f, "where it was authored");
     drum->GetTransform().SetEulerAngles({0, 180, 0});
     ExpectNear(paddle->GetTransform().Position(), {0, 1, 0.5f}, 1e-4f, "turns with the drum");
+}
+
+TEST_F(PhysicsScripts, HenAndCarouselLetGoOfWhatTheHandTakes) {
+    auto* henObject = Object("Hen", {2, 0, 5});  // facing +z: the circle's centre is 1.5 to its left
+    auto* henBody = henObject->AddComponent<engine::RigidBody>();
+    henBody->SetKinematic(true);
+    auto* henThrowable = henObject->AddComponent<ThrowableObject>();
+    auto* hen = henObject->AddComponent<Hen>();
+    hen->radius = 1.5f;
+    hen->speed = 2;
+    auto* rider = Object("Rider", {0, 0.5f, 0});
+    auto* riderThrowable = rider->AddComponent<ThrowableObject>();
+    auto* centre = Object("Centre", {0, 0, 0});
+    auto* carousel = Object("Carousel")->AddComponent<CarouselMovement>();
+    carousel->objects = {rider, Object("Other", {0, 0.5f, 0})};
+    carousel->centerPoint = centre;
+    carousel->radius = 2;
+    carousel->speed = 90;
+    Steps(25);  // half a second: the hen has walked one radian
+    const glm::vec3 henCentre(0.5f, 0, 5);
+    glm::vec3 p = henObject->GetTransform().Position();
+    EXPECT_NEAR(glm::distance(p, henCentre), 1.5f, 1e-3f) << "on its circle";
+    EXPECT_GT(glm::distance(p, glm::vec3(2, 0, 5)), 0.5f) << "and walking";
+    glm::vec3 radial = glm::normalize(p - henCentre);
+    EXPECT_NEAR(glm::dot(henObject->GetTransform().Forward(), radial), 0, 1e-3f) << "facing along the path";
+    EXPECT_NEAR(rider->GetTransform().Position().y, 0.5f, 1e-5f) << "a rider keeps its height";
+    glm::vec3 r = rider->GetTransform().Position();
+    EXPECT_NEAR(std::hypot(r.x, r.z), 2, 1e-4f) << "on the carousel's circle";
+
+    henThrowable->SetGrabbed();
+    riderThrowable->SetGrabbed();
+    glm::vec3 henHeld = henObject->GetTransform().Position(), riderHeld = rider->GetTransform().Position();
+    Steps(10);
+    EXPECT_FALSE(hen->Walking());
+    EXPECT_EQ(henObject->GetTransform().Position(), henHeld) << "the hen stays where the hand took it";
+    EXPECT_EQ(rider->GetTransform().Position(), riderHeld) << "the carousel no longer places it";
 }
 
 }  // namespace
