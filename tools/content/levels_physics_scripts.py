@@ -387,6 +387,9 @@ def mogura_table():
         node("Table", components=[{"type": "MoguraTable", "spawnPoints": [ref(f"Points/P{i}") for i in range(len(holes))],
                                    "popUpDelay": 0.7, "appearTime": 1.6}]),
     ]
+    # Dark rings drawn over the openings, so the holes read from the camera's low angle.
+    extras += [node(f"Rim{i}", position=(x, top + 0.01, z), scale=(1.25, 0.02, 1.25), components=[
+        mesh_renderer("Cylinder", MAT + "Hole")]) for i, (x, z) in enumerate(holes)]
     moles = [kinematic_enemy(f"Mole{i}", (0, -3 - i, 8.2), "Cheer", colour, 180, extra=[
         {"type": "Mogura", "table": ref("Table", "MoguraTable"), "hideDepth": 1.8}])
         for i, colour in enumerate(("Orange", "Green", "Purple"))]
