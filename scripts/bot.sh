@@ -48,7 +48,7 @@ for table in $tables; do
 done
 wait
 
-status=0
+status=0; keep=0
 for table in $tables; do
   count=${levels:-$(grep -c . "$root/assets/LevelTables/$table.txt")}
   for seed in $seeds; do
@@ -61,11 +61,17 @@ for table in $tables; do
     rc=$(cat "$dir/rc")
     verdict=ok
     if [ "$rc" != 0 ] || [ "$done_count" -lt "$count" ] || [ -n "$bad" ]; then verdict=FAIL; status=1; fi
+    # Bodies past the physics layer's sane speed are a fault of their own, reported with the verdict.
+    fast=$(grep -c 'past the sane' "$dir/err.txt")
+    [ "$fast" -gt 0 ] && keep=1
     printf '%-7s seed %-3s completed %3d of %3d  exit %-3s %s %s\n' "$table" "$seed" "$done_count" "$count" "$rc" "$verdict" "$bad"
+    [ "$fast" -gt 0 ] && grep 'past the sane' "$dir/err.txt" | head -3 | sed 's/^/  too fast: /'
+
     if [ $verdict = FAIL ]; then
       echo "  last lines ($dir):"; tail -3 "$dir/out.txt" | sed 's/^/    /'; grep -m3 -i 'error' "$dir/err.txt" | sed 's/^/    /'
     fi
   done
 done
-[ $status = 0 ] && rm -rf "$out"
+[ $status = 0 ] && [ $keep = 0 ] && rm -rf "$out"
+[ $keep = 1 ] && echo "logs kept in $out"
 exit $status
