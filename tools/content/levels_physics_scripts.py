@@ -309,7 +309,9 @@ def ninja():
     extras = [block("Wall", (0, 1.5, 10.3), (7.0, 3.0, 0.3), MAT + "Tatami"),
               block("Roof", (0, 3.1, 9.6), (7.4, 0.2, 1.8), MAT + "TatamiEdge")]
     for i, x in enumerate((-2.0, 0.0, 2.0)):
-        extras.append(node(f"Tatami{i}", position=(x, 1.05, 7.9), scale=(1.6, 2.0, 0.12), components=[
+        # On the hand's layer: a panel never kills by impact, and one that closes between the hand and
+        # the enemy it holds lets the enemy through instead of pinning it against the hand's joints.
+        extras.append(node(f"Tatami{i}", position=(x, 1.05, 7.9), scale=(1.6, 2.0, 0.12), layer="Player", components=[
             rigidbody(mass=3, angular_drag=1), box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", MAT + "Tatami"),
             {"type": "HingeJoint", "anchor": [0, -0.5, 0], "axis": [1, 0, 0], "useSpring": True,
              "spring": {"spring": 60, "damper": 8, "targetPosition": 0}, "useLimits": True,
