@@ -63,10 +63,25 @@ class TypeCollector {
         if (!node.is_object()) return;
         if (auto t = node.find("template"); t != node.end() && t->is_string()) AddTemplate(*t, usedBy);
         if (auto c = node.find("components"); c != node.end() && c->is_array())
-            for (const auto& component : *c)
+            for (const auto& component : *c) {
                 if (auto type = component.find("type"); type != component.end() && type->is_string())
                     usedBy_[*type].insert(usedBy);
+                // Templates a component spawns ({"asset": "Templates/..."} fields) are used by the level too.
+                for (const auto& field : component) SpawnedTemplates(field, usedBy);
+            }
         if (auto c = node.find("children"); c != node.end()) Walk(*c, usedBy);
+    }
+
+    void SpawnedTemplates(const nlohmann::json& value, const std::string& usedBy) {
+        if (value.is_array()) {
+            for (const auto& v : value) SpawnedTemplates(v, usedBy);
+            return;
+        }
+        if (!value.is_object()) return;
+        auto a = value.find("asset");
+        if (a == value.end() || !a->is_string()) return;
+        const std::string path = *a;
+        if (path.rfind("Templates/", 0) == 0 && fs::exists(root_ / (path + ".json"))) AddTemplate(path, usedBy);
     }
 
     fs::path root_;
