@@ -66,22 +66,24 @@ class TypeCollector {
             for (const auto& component : *c) {
                 if (auto type = component.find("type"); type != component.end() && type->is_string())
                     usedBy_[*type].insert(usedBy);
-                // Templates a component spawns ({"asset": "Templates/..."} fields) are used by the level too.
-                for (const auto& field : component) SpawnedTemplates(field, usedBy);
+                WalkSpawned(component, usedBy);
             }
         if (auto c = node.find("children"); c != node.end()) Walk(*c, usedBy);
     }
 
-    void SpawnedTemplates(const nlohmann::json& value, const std::string& usedBy) {
+    /// Templates a component spawns ({"asset": "Templates/..."} in its fields) belong to the level too.
+    void WalkSpawned(const nlohmann::json& value, const std::string& usedBy) {
         if (value.is_array()) {
-            for (const auto& v : value) SpawnedTemplates(v, usedBy);
+            for (const auto& v : value) WalkSpawned(v, usedBy);
             return;
         }
         if (!value.is_object()) return;
-        auto a = value.find("asset");
-        if (a == value.end() || !a->is_string()) return;
-        const std::string path = *a;
-        if (path.rfind("Templates/", 0) == 0 && fs::exists(root_ / (path + ".json"))) AddTemplate(path, usedBy);
+        if (auto a = value.find("asset"); a != value.end() && a->is_string()) {
+            const std::string& path = *a;
+            if (path.rfind("Templates/", 0) == 0 && fs::exists(root_ / (path + ".json"))) AddTemplate(path, usedBy);
+            return;
+        }
+        for (const auto& [key, v] : value.items()) WalkSpawned(v, usedBy);
     }
 
     fs::path root_;
