@@ -61,7 +61,8 @@ void BlendShapeWeights::Set(int index, float weight) {
 }
 
 float BlendShapeWeights::Get(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < weights_.size() ? weights_[static_cast<size_t>(index)] : 0;
+    return index >= 0 && static_cast<size_t>(index) < weights_.size() ? weights_[static_cast<size_t>(index)]
+                                                                      : 0;
 }
 
 const Mesh& BlendShapeWeights::MeshFor(const std::shared_ptr<const Mesh>& sourcePtr) const {

@@ -10,8 +10,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tweens.h"
-#include "game/levelscripts/props/SimpleProps.h"
 #include "game/gimmicks/explosions/Explosive.h"
+#include "game/levelscripts/props/SimpleProps.h"
 #include "game/player/ThrowableObject.h"
 
 namespace game {
@@ -37,7 +37,8 @@ void HitableChest::OnHit() {
         engine::Tweens::LocalMove(t, t.LocalPosition() + liftOffset, duration).SetEase(engine::Ease::OutBack);
     }
     if (lid)
-        engine::Tweens::LocalRotate(lid->GetTransform(), lidRotation, duration).SetEase(engine::Ease::OutBack);
+        engine::Tweens::LocalRotate(lid->GetTransform(), lidRotation, duration)
+            .SetEase(engine::Ease::OutBack);
     engine::Tweens::DelayedCall(kColliderOffTime, [switched] {
         for (auto& c : switched)
             if (c) c->SetEnabled(true);
@@ -70,8 +71,10 @@ void BreakableGlass::GlassBroken() {
             if (p) scene->Destroy(p.Get());
     });
     // The sound plays from this object; keep it when it is the pane and hide it instead.
-    if (glass == &Object() && source && &source->Object() == glass) glass->SetActive(false);
-    else GetScene().Destroy(glass);
+    if (glass == &Object() && source && &source->Object() == glass)
+        glass->SetActive(false);
+    else
+        GetScene().Destroy(glass);
 }
 
 void GatlingBullet::Start() {
@@ -138,9 +141,8 @@ void RegisterBreakPropsTypes() {
         .Field("audioSource", &BreakableGlass::audioSource)
         .Field("debris", &BreakableGlass::debris)
         .Method("GlassBroken", &BreakableGlass::GlassBroken);
-    TypeBuilder<TVglass>("TVglass")
-        .Base<BreakableGlass>()
-        .Method("GlassBroken", &BreakableGlass::GlassBroken);
+    TypeBuilder<TVglass>("TVglass").Base<BreakableGlass>().Method("GlassBroken",
+                                                                  &BreakableGlass::GlassBroken);
     TypeBuilder<GatlingBullet>("GatlingBullet")
         .Field("destroyTime", &GatlingBullet::destroyTime)
         .Field("explosive", &GatlingBullet::explosive)

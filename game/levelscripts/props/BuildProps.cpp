@@ -23,7 +23,8 @@ const engine::TypeInfo* xo_65_hole::Type() const { return engine::TypeOf<xo_65_h
 const engine::TypeInfo* MultiHitColorOnHit::Type() const { return engine::TypeOf<MultiHitColorOnHit>(); }
 
 bool xo_63_bridge::PlaceBrick(engine::SceneObject& brick) {
-    auto slot = std::find_if(myBricks.begin(), myBricks.end(), [](const auto& s) { return s && !s->ActiveSelf(); });
+    auto slot =
+        std::find_if(myBricks.begin(), myBricks.end(), [](const auto& s) { return s && !s->ActiveSelf(); });
     if (slot == myBricks.end()) return false;
     (*slot)->SetActive(true);
     brick.SetActive(false);
@@ -31,7 +32,8 @@ bool xo_63_bridge::PlaceBrick(engine::SceneObject& brick) {
 }
 
 int xo_63_bridge::PlacedCount() const {
-    return static_cast<int>(std::count_if(myBricks.begin(), myBricks.end(), [](const auto& s) { return s && s->ActiveSelf(); }));
+    return static_cast<int>(
+        std::count_if(myBricks.begin(), myBricks.end(), [](const auto& s) { return s && s->ActiveSelf(); }));
 }
 
 void xo_63_bridge::DisenabledBricks() {
@@ -89,10 +91,12 @@ void MultiHitColorOnHit::Paint(glm::vec3 point, glm::vec4 colour) {
     if (colour.a <= 0 || mask_.empty()) return;
     glm::vec3 local = GetTransform().InverseTransformPoint(point);
     int n = textureResolution;
-    int cx = static_cast<int>(std::floor((local.x + 0.5f) * n)), cy = static_cast<int>(std::floor((local.y + 0.5f) * n));
+    int cx = static_cast<int>(std::floor((local.x + 0.5f) * n)),
+        cy = static_cast<int>(std::floor((local.y + 0.5f) * n));
     std::vector<uint8_t> shown = texture_ ? texture_->Pixels() : std::vector<uint8_t>();
     uint8_t rgba[4];
-    for (int c = 0; c < 4; ++c) rgba[c] = static_cast<uint8_t>(std::lround(std::clamp(colour[c], 0.0f, 1.0f) * 255));
+    for (int c = 0; c < 4; ++c)
+        rgba[c] = static_cast<uint8_t>(std::lround(std::clamp(colour[c], 0.0f, 1.0f) * 255));
     bool any = false;
     for (int y = std::max(0, cy - radius); y <= std::min(n - 1, cy + radius); ++y)
         for (int x = std::max(0, cx - radius); x <= std::min(n - 1, cx + radius); ++x) {

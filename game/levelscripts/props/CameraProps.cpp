@@ -132,7 +132,9 @@ void RegisterCameraPropsTypes() {
         .Field("followCamera", &Sniper::followCamera)
         .Field("target", &Sniper::target)
         .Field("dummy", &Sniper::dummy);
-    TypeBuilder<DummyImage>("DummyImage").Field("dummy", &DummyImage::dummy).Field("target", &DummyImage::target);
+    TypeBuilder<DummyImage>("DummyImage")
+        .Field("dummy", &DummyImage::dummy)
+        .Field("target", &DummyImage::target);
 }
 
 }  // namespace game

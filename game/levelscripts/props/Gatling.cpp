@@ -90,7 +90,8 @@ void Gatling::Shoot() {
     if (bullet) {
         if (engine::SceneObject* b = engine::Templates::Instantiate(*bullet, level)) {
             b->GetTransform().SetPositionAndRotation(from.Position(), from.Rotation());
-            if (auto* body = b->GetComponent<engine::RigidBody>()) body->AddForce(from.Forward() * shootSpeed);
+            if (auto* body = b->GetComponent<engine::RigidBody>())
+                body->AddForce(from.Forward() * shootSpeed);
         }
     }
     if (!emptyBullet) return;
@@ -101,7 +102,8 @@ void Gatling::Shoot() {
     if (auto* body = shell->GetComponent<engine::RigidBody>())
         body->SetVelocity(glm::normalize(port.Right() + port.Up()) * emptyBulletSpeed);
     shells_.emplace_back(shell);
-    while (!shells_.empty() && (!shells_.front() || static_cast<int>(shells_.size()) > std::max(emptyBulletCount, 0))) {
+    while (!shells_.empty() &&
+           (!shells_.front() || static_cast<int>(shells_.size()) > std::max(emptyBulletCount, 0))) {
         if (shells_.front()) GetScene().Destroy(shells_.front().Get());
         shells_.pop_front();
     }

@@ -43,8 +43,9 @@ void Mirror::Update() {
     if (input->pointerDown || input->justPointerDown) {
         engine::Ray ray = camera->ScreenPointToRay(input->pointerDownPos);
         engine::RaycastHit hit;
-        if (engine::Physics::SphereCast(ray.origin, kCastRadius, ray.direction, hit, engine::Physics::kInfinity,
-                                        Player::AimMask(), engine::QueryTriggerInteraction::Ignore)) {
+        if (engine::Physics::SphereCast(ray.origin, kCastRadius, ray.direction, hit,
+                                        engine::Physics::kInfinity, Player::AimMask(),
+                                        engine::QueryTriggerInteraction::Ignore)) {
             engine::Collider* c = hit.collider.Get();
             if (!c || c->Object().Layer() != kIgnoredLayer) {
                 target->GetTransform().SetPosition(hit.point);

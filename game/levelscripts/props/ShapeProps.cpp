@@ -48,7 +48,8 @@ void SetBlendShapeWeightOf(engine::Renderer* renderer, int index, float weight) 
 
 void Dish::Start() {
     engine::Transform& t = GetTransform();
-    auto tween = engine::Tweens::LocalMove(t, t.LocalPosition() + distance, duration).SetEase(engine::Ease::Linear);
+    auto tween =
+        engine::Tweens::LocalMove(t, t.LocalPosition() + distance, duration).SetEase(engine::Ease::Linear);
     if (loop) tween.SetLoops(-1, engine::LoopType::Yoyo);
 }
 
@@ -145,8 +146,10 @@ void Fishing::LateUpdate() {
 }
 
 void Turner::Turn(engine::Collider* other) {
-    if (other) TurnTo(other->Object());
-    else if (target) TurnTo(*target);
+    if (other)
+        TurnTo(other->Object());
+    else if (target)
+        TurnTo(*target);
 }
 
 void Turner::TurnTo(const engine::SceneObject& other) {
@@ -159,7 +162,10 @@ void Turner::TurnTo(const engine::SceneObject& other) {
 
 void RegisterShapePropsTypes() {
     using engine::TypeBuilder;
-    TypeBuilder<Dish>("Dish").Field("distance", &Dish::distance).Field("duration", &Dish::duration).Field("loop", &Dish::loop);
+    TypeBuilder<Dish>("Dish")
+        .Field("distance", &Dish::distance)
+        .Field("duration", &Dish::duration)
+        .Field("loop", &Dish::loop);
     TypeBuilder<Scale>("Scale")
         .Field("breathScale", &Scale::breathScale)
         .Field("breathDuration", &Scale::breathDuration)

@@ -81,7 +81,9 @@ void BearEffect::CatchBear() {
     SpawnEffectAt(effect, at, LevelRootOf(*this));
 }
 
-void HevensDoor::ToHeven() { SpawnEffectAt(effect, (FX_POS ? FX_POS.Get() : &Object())->GetTransform().Position(), LevelRootOf(*this)); }
+void HevensDoor::ToHeven() {
+    SpawnEffectAt(effect, (FX_POS ? FX_POS.Get() : &Object())->GetTransform().Position(), LevelRootOf(*this));
+}
 
 void Drop::BeginDrop() {
     engine::SceneObject* w = weapon.Get();
@@ -118,7 +120,10 @@ void PlaceInBox::Execute() {
 void RegisterSimplePropsTypes() {
     using engine::TypeBuilder;
     TypeBuilder<RingBell>("RingBell").Method("RingingBell", &RingBell::RingingBell);
-    TypeBuilder<Egg>("Egg").Field("egg", &Egg::egg).Field("pieces", &Egg::pieces).Method("Break", &Egg::Break);
+    TypeBuilder<Egg>("Egg")
+        .Field("egg", &Egg::egg)
+        .Field("pieces", &Egg::pieces)
+        .Method("Break", &Egg::Break);
     TypeBuilder<Puchi>("Puchi").Method("Break", &Puchi::Break);
     TypeBuilder<CocoSpread>("CocoSpread").Field("rb", &CocoSpread::rb).Method("Spread", &CocoSpread::Spread);
     TypeBuilder<GokiEvent>("GokiEvent")
@@ -133,7 +138,10 @@ void RegisterSimplePropsTypes() {
         .Field("effect", &HevensDoor::effect)
         .Field("FX_POS", &HevensDoor::FX_POS)
         .Method("ToHeven", &HevensDoor::ToHeven);
-    TypeBuilder<Drop>("Drop").Field("weapon", &Drop::weapon).Field("newParent", &Drop::newParent).Method("BeginDrop", &Drop::BeginDrop);
+    TypeBuilder<Drop>("Drop")
+        .Field("weapon", &Drop::weapon)
+        .Field("newParent", &Drop::newParent)
+        .Method("BeginDrop", &Drop::BeginDrop);
     TypeBuilder<PlaceInBox>("PlaceInBox")
         .Field("executeOnStart", &PlaceInBox::executeOnStart)
         .Method("Execute", &PlaceInBox::Execute);

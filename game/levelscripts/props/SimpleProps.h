@@ -3,8 +3,8 @@
 // falls free, a cockroach, effects spawned at an enemy or a point, a dropped weapon, and a box that
 // scatters its children.
 
-#include <memory>
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,7 +13,6 @@
 namespace engine {
 class Animator;
 class AudioSource;
-class AudioClip;
 class RigidBody;
 class Transform;
 struct Template;

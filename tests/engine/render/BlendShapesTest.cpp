@@ -35,7 +35,7 @@ TEST(BlendShapes, OffsetsAreBlendedByClampedWeight) {
         {{50}, {0, 1, 0}, {1, 0, 0}},
         {{100}, {0, 2, 0}, {1, 0, 0}},
         {{25, 100}, {1, 0.5f, 0}, {2, 0, 0}},
-        {{150, -40}, {0, 2, 0}, {1, 0, 0}},  // past the ends: full and none
+        {{150, -40}, {0, 2, 0}, {1, 0, 0}},          // past the ends: full and none
         {{0, 50, 100}, {0.5f, 0, 0}, {1.5f, 0, 0}},  // a weight past the shapes is ignored
     };
     const MeshData base = Triangle();
@@ -74,7 +74,8 @@ TEST(BlendShapes, WeightsAreLimitedAndBadOnesRefused) {
 TEST(BlendShapes, MeshFormatReadsShapesAndNamesMistakes) {
     const std::string head = R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0,2,1], "blendShapes": )";
     std::string error;
-    auto mesh = Mesh::FromJson(head + R"([{"name": "Open", "positions": [0,1,0, 0,0,0, 0,0,0]}]})", "m", &error);
+    auto mesh =
+        Mesh::FromJson(head + R"([{"name": "Open", "positions": [0,1,0, 0,0,0, 0,0,0]}]})", "m", &error);
     ASSERT_TRUE(mesh) << error;
     ASSERT_EQ(mesh->Data().blendShapes.size(), 1u);
     EXPECT_EQ(mesh->Data().blendShapes[0].name, "Open");

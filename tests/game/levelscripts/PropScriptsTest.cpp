@@ -75,7 +75,8 @@ TEST_F(PropFixture, FatGrowsByItsSpeedAndCompletesOnceAtFull) {
             ++calls;
         }
         EXPECT_EQ(calls, c.callsToFull) << c.blendSpeed;
-        EXPECT_FLOAT_EQ(BlendShapeWeightOf(fat->GetComponent<engine::Renderer>(), 0), 100) << "never past full";
+        EXPECT_FLOAT_EQ(BlendShapeWeightOf(fat->GetComponent<engine::Renderer>(), 0), 100)
+            << "never past full";
         fat->AddBlend();
         EXPECT_FLOAT_EQ(BlendShapeWeightOf(fat->GetComponent<engine::Renderer>(), 0), 100);
         scene->DestroyImmediate(&fat->Object());
@@ -151,12 +152,13 @@ TEST(RainbowHue, CyclesRedGreenBlueAndWraps) {
     struct Case {
         float hue;
         glm::vec4 colour;
-    } cases[] = {{0, {1, 0, 0, 1}},       {1.0f / 6, {1, 1, 0, 1}}, {1.0f / 3, {0, 1, 0, 1}},
-                 {0.5f, {0, 1, 1, 1}},    {2.0f / 3, {0, 0, 1, 1}}, {5.0f / 6, {1, 0, 1, 1}},
-                 {1.0f, {1, 0, 0, 1}},    {-1.0f / 3, {0, 0, 1, 1}}, {2.5f, {0, 1, 1, 1}}};
+    } cases[] = {{0, {1, 0, 0, 1}},    {1.0f / 6, {1, 1, 0, 1}},  {1.0f / 3, {0, 1, 0, 1}},
+                 {0.5f, {0, 1, 1, 1}}, {2.0f / 3, {0, 0, 1, 1}},  {5.0f / 6, {1, 0, 1, 1}},
+                 {1.0f, {1, 0, 0, 1}}, {-1.0f / 3, {0, 0, 1, 1}}, {2.5f, {0, 1, 1, 1}}};
     for (const Case& c : cases) {
         glm::vec4 got = Rainbow::HueColor(c.hue);
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.colour[i], 1e-4f) << "hue " << c.hue << " channel " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], c.colour[i], 1e-4f) << "hue " << c.hue << " channel " << i;
     }
 }
 
@@ -170,8 +172,7 @@ TEST_F(PropFixture, BridgeFillsTheFirstEmptySlotSoItNeverHasAGap) {
         const char* after;
         int placed;
     } cases[] = {
-        {"#....", 2, "###..", 2},
-        {".....", 5, "#####", 5},
+        {"#....", 2, "###..", 2}, {".....", 5, "#####", 5},
         {"#.#..", 1, "###..", 1},  // a hole left by the designer is filled first
         {"###", 4, "###", 0},      // full: bricks stay where they are
         {"", 1, "", 0},
@@ -261,7 +262,8 @@ TEST_F(PropFixture, HoleGrowsTenPercentPerNewBodyUpToItsLimit) {
             bodies.push_back(o);
             for (int r = 0; r < c.repeats; ++r) hole->OnTriggerEnter(*col);
         }
-        EXPECT_NEAR(disc->GetTransform().LocalScale().x, c.expected, 1e-3f) << c.startScale << " x" << c.bodies;
+        EXPECT_NEAR(disc->GetTransform().LocalScale().x, c.expected, 1e-3f)
+            << c.startScale << " x" << c.bodies;
         EXPECT_NEAR(disc->GetTransform().LocalScale().z / disc->GetTransform().LocalScale().x, 1, 1e-5f);
         for (auto* o : bodies) scene->DestroyImmediate(o);
         scene->DestroyImmediate(gate);
@@ -275,8 +277,10 @@ TEST_F(PropFixture, WallPaintsDiscsInTheHittingMaterialsColour) {
     struct Material {
         const char* name;
         glm::vec4 mask;
-    } materials[] = {{"mat_R", MultiHitColorOnHit::mask_R}, {"mat_G", MultiHitColorOnHit::mask_G},
-                     {"Props/mat_B", MultiHitColorOnHit::mask_B}, {"Enemy_Red", MultiHitColorOnHit::mask_N},
+    } materials[] = {{"mat_R", MultiHitColorOnHit::mask_R},
+                     {"mat_G", MultiHitColorOnHit::mask_G},
+                     {"Props/mat_B", MultiHitColorOnHit::mask_B},
+                     {"Enemy_Red", MultiHitColorOnHit::mask_N},
                      {"", MultiHitColorOnHit::mask_N}};
     for (const Material& m : materials) EXPECT_EQ(MultiHitColorOnHit::MaskFor(m.name), m.mask) << m.name;
 
@@ -385,7 +389,8 @@ TEST_F(PropFixture, ChestLiftsItsContentWithCollidersOffForAMoment) {
     EXPECT_TRUE(collider->Enabled()) << "and is solid again after 0.2 s";
     Run(0.4f);
     EXPECT_NEAR(content->GetTransform().LocalPosition().y, 1, 1e-3f);
-    EXPECT_NEAR(std::abs(glm::dot(lid->GetTransform().LocalRotation(), engine::EulerToQuat({-110, 0, 0}))), 1, 1e-4f)
+    EXPECT_NEAR(std::abs(glm::dot(lid->GetTransform().LocalRotation(), engine::EulerToQuat({-110, 0, 0}))), 1,
+                1e-4f)
         << "the lid stands open";
     chest->OnHit();
     Run(0.6f);
