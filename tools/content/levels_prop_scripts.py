@@ -424,6 +424,23 @@ def mirror_level():
     return level("PropMirror", enemies, extras)
 
 
+def hole_level():
+    """A deck with a hole sliding back and forth through it: what is thrown in falls to the ground below."""
+    enemies = [enemy("Left", (-2.6, 1.2, 9.4), "Idle", "Red"), enemy("Mid", (0, 1.2, 9.7), "Wave", "Green"),
+               enemy("Right", (2.6, 1.2, 9.4), "Cheer", "Blue")]
+    extras = [
+        node("Deck", position=(0, 1.2, 8.5), components=[
+            {"type": "MeshRenderer", "material": asset(MAT + "Table")}, {"type": "MeshCollider", "convex": False}]),
+        block("PostL", (-3.8, 0.6, 8.5), (0.3, 1.2, 3.6), MAT + "Frame"),
+        block("PostR", (3.8, 0.6, 8.5), (0.3, 1.2, 3.6), MAT + "Frame"),
+        node("MovingHole", position=(-1.5, 1.2, 8.1), components=[
+            {"type": "OnChangePosition", "min": -2.5, "max": 2.5, "initialScale": 0.7, "ground": ref("Deck"),
+             "groundSize": [7.6, 3.6]},
+            {"type": "Dish", "distance": [3.0, 0, 0], "duration": 2.5}]),
+    ]
+    return level("PropHole", enemies, extras)
+
+
 LEVELS = [
     ("PropShapes", shapes_level()),
     ("PropGlass", glass_level()),
@@ -433,6 +450,7 @@ LEVELS = [
     ("PropPaint", wall_level()),
     ("PropGatling", gatling_level()),
     ("PropMirror", mirror_level()),
+    ("PropHole", hole_level()),
 ]
 TABLE_A = [name for name, _ in LEVELS]
 TABLE_B = list(TABLE_A)

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,6 +20,7 @@
 #include "game/levelscripts/props/BreakProps.h"
 #include "game/levelscripts/props/BuildProps.h"
 #include "game/levelscripts/props/CameraProps.h"
+#include "game/levelscripts/props/OnChangePosition.h"
 #include "game/levelscripts/props/ShapeProps.h"
 #include "game/levelscripts/props/SimpleProps.h"
 
@@ -269,6 +271,73 @@ TEST_F(PropFixture, HoleGrowsTenPercentPerNewBodyUpToItsLimit) {
         scene->DestroyImmediate(gate);
         scene->DestroyImmediate(disc);
     }
+}
+
+TEST(GroundCut, SurfaceIsTheOutlineMinusTheHoleAndFacesUp) {
+    struct Case {
+        glm::vec2 size, centre;
+        float radius;
+        float expectedRadius;  // after clipping to the outline
+    } cases[] = {{{10, 10}, {0, 0}, 1, 1},
+                 {{10, 4}, {3, -0.5f}, 1, 1},
+                 {{10, 4}, {4.5f, 0}, 1, 0.45f},  // pushed against the edge: smaller, never through it
+                 {{6, 6}, {0, 0}, 0, 0}};
+    for (const Case& c : cases) {
+        engine::MeshData d = OnChangePosition::CutHole(c.size, c.centre, c.radius, 32);
+        float area = 0;
+        for (size_t t = 0; t < d.indices.size(); t += 3) {
+            glm::vec3 a = d.positions[d.indices[t]], b = d.positions[d.indices[t + 1]],
+                      e = d.positions[d.indices[t + 2]];
+            glm::vec3 n = glm::cross(b - a, e - a);
+            EXPECT_GE(n.y, -1e-6f) << "triangle " << t / 3 << " faces down";
+            area += 0.5f * n.y;
+        }
+        float polygon = 0.5f * 32 * c.expectedRadius * c.expectedRadius * std::sin(2 * 3.14159265f / 32);
+        EXPECT_NEAR(area, c.size.x * c.size.y - polygon, 0.02f) << c.centre.x << "," << c.centre.y;
+        for (auto& p : d.positions) {
+            float r = glm::distance(glm::vec2(p.x, p.z),
+                                    glm::clamp(c.centre, -c.size * 0.5f + 0.1f, c.size * 0.5f - 0.1f));
+            EXPECT_GE(r, c.expectedRadius * std::cos(3.14159265f / 32) - 1e-3f) << "a vertex inside the hole";
+            EXPECT_LE(std::abs(p.x), c.size.x / 2 + 1e-4f);
+            EXPECT_LE(std::abs(p.z), c.size.y / 2 + 1e-4f);
+        }
+    }
+}
+
+TEST_F(PropFixture, MovedHoleStaysInItsRangeAndRecutsTheGroundOnlyWhenMoved) {
+    auto* ground = Object("Ground");
+    ground->AddComponent<engine::MeshRenderer>();
+    auto* collider = ground->AddComponent<engine::MeshCollider>();
+    auto* holeObject = Object("Hole", {0, 0, 0});
+    holeObject->SetActive(false);
+    auto* hole = holeObject->AddComponent<OnChangePosition>();
+    hole->ground = engine::Ref<engine::SceneObject>(ground);
+    hole->min = -2;
+    hole->max = 2;
+    hole->initialScale = 1;
+    holeObject->SetActive(true);
+    scene->Tick(kStep);
+    EXPECT_EQ(hole->Rebuilds(), 1);
+    EXPECT_FALSE(collider->Convex()) << "the ground keeps its hole in physics";
+    scene->Tick(kStep);
+    EXPECT_EQ(hole->Rebuilds(), 1) << "standing still cuts nothing";
+    holeObject->GetTransform().SetPosition({5, 0, 0});
+    scene->Tick(kStep);
+    EXPECT_FLOAT_EQ(holeObject->GetTransform().Position().x, 2);
+    EXPECT_EQ(hole->Rebuilds(), 2);
+    // A body dropped over the hole falls through; one dropped beside it lands.
+    auto drop = [&](glm::vec3 at) {
+        auto* o = Object("Ball", at);
+        o->GetTransform().SetLocalScale(glm::vec3(0.3f));
+        o->AddComponent<engine::BoxCollider>();
+        o->AddComponent<engine::RigidBody>();
+        return o;
+    };
+    auto* through = drop({2, 1, 0});
+    auto* beside = drop({-3, 1, 0});
+    Run(1.0f);
+    EXPECT_LT(through->GetTransform().Position().y, -1);
+    EXPECT_GT(beside->GetTransform().Position().y, 0);
 }
 
 // --- hit marks -----------------------------------------------------------------------------------
