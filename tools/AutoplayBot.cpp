@@ -20,6 +20,7 @@
 #include "game/player/Hand.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
+#include "game/player/ThrowableObject.h"
 #include "game/screens/SelectHandItem.h"
 #include "game/screens/SelectHandWindow.h"
 #include "game/progression/UiButton.h"
@@ -75,6 +76,16 @@ game::Enemy* AutoplayBot::PickEnemy(game::Level& level, const game::Enemy* excep
         }
     }
     return best;
+}
+
+engine::SceneObject* AutoplayBot::PickWeapon(game::Level& level, glm::vec2& screen) const {
+    for (auto* weapon : level.Object().GetComponentsInChildren<game::ThrowableObject>()) {
+        engine::SceneObject& o = weapon->Object();
+        if (!o.CompareTag("Weapon") || weapon->throwableState() != game::IThrowableObject::ThrowableState::Idle)
+            continue;
+        if (ToScreen(o.GetTransform().Position(), screen)) return &o;
+    }
+    return nullptr;
 }
 
 namespace {
@@ -236,8 +247,19 @@ void AutoplayBot::Update() {
             if (hand.State() != game::HandState::EmptyHanded && !holding) return;
             if (holding) misses_ = 0;
             auto* held = holding ? dynamic_cast<game::Enemy*>(hand.GrabbedThrowable()) : nullptr;
-            game::Enemy* enemy = PickEnemy(*level, held);
+            bool armed = holding && !held && hand.GrabbedThrowable() &&
+                         dynamic_cast<game::ThrowableObject*>(hand.GrabbedThrowable()) &&
+                         dynamic_cast<game::ThrowableObject*>(hand.GrabbedThrowable())->Object().CompareTag("Weapon");
             glm::vec2 screen;
+            if (!holding && misses_ < 3 && PickWeapon(*level, screen)) {
+                target_ = nullptr;
+                aimingGround_ = false;
+                Press(screen);
+                phase_ = Phase::Holding;
+                timer_ = holdFrames;
+                return;
+            }
+            game::Enemy* enemy = PickEnemy(*level, held);
             aimingGround_ = false;
             if (enemy && ToScreen(AimPoint(*enemy), screen)) {
                 target_ = enemy;
@@ -255,7 +277,7 @@ void AutoplayBot::Update() {
             }
             Press(screen);
             phase_ = Phase::Holding;
-            timer_ = holdFrames;
+            timer_ = armed ? weaponHoldFrames : holdFrames;
             return;
         }
         case Phase::Holding: {

@@ -46,6 +46,9 @@ class AutoplayBot : public engine::Component {
     int holdFrames = 6;
     /// Frames to wait after a release before the next press.
     int restFrames = 4;
+    /// Frames the finger stays down on an enemy while the hand holds a weapon (a prop tagged "Weapon"
+    /// that acts while the finger is down, such as a gun).
+    int weaponHoldFrames = 50;
 
     void Update() override;
 
@@ -62,6 +65,8 @@ class AutoplayBot : public engine::Component {
     game::Level* CurrentLevel() const;
     /// A living enemy other than `except`, nearest the camera, that is on the screen.
     game::Enemy* PickEnemy(game::Level& level, const game::Enemy* except) const;
+    /// An idle prop tagged "Weapon" on screen, taken up before punching enemies; null when none.
+    engine::SceneObject* PickWeapon(game::Level& level, glm::vec2& screen) const;
     /// With nobody to hit, a person tries what the level offers to press: a random one of the active
     /// objects tagged "Button" on screen.
     bool PickButton(game::Level& level, glm::vec2& screen) const;

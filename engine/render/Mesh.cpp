@@ -305,6 +305,40 @@ std::shared_ptr<const Mesh> Mesh::Primitive(std::string_view n) {
     return nullptr;
 }
 
+namespace {
+// "blendShapes": [{"name": "Open", "positions": [dx,dy,dz,...], optional "normals": [...]}], one offset
+// per base position.
+std::string ReadBlendShapes(const nlohmann::json& j, size_t vertexCount, std::vector<BlendShape>& out) {
+    if (!j.contains("blendShapes")) return {};
+    const auto& list = j["blendShapes"];
+    if (!list.is_array()) return "\"blendShapes\" must be an array of {\"name\", \"positions\"} objects";
+    for (size_t s = 0; s < list.size(); ++s) {
+        const auto& shape = list[s];
+        std::string where = "blend shape " + std::to_string(s);
+        if (!shape.is_object() || !shape.contains("positions"))
+            return where + " needs \"positions\" (one x,y,z offset per position)";
+        BlendShape b;
+        if (shape.contains("name") && shape["name"].is_string()) b.name = shape["name"].get<std::string>();
+        for (auto [key, dest] : {std::pair{"positions", &b.deltaPositions}, std::pair{"normals", &b.deltaNormals}}) {
+            if (!shape.contains(key)) continue;
+            const auto& a = shape[key];
+            if (!a.is_array() || a.size() != vertexCount * 3)
+                return where + " \"" + key + "\" needs " + std::to_string(vertexCount * 3) +
+                       " numbers (x,y,z per position)";
+            for (size_t i = 0; i < vertexCount; ++i) {
+                glm::vec3 v;
+                for (int c = 0; c < 3; ++c)
+                    if (!json_read::Float(a[i * 3 + c], v[c]))
+                        return where + " \"" + key + "\" holds a value that is not a finite number";
+                dest->push_back(v);
+            }
+        }
+        out.push_back(std::move(b));
+    }
+    return {};
+}
+}  // namespace
+
 std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, std::string meshName, std::string* error) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<Mesh> {
         if (error) *error = why;
@@ -358,6 +392,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, std::string meshName
         if (!uv.empty()) d.uvs.push_back({uv[i * 2], uv[i * 2 + 1]});
         if (!col.empty()) d.colors.push_back({col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]});
     }
+    if (std::string e = ReadBlendShapes(j, n, d.blendShapes); !e.empty()) return fail(e);
     return std::make_shared<Mesh>(std::move(d), std::move(meshName));
 }
 

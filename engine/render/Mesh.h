@@ -48,7 +48,8 @@ class Mesh {
     static MeshData QuadData(glm::vec2 size);
 
     /// Parses the ".mesh.json" format: {"positions": [x,y,z,...], "indices": [...], optional
-    /// "normals", "uvs", "colors" (flat arrays, one entry per position)}. Error text on failure.
+    /// "normals", "uvs", "colors" (flat arrays, one entry per position), "blendShapes" ([{"name",
+    /// "positions" offsets, optional "normals" offsets}])}. Error text on failure.
     static std::shared_ptr<Mesh> FromJson(std::string_view text, std::string name, std::string* error);
     static std::shared_ptr<Mesh> LoadFile(const std::filesystem::path& file);
 

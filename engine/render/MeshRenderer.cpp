@@ -9,12 +9,16 @@ const TypeInfo* MeshRenderer::Type() const { return TypeOf<MeshRenderer>(); }
 
 Bounds MeshRenderer::WorldBounds() const {
     if (!mesh) return {GetTransform().Position(), GetTransform().Position()};
-    return TransformBounds(mesh->GetBounds(), GetTransform().LocalToWorldMatrix());
+    return TransformBounds(blendShapes.MeshFor(mesh).GetBounds(), GetTransform().LocalToWorldMatrix());
+}
+
+int MeshRenderer::BlendShapeCount() const {
+    return mesh ? static_cast<int>(mesh->Data().blendShapes.size()) : 0;
 }
 
 void MeshRenderer::CollectDraws(DrawList& list) {
     if (!mesh) return;
-    list.AddMesh(*mesh, MaterialAt(0), GetTransform().LocalToWorldMatrix(), castShadows, sortingOrder,
+    list.AddMesh(blendShapes.MeshFor(mesh), MaterialAt(0), GetTransform().LocalToWorldMatrix(), castShadows, sortingOrder,
                  receiveShadows);
 }
 

@@ -187,6 +187,20 @@ std::shared_ptr<const Sprite> LoadSprite(const std::filesystem::path& file, cons
 
 }  // namespace
 
+namespace {
+std::string ReadBlendShapeWeights(const nlohmann::json& j, BlendShapeWeights& weights, BindContext& ctx) {
+    std::vector<float> values;
+    if (std::string e = FieldCodec<std::vector<float>>::Read(j, values, ctx); !e.empty()) return e;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] < 0 || values[i] > kMaxBlendShapeWeight)
+            return "weight " + std::to_string(i) + " is " + std::to_string(values[i]) +
+                   "; blend shape weights go from 0 to 100";
+        weights.Set(static_cast<int>(i), values[i]);
+    }
+    return std::string();
+}
+}  // namespace
+
 void RegisterRenderTypes() {
     Resources::RegisterLoader<Material>({".mat.json"}, LoadMaterial);
     Resources::RegisterLoader<Mesh>({".mesh.json"}, LoadMesh, true);
@@ -209,11 +223,18 @@ void RegisterRenderTypes() {
         .Base<Renderer>()
         .CustomField("mesh", [](MeshRenderer& r, const nlohmann::json& j, BindContext& ctx) {
             return ReadMeshField(j, r.mesh, ctx);
+        })
+        .CustomField("blendShapeWeights", [](MeshRenderer& r, const nlohmann::json& j, BindContext& ctx) {
+            return ReadBlendShapeWeights(j, r.blendShapes, ctx);
         });
     TypeBuilder<SkinnedMeshRenderer>("SkinnedMeshRenderer")
         .Base<Renderer>()
         .Field("parts", &SkinnedMeshRenderer::parts)
         .Field("useLocalBounds", &SkinnedMeshRenderer::useLocalBounds)
+        .CustomField("blendShapeWeights",
+                     [](SkinnedMeshRenderer& r, const nlohmann::json& j, BindContext& ctx) {
+                         return ReadBlendShapeWeights(j, r.blendShapes, ctx);
+                     })
         .CustomField("localBounds", [](SkinnedMeshRenderer& r, const nlohmann::json& j, BindContext& ctx) {
             if (!j.is_object() || !j.contains("center") || !j.contains("size"))
                 return std::string("expected {\"center\": [x,y,z], \"size\": [x,y,z]}");

@@ -1,5 +1,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
@@ -22,7 +23,7 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
     bool first = true;
     for (auto& part : parts) {
         if (!part.mesh) continue;
-        Bounds pb = TransformBounds(part.mesh->GetBounds(), PartMatrix(part));
+        Bounds pb = TransformBounds(blendShapes.MeshFor(part.mesh).GetBounds(), PartMatrix(part));
         if (first) {
             b = pb;
             first = false;
@@ -34,12 +35,19 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
     return b;
 }
 
+int SkinnedMeshRenderer::BlendShapeCount() const {
+    size_t count = 0;
+    for (auto& part : parts)
+        if (part.mesh) count = std::max(count, part.mesh->Data().blendShapes.size());
+    return static_cast<int>(count);
+}
+
 void SkinnedMeshRenderer::CollectDraws(DrawList& list) {
     const Material& material = MaterialAt(0);
     for (auto& part : parts) {
         if (!part.mesh) continue;
         if (part.bone && !part.bone->ActiveInHierarchy()) continue;
-        list.AddMesh(*part.mesh, material, PartMatrix(part), castShadows, sortingOrder, receiveShadows);
+        list.AddMesh(blendShapes.MeshFor(part.mesh), material, PartMatrix(part), castShadows, sortingOrder, receiveShadows);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/BlendShapes.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
@@ -28,6 +29,14 @@ class SkinnedMeshRenderer : public Renderer {
     /// When true, `localBounds` (in this object's space) is used instead of the parts' union.
     bool useLocalBounds = false;
     Bounds localBounds;
+    /// Weights (0..100) by shape index, applied to every part whose mesh has that shape.
+    BlendShapeWeights blendShapes;
+
+    /// Sets blend shape `index` to `weight`, limited to 0..100.
+    void SetBlendShapeWeight(int index, float weight) { blendShapes.Set(index, weight); }
+    float GetBlendShapeWeight(int index) const { return blendShapes.Get(index); }
+    /// The most blend shapes any part's mesh has.
+    int BlendShapeCount() const;
 
     Bounds WorldBounds() const override;
     void CollectDraws(DrawList& list) override;
