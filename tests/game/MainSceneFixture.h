@@ -17,6 +17,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Input.h"
 #include "game/GameTypes.h"
 #include "game/core/AbTests.h"
 #include "game/flow/Main.h"
@@ -44,6 +45,7 @@ class MainSceneFixture : public ::testing::Test {
         kit::LocalAdMediation::SetDefaultMode(ads);
         engine::Time::Reset();
         engine::Time::SetDeterministic(true);
+        engine::Input::Reset();
         AbTests::ResetValues();
         Main::user = UserData{};
         Main::game = GameData{};
