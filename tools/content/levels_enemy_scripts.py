@@ -253,12 +253,36 @@ def boss_core():
         part("Halo", (0, 0.05, 0), (1.4, 0.03, 1.4), "Cylinder", "Portal")])
 
 
+def dynamite():
+    """Three red sticks taped together with a lit wick: a prop that goes off when it hits something after
+    being thrown."""
+    sticks = [part(f"Stick{i}", (0.14 * (i - 1), 0, 0), (0.14, 0.35, 0.14), "Cylinder", "Dynamite") for i in range(3)]
+    return node("Dynamite", components=[
+        rigidbody(mass=3), capsule_collider(0.22, 0.7, direction=1),
+        {"type": "ThrowableObject", "rigidbody": ref("", "RigidBody"), "rigidbodyList": [ref("", "RigidBody")],
+         "grabPointRootList": [ref("GrabRoot")], "gravity": -29.8},
+        {"type": "ObjectDefinition", "objectType": "Prop"},
+        {"type": "Explosive", "explosion": ref("Blast"), "renderer": ref("Stick1", "MeshRenderer"),
+         "explovedMat": asset(MAT + "Burnt"), "rb": ref("", "RigidBody"), "destroyObject": True},
+        {"type": "Dynamite", "throwableObject": ref("", "ThrowableObject"), "explosive": ref("", "Explosive")},
+        {"type": "CommonGimmick", "triggerPoint": 4, "onCollisionLayerMask": -1, "onCollisionTypeMask": -1,
+         "onCollisionEnter": [event("", "Dynamite", "Explode")]},
+    ], children=sticks + [
+        part("Tape", (0, 0, 0), (0.5, 0.06, 0.2), "Cube", "Fuse"),
+        part("Wick", (0, 0.4, 0), (0.03, 0.12, 0.03), "Cylinder", "Fuse"),
+        node("Lit", position=(0, 0.55, 0), children=[spark_particles()]),
+        node("GrabRoot", position=(0, 0.1, 0)),
+        blast(),
+    ])
+
+
 def generate_assets(write_json, out, material):
     write_materials(material)
     for make in CLIPS:
         c = make()
         write_json(f"Animations/{c['name']}.anim.json", c, compact=True)
     write_json(TPL + "Cookie.json", cookie())
+    write_json(TPL + "Dynamite.json", dynamite())
     for name, _ in BALL_COLOURS:
         write_json(TPL + f"Ball{name}.json", colour_ball(name))
     write_json(TPL + "Walker.json", walker())
@@ -345,16 +369,16 @@ def charge_level():
 def balloon_level():
     """A hot-air balloon with a passenger; a bird flies straight at it and bursts it. On the ground a
     bundle of dynamite waits to be thrown."""
-    rider = enemy("Rider", (1.6, 3.55, 9.5), "Wave", "Blue")
+    rider = enemy("Rider", (1.6, 2.55, 9.5), "Wave", "Blue")
     crowd = [enemy("Picnic1", (-1.8, 0, 6.5), "Idle", "Red"), enemy("Picnic2", (-0.4, 0, 7.4), "SittingTalk", "Yellow")]
     ropes = [part(f"Rope{i}", (0.55 * sx, 1.3, 0.55 * sz), (0.04, 2.0, 0.04), "Cube", "Rope")
              for i, (sx, sz) in enumerate([(1, 1), (1, -1), (-1, 1), (-1, -1)])]
-    balloon = node("Balloon", position=(1.6, 3.2, 9.5), components=[
+    balloon = node("Balloon", position=(1.6, 2.2, 9.5), components=[
         rigidbody(mass=30, freeze="FreezeAll"), box_collider((1.3, 0.6, 1.3)),
         {"type": "HotAirBalloon", "explosionEffect": ref("Balloon/Burst"), "enemy": ref("Enemies/Rider", "Enemy"),
          "rigidbody": ref("Balloon", "RigidBody")}], children=[
         part("Basket", (0, 0, 0), (1.3, 0.6, 1.3), "Meshes/UnitCube", "Basket"),
-        node("Envelope", position=(0, 3.2, 0), components=[
+        node("Envelope", position=(0, 3.0, 0), components=[
             sphere_collider(1.5, trigger=True),
             {"type": "CommonGimmick", "triggerPoint": 2, "onTriggerLayerMask": bit(DEFAULT),
              "onTriggerEnter": [event("Balloon", "HotAirBalloon", "Explode"),
@@ -364,7 +388,7 @@ def balloon_level():
             part("Band2", (0, -0.9, 0), (2.2, 0.25, 2.2), "Sphere", "Stripe")]),
         burst("Burst", (1, 0.5, 0.3, 1), 40),
     ] + ropes)
-    bird = node("Bird", position=(-6.0, 6.2, 9.5), rotation=(0, 90, 0), components=[
+    bird = node("Bird", position=(-4.6, 5.0, 9.5), rotation=(0, 90, 0), components=[
         rigidbody(mass=1, kinematic=True, gravity=True, freeze="FreezeAll"), sphere_collider(0.35),
         {"type": "ThrowableObject", "rigidbody": ref("Bird", "RigidBody"), "rigidbodyList": [ref("Bird", "RigidBody")],
          "grabPointRootList": [ref("Bird/GrabRoot")], "gravity": -29.8},
@@ -382,26 +406,7 @@ def balloon_level():
              "isLoop": True, "loopType": "Yoyo"}], children=[part("Feathers", (-0.3, 0, 0), (0.6, 0.06, 0.4), "Cube", "Bird")]),
         node("GrabRoot", position=(0, 0.3, 0)),
     ])
-    sticks = [part(f"Stick{i}", (0.14 * (i - 1), 0, 0), (0.14, 0.35, 0.14), "Cylinder", "Dynamite") for i in range(3)]
-    dynamite = node("Dynamite", position=(0.2, 0.25, 3.6), rotation=(0, 0, 90), components=[
-        rigidbody(mass=3), capsule_collider(0.22, 0.7, direction=1),
-        {"type": "ThrowableObject", "rigidbody": ref("Dynamite", "RigidBody"),
-         "rigidbodyList": [ref("Dynamite", "RigidBody")], "grabPointRootList": [ref("Dynamite/GrabRoot")],
-         "gravity": -29.8},
-        {"type": "ObjectDefinition", "objectType": "Prop"},
-        {"type": "Explosive", "explosion": ref("Dynamite/Blast"), "renderer": ref("Dynamite/Stick1", "MeshRenderer"),
-         "explovedMat": asset(MAT + "Burnt"), "rb": ref("Dynamite", "RigidBody"), "destroyObject": True},
-        {"type": "Dynamite", "throwableObject": ref("Dynamite", "ThrowableObject"),
-         "explosive": ref("Dynamite", "Explosive")},
-        {"type": "CommonGimmick", "triggerPoint": 4, "onCollisionLayerMask": -1, "onCollisionTypeMask": -1,
-         "onCollisionEnter": [event("Dynamite", "Dynamite", "Explode")]},
-    ], children=sticks + [
-        part("Tape", (0, 0, 0), (0.5, 0.06, 0.2), "Cube", "Fuse"),
-        part("Wick", (0, 0.4, 0), (0.03, 0.12, 0.03), "Cylinder", "Fuse"),
-        node("Lit", position=(0, 0.55, 0), children=[spark_particles()]),
-        node("GrabRoot", position=(0, 0.1, 0)),
-        blast(),
-    ])
+    dynamite = nested(TPL + "Dynamite", name="Dynamite", position=(0.2, 0.25, 3.6), rotation=(0, 0, 90))
     return level("EnemyBalloon", [rider] + crowd, [balloon, bird, dynamite])
 
 
@@ -417,16 +422,16 @@ def vortex_level():
     crates = [node(f"Box{i}", position=p, scale=(0.6, 0.6, 0.6), components=[
         rigidbody(mass=2), box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", MAT + "Crate"),
         {"type": "BlackHoleReceiver"}]) for i, p in enumerate([(1.6, 0.3, 7.8), (-1.4, 0.3, 8.0), (2.2, 0.3, 11.5)])]
-    vortex = node("Vortex", position=(0, 1.2, 12), components=[
+    vortex = node("Vortex", position=(0, 1.6, 12), components=[
         sphere_collider(0.7, trigger=True),
-        {"type": "BlackHoleOrigin", "power": 9, "col": ref("Vortex", "SphereCollider"),
+        {"type": "BlackHoleOrigin", "power": 3, "col": ref("Vortex", "SphereCollider"),
          "range": ref("Vortex/Range", "SphereCollider")}], children=[
         node("Range", components=[sphere_collider(5.0, trigger=True),
                                   {"type": "BlackHoleOriginRange", "origin": ref("Vortex", "BlackHoleOrigin")}]),
-        part("Core", (0, 0, 0), (1.3, 1.3, 1.3), "Sphere", "Void"),
+        part("Core", (0, 0, 0), (1.8, 1.8, 1.8), "Sphere", "Void"),
         node("Swirl", rotation=(90, 0, 0), components=[
             {"type": "SimpleRotation", "_rotation": [0, 360, 0], "_duration": 1.2, "_ease": "Linear"}],
-             children=[part(f"Arm{i}", (1.1 * math.cos(i * 2.094), 0, 1.1 * math.sin(i * 2.094)), (1.6, 0.05, 0.35),
+             children=[part(f"Arm{i}", (1.5 * math.cos(i * 2.094), 0, 1.5 * math.sin(i * 2.094)), (2.4, 0.05, 0.45),
                             "Cube", "Swirl", rotation=(0, -math.degrees(i * 2.094) + 60, 0)) for i in range(3)]),
         node("Pull", components=[{
             "type": "ParticleSystem", "material": asset(MAT + "Swirl"), "looping": True, "playOnAwake": True,
@@ -479,7 +484,7 @@ def costume(name, kind):
     else:
         pieces = [part("Beak", (0, 0.05, 0.17), (0.16, 0.07, 0.14), "Cube", "Beak"),
                   part("Crest", (0, 0.22, 0), (0.04, 0.12, 0.14), "Cube", "Knob")]
-    return node(name, children=pieces)
+    return node(name, scale=(1.7, 1.7, 1.7), children=pieces)
 
 
 def animatronic(name, pos, colour, kind):
@@ -526,8 +531,8 @@ def animatronic_level():
             sphere_collider(0.5), mesh_renderer("Sphere", MAT + "Bell"),
             {"type": "ForceLookAt", "enemy_parent": ref("Enemies", "EnemyParent"), "enemy_name": "look"}]),
         block("LeverBase", (3.0, 0.2, 6.0), (0.5, 0.4, 0.5), MAT + "Lever"),
-        node("Lever", position=(3.0, 0.8, 6.0), rotation=(0, 0, -20), components=[
-            box_collider((0.12, 1.0, 0.12)), mesh_renderer("Cube", MAT + "Lever"),
+        node("Lever", position=(3.0, 0.8, 6.0), rotation=(0, 0, -20), scale=(0.12, 1.0, 0.12), components=[
+            box_collider((1, 1, 1)), mesh_renderer("Cube", MAT + "Lever"),
             {"type": "ForceSetConstraintsNone", "enemy_parent": ref("Enemies", "EnemyParent"),
              "enemy_name": "noconstraints"}], children=[part("Knob", (0, 0.55, 0), (2.0, 0.2, 2.0), "Sphere", "Knob")]),
     ]
@@ -598,7 +603,7 @@ def gear_level():
              children=[part("Board", (0, 0, 0), (0.55, 0.7, 0.06), "Meshes/UnitCube", "Shield"),
                        part("Boss", (0, 0, 0.04), (0.15, 0.15, 0.05), "Sphere", "Gold")]),
     ]
-    para = with_scripts(enemy("Paratrooper", (0.8, 7.0, 7.6), "Fall", "Green"),
+    para = with_scripts(enemy("Paratrooper", (0.6, 3.4, 7.6), "Fall", "Green"),
                         {"type": "Landing", "animationName": "Cheer", "ground_name": "Ground", "delayAnimation": 0.2})
     rusher = with_scripts(enemy("Rusher", (1.2, 0, 9.2), "Angry", "Red"),
                           {"type": "DashToPlayer", "dashDistance": 3.5, "dashSpeed": 2.5, "target": ref("DashMark")})
@@ -627,7 +632,7 @@ def stream_level():
     the boss."""
     gate = enemy("Gatekeeper", (0.4, 0, 4.2), "Fight", "Black")
     lookout = enemy("Lookout", (-2.8, 0, 9.6), "Wave", "Yellow")
-    shell = node("Boss", position=(1.6, 0, 11.8), rotation=(0, 180, 0), components=[
+    shell = node("Boss", position=(1.6, 0, 11.8), components=[
         {"type": "Lavos", "centerBitTemplate": asset(TPL + "BossCore"), "spawnDelay": 1.0,
          "enemyParent": ref("Enemies", "EnemyParent"), "_spawnEffect": ref("Boss/SpawnFlash"),
          "_spawnEffect2": ref("Boss/SpawnSparks")}], children=[
