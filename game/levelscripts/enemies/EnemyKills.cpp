@@ -30,10 +30,6 @@ const engine::TypeInfo* Dynamite::Type() const { return TypeOf<Dynamite>(); }
 const engine::TypeInfo* DeadWithSpark::Type() const { return TypeOf<DeadWithSpark>(); }
 const engine::TypeInfo* EatByTRex::Type() const { return TypeOf<EatByTRex>(); }
 
-namespace {
-constexpr int kLayerEnemyBody = 10;
-}  // namespace
-
 // --- KillOnTrigger ---------------------------------------------------------------------------------
 
 void KillOnTrigger::Update() {

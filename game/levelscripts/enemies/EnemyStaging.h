@@ -15,7 +15,7 @@
 #include "game/core/Contacts.h"
 
 namespace engine {
-class AnimationClip;
+struct AnimationClip;
 class Animator;
 class Material;
 class Renderer;
