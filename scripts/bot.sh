@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The autoplay bot over every level of both level tables with several seeds, as a player through the
-# pointer. Fails when a cycle ends other than "completed" (a showcase cycle is fine) or a run clears fewer
-# levels than its table holds. Long: not part of the test command.
+# pointer. Fails when a cycle ends other than "completed" (a showcase cycle, and a retry right after the
+# bot changed hands, are fine) or a run clears fewer levels than its table holds. Long: not part of the test command.
 #   scripts/bot.sh [--seeds "1 2 3"] [--tables "TableA TableB"] [--levels N] [--jobs N] [--build DIR]
+#                  [--size WxH]
+# The picture is small by default (180x320): the software rasteriser's fill rate is most of a frame's
+# cost, and the bot plays the same game at any size.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seeds="1 2 3"; tables="TableA TableB"; levels=""; jobs=$(( $(nproc) / 4 > 0 ? $(nproc) / 4 : 1 ))
+seeds="1 2 3"; tables="TableA TableB"; levels=""; size=180x320; jobs=$(( $(nproc) / 4 > 0 ? $(nproc) / 4 : 1 ))
 build=${FISTFUL_BUILD_DIR:-$root/build}
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -14,7 +17,8 @@ while [ $# -gt 0 ]; do
     --levels) levels=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
-    *) echo "usage: scripts/bot.sh [--seeds \"1 2 3\"] [--tables \"TableA TableB\"] [--levels N] [--jobs N] [--build DIR]" >&2; exit 2 ;;
+    --size) size=$2; shift 2 ;;
+    *) echo "usage: scripts/bot.sh [--seeds \"1 2 3\"] [--tables \"TableA TableB\"] [--levels N] [--jobs N] [--build DIR] [--size WxH]" >&2; exit 2 ;;
   esac
 done
 exe="$build/app/fistful"
@@ -26,9 +30,10 @@ out=$(mktemp -d "${TMPDIR:-/tmp}/fistful-bot.XXXXXX")
 run() {  # table seed count
   local table=$1 seed=$2 count=$3 dir="$out/$1-$2"
   mkdir -p "$dir/data"
-  # A few spare cycles so showcase cycles do not cut the table short; a stall is cut by the time limit.
-  timeout $(( count * 90 + 60 )) "$exe" --headless --autoplay --levels $(( count + 4 )) --seed "$seed" \
-    --dt 0.0166667 --ab "LevelTable=$table" --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt"
+  # Spare cycles for showcases and hand changes, so they do not cut the table short; a stall is cut by
+  # the time limit.
+  timeout $(( count * 90 + 60 )) "$exe" --headless --autoplay --levels $(( count + count / 8 + 4 )) --seed "$seed" \
+    --dt 0.0166667 --size "$size" --ab "LevelTable=$table" --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt"
   echo $? >"$dir/rc"
 }
 
@@ -43,21 +48,30 @@ for table in $tables; do
 done
 wait
 
-status=0
+status=0; keep=0
 for table in $tables; do
   count=${levels:-$(grep -c . "$root/assets/LevelTables/$table.txt")}
   for seed in $seeds; do
     dir="$out/$table-$seed"
     done_count=$(grep -c ' completed ' "$dir/out.txt")
-    bad=$(grep -E '^level [0-9]+ (failed|retry) ' "$dir/out.txt" | head -3 | tr '\n' ';')
+    # A retry is bad unless the bot has just changed hands (which restarts the level by design).
+    bad=$(awk '/^bot: equips / {equipped = 1; next}
+               /^level [0-9]+ failed / || (/^level [0-9]+ retry / && !equipped) {print}
+               /^level / {equipped = 0}' "$dir/out.txt" | head -3 | tr '\n' ';')
     rc=$(cat "$dir/rc")
     verdict=ok
     if [ "$rc" != 0 ] || [ "$done_count" -lt "$count" ] || [ -n "$bad" ]; then verdict=FAIL; status=1; fi
+    # Bodies past the physics layer's sane speed are a fault of their own, reported with the verdict.
+    fast=$(grep -c 'past the sane' "$dir/err.txt")
+    [ "$fast" -gt 0 ] && keep=1
     printf '%-7s seed %-3s completed %3d of %3d  exit %-3s %s %s\n' "$table" "$seed" "$done_count" "$count" "$rc" "$verdict" "$bad"
+    [ "$fast" -gt 0 ] && grep 'past the sane' "$dir/err.txt" | head -3 | sed 's/^/  too fast: /'
+
     if [ $verdict = FAIL ]; then
       echo "  last lines ($dir):"; tail -3 "$dir/out.txt" | sed 's/^/    /'; grep -m3 -i 'error' "$dir/err.txt" | sed 's/^/    /'
     fi
   done
 done
-[ $status = 0 ] && rm -rf "$out"
+[ $status = 0 ] && [ $keep = 0 ] && rm -rf "$out"
+[ $keep = 1 ] && echo "logs kept in $out"
 exit $status

@@ -49,7 +49,7 @@ run() {  # seed levels
   ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:quarantine_size_mb=16:malloc_context_size=20 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     timeout $(( levels * perLevel * 60 + 120 )) "$exe" --headless --autoplay --levels "$levels" \
-      --seed "$seed" --dt 0.0166667 --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt" &
+      --seed "$seed" --dt 0.0166667 --size 180x320 --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt" &
   local pid=$!
   sample "$pid" "$dir/rss.txt" "$dir/out.txt" &
   wait "$pid"

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
@@ -153,8 +154,11 @@ bool AutoplayBot::UseHandList() {
             if (item->handMaster.name == game::Main::user.handName) current = owned.size();
             owned.push_back(item);
         }
-        if (owned.size() > 1)
-            TapUi(&owned[(current + 1) % owned.size()]->Object());
+        if (owned.size() > 1) {
+            game::SelectHandItem* next = owned[(current + 1) % owned.size()];
+            // The change restarts the level as a retry; the line tells a reader (and bot.sh) why.
+            if (TapUi(&next->Object())) engine::Log::Report("bot: equips " + next->handMaster.name);
+        }
         else if (list->closeButton)
             TapUi(&list->closeButton->Object());
         handListTimer_ = handListLookFrames;

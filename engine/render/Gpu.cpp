@@ -47,12 +47,16 @@ const ShaderDefaults& DefaultsFor(std::string_view shader) {
         toon.floats = {{"_ToonThreshold", 0.5f},
                        {"_ToonSmoothness", 0.03f},
                        {"_Ratio", 1e6f},
+                       {"_RatioWorldBase", -1e6f},
                        {"_Cutoff", 0},
                        {"_SceneTextureBlend", 0}};
         toon.floatArrays = {{"_SpotLightIntensities", {0, 0, 0, 0}}};
         auto& unlit = t["Unlit"];
-        unlit.vectors = {{"_Color", white}, {"_ScreenColor", none}, {"_MainTex_ST", glm::vec4(1, 1, 0, 0)}};
-        unlit.floats = {{"_Cutoff", 0}};
+        unlit.vectors = {{"_Color", white},
+                         {"_ScreenColor", none},
+                         {"_SpotLightColor", white},
+                         {"_MainTex_ST", glm::vec4(1, 1, 0, 0)}};
+        unlit.floats = {{"_Cutoff", 0}, {"_SpotLightIntensity", 1}};
         auto& sky = t["Sky"];
         sky.vectors = {{"_TopColor", glm::vec4(0.22f, 0.5f, 0.92f, 1)},
                        {"_HorizonColor", glm::vec4(0.72f, 0.86f, 1.0f, 1)},

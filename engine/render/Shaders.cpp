@@ -50,6 +50,9 @@ uniform float _ToonThreshold;
 uniform float _ToonSmoothness;
 uniform float _Ratio;
 uniform vec4 _RatioColor;
+// Below -1e5: "_Ratio" is a height within each drawn part; above: the world height it is measured
+// from (a body drawn part by part is measured from its feet).
+uniform float _RatioWorldBase;
 uniform float _Cutoff;
 uniform sampler2D _SceneTexture;
 uniform float _SceneTextureBlend;
@@ -117,7 +120,8 @@ void main() {
         light += _SpotLightColors[i].rgb * _SpotLightIntensities[i] * cone * atten * d;
     }
     vec3 c = albedo.rgb * light + _EmissionColor.rgb;
-    if (v_ObjectY > _Ratio) c = mix(c, _RatioColor.rgb, _RatioColor.a);
+    float ratioY = _RatioWorldBase > -1e5 ? v_WorldPos.y - _RatioWorldBase : v_ObjectY;
+    if (ratioY > _Ratio) c = mix(c, _RatioColor.rgb, _RatioColor.a);
     c = vec3(1.0) - (vec3(1.0) - c) * (vec3(1.0) - _ScreenColor.rgb * _ScreenColor.a);
     if (_SceneTextureBlend > 0.0)
         c = mix(c, texture(_SceneTexture, gl_FragCoord.xy / u_ScreenSize).rgb, _SceneTextureBlend);
@@ -136,8 +140,12 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 _ScreenColor;
 uniform float _Cutoff;
+// Tint of a light's visible beam (search-light cones).
+uniform vec4 _SpotLightColor;
+uniform float _SpotLightIntensity;
 void main() {
     vec4 c = _Color * texture(_MainTex, v_Uv) * v_Color;
+    c.rgb *= _SpotLightColor.rgb * _SpotLightIntensity;
     if (_Cutoff > 0.0 && c.a < _Cutoff) discard;
     c.rgb = vec3(1.0) - (vec3(1.0) - c.rgb) * (vec3(1.0) - _ScreenColor.rgb * _ScreenColor.a);
     o_Color = c;

@@ -32,6 +32,8 @@ class LevelServices : public engine::Component {
     virtual void IncrementKillCount() = 0;
     /// Marks the level won (gimmicks that end a level: black holes).
     virtual void Complete() = 0;
+    /// True once the level is won.
+    virtual bool Completed() const { return false; }
 };
 
 }  // namespace game

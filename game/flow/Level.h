@@ -55,7 +55,7 @@ class Level : public LevelServices {
     void HideFingerHint() override;
     bool Showcase() const override;
     EnemyParent* Enemies() const override { return enemyParent.Get(); }
-    bool Completed() const { return Completed_; }
+    bool Completed() const override { return Completed_; }
     bool Dead() const { return Dead_; }
     bool Retry() const { return Retry_; }
     void SetRetry(bool retry) { Retry_ = retry; }

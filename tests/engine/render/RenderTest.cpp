@@ -276,3 +276,44 @@ TEST_F(RenderFixture, ResolutionRequestChangesTheScreenSizeNotTheWindow) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(RenderFixture, RatioColourCanBeMeasuredFromAWorldHeightInsteadOfEachPart) {
+    // A 2-high box centred at 0; the ratio colour covers what lies 0.5 above the measuring height.
+    struct Case {
+        const char* what;
+        bool worldBase;
+        bool greenAtLowMiddle;  // world y = 0.2
+    } cases[] = {{"from the part's own origin (y > 0.5)", false, false}, {"from the feet at y = -1 (y > -0.5)", true, true}};
+    for (const Case& c : cases) {
+        auto m = Flat({1, 0, 0, 1}, "Toon");
+        m->SetColor("_RatioColor", {0, 1, 0, 1});
+        m->SetFloat("_Ratio", 0.5f);
+        if (c.worldBase) m->SetFloat("_RatioWorldBase", -1);
+        MeshRenderer* box = Cube({0, 0, 0}, m);
+        box->GetTransform().SetLocalScale({1, 2, 1});
+        test::Frame frame = Render();
+        glm::vec3 low = camera->WorldToScreenPoint({0, 0.2f, -0.5f}), top = camera->WorldToScreenPoint({0, 0.9f, -0.5f});
+        glm::ivec3 l = frame.At(low.x / frame.w, 1 - low.y / frame.h), t = frame.At(top.x / frame.w, 1 - top.y / frame.h);
+        EXPECT_TRUE(t.g > 180 && t.r < 60) << c.what << ": top " << t.r << "," << t.g << "," << t.b;
+        EXPECT_EQ(l.g > 180 && l.r < 60, c.greenAtLowMiddle) << c.what << ": low " << l.r << "," << l.g << "," << l.b;
+        f.scene->DestroyImmediate(&box->Object());
+    }
+}
+
+TEST_F(RenderFixture, UnlitBeamIsTintedByItsSpotLightColourAndIntensity) {
+    auto m = Flat({1, 1, 1, 1});
+    MeshRenderer* beam = Cube({0, 0, 0}, m, 1.5f);
+    EXPECT_EQ(Render().At(0.5f, 0.5f), glm::ivec3(255, 255, 255)) << "untinted by default";
+    beam->GetMaterial()->SetColor("_SpotLightColor", {0, 1, 0, 1});
+    glm::ivec3 g = Render().At(0.5f, 0.5f);
+    EXPECT_TRUE(g.g > 240 && g.r < 10 && g.b < 10) << g.r << "," << g.g << "," << g.b;
+    beam->GetMaterial()->SetFloat("_SpotLightIntensity", 0.5f);
+    g = Render().At(0.5f, 0.5f);
+    EXPECT_NEAR(g.g, 128, 12) << "half the intensity, half the colour";
+}
+
+}  // namespace
+}  // namespace engine

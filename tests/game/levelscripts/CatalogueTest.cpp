@@ -63,10 +63,27 @@ class TypeCollector {
         if (!node.is_object()) return;
         if (auto t = node.find("template"); t != node.end() && t->is_string()) AddTemplate(*t, usedBy);
         if (auto c = node.find("components"); c != node.end() && c->is_array())
-            for (const auto& component : *c)
+            for (const auto& component : *c) {
                 if (auto type = component.find("type"); type != component.end() && type->is_string())
                     usedBy_[*type].insert(usedBy);
+                WalkSpawned(component, usedBy);
+            }
         if (auto c = node.find("children"); c != node.end()) Walk(*c, usedBy);
+    }
+
+    /// Templates a component spawns ({"asset": "Templates/..."} in its fields) belong to the level too.
+    void WalkSpawned(const nlohmann::json& value, const std::string& usedBy) {
+        if (value.is_array()) {
+            for (const auto& v : value) WalkSpawned(v, usedBy);
+            return;
+        }
+        if (!value.is_object()) return;
+        if (auto a = value.find("asset"); a != value.end() && a->is_string()) {
+            const std::string& path = *a;
+            if (path.rfind("Templates/", 0) == 0 && fs::exists(root_ / (path + ".json"))) AddTemplate(path, usedBy);
+            return;
+        }
+        for (const auto& [key, v] : value.items()) WalkSpawned(v, usedBy);
     }
 
     fs::path root_;
