@@ -631,7 +631,7 @@ def stream_level():
     the back keeps growing a new core. Take out the gatekeeper in front to close the portal and break
     the boss."""
     gate = enemy("Gatekeeper", (0.4, 0, 4.2), "Fight", "Black")
-    lookout = enemy("Lookout", (-2.8, 0, 9.6), "Wave", "Yellow")
+    lookout = enemy("Lookout", (-1.2, 0, 10.4), "Wave", "Yellow")
     shell = node("Boss", position=(1.6, 0, 11.8), components=[
         {"type": "Lavos", "centerBitTemplate": asset(TPL + "BossCore"), "spawnDelay": 1.0,
          "enemyParent": ref("Enemies", "EnemyParent"), "_spawnEffect": ref("Boss/SpawnFlash"),
@@ -640,16 +640,16 @@ def stream_level():
     ] + [part(f"Spike{i}", (1.45 * math.cos(i * 0.785), 1.6 + 1.45 * math.sin(i * 0.785), 0.6), (0.3, 0.7, 0.3), "Cube",
               "BossSpike", rotation=(0, 0, math.degrees(i * 0.785) - 90)) for i in range(8)] + [
         burst("SpawnFlash", (0.5, 1, 0.6, 1), 30), burst("SpawnSparks", (1, 0.9, 0.4, 1), 20)])
-    portal = node("Portal", position=(-4.6, 1.1, 7.0), rotation=(0, 90, 0), children=[
+    portal = node("Portal", position=(-3.7, 1.1, 7.0), rotation=(0, 90, 0), children=[
         part("Ring", (0, 0, 0), (2.0, 2.2, 0.1), "Sphere", "Portal"),
         part("Frame", (0, -1.05, 0), (2.2, 0.1, 0.4), "Cube", "Lever")])
-    spawner = node("Spawner", position=(-4.4, 0, 7.0), components=[
+    spawner = node("Spawner", position=(-3.5, 0, 7.0), components=[
         {"type": "EnemySpawner", "enemy": asset(TPL + "Walker"), "spawnInterval": 2.2, "spawnRadius": 0.8,
          "enemyCountLimit": 6, "moveSpeed": 0.9, "enemyParent": ref("Enemies", "EnemyParent")}])
     extras = [
         portal, spawner, shell,
-        spike_strip("Spikes", (4.4, 0, 7.0), 3.2, across=True),
-        node("SpikeTrap", position=(4.4, 0.6, 7.0), components=[
+        spike_strip("Spikes", (3.6, 0, 7.0), 3.2, across=True),
+        node("SpikeTrap", position=(3.6, 0.6, 7.0), components=[
             box_collider((0.9, 1.2, 3.2), trigger=True),
             {"type": "KillOnTrigger", "_killType": "Punch", "_forceDir": [1, 1, 0], "_force": 10}]),
         death("Close", "Enemies/Gatekeeper", [event("Spawner", "EnemySpawner", "StopSpawning"),
