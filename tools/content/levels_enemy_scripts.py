@@ -510,7 +510,7 @@ def animatronic_level():
             animatronic("Bunny_look", (0.0, stage_y, 9.4), "Purple", "Bunny"),
             animatronic("Chick_noconstraints", (1.5, stage_y, 9.0), "Yellow", "Chick")]
     guard = enemy("Guard", (-0.4, 0, 4.8), "Idle", "Blue")
-    peeker = enemy_fields(with_scripts(enemy("Peeker", (3.3, stage_y, 9.6), "Idle", "Green", 250),
+    peeker = enemy_fields(with_scripts(enemy("Peeker", (2.7, stage_y, 10.2), "Idle", "Green", 230),
                                        {"type": "Chira", "head": ref("Enemies/Peeker/" + HEAD), "lookPoint": ref("Player")}), look=False)
     extras = [
         block("Stage", (0, stage_y / 2, 9.6), (8, stage_y, 3.2), MAT + "Stage"),
@@ -607,7 +607,7 @@ def gear_level():
                         {"type": "Landing", "animationName": "Cheer", "ground_name": "Ground", "delayAnimation": 0.2})
     rusher = with_scripts(enemy("Rusher", (1.2, 0, 9.2), "Angry", "Red"),
                           {"type": "DashToPlayer", "dashDistance": 3.5, "dashSpeed": 2.5, "target": ref("DashMark")})
-    sneak = with_scripts(enemy("Sneak", (3.1, 0, 11.6), "Walk", "Purple", 180),
+    sneak = with_scripts(enemy("Sneak", (3.1, 0, 11.0), "Walk", "Purple", 180),
                          {"type": "EnemyMover", "speed": 0.35})
     wheels = [part(f"Wheel{i}", (0.5 * sx, -0.15, 0.55 * sz), (0.36, 0.08, 0.36), "Cylinder", "Tyre", rotation=(0, 0, 90))
               for i, (sx, sz) in enumerate([(1, 1), (1, -1), (-1, 1), (-1, -1)])]
