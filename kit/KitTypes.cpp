@@ -117,6 +117,7 @@ void RegisterKitTypes() {
     engine::TypeBuilder<LevelComplete>("LevelComplete")
         .Field("image", &LevelComplete::image)
         .Field("animator", &LevelComplete::animator)
+        .Field("content", &LevelComplete::content)
         .Method("Show", &LevelComplete::Show)
         .Method("Hide", &LevelComplete::Hide);
     engine::TypeBuilder<VibrationToggleButton>("VibrationToggleButton")

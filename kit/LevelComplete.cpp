@@ -10,15 +10,18 @@ const engine::TypeInfo* LevelComplete::Type() const { return engine::TypeOf<Leve
 
 void LevelComplete::Awake() {
     if (auto* i = image.Get()) i->SetEnabled(false);
+    if (auto* c = content.Get()) c->SetActive(false);
 }
 
 void LevelComplete::Show() {
     if (auto* i = image.Get()) i->SetEnabled(true);
+    if (auto* c = content.Get()) c->SetActive(true);
     if (auto* a = animator.Get()) a->Play("LevelComplete");
 }
 
 void LevelComplete::Hide() {
     if (auto* i = image.Get()) i->SetEnabled(false);
+    if (auto* c = content.Get()) c->SetActive(false);
     if (auto* a = animator.Get()) a->Play("0");
 }
 

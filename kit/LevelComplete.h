@@ -17,12 +17,14 @@ class LevelComplete : public engine::Component {
     /// The banner image (any graphic component; it is enabled and disabled).
     engine::Ref<engine::Component> image;
     engine::Ref<engine::Animator> animator;
+    /// Optional: an object shown and hidden with the banner (its ribbon, stars and effects).
+    engine::Ref<engine::SceneObject> content;
 
     const engine::TypeInfo* Type() const override;
     void Awake() override;
-    /// Image on, state "LevelComplete".
+    /// Image and content on, state "LevelComplete".
     void Show();
-    /// Image off, state "0".
+    /// Image and content off, state "0".
     void Hide();
 };
 

@@ -77,6 +77,25 @@ game::Enemy* AutoplayBot::PickEnemy(game::Level& level, const game::Enemy* excep
     return best;
 }
 
+namespace {
+void CollectTagged(engine::SceneObject& o, std::string_view tag, std::vector<engine::SceneObject*>& out) {
+    if (!o.ActiveInHierarchy()) return;
+    if (o.CompareTag(tag)) out.push_back(&o);
+    for (const auto& child : o.Children()) CollectTagged(*child, tag, out);
+}
+}  // namespace
+
+bool AutoplayBot::PickButton(game::Level& level, glm::vec2& screen) const {
+    std::vector<engine::SceneObject*> buttons;
+    CollectTagged(level.Object(), "Button", buttons);
+    std::vector<glm::vec2> visible;
+    for (auto* b : buttons)
+        if (glm::vec2 s; ToScreen(b->GetTransform().Position(), s)) visible.push_back(s);
+    if (visible.empty()) return false;
+    screen = visible[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(visible.size())))];
+    return true;
+}
+
 void BotFinger::FrameBegin() {
     if (position_) engine::Input::FeedMousePosition(*position_);
     if (down_ && *down_ != engine::Input::GetMouseButton(0)) engine::Input::FeedMouseButton(0, *down_);
@@ -229,6 +248,8 @@ void AutoplayBot::Update() {
                 screen = glm::vec2(cam->PixelWidth() * 0.5f, cam->PixelHeight() * 0.3f);
                 target_ = nullptr;
                 aimingGround_ = true;
+            } else if (PickButton(*level, screen)) {
+                target_ = nullptr;
             } else {
                 return;
             }

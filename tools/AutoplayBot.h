@@ -62,6 +62,9 @@ class AutoplayBot : public engine::Component {
     game::Level* CurrentLevel() const;
     /// A living enemy other than `except`, nearest the camera, that is on the screen.
     game::Enemy* PickEnemy(game::Level& level, const game::Enemy* except) const;
+    /// With nobody to hit, a person tries what the level offers to press: a random one of the active
+    /// objects tagged "Button" on screen.
+    bool PickButton(game::Level& level, glm::vec2& screen) const;
     /// Where to aim on an enemy: its chest (other body parts after misses).
     glm::vec3 AimPoint(const game::Enemy& enemy) const;
     bool ToScreen(glm::vec3 world, glm::vec2& screen) const;

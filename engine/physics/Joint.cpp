@@ -70,6 +70,10 @@ void Joint::SetEnableCollision(bool enable) {
     enableCollision_ = enable;
     FramesChanged();
 }
+void Joint::SetProjectionDistance(float metres) {
+    if (!std::isfinite(metres)) return (void)FiniteOrRefuse(*this, "projectionDistance", glm::vec3(NAN));
+    projectionDistance_ = std::max(metres, 0.001f);
+}
 void Joint::SetBreakForce(float newtons) {
     if (std::isnan(newtons) || newtons < 0) return (void)FiniteOrRefuse(*this, "breakForce", glm::vec3(NAN));
     breakForce_ = newtons;

@@ -63,6 +63,16 @@ class Joint : public Component {
     bool EnableCollision() const { return enableCollision_; }
     void SetEnableCollision(bool enable);
 
+    /// Projection: after each step, when the two anchors are more than `ProjectionDistance()` metres
+    /// apart (a fast pull the solver could not follow), the looser body is moved so they meet again (its
+    /// velocity is kept). Bodies held by a kinematic body are pulled outwards from
+    /// it; a free chain (a falling ragdoll) from its root, the body that is only ever connected to.
+    bool EnableProjection() const { return enableProjection_; }
+    void SetEnableProjection(bool enable) { enableProjection_ = enable; }
+    /// Metres of anchor separation tolerated before projecting (default 0.1, at least 0.001).
+    float ProjectionDistance() const { return projectionDistance_; }
+    void SetProjectionDistance(float metres);
+
     /// Force (N) and torque (N·m) above which the joint breaks: it reports once to
     /// JointBreakListener components and onJointBreak, disconnects and is destroyed. Default infinite.
     float BreakForce() const { return breakForce_; }
@@ -105,6 +115,8 @@ class Joint : public Component {
     bool autoConfigureConnectedAnchor_ = true;
     glm::vec3 axis_{1, 0, 0};
     bool enableCollision_ = false;
+    bool enableProjection_ = false;
+    float projectionDistance_ = 0.1f;
     float breakForce_ = kInfinity;
     float breakTorque_ = kInfinity;
     bool broken_ = false;

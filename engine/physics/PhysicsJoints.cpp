@@ -122,3 +122,81 @@ void WorldImpl::BuildJoint(JointState& j) {
 }
 
 }  // namespace engine::internal
+
+namespace engine::internal {
+
+// Projection walks the projected joints outwards from their anchored ends, so each body is moved at
+// most once per step and always towards a body that is already in place.
+void WorldImpl::ProjectJoints() {
+    std::vector<JointState*> open;
+    for (JointState* j : joints)
+        if (j->constraint && j->constraint->isEnabled() && j->builtA && j->owner->EnableProjection())
+            open.push_back(j);
+    if (open.empty()) return;
+
+    auto bodyOf = [](RigidBody* r) -> btRigidBody* { return r ? r->State().body.get() : nullptr; };
+    auto anchored = [](const btRigidBody* b) { return !b || b->getInvMass() == 0; };
+    std::vector<const btRigidBody*> placed;
+    auto isPlaced = [&](const btRigidBody* b) {
+        return anchored(b) || std::find(placed.begin(), placed.end(), b) != placed.end();
+    };
+
+    // Moves `loose` so the joint's anchors meet. Its velocity is kept: handing it the other body's (a
+    // punching hand's 100 m/s) would fling whatever it holds once the pull stops.
+    auto project = [&](JointState& j, btRigidBody& loose, const btRigidBody*) {
+        btRigidBody* a = bodyOf(j.builtA);
+        btRigidBody* b = bodyOf(j.builtB);
+        btVector3 pa = (a->getWorldTransform() * j.constraint->getFrameOffsetA()).getOrigin();
+        btVector3 pb = (b ? b->getWorldTransform() * j.constraint->getFrameOffsetB()
+                          : j.constraint->getFrameOffsetB())
+                           .getOrigin();
+        btVector3 error = &loose == a ? pb - pa : pa - pb;
+        if (error.length() > j.owner->ProjectionDistance()) {
+            btTransform t = loose.getWorldTransform();
+            t.setOrigin(t.getOrigin() + error);
+            loose.setWorldTransform(t);
+            loose.setInterpolationWorldTransform(t);
+        }
+        placed.push_back(&loose);
+    };
+
+    while (!open.empty()) {
+        bool progressed = false;
+        for (size_t i = 0; i < open.size();) {
+            JointState& j = *open[i];
+            btRigidBody* a = bodyOf(j.builtA);
+            btRigidBody* b = bodyOf(j.builtB);
+            bool inA = isPlaced(a), inB = isPlaced(b);
+            if (inA && inB) {
+                open.erase(open.begin() + long(i));
+                continue;
+            }
+            if (inA || inB) {
+                if (inA)
+                    project(j, *b, a);
+                else
+                    project(j, *a, b);
+                open.erase(open.begin() + long(i));
+                progressed = true;
+                continue;
+            }
+            ++i;
+        }
+        if (progressed || open.empty()) continue;
+        // Nothing anchored is left: start a free chain at a body that is connected to but never itself
+        // the moving end of a remaining joint (a ragdoll's hips), else at any body.
+        const btRigidBody* root = bodyOf(open.front()->builtB);
+        for (JointState* j : open) {
+            const btRigidBody* candidate = bodyOf(j->builtB);
+            bool moves = std::any_of(open.begin(), open.end(),
+                                     [&](JointState* k) { return bodyOf(k->builtA) == candidate; });
+            if (!moves) {
+                root = candidate;
+                break;
+            }
+        }
+        placed.push_back(root);
+    }
+}
+
+}  // namespace engine::internal

@@ -729,6 +729,7 @@ void WorldImpl::Step(float dt) {
     stepping = true;
     world->stepSimulation(dt, 0, dt);
     stepping = false;
+    ProjectJoints();
     Pull();
     CheckJoints();
     GatherPairs();

@@ -214,6 +214,8 @@ void RegisterPhysicsTypes() {
         .CustomField("autoConfigureConnectedAnchor", Setter<Joint>(&Joint::SetAutoConfigureConnectedAnchor))
         .CustomField("axis", Setter<Joint>(&Joint::SetAxis))
         .CustomField("enableCollision", Setter<Joint>(&Joint::SetEnableCollision))
+        .CustomField("enableProjection", Setter<Joint>(&Joint::SetEnableProjection))
+        .CustomField("projectionDistance", Setter<Joint>(&Joint::SetProjectionDistance))
         .CustomField("breakForce", Setter<Joint>(&Joint::SetBreakForce))
         .CustomField("breakTorque", Setter<Joint>(&Joint::SetBreakTorque))
         .Method("Disconnect", &Joint::Disconnect);

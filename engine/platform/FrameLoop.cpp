@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -16,6 +17,8 @@ namespace engine {
 void RunOneFrame(Window& window, float dt) {
     Input::BeginFrame();
     window.PumpEvents();
+    // Async loads (the music, kit sounds) finish between frames, on this thread, as in the headless driver.
+    Resources::PollAsync();
     if (Scene* scene = Scene::Current()) {
         RenderSystem::Ensure(*scene);
         scene->Tick(dt);

@@ -342,6 +342,11 @@ void ApplyBlend(const Material& m) {
             break;
     }
     glDepthMask(m.zWrite ? GL_TRUE : GL_FALSE);
+    // The scene passes draw with the depth test on; only a material that opts out turns it off.
+    if (m.zTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
 }
 
 void ApplyCull(const Material& m) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/assets/JsonRead.h"
 
@@ -29,6 +30,7 @@ Material::Material(const Material& o)
       blend(o.blend),
       cull(o.cull),
       zWrite(o.zWrite),
+      zTest(o.zTest),
       castShadows(o.castShadows),
       floats(o.floats),
       vectors(o.vectors),
@@ -144,10 +146,11 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
         else
             return fail("\"cull\" must be Back, Front or Off");
     }
-    for (const char* flag : {"zWrite", "castShadows"}) {
+    for (auto [flag, field] : {std::pair{"zWrite", &Material::zWrite}, std::pair{"zTest", &Material::zTest},
+                               std::pair{"castShadows", &Material::castShadows}}) {
         if (!j.contains(flag)) continue;
         if (!j[flag].is_boolean()) return fail(std::string("\"") + flag + "\" must be true or false");
-        (std::string(flag) == "zWrite" ? m->zWrite : m->castShadows) = j[flag].get<bool>();
+        (*m).*field = j[flag].get<bool>();
     }
     if (j.contains("properties")) {
         const auto& props = j["properties"];

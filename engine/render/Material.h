@@ -38,6 +38,8 @@ class Material {
     BlendMode blend = BlendMode::Opaque;
     CullMode cull = CullMode::Back;
     bool zWrite = true;
+    /// False: drawn over whatever is in front (markers that must never sink into the ground).
+    bool zTest = true;
     bool castShadows = true;
 
     void SetFloat(std::string_view property, float value);
@@ -65,7 +67,7 @@ class Material {
 
     /// Parses the ".mat.json" format:
     ///   {"shader": "Toon", "queue": 2000, "blend": "Opaque"|"Alpha"|"Additive",
-    ///    "cull": "Back"|"Front"|"Off", "zWrite": true, "castShadows": true,
+    ///    "cull": "Back"|"Front"|"Off", "zWrite": true, "zTest": true, "castShadows": true,
     ///    "properties": {"_Color": [r,g,b,a], "_Ratio": 0.5, "_MainTex": "Textures/Checker",
     ///                   "_SpotLightIntensities": {"floats": [...]}, "_SpotLightColors": [[r,g,b,a], ...]}}
     /// Numbers are floats, arrays of 3 or 4 numbers colours/vectors, strings texture resource paths

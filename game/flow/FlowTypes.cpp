@@ -20,7 +20,9 @@
 #include "game/flow/LevelCountABTest.h"
 #include "game/flow/LevelSelectParameterTable.h"
 #include "game/flow/Main.h"
+#include "game/flow/BannerPop.h"
 #include "game/flow/MainUi.h"
+#include "game/flow/ScreenFade.h"
 #include "game/flow/SceneSetting.h"
 #include "game/flow/Screens.h"
 #include "game/flow/TimeLimitRule.h"
@@ -110,6 +112,12 @@ void RegisterFlowTypes() {
         .Field("textShadow", &LevelCountABTest::textShadow)
         .Field("defaultTextColor", &LevelCountABTest::defaultTextColor)
         .Field("pastelTextColor", &LevelCountABTest::pastelTextColor);
+    TypeBuilder<BannerPop>("BannerPop")
+        .Field("fromScale", &BannerPop::fromScale)
+        .Field("duration", &BannerPop::duration)
+        .Field("delay", &BannerPop::delay)
+        .Field("spin", &BannerPop::spin);
+    TypeBuilder<ScreenFade>("ScreenFade").Field("graphic", &ScreenFade::graphic);
     TypeBuilder<MainUi>("MainUi")
         .Field("levelComplete", &MainUi::levelComplete)
         .Field("levelResetButton", &MainUi::levelResetButton)
@@ -139,6 +147,7 @@ void RegisterFlowTypes() {
         .Field("sceneSetting", &Main::sceneSetting)
         .Field("selectHandButton", &Main::selectHandButton)
         .Field("selectHandWindow", &Main::selectHandWindow)
+        .Field("screenFade", &Main::screenFade)
         .Field("levelTables", &Main::levelTables)
         .Method("LevelComplete", &Main::LevelComplete)
         .Method("LevelReset", &Main::LevelReset)

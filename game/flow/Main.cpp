@@ -21,6 +21,7 @@
 #include "game/flow/LevelTable.h"
 #include "game/flow/MainUi.h"
 #include "game/flow/SceneSetting.h"
+#include "game/flow/ScreenFade.h"
 #include "game/flow/Screens.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
@@ -33,6 +34,9 @@
 
 namespace game {
 namespace {
+
+// The dip between a cleared level and the next: the end of the celebration covers, the new level uncovers.
+constexpr float kCelebrationFadeSeconds = 0.25f;
 
 std::shared_ptr<const engine::Template> TryLoadTemplate(const std::string& path) {
     if (!engine::Resources::CheckPath(path).empty()) return nullptr;
@@ -57,6 +61,7 @@ const char* CycleOutcomeName(CycleOutcome outcome) {
 
 namespace {
 // The music sits under the effects; the click is a light tick.
+constexpr const char* kMusicPath = "Sounds/Music";
 constexpr float kMusicVolumeDb = -9;
 constexpr float kClickVolumeDb = -6;
 }  // namespace
@@ -150,7 +155,7 @@ void Main::StartUp() {
         systemService->SetOnNextLevelButton([this] { DebugNextLevel(); });
         systemService->LoadRewarded();
         if (kit::SoundManager* sound = systemService->GetSoundManager()) {
-            sound->PlayBgm("Sounds/Music", kMusicVolumeDb, true, 0, 1.0f);
+            PlayMusicIfSilent();
             engine::Button::OnAnyClick() = [sound] { sound->PlaySe("Sounds/Click", kClickVolumeDb); };
         }
     }
@@ -200,6 +205,11 @@ engine::Routine Main::CoGameLoop() {
     }
 }
 
+void Main::PlayMusicIfSilent() {
+    kit::SoundManager* sound = systemService ? systemService->GetSoundManager() : nullptr;
+    if (sound && sound->BgmName().empty()) sound->PlayBgm(kMusicPath, kMusicVolumeDb, true, 0, 1.0f);
+}
+
 engine::Routine Main::CoLevel() {
     if (engine::App::IsDevelopment()) engine::Log::Info("[Main.CoLevel] " + std::to_string(user.level));
     if (mainUi) {
@@ -211,6 +221,9 @@ engine::Routine Main::CoLevel() {
         engine::Destroy(&level->Object());
         level = nullptr;
     }
+
+    // An interstitial stops all sound before it shows; the music comes back with the next level.
+    PlayMusicIfSilent();
 
     CycleResult result;
     result.level = user.level;
@@ -239,6 +252,7 @@ engine::Routine Main::CoLevel() {
         level->OnIncrementKillCount.Add([this] { ++cycleKills_; });
         if (systemService) systemService->OnLevelStart(true);
     }
+    if (screenFade) screenFade->FadeIn(kCelebrationFadeSeconds);
     if (!level) {  // the showcase could not be set up; the offer was dropped
         result.outcome = CycleOutcome::Showcase;
         OnCycleEnded.Invoke(result);
@@ -294,7 +308,8 @@ engine::Routine Main::CoLevel() {
 engine::Routine Main::CoCelebrate() {
     bool ready = systemService && systemService->InterstitialReady();
     float timer = systemService ? systemService->InterstitialTimer() : 0;
-    for (const CelebrationStep& step : CelebrationSteps(AbTests::LevelCompleteVersion, ready, timer)) {
+    const std::vector<CelebrationStep> steps = CelebrationSteps(AbTests::LevelCompleteVersion, ready, timer);
+    for (const CelebrationStep& step : steps) {
         switch (step.kind) {
             case CelebrationStep::Kind::Particle:
                 if (effect && level && level->player)
@@ -308,7 +323,15 @@ engine::Routine Main::CoCelebrate() {
                 if (audioSource) audioSource->PlayOneShot(audioSource->clip);
                 break;
             case CelebrationStep::Kind::Wait:
-                co_yield engine::WaitForSeconds{step.seconds};
+                if (&step == &steps.back() && screenFade) {
+                    // The last wait ends in the cut to the next level: cover the screen during its end.
+                    float fade = std::min(kCelebrationFadeSeconds, step.seconds);
+                    co_yield engine::WaitForSeconds{step.seconds - fade};
+                    screenFade->FadeOut(fade);
+                    co_yield engine::WaitForSeconds{fade};
+                } else {
+                    co_yield engine::WaitForSeconds{step.seconds};
+                }
                 break;
             case CelebrationStep::Kind::WaitRealtime:
                 co_yield engine::WaitForSecondsRealtime{step.seconds};

@@ -36,6 +36,7 @@ class InputManager;
 class Level;
 class MainUi;
 class SceneSetting;
+class ScreenFade;
 class HandSelectScreen;
 class UiButton;
 
@@ -74,6 +75,8 @@ class Main : public engine::Component {
     engine::Ref<SceneSetting> sceneSetting;
     engine::Ref<UiButton> selectHandButton;
     engine::Ref<HandSelectScreen> selectHandWindow;
+    /// Optional: dips the screen between a cleared level and the next.
+    engine::Ref<ScreenFade> screenFade;
     std::vector<std::shared_ptr<const engine::TextAsset>> levelTables;  ///< at least one
 
     // Set at run time.
@@ -128,6 +131,8 @@ class Main : public engine::Component {
     void StartUp();
     engine::Routine CoGameLoop();
     engine::Routine CoLevel();
+    /// Starts the background loop unless a track is playing (at start-up and at every level).
+    void PlayMusicIfSilent();
     engine::Routine CoRewardLevel();
     engine::Routine CoCelebrate();
     bool LoadLevel();

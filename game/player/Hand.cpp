@@ -129,6 +129,15 @@ void Hand::JustPointerUp(glm::vec3 targetPos) {
     }
 }
 
+void Hand::CancelAim() {
+    if (handState_ != HandState::Grab || !canMove_) return;
+    KillTween(shakeTween_);
+    canMove_ = false;
+    handState_ = HandState::EmptyHanded;
+    Body().SetPosition(PositionOf(resetTransform));
+    if (playerTrans_) Body().SetRotation(engine::LookRotation(playerTrans_->GetTransform().Forward(), PlayerUp()));
+}
+
 void Hand::Throw(glm::vec3 targetPos) { StartCoroutine(CoThrow(targetPos)); }
 
 void Hand::Impulse() {

@@ -74,6 +74,9 @@ class Hand : public engine::Component {
     void JustPointerDown();
     void PointerDown(glm::vec3 targetPos);
     void JustPointerUp(glm::vec3 targetPos);
+    /// The finger left the screen before lifting: stop aiming without a punch (back to empty-handed).
+    /// Nothing while a punch flies or something is held.
+    void CancelAim();
     void ManualFixedUpdate() {}
     /// Starts the throw routine at `targetPos` (nothing in the game calls it).
     void Throw(glm::vec3 targetPos);

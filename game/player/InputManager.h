@@ -24,6 +24,9 @@ class InputManager : public engine::Graphic,
     bool justPointerDown = false;
     /// True during the frame in which a pointer-up arrived.
     bool justPointerUp = false;
+    /// True during the frame in which the finger lifted off the screen (outside the window): the press
+    /// ends without a pointer-up, so nothing is punched at a point the player no longer sees.
+    bool justPointerCancel = false;
     /// Latest primary pointer position, screen pixels from the bottom-left (z = 0).
     glm::vec3 pointerDownPos{0};
     /// When false, down, move and up events change nothing.
@@ -46,6 +49,7 @@ class InputManager : public engine::Graphic,
 
   private:
     glm::vec3 PrimaryPosition() const;
+    static bool OnScreen(glm::vec3 pixels);
 };
 
 }  // namespace game

@@ -93,6 +93,11 @@ void Player::ManualUpdate() {
         marker->GetTransform().SetLocalScale(glm::vec3(s));
     }
 
+    if (input->justPointerCancel) {
+        hand->CancelAim();
+        HideTarget();
+    }
+
     if (input->justPointerUp && marker) {
         hand->JustPointerUp(marker->GetTransform().Position());
         if (AbTests::CrosshairView) return;

@@ -16,6 +16,7 @@
 #include "game/player/GrabPoint.h"
 #include "game/player/GrabTrigger.h"
 #include "game/player/Hand.h"
+#include "game/player/HandAnimationEvents.h"
 #include "game/player/HandListener.h"
 #include "game/player/InputManager.h"
 #include "game/player/MultiPointerInputModule.h"
@@ -74,6 +75,7 @@ void RegisterPlayerTypes() {
         .Field("throwRotationBase", &Hand::throwRotationBase)
         .Field("throwForce", &Hand::throwForce)
         .Method("Impulse", &Hand::Impulse);
+    TypeBuilder<HandAnimationEvents>("HandAnimationEvents").Method("Impulse", &HandAnimationEvents::Impulse);
 
     TypeBuilder<GrabPoint>("GrabPoint")
         .Field("topPoint", &GrabPoint::topPoint)

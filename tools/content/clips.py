@@ -163,6 +163,10 @@ def enemy_clips():
 
 FINGERS = ["Index", "Middle", "Ring", "Pinky"]
 
+# The camera shake of a landed grab and of a throw: the Hand's "Impulse", called at the clip's start.
+# Those clips do not loop, so the shake comes once per grab or throw.
+IMPACT_EVENTS = [{"time": 0.0, "function": "Impulse"}]
+
 
 def hand_pose(name, curl, thumb, L=0.15, loop=False, events=None):
     """`curl`: degrees each finger joint bends (0 open, 90 fist); `thumb`: thumb fold."""
@@ -179,6 +183,7 @@ def hand_clips():
     return [
         hand_pose("HandFist", 95, 40, loop=True),       # rest and punch: a tight fist
         hand_pose("HandReady", 20, 5, loop=True),       # aiming: fingers spread, ready to grab
-        hand_pose("HandGrab", 70, 30, loop=True),       # carrying: fingers closed round the grab point
-        hand_pose("HandLaunch", 10, 0, loop=False),     # thrown: fingers fly open
+        # carrying: fingers closed round the grab point; entered as the punch lands on what it grabbed
+        hand_pose("HandGrab", 70, 30, loop=False, events=IMPACT_EVENTS),
+        hand_pose("HandLaunch", 10, 0, loop=False, events=IMPACT_EVENTS),  # thrown: fingers fly open
     ]

@@ -93,20 +93,28 @@ def capsule_collider(radius, height, center=(0, 0, 0), direction=1, trigger=Fals
 
 
 def character_joint(connected, swing1=40, swing2=40, twist_low=-20, twist_high=20, axis=(1, 0, 0),
-                    swing_axis=(0, 0, 1)):
+                    swing_axis=(0, 0, 1), projection=None):
+    """`projection`: metres of stretch after which the joint snaps its bodies back together (None: off)."""
     c = {"type": "CharacterJoint", "axis": list(axis), "swingAxis": list(swing_axis),
          "lowTwistLimit": twist_low, "highTwistLimit": twist_high, "swing1Limit": swing1,
          "swing2Limit": swing2}
     if connected is not None:
         c["connectedBody"] = connected
-    return c
+    return with_projection(c, projection)
 
 
-def fixed_joint(connected=None):
+def fixed_joint(connected=None, projection=None):
     c = {"type": "FixedJoint"}
     if connected is not None:
         c["connectedBody"] = connected
-    return c
+    return with_projection(c, projection)
+
+
+def with_projection(joint, metres):
+    if metres is not None:
+        joint["enableProjection"] = True
+        joint["projectionDistance"] = metres
+    return joint
 
 
 def configurable_joint(connected=None):

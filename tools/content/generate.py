@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import clips
+import feel_content
 import hands
 import meshes
 import sounds
@@ -23,17 +24,27 @@ from skeleton import BONES, DETAILS, bone_path
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 
-# Body / dead colour pairs. The first pair is the classic look; the colour test draws the others.
+# Body colours. The first is the classic look; the colour test draws the others.
 ENEMY_COLOURS = [
-    ("Red", (0.93, 0.22, 0.20), (0.55, 0.50, 0.52)),
-    ("Blue", (0.20, 0.47, 0.95), (0.50, 0.52, 0.58)),
-    ("Green", (0.25, 0.78, 0.30), (0.50, 0.56, 0.50)),
-    ("Yellow", (0.98, 0.80, 0.15), (0.60, 0.58, 0.48)),
-    ("Purple", (0.62, 0.30, 0.85), (0.54, 0.50, 0.58)),
-    ("Pink", (0.98, 0.45, 0.70), (0.60, 0.52, 0.56)),
-    ("Black", (0.16, 0.16, 0.20), (0.42, 0.42, 0.45)),
-    ("Orange", (0.98, 0.52, 0.12), (0.60, 0.54, 0.48)),
+    ("Red", (0.93, 0.22, 0.20)),
+    ("Blue", (0.20, 0.47, 0.95)),
+    ("Green", (0.25, 0.78, 0.30)),
+    ("Yellow", (0.98, 0.80, 0.15)),
+    ("Purple", (0.62, 0.30, 0.85)),
+    ("Pink", (0.98, 0.45, 0.70)),
+    ("Black", (0.16, 0.16, 0.20)),
+    ("Orange", (0.98, 0.52, 0.12)),
 ]
+
+
+# Metres a ragdoll or grab-point joint may stretch before it is snapped back together.
+RAGDOLL_PROJECTION = 0.02
+
+
+def held_colour(body):
+    """The "dead" material shows while an enemy is held and for the few steps of its death: the body
+    colour flushed towards white, so the enemy stays recognisable (a grey body read as a broken model)."""
+    return tuple(c + (1 - c) * 0.38 for c in body)
 
 
 def out(path):
@@ -61,17 +72,18 @@ def material(name, colour, shader="Toon", alpha=1.0, extra=None):
 
 
 def write_materials():
-    for name, body, dead in ENEMY_COLOURS:
+    for name, body in ENEMY_COLOURS:
         material(f"Enemy_{name}", body)
-        material(f"Enemy_{name}_Dead", dead)
+        material(f"Enemy_{name}_Dead", held_colour(body))
     material("EnemyDark", (0.12, 0.12, 0.14))
     material("EyeWhite", (1, 1, 1), "Unlit")
     material("EyeBlack", (0.05, 0.05, 0.07), "Unlit")
-    material("HandSkin", (1.0, 0.80, 0.62))
     material("HandSleeve", (0.22, 0.35, 0.85))
     material("HandCuff", (1, 1, 1))
     material("Trail", (1, 1, 1), "Particles", alpha=0.7, extra={"blend": "Additive"})
-    material("Crosshair", (1.0, 0.25, 0.2), "Unlit", extra={"castShadows": False})
+    # Drawn over the scene, after everything else: the ring marks the aimed point and never sinks into
+    # the ground or a body it lies on.
+    material("Crosshair", (1.0, 0.25, 0.2), "Unlit", extra={"castShadows": False, "zTest": False, "queue": 4000})
     material("Ground", (0.55, 0.82, 0.45))
     material("Platform", (0.95, 0.93, 0.88))
     material("PlatformSide", (0.78, 0.70, 0.62))
@@ -97,16 +109,6 @@ def write_meshes():
         meshes.write(out(f"Meshes/Enemy_{name}.mesh.json"), meshes.MeshBuilder().chamfer_box(size, centre, 0.4))
     meshes.write(out("Meshes/EyeWhite.mesh.json"), meshes.MeshBuilder().disc(0.075, 0.02, 14))
     meshes.write(out("Meshes/EyePupil.mesh.json"), meshes.MeshBuilder().disc(0.04, 0.02, 10))
-    # Hand: palm, finger segments, thumb, a forearm slimmer than the fist and a cuff. Authored with the knuckles
-    # towards +Z (the punch direction) and the forearm trailing back towards the camera.
-    meshes.write(out("Meshes/Hand_Palm.mesh.json"), meshes.MeshBuilder().chamfer_box((0.46, 0.30, 0.36), (0, 0, 0), 0.35))
-    meshes.write(out("Meshes/Hand_Finger1.mesh.json"), meshes.MeshBuilder().chamfer_box((0.1, 0.11, 0.16), (0, 0, 0.07), 0.45))
-    meshes.write(out("Meshes/Hand_Finger2.mesh.json"), meshes.MeshBuilder().chamfer_box((0.095, 0.10, 0.14), (0, 0, 0.06), 0.45))
-    meshes.write(out("Meshes/Hand_Thumb.mesh.json"), meshes.MeshBuilder().chamfer_box((0.12, 0.11, 0.22), (0, 0, 0.09), 0.45))
-    meshes.write(out("Meshes/Hand_Forearm.mesh.json"),
-                 meshes.MeshBuilder().chamfer_box((0.26, 0.24, 0.9), (0, 0, -0.62), 0.3, taper=1.0))
-    meshes.write(out("Meshes/Hand_Cuff.mesh.json"),
-                 meshes.MeshBuilder().chamfer_box((0.32, 0.30, 0.12), (0, 0, -0.95), 0.3))
     meshes.write(out("Meshes/Crosshair.mesh.json"), meshes.MeshBuilder().ring(0.22, 0.3, 0.02, 28))
     meshes.write(out("Meshes/CrosshairDot.mesh.json"), meshes.MeshBuilder().disc(0.06, 0.02, 12))
     meshes.write(out("Meshes/UnitCube.mesh.json"), meshes.MeshBuilder().chamfer_box((1, 1, 1), (0, 0, 0), 0.06))
@@ -157,8 +159,8 @@ def grab_point_template():
         "bottomPoint": ref("Bottom", "RigidBody"), "bottomJoint": ref("Bottom", "FixedJoint"),
         "fixerPoint": ref("Fixer", "RigidBody")}],
         children=[
-            node("Top", position=(0, 0.06, 0), components=[body(), fixed_joint()]),
-            node("Bottom", position=(0, -0.06, 0), components=[body(), fixed_joint()]),
+            node("Top", position=(0, 0.06, 0), components=[body(), fixed_joint(projection=RAGDOLL_PROJECTION)]),
+            node("Bottom", position=(0, -0.06, 0), components=[body(), fixed_joint(projection=RAGDOLL_PROJECTION)]),
             # Unused by the hand; kinematic so it rides along instead of falling out of the world.
             node("Fixer", position=(0, 0, 0), components=[rigidbody(mass=1.0, kinematic=True, gravity=False)]),
         ])
@@ -181,7 +183,9 @@ def enemy_template():
                  box_collider([s * 0.95 for s in size], centre)]
         if limits:
             lo, hi, s1, s2 = limits
-            comps.append(character_joint(ref(bone_path(parent), "RigidBody"), s1, s2, lo, hi))
+            # Projection keeps the limbs on: the hand yanks a held enemy faster than the solver follows.
+            comps.append(character_joint(ref(bone_path(parent), "RigidBody"), s1, s2, lo, hi,
+                                         projection=RAGDOLL_PROJECTION))
         kids = [bone_node(c) for c in children_of.get(name, [])]
         if name == "mixamorig1_Head":
             for side, x in (("L", -0.11), ("R", 0.11)):
@@ -232,6 +236,7 @@ def enemy_template():
                                    ("Yellow65per", [ENEMY_COLOURS[3]] + ENEMY_COLOURS[:3] + ENEMY_COLOURS[4:]),
                                    ("Yellow86per", [ENEMY_COLOURS[3]] + ENEMY_COLOURS[:3] + ENEMY_COLOURS[4:]))]},
         {"type": "SkinnedMeshRenderer", "material": asset("Materials/Enemy_Red"), "parts": parts},
+        feel_content.hit_effect(feel_content.SPARK),
         rigidbody(mass=60.0, drag=0.0, angular_drag=0.05, freeze="FreezeRotation"),
         capsule_collider(0.34, 1.95, (0, 0.975, 0)),
         animator("Animations/EnemyController"),
@@ -242,24 +247,9 @@ def enemy_template():
     ])
 
 
-def hand_template(name="HandPunch", skin="Materials/HandSkin"):
-    fingers = []
-    parts = [{"bone": ref("Hand/hand"), "mesh": asset(mesh_path("Hand_Palm"))}]
-    for k, f in enumerate(clips.FINGERS):
-        x = 0.165 - k * 0.11
-        fingers.append(node(f"{f}1", position=(x, 0.08, 0.17), rotation=(95, 0, 0),
-                            children=[node(f"{f}2", position=(0, 0, 0.15), rotation=(105, 0, 0))]))
-        parts.append({"bone": ref(f"Hand/hand/{f}1"), "mesh": asset(mesh_path("Hand_Finger1"))})
-        parts.append({"bone": ref(f"Hand/hand/{f}1/{f}2"), "mesh": asset(mesh_path("Hand_Finger2"))})
-    fingers.append(node("Thumb1", position=(-0.24, -0.04, 0.06), rotation=(0, -20, -40)))
-    parts.append({"bone": ref("Hand/hand/Thumb1"), "mesh": asset(mesh_path("Hand_Thumb"))})
-    visual = node("hand", rotation=(0, 180, 0), components=[
-        {"type": "SkinnedMeshRenderer", "material": asset(skin), "parts": parts}],
-        children=fingers + [
-            node("Arm", components=[mesh_renderer(mesh_path("Hand_Forearm"), skin)]),
-            node("Cuff", components=[mesh_renderer(mesh_path("Hand_Cuff"), "Materials/HandCuff")]),
-        ])
-    return hands.hand_rig(name, visual, "Animations/HandController")
+def hand_template(name="HandPunch"):
+    return hands.hand_rig(name, hands.punch_fist_visual(material, lambda path, b: meshes.write(out(path), b)),
+                          "Animations/HandController")
 
 
 def barrel_template():
@@ -299,6 +289,7 @@ def main():
     sounds.generate(os.path.join(ROOT, "Sounds"))
     import looks
     looks.generate(ROOT, write_json)
+    feel_content.generate(write_json)
     write_json("Templates/GrabPoint.json", grab_point_template())
     write_json("Templates/Enemy.json", enemy_template())
     write_json("Templates/Barrel.json", barrel_template())

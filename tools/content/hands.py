@@ -14,11 +14,15 @@ Fist (rest and punch), Ready (aiming), Grab (carrying) and Launch (thrown).
 import math
 import random
 
+import clips
+import meshes
 import sounds
 from engine_schema import (animator, asset, audio_source, character_joint, configurable_joint, fixed_joint,
                            mesh_renderer, node, ref, rigidbody, sphere_collider, trail_renderer)
 
 POSES = ("Fist", "Ready", "Grab", "Launch")
+# Poses entered on an impact (a landed grab, a throw): they play once and shake the camera.
+IMPACT_POSES = ("Grab", "Launch")
 
 
 # --- model building ------------------------------------------------------------------------------
@@ -390,6 +394,61 @@ def elephant(m):
     return kids, {"Fist": pose(9, -6), "Ready": pose(-3, -8), "Grab": pose(18, -4), "Launch": pose(-8, -12)}
 
 
+FIST_FINGERS = ("Index", "Middle", "Ring", "Pinky")
+
+
+def fist_meshes():
+    """The default fist's skin pieces, each in its bone's space: {mesh name: MeshBuilder}."""
+    palm = meshes.MeshBuilder().ellipsoid((0.25, 0.16, 0.22)).ellipsoid((0.21, 0.09, 0.18), (0, -0.09, 0))
+    for k in range(len(FIST_FINGERS)):
+        palm.ellipsoid((0.055, 0.045, 0.055), (0.165 - k * 0.11, 0.1, 0.14), 8, 6)
+    finger2 = meshes.MeshBuilder().capsule_z(0.16, 0.052, 0.056, (0, 0, 0.055))
+    finger2.ellipsoid((0.035, 0.0125, 0.03), (0, 0.045, 0.09), 8, 4)  # the nail
+    thumb = meshes.MeshBuilder().capsule_z(0.22, 0.068, 0.064, (0, 0, 0.08))
+    thumb.ellipsoid((0.0375, 0.014, 0.0325), (0, 0.05, 0.17), 8, 4)
+    return {"Hand_Palm": palm,
+            "Hand_Finger1": meshes.MeshBuilder().capsule_z(0.19, 0.056, 0.06, (0, 0, 0.07)),
+            "Hand_Finger2": finger2,
+            "Hand_Thumb": thumb,
+            "Hand_Forearm": meshes.MeshBuilder().capsule_z(0.52, 0.12, 0.11, (0, -0.01, -0.36))}
+
+
+def punch_fist_visual(material, write_mesh):
+    """The default hand: a cartoon fist in a shirt sleeve, with round parts everywhere the camera looks
+    from behind (knuckles, finger backs, a round wrist, a sleeve with a cuff band and the wrist showing
+    inside), so it reads as a hand from the back, the side and the top. The skin is one skinned
+    renderer over the joints the common hand clips pose ("<Finger>1", "<Finger>1/<Finger>2", "Thumb1");
+    the forearm is the first plain renderer ("Arm"), as hand-dressing level scripts expect."""
+    for name, builder in fist_meshes().items():
+        write_mesh(f"Meshes/{name}.mesh.json", builder)
+    m = Model("HandPunch")
+    skin = m.mat("Skin", (1.0, 0.78, 0.6))
+    shade = m.mat("Shade", (0.93, 0.64, 0.5))
+    sleeve = m.mat("Sleeve", (0.22, 0.45, 0.9))
+    cuff = m.mat("Cuff", (1.0, 1.0, 1.0))
+    for key, (colour, shader) in m.materials.items():
+        material(f"Hands/HandPunch_{key}", colour, shader)
+    parts = [{"bone": ref("Hand/hand"), "mesh": asset("Meshes/Hand_Palm")}]
+    bones = []
+    for k, f in enumerate(FIST_FINGERS):
+        x = 0.165 - k * 0.11
+        bones.append(node(f"{f}1", position=(x, 0.07, 0.18), rotation=(95, 0, 0),
+                          children=[node(f"{f}2", position=(0, 0, 0.15), rotation=(105, 0, 0))]))
+        parts.append({"bone": ref(f"Hand/hand/{f}1"), "mesh": asset("Meshes/Hand_Finger1")})
+        parts.append({"bone": ref(f"Hand/hand/{f}1/{f}2"), "mesh": asset("Meshes/Hand_Finger2")})
+    bones.append(node("Thumb1", position=(-0.24, -0.04, 0.06), rotation=(0, -20, -40)))
+    parts.append({"bone": ref("Hand/hand/Thumb1"), "mesh": asset("Meshes/Hand_Thumb")})
+    sleeve_parts = [
+        # slimmer than the fist, so the fist frames it from behind
+        m.shape("Cylinder", cuff, (0, -0.01, -0.5), **along_z(0.06, 0.15), name="CuffBand"),
+        m.shape("Cylinder", sleeve, (0, -0.01, -0.66), **along_z(0.28, 0.155), name="Cloth"),
+        m.shape("Cylinder", shade, (0, -0.01, -0.805), **along_z(0.01, 0.11), name="Wrist")]
+    return node("hand", rotation=(0, 180, 0), components=[
+        {"type": "SkinnedMeshRenderer", "material": asset(skin), "parts": parts}],
+        children=bones + [node("Arm", components=[mesh_renderer("Meshes/Hand_Forearm", skin)]),
+                          node("Sleeve", children=sleeve_parts)])
+
+
 # name: (model builder, trail colour)
 HANDS = {
     "HandRobot": (robot, (0.3, 0.95, 1.0, 0.8)),
@@ -455,16 +514,22 @@ def hand_rig(name, visual, controller, trail_colour=(1, 1, 1, 0.8), punch_sound_
         rigidbody(mass=5.0, kinematic=True, gravity=False),
         sphere_collider(0.34),
         animator(controller),
+        {"type": "HandAnimationEvents"},
         trail_renderer(0.0, 0.42, "Materials/Trail", trail_colour),
-        character_joint(None), character_joint(None), character_joint(None),
+        # The top grabber drags what it holds along even at punch speed (projection); the bottom one only
+        # steadies it, so the held body is placed from one grab body and the other follows the body.
+        character_joint(None, projection=0.02), character_joint(None), character_joint(None),
         fixed_joint(None), configurable_joint(None),
         audio_source(punch_sound_path, 1.0),
     ], children=[visual])
     points = [
         node("RestPoint", position=(0.45, -0.5, 1.8)),
-        node("CarryPoint", position=(0.1, 0.5, 5.5)),
-        node("WindUpPoint", position=(0.95, 0.95, 1.1)),
-        node("PullBackPoint", position=(0.7, 0.9, 1.2)),
+        # A held body hangs about 1.4 m below the hand: carried up and to the right it leaves the middle
+        # of the screen (where the targets stand) free; the wind-up pulls it back to the top-right
+        # corner, where it stays in sight as a swing about to come.
+        node("CarryPoint", position=(0.55, 1.05, 4.2)),
+        node("WindUpPoint", position=(0.85, 1.35, 2.6)),
+        node("PullBackPoint", position=(0.7, 1.2, 2.8)),
         node("ThrowPoint", position=(0.2, 0.3, 3.2)),
         node("ThrowRotationBase"),
     ]
@@ -506,12 +571,12 @@ def controller(clip_paths):
     }
 
 
-def pose_clip(name, pose, loop):
+def pose_clip(name, pose, loop, events=()):
     length = 0.15
     curves = [{"path": f"hand/{path}", "property": "rotation",
                "keys": [[0, [round(v, 3) for v in r]], [length, [round(v, 3) for v in r]]]}
               for path, r in sorted(pose.items())]
-    return {"name": name, "length": length, "loop": loop, "curves": curves, "events": []}
+    return {"name": name, "length": length, "loop": loop, "curves": curves, "events": list(events)}
 
 
 def generate(write_json, material, out):
@@ -527,7 +592,8 @@ def generate(write_json, material, out):
         for pose in POSES:
             clip_name = f"{name}_{pose}"
             write_json(f"Animations/Hands/{clip_name}.anim.json",
-                       pose_clip(clip_name, poses[pose], loop=pose != "Launch"), compact=True)
+                       pose_clip(clip_name, poses[pose], loop=pose not in IMPACT_POSES,
+                                 events=clips.IMPACT_EVENTS if pose in IMPACT_POSES else ()), compact=True)
             clip_paths[pose] = f"Animations/Hands/{clip_name}"
         write_json(f"Animations/Hands/{name}Controller.controller.json", controller(clip_paths))
         sound = f"Sounds/Hands/{name}Punch"

@@ -5,6 +5,7 @@ ground, platforms and props. Coordinates: the camera stands at z = -6 looking al
 enemies face it (rotation 180 about Y).
 """
 
+import feel_content
 import looks
 from engine_schema import asset, box_collider, mesh_renderer, nested, node, ref
 
@@ -29,7 +30,8 @@ def block(name, pos, size, material="Materials/Platform", layer="Default"):
 def ground(size, look):
     # The plain cube primitive, not the bevelled one: it carries the UVs the ground pattern tiles over.
     return node("Ground", position=(0, -0.5, 8), scale=size, components=[
-        box_collider((1, 1, 1)), mesh_renderer("Cube", looks.material_path(look, "Ground"))])
+        box_collider((1, 1, 1)), mesh_renderer("Cube", looks.material_path(look, "Ground")),
+        feel_content.hit_effect(feel_content.DUST)])
 
 
 def platform(name, pos, size):

@@ -105,6 +105,50 @@ class MeshBuilder:
                          (2 * inner * math.cos((a0 + a1) / 2), 2 * inner * math.sin((a0 + a1) / 2), 0))
         return self
 
+    def ellipsoid(self, radii, centre=(0, 0, 0), segments=12, rings=8):
+        """A flat-shaded ellipsoid (knuckles, palms, finger pads)."""
+        rx, ry, rz = radii
+        cx, cy, cz = centre
+
+        def point(i, j):
+            theta = math.pi * j / rings  # 0 at +Y
+            phi = 2 * math.pi * i / segments
+            return (cx + rx * math.sin(theta) * math.cos(phi), cy + ry * math.cos(theta),
+                    cz + rz * math.sin(theta) * math.sin(phi))
+        for j in range(rings):
+            for i in range(segments):
+                quad = [point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)]
+                unique = [p for k, p in enumerate(quad) if all(p != q for q in quad[:k])]
+                if len(unique) >= 3:
+                    self.polygon(unique, centre)
+        return self
+
+    def capsule_z(self, length, rx, ry, centre=(0, 0, 0), segments=12, rings=4):
+        """A flat-shaded capsule lying along Z (`length` end to end), radii `rx`, `ry` (fingers, arms)."""
+        cx, cy, cz = centre
+        rz = min(rx, ry)
+        straight = max(length / 2 - rz, 0.0)
+
+        def point(i, j):
+            # j runs 0..2*rings over the two caps; the straight part sits between rings and rings + 1
+            if j <= rings:
+                t = math.pi / 2 * j / rings
+                z = cz + straight + rz * math.cos(t)
+            else:
+                t = math.pi / 2 * (j - 1) / rings
+                z = cz - straight + rz * math.cos(t)
+            r = math.sin(t)
+            phi = 2 * math.pi * i / segments
+            return (cx + rx * r * math.cos(phi), cy + ry * r * math.sin(phi), z)
+        for j in range(2 * rings + 1):
+            for i in range(segments):
+                quad = [point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)]
+                unique = [p for k, p in enumerate(quad) if all(max(abs(a - b) for a, b in zip(p, q)) > 1e-9
+                                                               for q in quad[:k])]
+                if len(unique) >= 3:
+                    self.polygon(unique, centre)
+        return self
+
     def json(self):
         flat = lambda rows: [v for r in rows for v in r]
         return {"positions": flat(self.positions), "normals": flat(self.normals), "indices": self.indices}

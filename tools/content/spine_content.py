@@ -15,6 +15,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import feel_content  # noqa: E402
 import hand_screens  # noqa: E402
 import sounds  # noqa: E402
 from engine_schema import asset, rect, ref, rgb  # noqa: E402
@@ -141,6 +142,7 @@ def write_sprites():
 
     write_png("Sprites/Circle.png", size, size, circle)
     write_png("Sprites/Rounded.png", size, size, rounded)
+    write_png(feel_content.STAR_SPRITE, feel_content.STAR_SIZE, feel_content.STAR_SIZE, feel_content.star_pixel)
     write("Sprites/Rounded.sprite.json", {"border": [40, 40, 40, 40]})
 
 
@@ -164,20 +166,27 @@ def write_effects():
             "bursts": [{"time": 0, "count": 16}], "shape": "Sphere", "shapeRadius": 0.1,
         }],
     })
-    write("Effects/CompleteParticle.json", {
-        "name": "CompleteParticle",
-        "components": [{
+    write("Effects/CompleteParticle.json", complete_particle())
+
+
+def complete_particle():
+    """Confetti in three colours thrown up in front of the camera, falling and fading."""
+    def confetti(colour, count, delay, stop="None"):
+        # Only the root switches the effect off (which frees it for the pool); the others just stop.
+        return {
             "type": "ParticleSystem", "material": asset("Materials/Effects/Confetti"),
-            "duration": 1.6, "looping": False, "playOnAwake": True, "maxParticles": 160,
-            "startLifetime": [1.0, 1.6], "startSpeed": [4, 8], "startSize": [0.08, 0.16],
-            "startColor": [1, 0.85, 0.2, 1], "colorOverLifetimeStart": [1, 1, 1, 1],
-            "colorOverLifetimeEnd": [1, 0.4, 0.7, 0], "gravityModifier": 0.6, "drag": 0.5,
-            "simulationSpace": "World", "stopAction": "Deactivate", "rateOverTime": 0,
-            "bursts": [{"time": 0, "count": 90}, {"time": 0.15, "count": 50}],
+            "duration": 1.6, "looping": False, "playOnAwake": True, "maxParticles": 120,
+            "startLifetime": [1.0, 1.6], "startSpeed": [4, 8], "startSize": [0.05, 0.11],
+            "startColor": colour, "colorOverLifetimeStart": [1, 1, 1, 1],
+            "colorOverLifetimeEnd": [1, 1, 1, 0], "gravityModifier": 0.6, "drag": 0.5,
+            "simulationSpace": "World", "stopAction": stop, "rateOverTime": 0,
+            "bursts": [{"time": delay, "count": count}, {"time": delay + 0.15, "count": count // 2}],
             "shape": "Cone", "shapeAngle": 35, "shapeRadius": 0.3,
-        }],
-        "rotation": [-90, 0, 0],
-    })
+        }
+    return {"name": "CompleteParticle", "rotation": [-90, 0, 0],
+            "components": [confetti([1, 0.85, 0.2, 1], 50, 0, "Deactivate")],
+            "children": [{"name": "Pink", "components": [confetti([1, 0.4, 0.65, 1], 40, 0.05)]},
+                         {"name": "Cyan", "components": [confetti([0.3, 0.85, 1, 1], 40, 0.1)]}]}
 
 
 # --- levels -----------------------------------------------------------------------------------------
@@ -327,13 +336,34 @@ def hud():
         hand_screens.hand_button(),
         ui("FingerHint", [rect((0.5, 0), (0.5, 0), (0, 330), (860, 130)), image(rgb("#000000", 0.28), None, False)],
            [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("Tap, aim and release to punch!", 52)])]),
-        ui("LevelComplete", [rect((0.5, 0.5), (0.5, 0.5), (0, 250), (1000, 220)),
-                             text("LEVEL COMPLETE!", 110, rgb("#ffd23f")),
-                             {"type": "Shadow", "effectColor": [0.45, 0.2, 0, 0.8], "effectDistance": [6, -6]},
-                             {"type": "LevelComplete", "image": ref("HUD/LevelComplete", "Text")}]),
+        level_complete_banner(),
         ui("WindowRoot", [rect((0, 0), (1, 1), size=(0, 0))]),
         hand_screens.select_hand_window(),
+        # Over everything: the short dip between a cleared level and the next.
+        ui("ScreenFade", [rect((0, 0), (1, 1), size=(0, 0)), image(rgb("#fff6e0"), None, False),
+                          {"type": "ScreenFade", "graphic": ref("HUD/ScreenFade", "Image")}]),
     ])
+
+
+def level_complete_banner():
+    """A ribbon with the title, a star over it and two beside it; everything springs in when shown."""
+    def star(name, pos, size, spin, delay, colour="#ffd23f"):
+        return ui(name, [rect((0.5, 0.5), (0.5, 0.5), pos, (size, size)), image(rgb(colour), "Sprites/Star", False),
+                         {"type": "BannerPop", "fromScale": 0.0, "duration": 0.35, "delay": delay, "spin": spin}])
+    content = ui("Content", [rect((0, 0), (1, 1), size=(0, 0)),
+                             {"type": "BannerPop", "fromScale": 0.3, "duration": 0.3}], [
+        ui("RibbonShadow", [rect((0, 0), (1, 1), (0, -14), (0, 0)), image(rgb("#8a2b3a"), "Sprites/Rounded", False)]),
+        ui("Ribbon", [rect((0, 0), (1, 1), size=(0, 0)), image(rgb("#ff5a6e"), "Sprites/Rounded", False)]),
+        ui("Band", [rect((0, 0.5), (1, 0.5), (0, -50), (-60, 18)), image(rgb("#ffffff", 0.35), "Sprites/Rounded", False)]),
+        ui("Title", [rect((0, 0), (1, 1), (0, 6), (0, 0)), text("LEVEL COMPLETE!", 96, rgb("#fff3c4")),
+                     {"type": "Shadow", "effectColor": [0.45, 0.08, 0.12, 0.9], "effectDistance": [5, -6]}]),
+        star("StarTop", (0, 170), 170, 180, 0.12),
+        star("StarLeft", (-420, 130), 110, -120, 0.2),
+        star("StarRight", (420, 130), 110, 120, 0.26),
+    ], active=False)
+    return ui("LevelComplete", [rect((0.5, 0.5), (0.5, 0.5), (0, 330), (900, 200)),
+                                {"type": "LevelComplete", "image": ref("HUD/LevelComplete/Content/Title", "Text"),
+                                 "content": ref("HUD/LevelComplete/Content")}], [content])
 
 
 def write_scene():
@@ -357,7 +387,8 @@ def write_scene():
                              "material": asset("Materials/Ground/Backdrop_Original")},
                             ground_changer("Backdrop", "Backdrop")]},
             {"name": "Effects", "components": [{"type": "EffectManager", "templates": [
-                asset("Effects/HitEffect_A"), asset("Effects/CompleteParticle")]}]},
+                asset("Effects/HitEffect_A"), asset("Effects/CompleteParticle")] +
+                [asset(e) for e in feel_content.EFFECTS]}]},
             hud(),
             {"name": "Main", "components": [
                 {"type": "Main",
@@ -366,6 +397,7 @@ def write_scene():
                  "audioSource": ref("Main", "AudioSource"), "systemService": ref("SystemService", "SystemService"),
                  "sceneSetting": ref("Main", "SceneSetting"), "selectHandButton": ref("HUD/HandButton", "UiButton"),
                  "selectHandWindow": ref("HUD/SelectHandWindow", "SelectHandWindow"),
+                 "screenFade": ref("HUD/ScreenFade", "ScreenFade"),
                  "levelTables": [asset("LevelTables/TableA"), asset("LevelTables/TableB")]},
                 {"type": "SceneSetting",
                  "skyBoxMaterials": [asset(sky_path("Original", i)) for i in range(4)],

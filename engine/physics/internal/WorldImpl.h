@@ -213,6 +213,8 @@ struct WorldImpl {
     /// Warns once per body whose speed passes PhysicsSettings::kSaneSpeed.
     void WarnAboveSaneSpeed(BodyState& s);
     void CheckJoints();
+    /// Joint projection (Joint::EnableProjection), between the solver and Pull.
+    void ProjectJoints();
     void GatherPairs();
     void Deliver();
 

@@ -312,3 +312,66 @@ TEST_F(JointsTest, AnUnbreakableJointReportsItsLoadOnceRead) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A kinematic handle drags a chain of three blocks by character joints, 1.5 m per step (far faster
+// than the solver can follow). Projection keeps every link on its anchor; without it the chain tears.
+TEST_F(JointsTest, ProjectionKeepsAChainOnItsAnchorsWhenYankedAndWhenFree) {
+    struct Case {
+        bool projection;
+        float widestAllowed, widestAtLeast;
+    } cases[] = {{true, 0.051f, 0.0f}, {false, 1e9f, 0.2f}};
+    for (const Case& c : cases) {
+        scene = std::make_unique<Scene>("PhysicsTest");
+        world = &scene->GetSystem<PhysicsWorld>();
+        RigidBody* handle = Block("Handle", glm::vec3(0, 3, 0), 1, glm::vec3(0.2f));
+        handle->SetKinematic(true);
+        std::vector<Joint*> joints;
+        RigidBody* previous = handle;
+        for (int i = 0; i < 3; ++i) {
+            RigidBody* link = Block("Link" + std::to_string(i), glm::vec3(0, 2.4f - 0.6f * i, 0), 5 + 5.0f * i,
+                                    glm::vec3(0.2f, 0.5f, 0.2f));
+            auto* joint = link->Object().AddComponent<CharacterJoint>();
+            joint->SetAnchor(glm::vec3(0, 0.3f, 0));
+            joint->SetConnectedBody(previous);
+            joint->SetEnableProjection(c.projection);
+            joint->SetProjectionDistance(0.05f);
+            joints.push_back(joint);
+            previous = link;
+        }
+        auto widest = [&] {
+            float w = 0;
+            for (Joint* j : joints)
+                w = std::max(w, glm::distance(j->GetTransform().TransformPoint(j->Anchor()),
+                                              j->ConnectedBody()->GetTransform().TransformPoint(
+                                                  j->ConnectedAnchor())));
+            return w;
+        };
+        Simulate(0.1f);
+        float seen = 0;
+        for (int step = 0; step < 10; ++step) {
+            handle->MovePosition(handle->Position() + glm::vec3(1.5f, 0, 0));
+            Simulate(0.02f);
+            seen = std::max(seen, widest());
+        }
+        EXPECT_LE(seen, c.widestAllowed) << "projection " << c.projection;
+        EXPECT_GE(seen, c.widestAtLeast) << "projection " << c.projection;
+        EXPECT_GT(joints.back()->GetTransform().Position().x, 10.0f) << "the chain came along";
+
+        // Let go: the free chain, kicked apart, is held together from its root (the first link).
+        joints.front()->Disconnect();
+        joints.erase(joints.begin());
+        joints.back()->GetComponent<RigidBody>()->AddForce(glm::vec3(0, 0, 400), ForceMode::Impulse);
+        float freeSeen = 0;
+        for (int step = 0; step < 5; ++step) {
+            Simulate(0.02f);
+            freeSeen = std::max(freeSeen, widest());
+        }
+        EXPECT_LE(freeSeen, c.widestAllowed) << "free, projection " << c.projection;
+    }
+}
+
+}  // namespace
+}  // namespace engine::test

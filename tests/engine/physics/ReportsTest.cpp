@@ -166,7 +166,9 @@ TEST_F(ReportsTest, ChangesInsideACallbackApplyToLaterReportsOfTheSameStep) {
         EXPECT_EQ(hook->enters, 1);
         EXPECT_EQ(groundLog->Count("enter"), 1);
         EXPECT_EQ(ballLogs[1 - changed]->Count("enter"), 1);
-        if (ballLogs[changed]) EXPECT_EQ(ballLogs[changed]->Count("enter"), 0);
+        if (ballLogs[changed]) {
+            EXPECT_EQ(ballLogs[changed]->Count("enter"), 0);
+        }
     }
 }
 

@@ -98,7 +98,12 @@ TEST(Material, JsonFormatReadsPropertiesAndRefusesBadValues) {
     EXPECT_EQ(m->blend, BlendMode::Alpha);
     EXPECT_EQ(m->renderQueue, 3000) << "blended materials draw with the transparent queue";
     EXPECT_FALSE(m->zWrite);
+    EXPECT_TRUE(m->zTest) << "depth tested unless a material turns it off";
     EXPECT_EQ(m->cull, CullMode::Off);
+    auto marker = Material::FromJson(R"({"shader": "Unlit", "zTest": false})", "Marker", &error);
+    ASSERT_TRUE(marker) << error;
+    EXPECT_FALSE(marker->zTest);
+    EXPECT_FALSE(Material(*marker).zTest) << "copies keep it";
     EXPECT_EQ(m->Color(), glm::vec4(1, 0.5f, 0, 1));
     EXPECT_FLOAT_EQ(m->GetFloat("_Ratio"), 0.25f);
     EXPECT_EQ(m->MainTexture(), Texture::White());
@@ -118,6 +123,7 @@ TEST(Material, JsonFormatReadsPropertiesAndRefusesBadValues) {
          "property \"_Color\": expected a number, [r,g,b(,a)], a texture path, {\"floats\": [...]} or a list "
          "of vectors"},
         {R"({"zWrite": "yes"})", "\"zWrite\" must be true or false"},
+        {R"({"zTest": 0})", "\"zTest\" must be true or false"},
         // Wrong types and numbers a float or int cannot hold: refused, never thrown or converted.
         {R"({"shader": 3})", "\"shader\" must be a shader name such as \"Toon\" or \"Unlit\""},
         {R"({"shader": ""})", "\"shader\" must be a shader name such as \"Toon\" or \"Unlit\""},

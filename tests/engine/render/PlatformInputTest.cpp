@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/assets/Resources.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Input.h"
 #include "tests/engine/render/GlEnvironment.h"
 
@@ -10,6 +12,18 @@ namespace engine {
 namespace {
 
 void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+// The window's frame loop delivers async loads as the headless driver does: the music and the kit's
+// sounds are loaded that way and never played when it did not.
+TEST(PlatformLoop, AFrameDeliversAsyncLoads) {
+    Scene scene("AsyncLoop");
+    bool delivered = false;
+    // Whether the asset loads does not matter here (this program registers no material loader): the
+    // answer must arrive.
+    Resources::LoadAsync<Material>("Materials/Crosshair", [&](auto) { delivered = true; });
+    for (int i = 0; i < 200 && !delivered; ++i) RunOneFrame(*test::TestWindow(), 1.0f / 60);
+    EXPECT_TRUE(delivered);
+}
 
 TEST(PlatformInput, MouseAndFingersArriveInBottomLeftPixels) {
     App::SetScreen(270, 480, 160);

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "game/enemies/Enemy.h"
 #include "tests/game/player/GameFixture.h"
 
 namespace game::test {
@@ -84,6 +85,26 @@ TEST_F(AimFixture, HitOnLayer8StopsTheWholeStep) {
     EXPECT_EQ(Marker().LocalScale().x, scale);
     EXPECT_EQ(TheHand().State(), HandState::Grab);  // the release was not handled: no punch
     EXPECT_FALSE(TheHand().Punching());
+}
+
+TEST_F(AimFixture, LiftingOffTheScreenCancelsTheAimInsteadOfPunching) {
+    Press(kGround);
+    Frame(3);
+    ASSERT_EQ(TheHand().State(), HandState::Grab);
+    ASSERT_GT(glm::distance(Marker().Position(), Player::kHiddenPlace), 1.0f) << "the crosshair shows";
+    MoveTo({-40, 300});  // dragged out past the left edge of the window
+    Frame();
+    Lift();
+    Frame();
+    EXPECT_FALSE(TheHand().Punching()) << "no punch at the point last seen";
+    EXPECT_EQ(TheHand().State(), HandState::EmptyHanded);
+    EXPECT_FALSE(input->pointerDown);
+    EXPECT_LT(glm::distance(Marker().Position(), Player::kHiddenPlace), 1e-4f) << "the crosshair goes away";
+    Simulate(0.5f);
+    EXPECT_FALSE(level->enemyParent->enemies.at(0)->isGrabbed());
+
+    Tap(kGround);  // the next press and lift inside the window punches as usual
+    EXPECT_TRUE(TheHand().Punching());
 }
 
 }  // namespace
