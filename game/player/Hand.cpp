@@ -241,14 +241,16 @@ void Hand::OnHandCollision(const engine::Collision& collision) {
         if (throwable && AbTests::ObjectGrab &&
             throwable->type() == IThrowableObject::ThrowableType::Object) {
             auto* prop = dynamic_cast<ThrowableObject*>(throwable);
-            if (prop && !isGrabbing_) {
+            // Another hand (a mirrored one) may hold it already; two carriers would tear it apart.
+            if (prop && !isGrabbing_ && prop->throwableState() != IThrowableObject::ThrowableState::Grabbed) {
                 Attach(*prop, collision);
                 prop->SetGrabbed();
                 if (grabTrigger) grabTrigger->OnGrab();
             }
         } else {
             IThrowableObject* enemy = RagdollInParent(touched);
-            if (enemy && !enemy->Ready()) enemy = nullptr;
+            if (enemy && (!enemy->Ready() || enemy->throwableState() == IThrowableObject::ThrowableState::Grabbed))
+                enemy = nullptr;
             bool handledThisPunch = enemy && enemy->punchId >= punchId_;
             if (!handledThisPunch) {
                 if (!enemy) {

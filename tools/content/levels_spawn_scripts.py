@@ -315,9 +315,11 @@ def clones_level():
         e["components"] += [{"type": "ABTestMaterialChanger", "materialSetList": []},
                             {"type": "SkinnedMeshRenderer", "material": e["components"][0]["bodyMaterial"]}]
     extras = [
+        # A fixed centre: clones shown after the ninja was thrown still appear where the player looks.
+        node("CloneCentre", position=(0, 0, 8.0)),
         node("Jutsu", components=[{
             "type": "ShadowCloneJutsu", "clones": [ref(f"Enemies/Clone{i}") for i in range(len(clones))],
-            "origin": ref("Enemies/Ninja"), "cloneIntervalTime": 0.45, "radius": 1.7, "tornadoAmount": 0.2,
+            "origin": ref("CloneCentre"), "cloneIntervalTime": 0.45, "radius": 1.7, "tornadoAmount": 0.2,
             "repeat": 2, "fixAmount": 0.3}]),
         node("Aura", components=[mesh_renderer("Cube", MAT + "Shadow"),
                                  {"type": "PlaneCoveringEnemy", "targetEnemy": ref("Enemies/Ninja", "Enemy"),
