@@ -30,9 +30,9 @@ out=$(mktemp -d "${TMPDIR:-/tmp}/fistful-bot.XXXXXX")
 run() {  # table seed count
   local table=$1 seed=$2 count=$3 dir="$out/$1-$2"
   mkdir -p "$dir/data"
-  # Spare cycles for showcases and hand changes, so they do not cut the table short; a stall is cut by
-  # the time limit.
-  timeout $(( count * 90 + 60 )) "$exe" --headless --autoplay --levels $(( count + count / 8 + 4 )) --seed "$seed" \
+  # Spare cycles for showcases and hand changes (the bot changes hands every few levels once it owns
+  # two), so they do not cut the table short; a stall is cut by the time limit.
+  timeout $(( count * 90 + 60 )) "$exe" --headless --autoplay --levels $(( count + count / 4 + 6 )) --seed "$seed" \
     --dt 0.0166667 --size "$size" --ab "LevelTable=$table" --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt"
   echo $? >"$dir/rc"
 }
