@@ -24,6 +24,7 @@
 #include "game/levelscripts/games/Slot.h"
 #include "game/player/InputManager.h"
 #include "game/levelscripts/reactions/ReactionObject.h"
+#include "tests/game/levelscripts/ScriptScene.h"
 
 namespace game {
 namespace {
@@ -43,21 +44,7 @@ struct Probe : engine::Component {
     }
 };
 
-struct EventFixture : ::testing::Test {
-    EventFixture() {
-        engine::Time::Reset();
-        engine::Time::SetDeterministic(true);
-        scene = std::make_unique<engine::Scene>("EventTest");
-    }
-    ~EventFixture() override {
-        scene.reset();
-        engine::Time::Reset();
-    }
-    engine::SceneObject* Object(const char* name, glm::vec3 at = glm::vec3(0)) {
-        auto* o = scene->CreateObject(name);
-        o->GetTransform().SetPosition(at);
-        return o;
-    }
+struct EventFixture : test::ScriptScene {
     /// A probe that logs `label` whenever `list` is raised.
     void Hear(engine::EventList& list, std::string label) {
         auto* p = scene->CreateObject("Probe " + label)->AddComponent<Probe>();
@@ -68,7 +55,6 @@ struct EventFixture : ::testing::Test {
     void Run(float seconds, float dt = 0.02f) {
         for (float t = 0; t < seconds - 1e-5f; t += dt) scene->Tick(dt);
     }
-    std::unique_ptr<engine::Scene> scene;
     std::vector<std::string> log;
 };
 

@@ -14,28 +14,14 @@
 #include "game/levelscripts/motion/Pendulum.h"
 #include "game/levelscripts/motion/Rigs.h"
 #include "game/levelscripts/motion/Spinners.h"
+#include "tests/game/levelscripts/ScriptScene.h"
 
 namespace game {
 namespace {
 
 constexpr float kStep = 0.02f;
 
-struct SceneFixture : ::testing::Test {
-    SceneFixture() {
-        engine::Time::Reset();
-        engine::Time::SetDeterministic(true);
-        scene = std::make_unique<engine::Scene>("MotionTest");
-    }
-    ~SceneFixture() override {
-        scene.reset();
-        engine::Time::Reset();
-    }
-    engine::SceneObject* Object(const char* name, glm::vec3 at = glm::vec3(0)) {
-        auto* o = scene->CreateObject(name);
-        o->GetTransform().SetPosition(at);
-        return o;
-    }
-    std::unique_ptr<engine::Scene> scene;
+struct SceneFixture : test::ScriptScene {
 };
 
 TEST(Circle, RingPlacesEveryEnemyAroundTheBombInItsXYPlane) {

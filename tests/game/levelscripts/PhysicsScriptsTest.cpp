@@ -19,27 +19,14 @@
 #include "game/levelscripts/physics/Orbits.h"
 #include "game/levelscripts/physics/Rotators.h"
 #include "game/player/ThrowableObject.h"
+#include "tests/game/levelscripts/ScriptScene.h"
 
 namespace game {
 namespace {
 
 constexpr float kStep = 0.02f;
 
-struct PhysicsScripts : ::testing::Test {
-    PhysicsScripts() {
-        engine::Time::Reset();
-        engine::Time::SetDeterministic(true);
-        scene = std::make_unique<engine::Scene>("PhysicsScriptsTest");
-    }
-    ~PhysicsScripts() override {
-        scene.reset();
-        engine::Time::Reset();
-    }
-    engine::SceneObject* Object(const char* name, glm::vec3 at = glm::vec3(0)) {
-        auto* o = scene->CreateObject(name);
-        o->GetTransform().SetPosition(at);
-        return o;
-    }
+struct PhysicsScripts : test::ScriptScene {
     /// A free 1 kg ball without gravity, so only the script moves it.
     engine::RigidBody* Ball(const char* name, glm::vec3 at, bool gravity = false) {
         auto* o = Object(name, at);
@@ -51,7 +38,6 @@ struct PhysicsScripts : ::testing::Test {
     void Steps(int n) {
         for (int i = 0; i < n; ++i) scene->Tick(kStep);
     }
-    std::unique_ptr<engine::Scene> scene;
 };
 
 void ExpectNear(glm::vec3 a, glm::vec3 b, float tolerance, const std::string& what) {

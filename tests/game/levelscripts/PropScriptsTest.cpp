@@ -23,27 +23,14 @@
 #include "game/levelscripts/props/OnChangePosition.h"
 #include "game/levelscripts/props/ShapeProps.h"
 #include "game/levelscripts/props/SimpleProps.h"
+#include "tests/game/levelscripts/ScriptScene.h"
 
 namespace game {
 namespace {
 
 constexpr float kStep = 0.02f;
 
-struct PropFixture : ::testing::Test {
-    PropFixture() {
-        engine::Time::Reset();
-        engine::Time::SetDeterministic(true);
-        scene = std::make_unique<engine::Scene>("PropTest");
-    }
-    ~PropFixture() override {
-        scene.reset();
-        engine::Time::Reset();
-    }
-    engine::SceneObject* Object(const char* name, glm::vec3 at = glm::vec3(0)) {
-        auto* o = scene->CreateObject(name);
-        o->GetTransform().SetPosition(at);
-        return o;
-    }
+struct PropFixture : test::ScriptScene {
     void Run(float seconds, float dt = kStep) {
         for (int i = 0, n = static_cast<int>(std::lround(seconds / dt)); i < n; ++i) scene->Tick(dt);
     }
@@ -58,7 +45,6 @@ struct PropFixture : ::testing::Test {
         r->mesh = std::make_shared<const engine::Mesh>(std::move(d));
         return r;
     }
-    std::unique_ptr<engine::Scene> scene;
 };
 
 // --- blend shapes --------------------------------------------------------------------------------

@@ -17,27 +17,14 @@
 #include "game/levelscripts/motion/PressAndMoles.h"
 #include "game/levelscripts/motion/SteppedSwings.h"
 #include "game/levelscripts/motion/TweenedMoves.h"
+#include "tests/game/levelscripts/ScriptScene.h"
 
 namespace game {
 namespace {
 
 constexpr float kStep = 0.02f;
 
-struct TweenScene : ::testing::Test {
-    TweenScene() {
-        engine::Time::Reset();
-        engine::Time::SetDeterministic(true);
-        scene = std::make_unique<engine::Scene>("TweenScriptsTest");
-    }
-    ~TweenScene() override {
-        scene.reset();
-        engine::Time::Reset();
-    }
-    engine::SceneObject* Object(const char* name, glm::vec3 at = glm::vec3(0)) {
-        auto* o = scene->CreateObject(name);
-        o->GetTransform().SetPosition(at);
-        return o;
-    }
+struct TweenScene : test::ScriptScene {
     /// Frames of one physics step each, `seconds` in all.
     void Simulate(float seconds) {
         for (int i = 0, n = static_cast<int>(std::lround(seconds / kStep)); i < n; ++i) scene->Tick(kStep);
@@ -47,7 +34,6 @@ struct TweenScene : ::testing::Test {
         glm::vec3 f = q * glm::vec3(0, 0, 1);
         return glm::degrees(std::atan2(f.x, f.z));
     }
-    std::unique_ptr<engine::Scene> scene;
 };
 
 TEST(CartainBehavior, ForwardAnglesAlternateAndTheLastPartTurnsAQuarter) {
