@@ -126,76 +126,75 @@ void WorldImpl::BuildJoint(JointState& j) {
 namespace engine::internal {
 
 // Projection walks the projected joints outwards from their anchored ends, so each body is moved at
-// most once per step and always towards a body that is already in place.
+// most once per step and always towards a body that is already in place. Frozen bodies count as
+// anchored: the solver does not move them, and neither may projection (Pull would not write it back).
 void WorldImpl::ProjectJoints() {
-    std::vector<JointState*> open;
-    for (JointState* j : joints)
-        if (j->constraint && j->constraint->isEnabled() && j->builtA && j->owner->EnableProjection())
-            open.push_back(j);
+    std::vector<JointState*>& open = projectOpen;
+    open.clear();
+    auto awake = [](RigidBody* r) { return r && r->State().body->isActive(); };
+    for (JointState* j : joints) {
+        if (!j->constraint || !j->constraint->isEnabled() || !j->builtA || !j->owner->EnableProjection()) continue;
+        // Two resting ends were not moved by this step: the joint is as the last projection left it.
+        if (!awake(j->builtA) && !awake(j->builtB)) continue;
+        open.push_back(j);
+    }
     if (open.empty()) return;
 
-    auto bodyOf = [](RigidBody* r) -> btRigidBody* { return r ? r->State().body.get() : nullptr; };
-    auto anchored = [](const btRigidBody* b) { return !b || b->getInvMass() == 0; };
-    std::vector<const btRigidBody*> placed;
-    auto isPlaced = [&](const btRigidBody* b) {
-        return anchored(b) || std::find(placed.begin(), placed.end(), b) != placed.end();
-    };
+    // Marks are rounds, so nothing is cleared between steps.
+    const uint64_t round = ++projectRound;
+    auto anchored = [](const BodyState* b) { return !b || b->kinematic || b->frozen || b->body->getInvMass() == 0; };
+    auto stateOf = [](RigidBody* r) -> BodyState* { return r ? &r->State() : nullptr; };
+    auto isPlaced = [&](const BodyState* b) { return anchored(b) || b->projectedRound == round; };
 
     // Moves `loose` so the joint's anchors meet. Its velocity is kept: handing it the other body's (a
     // punching hand's 100 m/s) would fling whatever it holds once the pull stops.
-    auto project = [&](JointState& j, btRigidBody& loose, const btRigidBody*) {
-        btRigidBody* a = bodyOf(j.builtA);
-        btRigidBody* b = bodyOf(j.builtB);
+    auto project = [&](JointState& j, BodyState& loose) {
+        btRigidBody* a = j.builtA->State().body.get();
+        btRigidBody* b = j.builtB ? j.builtB->State().body.get() : nullptr;
         btVector3 pa = (a->getWorldTransform() * j.constraint->getFrameOffsetA()).getOrigin();
         btVector3 pb = (b ? b->getWorldTransform() * j.constraint->getFrameOffsetB()
                           : j.constraint->getFrameOffsetB())
                            .getOrigin();
-        btVector3 error = &loose == a ? pb - pa : pa - pb;
+        btVector3 error = loose.body.get() == a ? pb - pa : pa - pb;
         if (error.length() > j.owner->ProjectionDistance()) {
-            btTransform t = loose.getWorldTransform();
+            btTransform t = loose.body->getWorldTransform();
             t.setOrigin(t.getOrigin() + error);
-            loose.setWorldTransform(t);
-            loose.setInterpolationWorldTransform(t);
+            loose.body->setWorldTransform(t);
+            loose.body->setInterpolationWorldTransform(t);
         }
-        placed.push_back(&loose);
+        loose.projectedRound = round;
     };
 
     while (!open.empty()) {
         bool progressed = false;
-        for (size_t i = 0; i < open.size();) {
-            JointState& j = *open[i];
-            btRigidBody* a = bodyOf(j.builtA);
-            btRigidBody* b = bodyOf(j.builtB);
+        size_t kept = 0;
+        for (JointState* j : open) {  // in order: a body placed here counts for the joints after it
+            BodyState* a = stateOf(j->builtA);
+            BodyState* b = stateOf(j->builtB);
             bool inA = isPlaced(a), inB = isPlaced(b);
-            if (inA && inB) {
-                open.erase(open.begin() + long(i));
-                continue;
-            }
+            if (inA && inB) continue;
             if (inA || inB) {
-                if (inA)
-                    project(j, *b, a);
-                else
-                    project(j, *a, b);
-                open.erase(open.begin() + long(i));
+                project(*j, inA ? *b : *a);
                 progressed = true;
                 continue;
             }
-            ++i;
+            open[kept++] = j;
         }
+        open.resize(kept);
         if (progressed || open.empty()) continue;
         // Nothing anchored is left: start a free chain at a body that is connected to but never itself
         // the moving end of a remaining joint (a ragdoll's hips), else at any body.
-        const btRigidBody* root = bodyOf(open.front()->builtB);
+        const uint64_t moving = ++projectRound;
+        for (JointState* j : open) j->builtA->State().movingRound = moving;
+        BodyState* root = stateOf(open.front()->builtB);
         for (JointState* j : open) {
-            const btRigidBody* candidate = bodyOf(j->builtB);
-            bool moves = std::any_of(open.begin(), open.end(),
-                                     [&](JointState* k) { return bodyOf(k->builtA) == candidate; });
-            if (!moves) {
+            BodyState* candidate = stateOf(j->builtB);
+            if (candidate && candidate->movingRound != moving) {
                 root = candidate;
                 break;
             }
         }
-        placed.push_back(root);
+        root->projectedRound = round;
     }
 }
 

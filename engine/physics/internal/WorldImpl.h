@@ -100,6 +100,8 @@ struct BodyState {
     bool frozen = false;                 // dynamic with every axis frozen, as last applied
     uint64_t listenStamp = ~0ull;
     bool listens = false;
+    uint64_t projectedRound = 0;  // projection round in which this body was put in place
+    uint64_t movingRound = 0;     // projection round in which it was the moving end of a joint left open
     size_t slot = 0;  // index in WorldImpl::bodies
 };
 
@@ -184,6 +186,10 @@ struct WorldImpl {
     std::vector<uint8_t> stays;             // per pair: it was touching before
     std::vector<ContactPoint> pointsA, pointsB;
     std::vector<Component*> targets;
+
+    // Projection.
+    std::vector<JointState*> projectOpen;
+    uint64_t projectRound = 0;
 
     // Queries.
     std::vector<RaycastHit> hitScratch;
