@@ -373,5 +373,26 @@ TEST_F(JointsTest, ProjectionKeepsAChainOnItsAnchorsWhenYankedAndWhenFree) {
     }
 }
 
+// A frozen body holds still in the solver; projection must not move it either. A weight kicked off a
+// frozen post is brought back to the post, not the post dragged after the weight (whose transform
+// would then disagree with the body Bullet moves).
+TEST_F(JointsTest, ProjectionBringsTheLooseEndToAFrozenBodyNeverTheOtherWayRound) {
+    RigidBody* post = Block("Post", glm::vec3(0, 3, 0), 5);
+    post->SetConstraints(RigidbodyConstraints::FreezeAll);
+    RigidBody* weight = Block("Weight", glm::vec3(0, 2.4f, 0), 1, glm::vec3(0.2f));
+    auto* joint = post->Object().AddComponent<CharacterJoint>();
+    joint->SetAnchor(glm::vec3(0, -0.6f, 0));
+    joint->SetConnectedBody(weight);
+    joint->SetEnableProjection(true);
+    joint->SetProjectionDistance(0.05f);
+    Simulate(0.1f);
+    weight->AddForce(glm::vec3(300, 0, 0), ForceMode::Impulse);
+    for (int i = 0; i < 10; ++i) {
+        Simulate(0.02f);
+        EXPECT_LE(glm::distance(weight->Position(), glm::vec3(0, 2.4f, 0)), 0.06f) << "step " << i;
+    }
+    EXPECT_EQ(post->Position(), glm::vec3(0, 3, 0));
+}
+
 }  // namespace
 }  // namespace engine::test
