@@ -28,10 +28,22 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
     btIDebugDraw* drawer = nullptr;
     btAlignedObjectArray<btTypedConstraint*> sorted;  // joints by island, cut into runs
     std::vector<int> runStart, runIsland;    // run i covers sorted[runStart[i], runStart[i + 1])
-    // Small islands are batched into one solve, as Bullet does.
-    btAlignedObjectArray<btCollisionObject*> bodies;
-    btAlignedObjectArray<btPersistentManifold*> manifolds;
-    btAlignedObjectArray<btTypedConstraint*> joints;
+    std::vector<int> runIterations;          // the most solver iterations a joint of run i asks for
+    int allIterations = 0;                   // the same over every joint
+
+    // Small islands are batched into one solve, as Bullet does; one batch per iteration count.
+    struct Batch {
+        int iterations = 0;
+        btAlignedObjectArray<btCollisionObject*> bodies;
+        btAlignedObjectArray<btPersistentManifold*> manifolds;
+        btAlignedObjectArray<btTypedConstraint*> joints;
+    };
+    std::vector<Batch> batches;  // few: one per count in use
+    btContactSolverInfo local;
+
+    static int Wanted(const btTypedConstraint* c) {
+        return c->isEnabled() ? c->getOverrideNumSolverIterations() : -1;
+    }
 
     void Setup(btContactSolverInfo& solverInfo, btAlignedObjectArray<btTypedConstraint*>& all) {
         info = &solverInfo;
@@ -40,53 +52,84 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
         sorted.quickSort(ByIsland());
         runStart.clear();
         runIsland.clear();
+        runIterations.clear();
+        allIterations = solverInfo.m_numIterations;
         for (int i = 0; i < sorted.size(); ++i) {
             int island = IslandOf(sorted[i]);
             if (runIsland.empty() || runIsland.back() != island) {
                 runStart.push_back(i);
                 runIsland.push_back(island);
+                runIterations.push_back(solverInfo.m_numIterations);
             }
+            runIterations.back() = std::max(runIterations.back(), Wanted(sorted[i]));
+            allIterations = std::max(allIterations, Wanted(sorted[i]));
         }
         runStart.push_back(sorted.size());
-        bodies.resize(0);
-        manifolds.resize(0);
-        joints.resize(0);
+        for (Batch& b : batches) Clear(b);
+    }
+
+    // Contacts are solved as often as the stiffest joint of their island: a joint solved 40 times
+    // against contacts solved 10 times wins every push, and a held ragdoll pressed by its stiff grab
+    // joints drives what it stands on through the ground.
+    void Solve(btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds, int manifoldCount,
+               btTypedConstraint** joints, int jointCount, int iterations) {
+        local = *info;
+        local.m_numIterations = iterations;
+        solver->solveGroup(bodies, bodyCount, manifolds, manifoldCount, joints, jointCount, local, drawer,
+                           dispatcher);
     }
 
     void processIsland(btCollisionObject** islandBodies, int bodyCount, btPersistentManifold** islandManifolds,
                        int manifoldCount, int islandId) override {
         if (islandId < 0) {  // islands not split: everything in one solve
-            solver->solveGroup(islandBodies, bodyCount, islandManifolds, manifoldCount,
-                               sorted.size() ? &sorted[0] : nullptr, sorted.size(), *info,
-                               drawer, dispatcher);
+            Solve(islandBodies, bodyCount, islandManifolds, manifoldCount, sorted.size() ? &sorted[0] : nullptr,
+                  sorted.size(), allIterations);
             return;
         }
         btTypedConstraint** first = nullptr;
         int count = 0;
+        int iterations = info->m_numIterations;
         auto run = std::lower_bound(runIsland.begin(), runIsland.end(), islandId);
         if (run != runIsland.end() && *run == islandId) {
             size_t r = static_cast<size_t>(run - runIsland.begin());
             first = &sorted[runStart[r]];
             count = runStart[r + 1] - runStart[r];
+            iterations = runIterations[r];
         }
         if (info->m_minimumSolverBatchSize <= 1) {
-            solver->solveGroup(islandBodies, bodyCount, islandManifolds, manifoldCount, first, count, *info, drawer,
-                               dispatcher);
+            Solve(islandBodies, bodyCount, islandManifolds, manifoldCount, first, count, iterations);
             return;
         }
-        for (int i = 0; i < bodyCount; ++i) bodies.push_back(islandBodies[i]);
-        for (int i = 0; i < manifoldCount; ++i) manifolds.push_back(islandManifolds[i]);
-        for (int i = 0; i < count; ++i) joints.push_back(first[i]);
-        if (joints.size() + manifolds.size() > info->m_minimumSolverBatchSize) Flush();
+        Batch& batch = BatchFor(iterations);
+        for (int i = 0; i < bodyCount; ++i) batch.bodies.push_back(islandBodies[i]);
+        for (int i = 0; i < manifoldCount; ++i) batch.manifolds.push_back(islandManifolds[i]);
+        for (int i = 0; i < count; ++i) batch.joints.push_back(first[i]);
+        if (batch.joints.size() + batch.manifolds.size() > info->m_minimumSolverBatchSize) Flush(batch);
     }
 
-    void Flush() {
-        solver->solveGroup(bodies.size() ? &bodies[0] : nullptr, bodies.size(),
-                           manifolds.size() ? &manifolds[0] : nullptr, manifolds.size(),
-                           joints.size() ? &joints[0] : nullptr, joints.size(), *info, drawer, dispatcher);
-        bodies.resize(0);
-        manifolds.resize(0);
-        joints.resize(0);
+    Batch& BatchFor(int iterations) {
+        for (Batch& b : batches)
+            if (b.iterations == iterations) return b;
+        batches.emplace_back().iterations = iterations;
+        return batches.back();
+    }
+
+    void Flush(Batch& b) {
+        if (b.bodies.size() || b.manifolds.size() || b.joints.size())
+            Solve(b.bodies.size() ? &b.bodies[0] : nullptr, b.bodies.size(),
+                  b.manifolds.size() ? &b.manifolds[0] : nullptr, b.manifolds.size(),
+                  b.joints.size() ? &b.joints[0] : nullptr, b.joints.size(), b.iterations);
+        Clear(b);
+    }
+
+    void FlushAll() {
+        for (Batch& b : batches) Flush(b);
+    }
+
+    static void Clear(Batch& b) {
+        b.bodies.resize(0);
+        b.manifolds.resize(0);
+        b.joints.resize(0);
     }
 };
 
@@ -104,7 +147,7 @@ void IslandWorld::solveConstraints(btContactSolverInfo& info) {
     islands_->Setup(info, m_constraints);
     m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
     m_islandManager->buildAndProcessIslands(getDispatcher(), this, islands_);
-    islands_->Flush();
+    islands_->FlushAll();
     m_constraintSolver->allSolved(info, m_debugDrawer);
 }
 

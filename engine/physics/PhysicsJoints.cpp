@@ -56,10 +56,34 @@ void WorldImpl::SyncJoint(JointState& j) {
 // A joint between two bodies that cannot move (frozen on every axis, kinematic, or the world) moves
 // nothing: it stays in the world, so its bodies still do not collide with each other, but leaves the
 // solver until either end can move again. Joints whose force is watched keep being solved.
+//
+// Extra solver passes (a body's SolverIterations) pay where movable bodies pull on each other. A body
+// whose only working joints run to bodies that cannot move (a grab point hanging on a living enemy's
+// frozen bone) is one body against fixed anchors, which the default count settles: those joints drop
+// their extra passes until the body is tied to something movable again.
 void WorldImpl::UpdateJointSolving(JointState& j) {
     auto immovable = [](RigidBody* b) { return !b || b->State().frozen || b->State().kinematic; };
-    bool idle = immovable(j.builtA) && immovable(j.builtB) && !j.constraint->needsFeedback();
+    bool fixedA = immovable(j.builtA), fixedB = immovable(j.builtB);
+    bool idle = fixedA && fixedB && !j.constraint->needsFeedback();
     if (j.constraint->isEnabled() == idle) j.constraint->setEnabled(!idle);
+    if (idle) return;
+    int iterations = j.iterations;
+    if (iterations > 0 && (fixedA || fixedB)) {
+        RigidBody* loose = fixedA ? j.builtB : j.builtA;
+        bool tied = false;  // to a movable body by another joint
+        for (Joint* other : loose->State().joints) {
+            JointState& o = other->State();
+            if (&o == &j || !o.constraint || !o.constraint->isEnabled()) continue;
+            RigidBody* far = o.builtA == loose ? o.builtB : o.builtA;
+            if (!immovable(far)) {
+                tied = true;
+                break;
+            }
+        }
+        if (!tied) iterations = -1;
+    }
+    if (j.constraint->getOverrideNumSolverIterations() != iterations)
+        j.constraint->setOverrideNumSolverIterations(iterations);
 }
 
 void WorldImpl::BuildJoint(JointState& j) {
@@ -99,8 +123,8 @@ void WorldImpl::BuildJoint(JointState& j) {
     j.constraint->setJointFeedback(&j.feedback);
     j.constraint->enableFeedback(breakable || j.feedbackRead);
     int iterations = std::max(a->SolverIterations(), b ? b->SolverIterations() : 0);
-    if (iterations > PhysicsSettings::Instance().defaultSolverIterations)
-        j.constraint->setOverrideNumSolverIterations(iterations);
+    j.iterations = iterations > PhysicsSettings::Instance().defaultSolverIterations ? iterations : -1;
+    j.constraint->setOverrideNumSolverIterations(j.iterations);
     // Jointed neighbours do not collide unless asked: overlapping ragdoll parts would fight.
     world->addConstraint(j.constraint.get(), !o.EnableCollision());
     sa.joints.push_back(&o);

@@ -128,7 +128,6 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
     btContactSolverInfo& info = world->getSolverInfo();
     info.m_splitImpulse = 1;  // penetration recovery without adding energy
     info.m_numIterations = PhysicsSettings::Instance().defaultSolverIterations;
-    solverIterations = info.m_numIterations;
     gCompoundChildShapePairCallback = ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = ChildPairAllowed;
 }
@@ -567,12 +566,6 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
         b.setCcdMotionThreshold(0);
     }
     s.settingsDirty = false;
-    // The world's count only grows: a body that asked for more keeps the world there. (Contacts need
-    // it too: at the project default a standing enemy pushed into the ground falls through it.)
-    if (o.SolverIterations() > solverIterations) {
-        solverIterations = o.SolverIterations();
-        world->getSolverInfo().m_numIterations = solverIterations;
-    }
 }
 
 void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {

@@ -43,7 +43,9 @@ class RigidBody : public Component {
     void SetConstraints(RigidbodyConstraints constraints);
     CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetection_; }
     void SetCollisionDetectionMode(CollisionDetectionMode mode);
-    /// Solver iterations for the joints of this body (the world runs at least its default).
+    /// Solver iterations for the joints of this body, and for the contacts among the bodies they tie
+    /// together; everything else runs the project default. Joints tying a body only to bodies that
+    /// cannot move run the default too.
     int SolverIterations() const { return solverIterations_; }
     void SetSolverIterations(int iterations);
     int SolverVelocityIterations() const { return solverVelocityIterations_; }

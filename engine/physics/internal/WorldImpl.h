@@ -117,6 +117,7 @@ struct JointState {
     bool settingsDirty = true;
     bool massWarned = false;
     bool feedbackRead = false;  // the force or torque was read: Bullet keeps writing them
+    int iterations = -1;        // solver iterations its bodies ask for; -1: the world's count
     size_t slot = 0;            // index in WorldImpl::joints
 };
 
@@ -167,7 +168,6 @@ struct WorldImpl {
     bool stepping = false;
     uint32_t nextId = 1;
     float lastDt = 0.02f;
-    int solverIterations = 0;
 
     // Pull: world-to-local of the parents that bodies were written under, reused while they hold.
     struct ParentInverse {
