@@ -48,6 +48,29 @@ struct EnemyLevelTest : test::GameFixture {
     }
 };
 
+// --- standing ------------------------------------------------------------------------------------
+
+// Living enemies stand on their capsules with their ragdolls frozen and their grab points hanging on
+// stiff joints; the solver runs its default count for all of it. Ten seconds of standing move nobody
+// into the ground or off their spot.
+TEST_F(EnemyLevelTest, StandingEnemiesStayOnTheGroundForTenSeconds) {
+    ASSERT_TRUE(LoadLevel("Levels/Stress5"));
+    std::vector<glm::vec3> start;
+    for (auto& e : level->enemyParent->enemies) start.push_back(e->GetTransform().Position());
+    ASSERT_EQ(start.size(), 5u);
+    for (int second = 0; second < 10; ++second) {
+        Simulate(1.0f);
+        for (size_t i = 0; i < start.size(); ++i) {
+            Enemy& e = *level->enemyParent->enemies[i];
+            ASSERT_FALSE(e.killed) << e.Object().Name();
+            EXPECT_NEAR(e.GetTransform().Position().y, start[i].y, 0.02f) << e.Object().Name() << " at " << second;
+            EXPECT_LT(glm::distance(e.GetTransform().Position(), start[i]), 0.05f) << e.Object().Name();
+            for (auto& part : e.ragdollRigidbodies)
+                EXPECT_GT(part->GetTransform().Position().y, 0.05f) << part->Object().Name() << " at " << second;
+        }
+    }
+}
+
 // --- chase ---------------------------------------------------------------------------------------
 
 TEST_F(EnemyLevelTest, ChaseFleesWhileTheFingerIsOnAnEnemyStopsOffItAndResumes) {
