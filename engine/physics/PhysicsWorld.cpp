@@ -112,6 +112,14 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
 }
 
+/// Within a micrometre and a microradian: what a body at rest drifts by in float round-off.
+bool SamePose(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() >= 1e-12f) return false;
+    for (int r = 0; r < 3; ++r)
+        if ((a.getBasis()[r] - b.getBasis()[r]).length2() >= 1e-12f) return false;
+    return true;
+}
+
 }  // namespace
 
 // --- construction --------------------------------------------------------------------------------
@@ -525,6 +533,8 @@ void WorldImpl::RebuildBody(BodyState& s) {
     s.shapeDirty = false;
     s.settingsDirty = true;
     s.syncedStamp = t.ChangeStamp();
+    s.pulledPose = pose;
+    s.poseKnown = true;
     s.movePosition.reset();
     s.moveRotation.reset();
     // The centre of mass frame may have moved: joints rebuild from the current pose.
@@ -597,6 +607,8 @@ void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
             b.activate(true);
         }
         if (!s.movePosition && !s.moveRotation) s.syncedStamp = stamp;
+        s.pulledPose = b.getWorldTransform();
+        s.poseKnown = !s.movePosition && !s.moveRotation;
     }
     if (!o.IsKinematic()) {
         s.preLinear = ToGlm(b.getLinearVelocity());
@@ -872,10 +884,18 @@ void WorldImpl::Pull() {
         btVector3 angular = b.getAngularVelocity();
         if (angular.length2() > maxAngular * maxAngular)
             b.setAngularVelocity(angular * (maxAngular / angular.length()));
+        // Left where its transform already has it (a living enemy's capsule at rest): no write, which
+        // would mark its whole skeleton moved and have every frozen bone written after it.
+        if (s->poseKnown && t.ChangeStamp() == s->syncedStamp && SamePose(w, s->pulledPose)) {
+            WarnAboveSaneSpeed(*s);
+            continue;
+        }
         glm::quat r = ToGlm(w.getRotation());
         glm::vec3 p = ToGlm(w.getOrigin()) - r * s->comScaled;
         WriteBodyPose(*s, p, r);
         s->writtenPull = pullCount;
+        s->pulledPose = w;
+        s->poseKnown = true;
         WarnAboveSaneSpeed(*s);
         if (!s->outOfBounds && (std::abs(p.x) > bound || std::abs(p.y) > bound || std::abs(p.z) > bound)) {
             s->outOfBounds = true;

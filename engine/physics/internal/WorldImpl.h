@@ -96,6 +96,8 @@ struct BodyState {
     bool kinematic = false;              // as built
     SceneObject* sceneObject = nullptr;  // the body's object
     uint64_t writtenPull = 0;            // pull in which this body's transform was last written
+    btTransform pulledPose;              // Bullet's pose when the transform last matched it
+    bool poseKnown = false;              // pulledPose holds
     std::vector<Joint*> joints;          // joints that use this body on either side
     bool frozen = false;                 // dynamic with every axis frozen, as last applied
     uint64_t listenStamp = ~0ull;
