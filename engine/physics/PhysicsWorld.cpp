@@ -886,7 +886,7 @@ void WorldImpl::Pull() {
             b.setAngularVelocity(angular * (maxAngular / angular.length()));
         // Left where its transform already has it (a living enemy's capsule at rest): no write, which
         // would mark its whole skeleton moved and have every frozen bone written after it.
-        if (s->poseKnown && t.ChangeStamp() == s->syncedStamp && SamePose(w, s->pulledPose)) {
+        if (s->poseKnown && SamePose(w, s->pulledPose) && t.ChangeStamp() == s->syncedStamp) {
             WarnAboveSaneSpeed(*s);
             continue;
         }
