@@ -57,25 +57,25 @@ void WorldImpl::SyncJoint(JointState& j) {
 // nothing: it stays in the world, so its bodies still do not collide with each other, but leaves the
 // solver until either end can move again. Joints whose force is watched keep being solved.
 //
-// Extra solver passes (a body's SolverIterations) pay where movable bodies pull on each other. A body
-// whose only working joints run to bodies that cannot move (a grab point hanging on a living enemy's
-// frozen bone) is one body against fixed anchors, which the default count settles: those joints drop
-// their extra passes until the body is tied to something movable again.
+// Extra solver passes (a body's SolverIterations) pay where moving bodies pull on each other. A body
+// whose only working joints run to frozen bodies or the world (a grab point hanging on a living
+// enemy's frozen bone) is one body on still anchors, which the default count settles: those joints
+// drop their extra passes until the body is tied to something that moves (a ragdoll, a hand) again.
 void WorldImpl::UpdateJointSolving(JointState& j) {
     auto immovable = [](RigidBody* b) { return !b || b->State().frozen || b->State().kinematic; };
     bool fixedA = immovable(j.builtA), fixedB = immovable(j.builtB);
     bool idle = fixedA && fixedB && !j.constraint->needsFeedback();
     if (j.constraint->isEnabled() == idle) j.constraint->setEnabled(!idle);
     if (idle) return;
+    auto still = [](RigidBody* b) { return !b || b->State().frozen; };  // kinematic bodies do move
     int iterations = j.iterations;
-    if (iterations > 0 && (fixedA || fixedB)) {
+    if (iterations > 0 && still(fixedA ? j.builtA : j.builtB)) {
         RigidBody* loose = fixedA ? j.builtB : j.builtA;
-        bool tied = false;  // to a movable body by another joint
+        bool tied = false;  // to a moving body by another joint
         for (Joint* other : loose->State().joints) {
             JointState& o = other->State();
             if (&o == &j || !o.constraint || !o.constraint->isEnabled()) continue;
-            RigidBody* far = o.builtA == loose ? o.builtB : o.builtA;
-            if (!immovable(far)) {
+            if (!still(o.builtA == loose ? o.builtB : o.builtA)) {
                 tied = true;
                 break;
             }
