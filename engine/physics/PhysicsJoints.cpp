@@ -58,9 +58,9 @@ void WorldImpl::SyncJoint(JointState& j) {
 // solver until either end can move again. Joints whose force is watched keep being solved.
 //
 // Extra solver passes (a body's SolverIterations) pay where moving bodies pull on each other. A body
-// whose only working joints run to frozen bodies or the world (a grab point hanging on a living
-// enemy's frozen bone) is one body on still anchors, which the default count settles: those joints
-// drop their extra passes until the body is tied to something that moves (a ragdoll, a hand) again.
+// hanging by its one working joint on a frozen body or the world (a grab point on a living enemy's
+// frozen bone) is one body on a still anchor, which the default count settles: the joint drops its
+// extra passes until the body is tied to anything else (a ragdoll, a hand, a second anchor).
 void WorldImpl::UpdateJointSolving(JointState& j) {
     auto immovable = [](RigidBody* b) { return !b || b->State().frozen || b->State().kinematic; };
     bool fixedA = immovable(j.builtA), fixedB = immovable(j.builtB);
@@ -71,11 +71,10 @@ void WorldImpl::UpdateJointSolving(JointState& j) {
     int iterations = j.iterations;
     if (iterations > 0 && still(fixedA ? j.builtA : j.builtB)) {
         RigidBody* loose = fixedA ? j.builtB : j.builtA;
-        bool tied = false;  // to a moving body by another joint
+        bool tied = false;  // by another working joint
         for (Joint* other : loose->State().joints) {
             JointState& o = other->State();
-            if (&o == &j || !o.constraint || !o.constraint->isEnabled()) continue;
-            if (!still(o.builtA == loose ? o.builtB : o.builtA)) {
+            if (&o != &j && o.constraint && o.constraint->isEnabled()) {
                 tied = true;
                 break;
             }
