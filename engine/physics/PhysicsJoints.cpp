@@ -56,33 +56,10 @@ void WorldImpl::SyncJoint(JointState& j) {
 // A joint between two bodies that cannot move (frozen on every axis, kinematic, or the world) moves
 // nothing: it stays in the world, so its bodies still do not collide with each other, but leaves the
 // solver until either end can move again. Joints whose force is watched keep being solved.
-//
-// Extra solver passes (a body's SolverIterations) pay where moving bodies pull on each other. A body
-// hanging by its one working joint on a frozen body or the world (a grab point on a living enemy's
-// frozen bone) is one body on a still anchor, which the default count settles: the joint drops its
-// extra passes until the body is tied to anything else (a ragdoll, a hand, a second anchor).
 void WorldImpl::UpdateJointSolving(JointState& j) {
     auto immovable = [](RigidBody* b) { return !b || b->State().frozen || b->State().kinematic; };
-    bool fixedA = immovable(j.builtA), fixedB = immovable(j.builtB);
-    bool idle = fixedA && fixedB && !j.constraint->needsFeedback();
+    bool idle = immovable(j.builtA) && immovable(j.builtB) && !j.constraint->needsFeedback();
     if (j.constraint->isEnabled() == idle) j.constraint->setEnabled(!idle);
-    if (idle) return;
-    auto still = [](RigidBody* b) { return !b || b->State().frozen; };  // kinematic bodies do move
-    int iterations = j.iterations;
-    if (iterations > 0 && still(fixedA ? j.builtA : j.builtB)) {
-        RigidBody* loose = fixedA ? j.builtB : j.builtA;
-        bool tied = false;  // by another working joint
-        for (Joint* other : loose->State().joints) {
-            JointState& o = other->State();
-            if (&o != &j && o.constraint && o.constraint->isEnabled()) {
-                tied = true;
-                break;
-            }
-        }
-        if (!tied) iterations = -1;
-    }
-    if (j.constraint->getOverrideNumSolverIterations() != iterations)
-        j.constraint->setOverrideNumSolverIterations(iterations);
 }
 
 void WorldImpl::BuildJoint(JointState& j) {
@@ -122,8 +99,8 @@ void WorldImpl::BuildJoint(JointState& j) {
     j.constraint->setJointFeedback(&j.feedback);
     j.constraint->enableFeedback(breakable || j.feedbackRead);
     int iterations = std::max(a->SolverIterations(), b ? b->SolverIterations() : 0);
-    j.iterations = iterations > PhysicsSettings::Instance().defaultSolverIterations ? iterations : -1;
-    j.constraint->setOverrideNumSolverIterations(j.iterations);
+    if (iterations > PhysicsSettings::Instance().defaultSolverIterations)
+        j.constraint->setOverrideNumSolverIterations(iterations);
     // Jointed neighbours do not collide unless asked: overlapping ragdoll parts would fight.
     world->addConstraint(j.constraint.get(), !o.EnableCollision());
     sa.joints.push_back(&o);

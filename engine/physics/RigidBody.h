@@ -44,8 +44,7 @@ class RigidBody : public Component {
     CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetection_; }
     void SetCollisionDetectionMode(CollisionDetectionMode mode);
     /// Solver iterations for the joints of this body, and for the contacts among the bodies they tie
-    /// together; everything else runs the project default. Joints tying a body only to bodies that
-    /// cannot move run the default too.
+    /// together; everything else runs the project default.
     int SolverIterations() const { return solverIterations_; }
     void SetSolverIterations(int iterations);
     int SolverVelocityIterations() const { return solverVelocityIterations_; }
