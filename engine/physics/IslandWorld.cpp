@@ -82,8 +82,8 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
     void processIsland(btCollisionObject** islandBodies, int bodyCount, btPersistentManifold** islandManifolds,
                        int manifoldCount, int islandId) override {
         if (islandId < 0) {  // islands not split: everything in one solve
-            Solve(islandBodies, bodyCount, islandManifolds, manifoldCount, sorted.size() ? &sorted[0] : nullptr,
-                  sorted.size(), allIterations);
+            Solve(islandBodies, bodyCount, islandManifolds, manifoldCount,
+                  sorted.size() ? &sorted[0] : nullptr, sorted.size(), allIterations);
             return;
         }
         btTypedConstraint** first = nullptr;

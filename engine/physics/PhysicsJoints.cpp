@@ -133,7 +133,8 @@ void WorldImpl::ProjectJoints() {
     open.clear();
     auto awake = [](RigidBody* r) { return r && r->State().body->isActive(); };
     for (JointState* j : joints) {
-        if (!j->constraint || !j->constraint->isEnabled() || !j->builtA || !j->owner->EnableProjection()) continue;
+        if (!j->constraint || !j->constraint->isEnabled() || !j->builtA || !j->owner->EnableProjection())
+            continue;
         // Two resting ends were not moved by this step: the joint is as the last projection left it.
         if (!awake(j->builtA) && !awake(j->builtB)) continue;
         open.push_back(j);
@@ -142,7 +143,9 @@ void WorldImpl::ProjectJoints() {
 
     // Marks are rounds, so nothing is cleared between steps.
     const uint64_t round = ++projectRound;
-    auto anchored = [](const BodyState* b) { return !b || b->kinematic || b->frozen || b->body->getInvMass() == 0; };
+    auto anchored = [](const BodyState* b) {
+        return !b || b->kinematic || b->frozen || b->body->getInvMass() == 0;
+    };
     auto stateOf = [](RigidBody* r) -> BodyState* { return r ? &r->State() : nullptr; };
     auto isPlaced = [&](const BodyState* b) { return anchored(b) || b->projectedRound == round; };
 

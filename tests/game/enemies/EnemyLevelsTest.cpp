@@ -63,10 +63,12 @@ TEST_F(EnemyLevelTest, StandingEnemiesStayOnTheGroundForTenSeconds) {
         for (size_t i = 0; i < start.size(); ++i) {
             Enemy& e = *level->enemyParent->enemies[i];
             ASSERT_FALSE(e.killed) << e.Object().Name();
-            EXPECT_NEAR(e.GetTransform().Position().y, start[i].y, 0.02f) << e.Object().Name() << " at " << second;
+            EXPECT_NEAR(e.GetTransform().Position().y, start[i].y, 0.02f)
+                << e.Object().Name() << " at " << second;
             EXPECT_LT(glm::distance(e.GetTransform().Position(), start[i]), 0.05f) << e.Object().Name();
             for (auto& part : e.ragdollRigidbodies)
-                EXPECT_GT(part->GetTransform().Position().y, 0.05f) << part->Object().Name() << " at " << second;
+                EXPECT_GT(part->GetTransform().Position().y, 0.05f)
+                    << part->Object().Name() << " at " << second;
         }
     }
 }
