@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/MipChain.h"
 
 namespace engine {
 namespace {
@@ -101,12 +102,22 @@ unsigned Texture::GlHandle() const {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      flipped.empty() ? nullptr : flipped.data());
         bool point = filterMode == FilterMode::Point;
+        int levels = 0;
+        if (!point && !flipped.empty()) {
+            int w = width_, h = height_;
+            std::vector<uint8_t> level = std::move(flipped);
+            while (w > 1 || h > 1) {
+                level = NextMipLevel(level, w, h);
+                glTexImage2D(GL_TEXTURE_2D, ++levels, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             level.data());
+            }
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         GLint wrap = wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        if (!point) glGenerateMipmap(GL_TEXTURE_2D);
         dirty_ = false;
     }
     return handle_;
