@@ -119,7 +119,9 @@ bool Font::Bake(const FontFace& face, float bake) {
         rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
         rgba[i * 4 + 3] = alpha[i];
     }
-    atlas_ = std::make_shared<Texture>(size, size, std::move(rgba), name + " atlas");
+    auto atlas = std::make_shared<Texture>(size, size, std::move(rgba), name + " atlas");
+    atlas->PrepareUpload();  // on the baking thread, off the first frame's
+    atlas_ = std::move(atlas);
     return true;
 }
 
