@@ -44,8 +44,15 @@ void LoadDriver() {
 bool started = false;
 #endif
 
-std::thread& Worker() {
-    static std::thread worker;
+// Joined at exit too, for a process that ends before it makes a window.
+struct Worker {
+    std::thread thread;
+    ~Worker() {
+        if (thread.joinable()) thread.join();
+    }
+};
+Worker& TheWorker() {
+    static Worker worker;
     return worker;
 }
 
@@ -55,12 +62,12 @@ void DriverWarmup::Start() {
 #ifdef FISTFUL_DRIVER_WARMUP
     if (started) return;
     started = true;
-    Worker() = std::thread(LoadDriver);
+    TheWorker().thread = std::thread(LoadDriver);
 #endif
 }
 
 void DriverWarmup::Finish() {
-    if (Worker().joinable()) Worker().join();
+    if (TheWorker().thread.joinable()) TheWorker().thread.join();
 }
 
 }  // namespace engine
