@@ -1,5 +1,6 @@
 #include "engine/platform/DriverWarmup.h"
 
+#include <system_error>
 #include <thread>
 
 // Desktop Linux only: elsewhere the window's system loads its driver its own way.
@@ -62,7 +63,11 @@ void DriverWarmup::Start() {
 #ifdef FISTFUL_DRIVER_WARMUP
     if (started) return;
     started = true;
-    TheWorker().thread = std::thread(LoadDriver);
+    try {
+        TheWorker().thread = std::thread(LoadDriver);
+    } catch (const std::system_error&) {
+        // No thread to spare: the window loads its driver itself.
+    }
 #endif
 }
 

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -153,8 +154,14 @@ std::shared_ptr<const Font> Font::System(const std::string& n) {
             auto baking = std::make_shared<Font>();
             baking->name = p.stem().string();
             Font* target = baking.get();
-            baking->baking_ =
-                std::async(std::launch::async, [target, face] { return target->Bake(*face, 48); });
+            try {
+                baking->baking_ =
+                    std::async(std::launch::async, [target, face] { return target->Bake(*face, 48); });
+            } catch (const std::system_error&) {
+                // No thread to spare: the first use bakes it.
+                baking->baking_ =
+                    std::async(std::launch::deferred, [target, face] { return target->Bake(*face, 48); });
+            }
             font = std::move(baking);
             break;
         }
