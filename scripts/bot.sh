@@ -62,13 +62,15 @@ for table in $tables; do
     bad=$(awk '/^bot: equips / {equipped = 1; next}
                /^level [0-9]+ failed / || (/^level [0-9]+ retry / && !equipped) {print}
                /^level / {equipped = 0}' "$dir/out.txt" | head -3 | tr '\n' ';')
+    # A level that does not load is skipped by the game, and the spare cycles would hide it.
+    unloaded=$(grep -E 'が存在しません|level table entry .* is refused' "$dir/err.txt" | head -2 | tr '\n' ';')
     rc=$(cat "$dir/rc")
     verdict=ok
-    if [ "$rc" != 0 ] || [ "$done_count" -lt "$count" ] || [ -n "$bad" ]; then verdict=FAIL; status=1; fi
+    if [ "$rc" != 0 ] || [ "$done_count" -lt "$count" ] || [ -n "$bad$unloaded" ]; then verdict=FAIL; status=1; fi
     # Bodies past the physics layer's sane speed are a fault of their own, reported with the verdict.
     fast=$(grep -c 'past the sane' "$dir/err.txt")
     [ "$fast" -gt 0 ] && keep=1
-    printf '%-7s seed %-3s completed %3d of %3d  exit %-3s %s %s\n' "$table" "$seed" "$done_count" "$count" "$rc" "$verdict" "$bad"
+    printf '%-7s seed %-3s completed %3d of %3d  exit %-3s %s %s\n' "$table" "$seed" "$done_count" "$count" "$rc" "$verdict" "$bad$unloaded"
     [ "$fast" -gt 0 ] && grep 'past the sane' "$dir/err.txt" | head -3 | sed 's/^/  too fast: /'
 
     if [ $verdict = FAIL ]; then
