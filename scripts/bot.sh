@@ -3,12 +3,13 @@
 # pointer. Fails when a cycle ends other than "completed" (a showcase cycle, and a retry right after the
 # bot changed hands, are fine) or a run clears fewer levels than its table holds. Long: not part of the test command.
 #   scripts/bot.sh [--seeds "1 2 3"] [--tables "TableA TableB"] [--levels N] [--jobs N] [--build DIR]
-#                  [--size WxH]
+#                  [--size WxH] [--dt SECONDS]
 # The picture is small by default (180x320): the software rasteriser's fill rate is most of a frame's
-# cost, and the bot plays the same game at any size.
+# cost, and the bot plays the same game at any size. --dt changes the frame step (1/60 s by default), to
+# check that another frame rate reaches the same outcomes.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seeds="1 2 3"; tables="TableA TableB"; levels=""; size=180x320; jobs=$(( $(nproc) / 4 > 0 ? $(nproc) / 4 : 1 ))
+seeds="1 2 3"; tables="TableA TableB"; levels=""; size=180x320; dt=0.0166667; jobs=$(( $(nproc) / 4 > 0 ? $(nproc) / 4 : 1 ))
 build=${FISTFUL_BUILD_DIR:-$root/build}
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -18,7 +19,8 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
-    *) echo "usage: scripts/bot.sh [--seeds \"1 2 3\"] [--tables \"TableA TableB\"] [--levels N] [--jobs N] [--build DIR] [--size WxH]" >&2; exit 2 ;;
+    --dt) dt=$2; shift 2 ;;
+    *) echo "usage: scripts/bot.sh [--seeds \"1 2 3\"] [--tables \"TableA TableB\"] [--levels N] [--jobs N] [--build DIR] [--size WxH] [--dt SECONDS]" >&2; exit 2 ;;
   esac
 done
 exe="$build/app/fistful"
@@ -33,7 +35,7 @@ run() {  # table seed count
   # Spare cycles for showcases and hand changes (the bot changes hands every few levels once it owns
   # two), so they do not cut the table short; a stall is cut by the time limit.
   timeout $(( count * 90 + 60 )) "$exe" --headless --autoplay --levels $(( count + count / 4 + 6 )) --seed "$seed" \
-    --dt 0.0166667 --size "$size" --ab "LevelTable=$table" --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt"
+    --dt "$dt" --size "$size" --ab "LevelTable=$table" --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt"
   echo $? >"$dir/rc"
 }
 

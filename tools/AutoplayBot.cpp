@@ -251,7 +251,9 @@ void AutoplayBot::Update() {
                          dynamic_cast<game::ThrowableObject*>(hand.GrabbedThrowable()) &&
                          dynamic_cast<game::ThrowableObject*>(hand.GrabbedThrowable())->Object().CompareTag("Weapon");
             glm::vec2 screen;
-            if (!holding && misses_ < 3 && PickWeapon(*level, screen)) {
+            if (engine::SceneObject* weapon = !holding && misses_ < 3 ? PickWeapon(*level, screen) : nullptr) {
+                if (weapon != lastWeapon_.Get()) engine::Log::Report("bot: takes " + weapon->Name());
+                lastWeapon_ = weapon;
                 target_ = nullptr;
                 aimingGround_ = false;
                 Press(screen);

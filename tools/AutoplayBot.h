@@ -89,6 +89,7 @@ class AutoplayBot : public engine::Component {
     int presses_ = 0;
     int misses_ = 0;
     engine::Ref<game::Enemy> target_;
+    engine::Ref<engine::SceneObject> lastWeapon_;  // reported once when first taken
     glm::vec3 groundAim_{0};
     bool aimingGround_ = false;
     bool adPressed_ = false;

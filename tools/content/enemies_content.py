@@ -247,12 +247,16 @@ def hit_effects():
                 node("PinkZone", active=False, position=(0, -1.2, 0), scale=(1.6, 1, 1.6), components=[
                     mesh_renderer("Meshes/Zone", "Materials/PinkZone")]),
             ]),
-        # A small dark hole that rises over the body (a BlackHole on it swallows what is near).
+        # A small dark hole that rises over the body; its core swallows the enemies its range pulls in.
         "Black": node("BlackHit", components=[
             particles(t["Black"], rate=60, burst=40, speed=(-3, -1), size=(0.15, 0.35), radius=1.2, looping=True,
                       duration=3, material="Materials/Effects/Confetti", life=(0.4, 0.7), end_alpha=0.0),
-            dict(audio_source("Sounds/Break", 0.8), playOnAwake=True)],
-            children=[node("Core", scale=(0.45, 0.45, 0.45), components=[mesh_renderer("Sphere", "Materials/BlackHoleCore")])]),
+            dict(audio_source("Sounds/Break", 0.8), playOnAwake=True),
+            sphere_collider(0.225, trigger=True),
+            {"type": "BlackHole", "power": 10, "range": ref("Range", "SphereCollider")}],
+            children=[node("Core", scale=(0.45, 0.45, 0.45), components=[mesh_renderer("Sphere", "Materials/BlackHoleCore")]),
+                      node("Range", components=[sphere_collider(2.5, trigger=True),
+                                                {"type": "BlackHoleRange", "origin": ref("", "BlackHole")}])]),
     }
 
 

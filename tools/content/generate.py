@@ -132,11 +132,19 @@ def write_meshes():
 def write_clips():
     for c in clips.enemy_clips() + clips.hand_clips():
         write_json(f"Animations/{c['name']}.anim.json", c, compact=True)
+    # Scripts switch a living enemy's pose with these bools (a walker walks while it moves, a fighter
+    # squares up, one who gives up stands idle); "Default" is the clip each enemy is given.
+    poses = ("Idle", "Walk", "Fight")
     write_json("Animations/EnemyController.controller.json", {
-        "parameters": [],
-        "clips": {"Default": "Animations/Idle"},
+        "parameters": [{"name": p, "type": "Bool"} for p in poses],
+        "clips": {"Default": "Animations/Idle", **{p: f"Animations/{p}" for p in poses}},
         "layers": [{"name": "Base", "defaultState": "Default",
-                    "states": [{"name": "Default", "clip": "Default", "speed": 1.0}], "transitions": []}],
+                    "states": [{"name": "Default", "clip": "Default", "speed": 1.0}]
+                    + [{"name": p, "clip": p, "speed": 1.0} for p in poses],
+                    "transitions": [{"from": "Default", "to": p, "duration": 0.15,
+                                     "conditions": [{"parameter": p, "mode": "If"}]} for p in poses]
+                    + [{"from": "Walk", "to": "Default", "duration": 0.15,
+                        "conditions": [{"parameter": "Walk", "mode": "IfNot"}]}]}],
     })
 
     # Aiming opens the hand; the punch closes it into a fist on the way out.

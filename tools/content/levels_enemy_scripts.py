@@ -214,7 +214,8 @@ def burst(name, colour=(1, 0.9, 0.5, 1), count=30):
 
 
 def cookie():
-    return node("Cookie", components=[
+    # Tagged as a weapon: a thing to pick up and throw (the bot reads the tag as a player reads the look).
+    return node("Cookie", tag="Weapon", components=[
         rigidbody(mass=1.0, angular_drag=0.2), capsule_collider(0.35, 0.7, direction=1),
         {"type": "ThrowableObject", "rigidbody": ref("", "RigidBody"), "rigidbodyList": [ref("", "RigidBody")],
          "grabPointRootList": [ref("GrabRoot")], "gravity": -29.8},
@@ -257,7 +258,7 @@ def dynamite():
     """Three red sticks taped together with a lit wick: a prop that goes off when it hits something after
     being thrown."""
     sticks = [part(f"Stick{i}", (0.14 * (i - 1), 0, 0), (0.14, 0.35, 0.14), "Cylinder", "Dynamite") for i in range(3)]
-    return node("Dynamite", components=[
+    return node("Dynamite", tag="Weapon", components=[
         rigidbody(mass=3), capsule_collider(0.22, 0.7, direction=1),
         {"type": "ThrowableObject", "rigidbody": ref("", "RigidBody"), "rigidbodyList": [ref("", "RigidBody")],
          "grabPointRootList": [ref("GrabRoot")], "gravity": -29.8},

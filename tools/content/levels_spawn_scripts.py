@@ -303,6 +303,13 @@ def cups_level():
     return lvl
 
 
+def clone_spot(centre, i, count, radius, tornadoAmount, repeat, fixAmount):
+    """Where ShadowCloneJutsu shows clone i (the same spiral as the game's)."""
+    r = radius + tornadoAmount * i
+    angle = repeat * repeat * math.pi * i / count + fixAmount
+    return (centre[0] + r * math.cos(angle), centre[1], centre[2] + r * math.sin(angle))
+
+
 def clones_level():
     """A ninja splits into shadow clones that appear one by one on a spiral; a dark aura wraps him, gold
     creeps up his body, and everything shimmers through the colours."""
@@ -314,13 +321,19 @@ def clones_level():
         # Shadows keep their colour: no colour-test material sets to pick from.
         e["components"] += [{"type": "ABTestMaterialChanger", "materialSetList": []},
                             {"type": "SkinnedMeshRenderer", "material": e["components"][0]["bodyMaterial"]}]
+    centre = (0, 0, 8.0)
+    jutsu = {"radius": 1.7, "tornadoAmount": 0.2, "repeat": 1.41421, "fixAmount": 0.3}
+    # Clones that appear touching stay in contact: a punch that shoves one shoves its neighbour through
+    # that contact without a new hit, so the neighbour slides away alive, out of sight.
+    spots = [clone_spot(centre, i, len(clones), **jutsu) for i in range(len(clones))] + [centre]
+    closest = min(math.dist(a, b) for k, a in enumerate(spots) for b in spots[k + 1:])
+    assert closest >= 1.2, f"SpawnClones: clones {closest:.2f} m apart would touch"
     extras = [
         # A fixed centre: clones shown after the ninja was thrown still appear where the player looks.
-        node("CloneCentre", position=(0, 0, 8.0)),
+        node("CloneCentre", position=centre),
         node("Jutsu", components=[{
             "type": "ShadowCloneJutsu", "clones": [ref(f"Enemies/Clone{i}") for i in range(len(clones))],
-            "origin": ref("CloneCentre"), "cloneIntervalTime": 0.45, "radius": 1.7, "tornadoAmount": 0.2,
-            "repeat": 2, "fixAmount": 0.3}]),
+            "origin": ref("CloneCentre"), "cloneIntervalTime": 0.45, **jutsu}]),
         node("Aura", components=[mesh_renderer("Cube", MAT + "Shadow"),
                                  {"type": "PlaneCoveringEnemy", "targetEnemy": ref("Enemies/Ninja", "Enemy"),
                                   "boundsExpander": [1.25, 1.08, 1.25]}]),
