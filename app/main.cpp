@@ -11,6 +11,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/DriverWarmup.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Window.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
+    // The GL driver loads on a worker while the game's types and main scene are set up.
+    engine::DriverWarmup::Start();
     app::ApplyOptions(options);
     game::RegisterGameTypes();
     tools::RegisterToolTypes();

@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
     *) echo "usage: scripts/bot.sh [--seeds \"1 2 3\"] [--tables \"TableA TableB\"] [--levels N] [--jobs N] [--build DIR] [--size WxH] [--dt SECONDS]" >&2; exit 2 ;;
   esac
 done
-exe="$build/app/fistful"
+exe="$(cd "$build" 2>/dev/null && pwd)/app/fistful"
 [ -x "$exe" ] || { echo "bot: $exe is missing; build first (scripts/build.sh)" >&2; exit 2; }
 # Several runs share the machine: a few rasteriser threads each beat one per core each.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
@@ -34,8 +34,10 @@ run() {  # table seed count
   mkdir -p "$dir/data"
   # Spare cycles for showcases and hand changes (the bot changes hands every few levels once it owns
   # two), so they do not cut the table short; a stall is cut by the time limit.
-  timeout $(( count * 90 + 60 )) "$exe" --headless --autoplay --levels $(( count + count / 4 + 6 )) --seed "$seed" \
-    --dt "$dt" --size "$size" --ab "LevelTable=$table" --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt"
+  # A crash leaves its core in the run's folder (kept with the logs) for a debugger.
+  (cd "$dir" && ulimit -c unlimited 2>/dev/null
+   timeout $(( count * 90 + 60 )) "$exe" --headless --autoplay --levels $(( count + count / 4 + 6 )) --seed "$seed" \
+    --dt "$dt" --size "$size" --ab "LevelTable=$table" --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt")
   echo $? >"$dir/rc"
 }
 
@@ -60,13 +62,15 @@ for table in $tables; do
     bad=$(awk '/^bot: equips / {equipped = 1; next}
                /^level [0-9]+ failed / || (/^level [0-9]+ retry / && !equipped) {print}
                /^level / {equipped = 0}' "$dir/out.txt" | head -3 | tr '\n' ';')
+    # A level that does not load is skipped by the game, and the spare cycles would hide it.
+    unloaded=$(grep -E 'が存在しません|level table entry .* is refused' "$dir/err.txt" | head -2 | tr '\n' ';')
     rc=$(cat "$dir/rc")
     verdict=ok
-    if [ "$rc" != 0 ] || [ "$done_count" -lt "$count" ] || [ -n "$bad" ]; then verdict=FAIL; status=1; fi
+    if [ "$rc" != 0 ] || [ "$done_count" -lt "$count" ] || [ -n "$bad$unloaded" ]; then verdict=FAIL; status=1; fi
     # Bodies past the physics layer's sane speed are a fault of their own, reported with the verdict.
     fast=$(grep -c 'past the sane' "$dir/err.txt")
     [ "$fast" -gt 0 ] && keep=1
-    printf '%-7s seed %-3s completed %3d of %3d  exit %-3s %s %s\n' "$table" "$seed" "$done_count" "$count" "$rc" "$verdict" "$bad"
+    printf '%-7s seed %-3s completed %3d of %3d  exit %-3s %s %s\n' "$table" "$seed" "$done_count" "$count" "$rc" "$verdict" "$bad$unloaded"
     [ "$fast" -gt 0 ] && grep 'past the sane' "$dir/err.txt" | head -3 | sed 's/^/  too fast: /'
 
     if [ $verdict = FAIL ]; then

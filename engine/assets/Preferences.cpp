@@ -20,6 +20,10 @@ struct Store {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     bool dirty = false;
     FileSystem* fs = nullptr;
+    // What the last successful save wrote, and where: a save of the same text to a file that is still
+    // there is skipped (start-up saved the same store several times, each write waiting on the disk).
+    std::string savedText;
+    std::filesystem::path savedPath;
 };
 
 Store& S() {
@@ -37,6 +41,7 @@ void LoadFrom(const std::filesystem::path& file) {
     s.loadedFrom = file;
     s.values = nlohmann::ordered_json::object();
     s.dirty = false;
+    s.savedText.clear();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;
     std::string error;
@@ -145,12 +150,21 @@ bool Preferences::Save() {
         Log::Error(std::string("Preferences.Save: the store cannot be written as JSON: ") + e.what());
         return false;
     }
-    WriteResult result = AtomicFile::Write(FilePath(), text, S().fs ? *S().fs : FileSystem::Default());
+    Store& s = S();
+    const std::filesystem::path path = FilePath();
+    std::error_code ec;
+    if (text == s.savedText && path == s.savedPath && std::filesystem::exists(path, ec)) {
+        s.dirty = false;
+        return true;
+    }
+    WriteResult result = AtomicFile::Write(path, text, s.fs ? *s.fs : FileSystem::Default());
     if (!result) {
         Log::Error("Preferences.Save: " + result.error);
         return false;
     }
-    S().dirty = false;
+    s.dirty = false;
+    s.savedText = std::move(text);
+    s.savedPath = path;
     return true;
 }
 
@@ -160,6 +174,9 @@ std::filesystem::path Preferences::FilePath() { return App::DataDirectory() / "p
 
 void Preferences::Reload() { LoadFrom(FilePath()); }
 
-void Preferences::SetFileSystem(FileSystem* fs) { S().fs = fs; }
+void Preferences::SetFileSystem(FileSystem* fs) {
+    S().fs = fs;
+    S().savedText.clear();
+}
 
 }  // namespace engine

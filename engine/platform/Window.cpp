@@ -6,6 +6,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DriverWarmup.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/ui/Input.h"
 
@@ -67,6 +68,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
     if (o.width <= 0 || o.height <= 0 || o.width > 16384 || o.height > 16384)
         return fail("window size " + std::to_string(o.width) + "x" + std::to_string(o.height) +
                     " is out of range; use 1..16384 per side");
+    DriverWarmup::Finish();
     auto impl = std::make_unique<Impl>();
     impl->headless = o.headless;
     if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

@@ -368,7 +368,7 @@ void ApplyCull(const Material& m) {
     }
 }
 
-void DrawFullScreen() {
+void DrawFullScreen(bool counted) {
     static GLuint vao = 0;
     static uint32_t generation = 0;
     if (!vao || generation != GraphicsDevice::Generation()) {
@@ -377,7 +377,7 @@ void DrawFullScreen() {
     }
     glBindVertexArray(vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    CountDraw(1);
+    if (counted) CountDraw(1);
 }
 
 void CountDraw(int triangles) {

@@ -97,8 +97,8 @@ class InstanceBuffer {
 
 void ApplyBlend(const Material& material);
 void ApplyCull(const Material& material);
-/// Draws a full-screen triangle (programs using gl_VertexID).
-void DrawFullScreen();
+/// Draws a full-screen triangle (programs using gl_VertexID); `counted` adds it to the frame's stats.
+void DrawFullScreen(bool counted = true);
 
 void CountDraw(int triangles);
 

@@ -107,7 +107,7 @@ bool GraphicsDevice::Initialize(int w, int h, bool gles) {
         ApplyScreenSize(rw, rh);
     });
     // Compile the core programs now so a broken driver is reported at start-up.
-    for (const char* name : {"Toon", "Unlit", "Sky", "Particles", "UI", "ShadowDepth", "Compose"})
+    for (const char* name : {"Toon", "Unlit", "Sky", "Particles", "UI", "ShadowDepth", "Compose", "Present"})
         if (!gpu::GetProgram(name)) {
             Log::Error(std::string("GraphicsDevice: the ") + name + " shader does not build on " + version);
             Shutdown();
@@ -170,13 +170,21 @@ void GraphicsDevice::Present() {
     Device& d = D();
     if (!d.ready) return;
     BeginFrame();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, d.drawableW, d.drawableH);
-    glBlitFramebuffer(
-        0, 0, d.screen.width, d.screen.height, 0, 0, d.drawableW, d.drawableH, GL_COLOR_BUFFER_BIT,
-        d.screen.width == d.drawableW && d.screen.height == d.drawableH ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, d.drawableW, d.drawableH);
+    if (gpu::Program* p = gpu::GetProgram("Present")) {
+        glUseProgram(p->Id());
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, d.screen.color);
+        p->Set("u_Source", 0);
+        p->Set("u_Scaled", d.screen.width == d.drawableW && d.screen.height == d.drawableH ? 0 : 1);
+        gpu::DrawFullScreen(false);
+        glDepthMask(GL_TRUE);
+    }
     d.frameOpen = false;
     d.hasFrame = true;
     d.last = d.current;

@@ -245,7 +245,20 @@ void main() {
 }
 )";
 
-constexpr std::array<Source, 8> kSources{{
+// The finished frame copied to the window. A drawn copy instead of glBlitFramebuffer: software
+// rasterisers compile a fresh blit shader for that on every start, while this one is cached.
+constexpr std::string_view kPresentFragment = R"(
+in vec2 v_Ndc;
+out vec4 o_Color;
+uniform sampler2D u_Source;
+uniform int u_Scaled;
+void main() {
+    o_Color = u_Scaled != 0 ? texture(u_Source, v_Ndc * 0.5 + 0.5)
+                            : texelFetch(u_Source, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
+constexpr std::array<Source, 9> kSources{{
     {"Toon", kMeshVertex, kToonFragment},
     {"Unlit", kMeshVertex, kUnlitFragment},
     {"Sky", kFullScreenVertex, kSkyFragment},
@@ -254,6 +267,7 @@ constexpr std::array<Source, 8> kSources{{
     {"UI", kDynamicVertex, kDynamicFragment},
     {"ShadowDepth", kShadowVertex, kShadowFragment},
     {"Compose", kFullScreenVertex, kComposeFragment},
+    {"Present", kFullScreenVertex, kPresentFragment},
 }};
 
 }  // namespace

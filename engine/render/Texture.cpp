@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/MipChain.h"
 
 namespace engine {
 namespace {
@@ -35,6 +37,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    prepared_.clear();
     dirty_ = true;
 }
 
@@ -82,6 +85,29 @@ const std::shared_ptr<const Texture>& Texture::White() {
     return white;
 }
 
+void Texture::AddLevels(std::vector<std::vector<uint8_t>>& levels) const {
+    if (levels.empty()) {
+        // GL rows start at the bottom: flip so uv (0,0) is the bottom-left.
+        std::vector<uint8_t> flipped(pixels_.size());
+        size_t row = size_t(width_) * 4;
+        for (int y = 0; y < height_; ++y)
+            std::copy_n(&pixels_[size_t(height_ - 1 - y) * row], row, &flipped[size_t(y) * row]);
+        levels.push_back(std::move(flipped));
+    }
+    if (filterMode == FilterMode::Point || pixels_.empty()) return;
+    int w = width_, h = height_;
+    for (size_t i = 1; i < levels.size(); ++i) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    while (w > 1 || h > 1) levels.push_back(NextMipLevel(levels.back(), w, h));
+}
+
+void Texture::PrepareUpload() {
+    prepared_.clear();
+    AddLevels(prepared_);
+}
+
 unsigned Texture::GlHandle() const {
     if (!GraphicsDevice::Ready()) return 0;
     if (generation_ != GraphicsDevice::Generation()) {
@@ -91,22 +117,26 @@ unsigned Texture::GlHandle() const {
     }
     if (!handle_) glGenTextures(1, &handle_);
     if (dirty_) {
-        glBindTexture(GL_TEXTURE_2D, handle_);
-        // GL rows start at the bottom: flip while uploading so uv (0,0) is the bottom-left.
-        std::vector<uint8_t> flipped(pixels_.size());
-        size_t row = size_t(width_) * 4;
-        for (int y = 0; y < height_; ++y)
-            std::copy_n(&pixels_[size_t(height_ - 1 - y) * row], row, &flipped[size_t(y) * row]);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     flipped.empty() ? nullptr : flipped.data());
+        std::vector<std::vector<uint8_t>> levels = std::move(prepared_);
+        prepared_.clear();
+        AddLevels(levels);
         bool point = filterMode == FilterMode::Point;
+        int count = point || pixels_.empty() ? 1 : int(levels.size());
+        glBindTexture(GL_TEXTURE_2D, handle_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        int w = width_, h = height_;
+        for (int i = 0; i < count; ++i) {
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         levels[size_t(i)].empty() ? nullptr : levels[size_t(i)].data());
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count - 1);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         GLint wrap = wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        if (!point) glGenerateMipmap(GL_TEXTURE_2D);
         dirty_ = false;
     }
     return handle_;

@@ -46,6 +46,10 @@ class Texture {
     /// A 1x1 white texture, the stand-in for "no texture".
     static const std::shared_ptr<const Texture>& White();
 
+    /// Builds what the first draw uploads (rows in GL order, the mip levels) now, so that draw only
+    /// copies it: for a texture made on a worker thread before anything draws it.
+    void PrepareUpload();
+
     /// GL name for drawing; uploads on first use. Internal to the renderer.
     virtual unsigned GlHandle() const;
 
@@ -53,7 +57,11 @@ class Texture {
     int width_ = 0, height_ = 0;
 
   private:
+    // Level 0 with its rows flipped for GL, then the mip levels while filtering uses them.
+    void AddLevels(std::vector<std::vector<uint8_t>>& levels) const;
+
     std::vector<uint8_t> pixels_;
+    mutable std::vector<std::vector<uint8_t>> prepared_;  // levels made ahead, taken by the upload
     mutable unsigned handle_ = 0;
     mutable bool dirty_ = true;
     mutable uint32_t generation_ = 0;

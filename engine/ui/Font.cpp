@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -72,15 +73,22 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bake) 
         Log::Error("Font: " + error);
         return nullptr;
     }
-    const std::vector<unsigned char>& ttf = face->ttf_;
-    const stbtt_fontinfo& info = face->info_->font;
-    const int size = 1024;
-    std::vector<unsigned char> alpha(size_t(size) * size);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, alpha.data(), size, size, 0, 2, nullptr)) {
+    auto font = std::make_shared<Font>();
+    font->name = file.stem().string();
+    if (!font->Bake(*face, bake)) {
         Log::Error("Font: cannot start packing '" + file.string() + "'");
         return nullptr;
     }
+    return font;
+}
+
+bool Font::Bake(const FontFace& face, float bake) {
+    const std::vector<unsigned char>& ttf = face.ttf_;
+    const stbtt_fontinfo& info = face.info_->font;
+    const int size = 1024;
+    std::vector<unsigned char> alpha(size_t(size) * size);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, alpha.data(), size, size, 0, 2, nullptr)) return false;
     stbtt_PackSetOversampling(&pc, 2, 2);
     const int ranges[][2] = {{32, 95}, {160, 96}, {0x2010, 16}};  // ASCII, Latin-1, dashes and quotes
     std::vector<std::vector<stbtt_packedchar>> packed;
@@ -90,15 +98,13 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bake) 
     }
     stbtt_PackEnd(&pc);
 
-    auto font = std::make_shared<Font>();
-    font->name = file.stem().string();
-    font->bake_ = bake;
+    bake_ = bake;
     int a, d, g;
     stbtt_GetFontVMetrics(&info, &a, &d, &g);
     float s = stbtt_ScaleForPixelHeight(&info, bake);
-    font->ascent_ = a * s;
-    font->descent_ = d * s;
-    font->lineGap_ = g * s;
+    ascent_ = a * s;
+    descent_ = d * s;
+    lineGap_ = g * s;
     for (size_t ri = 0; ri < packed.size(); ++ri)
         for (int i = 0; i < ranges[ri][1]; ++i) {
             const stbtt_packedchar& pch = packed[ri][size_t(i)];
@@ -107,15 +113,23 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bake) 
                      1 - pch.y0 / float(size)};
             gl.quad = {pch.xoff, -pch.yoff2, pch.xoff2, -pch.yoff};
             gl.advance = pch.xadvance;
-            font->glyphs_[uint32_t(ranges[ri][0] + i)] = gl;
+            glyphs_[uint32_t(ranges[ri][0] + i)] = gl;
         }
     std::vector<uint8_t> rgba(size_t(size) * size * 4);
     for (size_t i = 0; i < alpha.size(); ++i) {
         rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
         rgba[i * 4 + 3] = alpha[i];
     }
-    font->atlas_ = std::make_shared<Texture>(size, size, std::move(rgba), font->name + " atlas");
-    return font;
+    auto atlas = std::make_shared<Texture>(size, size, std::move(rgba), name + " atlas");
+    atlas->PrepareUpload();  // on the baking thread, off the first frame's
+    atlas_ = std::move(atlas);
+    return true;
+}
+
+const Font& Font::Baked() const {
+    if (baking_.valid() && !baking_.get())
+        Log::Error("Font: cannot start packing '" + name + "'; its text stays blank");
+    return *this;
 }
 
 std::shared_ptr<const Font> Font::System(const std::string& n) {
@@ -129,7 +143,26 @@ std::shared_ptr<const Font> Font::System(const std::string& n) {
          {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/", "/usr/local/share/fonts/"}) {
         std::filesystem::path p = std::filesystem::path(dir) / (n + ".ttf");
         if (plain && std::filesystem::exists(p)) {
-            font = Load(p);
+            // Reading and checking the file is quick; baking the atlas is not, and the caller
+            // rarely needs the glyphs before the first frame is drawn.
+            std::string error;
+            std::shared_ptr<FontFace> face = FontFace::Open(p, error);
+            if (!face) {
+                Log::Error("Font: " + error);
+                break;
+            }
+            auto baking = std::make_shared<Font>();
+            baking->name = p.stem().string();
+            Font* target = baking.get();
+            try {
+                baking->baking_ =
+                    std::async(std::launch::async, [target, face] { return target->Bake(*face, 48); });
+            } catch (const std::system_error&) {
+                // No thread to spare: the first use bakes it.
+                baking->baking_ =
+                    std::async(std::launch::deferred, [target, face] { return target->Bake(*face, 48); });
+            }
+            font = std::move(baking);
             break;
         }
     }
@@ -141,9 +174,12 @@ std::shared_ptr<const Font> Font::System(const std::string& n) {
 std::shared_ptr<const Font> Font::Default() { return System("DejaVuSans"); }
 
 const Glyph& Font::GetGlyph(uint32_t cp) const {
-    auto it = glyphs_.find(cp);
-    if (it != glyphs_.end()) return it->second;
-    return glyphs_.at('?');
+    const auto& glyphs = Baked().glyphs_;
+    auto it = glyphs.find(cp);
+    if (it != glyphs.end()) return it->second;
+    static const Glyph none{};
+    it = glyphs.find('?');
+    return it != glyphs.end() ? it->second : none;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // FontFace: the same rasteriser for single glyphs, for code that lays out its own atlas.
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,21 +55,32 @@ class Font {
   public:
     /// Bakes the font file at `bakePixelHeight`. Null with an error log when it cannot be read.
     static std::shared_ptr<Font> Load(const std::filesystem::path& file, float bakePixelHeight = 48);
-    /// A system font by file stem ("DejaVuSans", "DejaVuSans-Bold") from the system font folders.
+    /// A system font by file stem ("DejaVuSans", "DejaVuSans-Bold") from the system font folders. The
+    /// file is read at once (null with an error log when missing or not a font); the atlas is baked
+    /// on a worker thread, and the first use of the font waits for it. Kept for the process.
     static std::shared_ptr<const Font> System(const std::string& name);
     /// DejaVu Sans (null when the font package is missing, logged once).
     static std::shared_ptr<const Font> Default();
 
     std::string name;
-    const std::shared_ptr<const Texture>& Atlas() const { return atlas_; }
-    float BakeHeight() const { return bake_; }
-    float Ascent() const { return ascent_; }    // bake pixels above the baseline
-    float Descent() const { return descent_; }  // bake pixels below (negative)
-    float LineHeight() const { return ascent_ - descent_ + lineGap_; }
+    const std::shared_ptr<const Texture>& Atlas() const { return Baked().atlas_; }
+    float BakeHeight() const { return Baked().bake_; }
+    float Ascent() const { return Baked().ascent_; }    // bake pixels above the baseline
+    float Descent() const { return Baked().descent_; }  // bake pixels below (negative)
+    float LineHeight() const {
+        const Font& f = Baked();
+        return f.ascent_ - f.descent_ + f.lineGap_;
+    }
     /// The glyph of a code point ('?' when missing).
     const Glyph& GetGlyph(uint32_t codepoint) const;
 
   private:
+    // Fills the atlas and glyphs (`name` already set); false when packing could not start.
+    bool Bake(const FontFace& face, float bake);
+    // This font once its atlas is baked (waits for the worker; main thread only).
+    const Font& Baked() const;
+
+    mutable std::future<bool> baking_;
     std::shared_ptr<const Texture> atlas_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     float bake_ = 48, ascent_ = 0, descent_ = 0, lineGap_ = 0;

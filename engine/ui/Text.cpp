@@ -69,6 +69,9 @@ std::vector<Line> BreakLines(const Font& f, const std::u32string& s, float scale
 }
 }  // namespace
 
+// A text made while a scene loads starts the fallback font's bake, so it is ready by the first frame.
+Text::Text() { Font::Default(); }
+
 const TypeInfo* Text::Type() const { return TypeOf<Text>(); }
 
 const Font* Text::UsedFont() const {

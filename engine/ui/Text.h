@@ -23,6 +23,7 @@ enum class TextAnchor {
 
 class Text : public Graphic {
   public:
+    Text();
     const TypeInfo* Type() const override;
 
     std::string text;

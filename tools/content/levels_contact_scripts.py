@@ -464,7 +464,7 @@ def showroom_level():
                                                           arg=n)] + extra})
              for n, extra in [(1, [dict(event("Ant", "Ant", "Play"), arg="attack")]),
                               (2, [event("Ant", "Ant", "SwapMaterial")]), (3, [])]]
-    palm = "Meshes/Hand_Palm"
+    palm, skin = "Meshes/Hand_Palm", "Materials/Hands/HandPunch_Skin"
     extras = [
         block("AntStand", (0.3, 0.7, 10.0), (2.6, 1.4, 2.6), mat("Stand")),
         ant(),
@@ -473,9 +473,9 @@ def showroom_level():
         block("PhotoStand", (-2.8, 0.9, 11.2), (0.12, 1.8, 0.12), mat("Board")),
         block("PhotoBackdrop", (-2.8, 2.2, 11.8), (1.6, 1.6, 0.05), mat("PortalB")),
         node("PhotoHand", position=(-2.8, 2.2, 11.4), rotation=(-70, 0, 0), scale=(1.8, 1.8, 1.8), children=[
-            part("Palm", (0, 0, 0), (1, 1, 1), "Materials/HandSkin", palm)] + [
-            part(f"Finger{i}", (-0.17 + 0.115 * i, 0.0, 0.22), (1, 1, 1), "Materials/HandSkin", "Meshes/Hand_Finger1")
-            for i in range(4)] + [part("Thumb", (0.27, -0.02, 0.0), (1, 1, 1), "Materials/HandSkin", "Meshes/Hand_Thumb",
+            part("Palm", (0, 0, 0), (1, 1, 1), skin, palm)] + [
+            part(f"Finger{i}", (-0.17 + 0.115 * i, 0.0, 0.22), (1, 1, 1), skin, "Meshes/Hand_Finger1")
+            for i in range(4)] + [part("Thumb", (0.27, -0.02, 0.0), (1, 1, 1), skin, "Meshes/Hand_Thumb",
                                        (0, 50, 0))]),
         script("PhotoPose", {"type": "SkinImageMaker", "hand": ref("PhotoHand"), "handPosition": [-2.8, 2.2, 11.4],
                              "handRotation": [-70, 0, 0]}),

@@ -373,12 +373,14 @@ def ninja_level():
             {"type": "AnimtionEvent", "_onAnimtionEvent": [call("Enemies/Ninja", "Teleport", "TeleportNext")]}],
              children=[node("Hammer", children=[node("Head", position=(0.35, -0.5, 0), scale=(0.3, 0.3, 0.3), components=[
                  mesh_renderer("Sphere", "Materials/Wood")])])]),
-        # The clicker slides the gate along its parent's z: the rail turns so that z runs across.
+        # The clicker slides the gate along its parent's z: the rail turns so that z runs across, and the
+        # gate opens outwards (-z is away from the middle), not into the line of the ninja's spots.
         node("GateRail", position=(gx, 0, gz), rotation=(0, 90, 0), children=[
             node("Gate", children=bars + [
                 node("Catch", position=(0, 1.1, 0), components=[
-                    pressable(), box_collider((0.3, 2.2, 2.0)), {"type": "Clicker", "initialCount": 3,
-                                                                 "root": ref("GateRail/Gate"), "moveZ": 2.2,
+                    # Clear of the ground: the clicker counts every contact, a resting one too.
+                    pressable(), box_collider((0.3, 2.0, 2.0)), {"type": "Clicker", "initialCount": 3,
+                                                                 "root": ref("GateRail/Gate"), "moveZ": -2.2,
                                                                  "moveDuration": 0.4}])])]),
         block("Cell", (gx, 1.1, gz + 1.6), (2.2, 2.2, 0.2), MAT + "Stone"),
     ]

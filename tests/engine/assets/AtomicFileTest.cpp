@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FaultyFileSystem.h"
 #include "TempDir.h"
 #include "engine/assets/AtomicFile.h"
@@ -114,6 +116,40 @@ TEST(AtomicFileTest, PreferencesSurviveAFailedSave) {
         EXPECT_EQ(log.Count(LogType::Error), 1);  // the store on disk is sound
         Preferences::SetFileSystem(nullptr);
     }
+}
+
+TEST(AtomicFileTest, PreferencesSaveOnlyWhatTheFileDoesNotHoldYet) {
+    test::TempDir dir;
+    App::SetDataDirectory(dir.path);
+    test::FaultyFileSystem fs;
+    Preferences::SetFileSystem(&fs);
+    Preferences::Reload();
+    Preferences::SetInt("level", 3);
+    ASSERT_TRUE(Preferences::Save());
+    const std::vector<std::string> write = fs.steps;
+    EXPECT_FALSE(write.empty());
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        bool writes;
+    } steps[] = {
+        {"the same store again", [] {}, false},
+        {"a value set to what it was", [] { Preferences::SetInt("level", 3); }, false},
+        {"a changed value", [] { Preferences::SetInt("level", 4); }, true},
+        {"the file removed behind the store's back",
+         [&] { std::filesystem::remove(dir.path / "prefs.json"); }, true},
+        {"after a reload", [] { Preferences::Reload(); }, true},
+    };
+    for (const Step& step : steps) {
+        step.before();
+        fs.steps.clear();
+        EXPECT_TRUE(Preferences::Save()) << step.what;
+        EXPECT_EQ(fs.steps, step.writes ? write : std::vector<std::string>{}) << step.what;
+        EXPECT_FALSE(Preferences::Dirty()) << step.what;
+    }
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("level"), 4);
+    Preferences::SetFileSystem(nullptr);
 }
 
 struct Saved {

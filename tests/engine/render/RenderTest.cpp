@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/engine/core/SceneFixture.h"
 #include "tests/engine/render/GlEnvironment.h"
 
@@ -178,6 +179,43 @@ TEST_F(RenderFixture, RepeatedMeshesDrawInstancedAndCallsGrowWithMaterials) {
     int small = drawCallsFor(30, 1), large = drawCallsFor(300, 1), three = drawCallsFor(300, 3);
     EXPECT_EQ(small, large) << "object count does not add draw calls";
     EXPECT_EQ(three, large + 2) << "each further material adds one";
+}
+
+// Characters are bone parts sharing a few meshes and a body material (alive or dead): however many
+// stand in view, the passes draw one call per mesh and material, the shadow pass one per mesh.
+TEST_F(RenderFixture, CharactersDrawOncePerPartMeshAndMaterial) {
+    auto alive = Flat({1, 0, 0, 1}, "Toon"), dead = Flat({0.4f, 0.4f, 0.4f, 1}, "Toon");
+    std::shared_ptr<const Mesh> meshes[] = {Mesh::Box(), Mesh::Sphere(), Mesh::Capsule()};
+    auto statsFor = [&](int characters, bool someDead) {
+        test::SceneFixture g;
+        SceneObject* cam = g.scene->CreateObject("Camera");
+        cam->GetTransform().SetPosition({0, 0, -40});
+        cam->AddComponent<Camera>();
+        g.scene->CreateObject("Sun")->AddComponent<Light>()->GetTransform().SetEulerAngles({50, -30, 0});
+        for (int i = 0; i < characters; ++i) {
+            SceneObject* body = g.scene->CreateObject("Enemy");
+            body->GetTransform().SetPosition({float(i % 10) * 2 - 10, float(i / 10) * 3 - 6, 0});
+            auto* r = body->AddComponent<SkinnedMeshRenderer>();
+            for (int p = 0; p < 3; ++p) {
+                SceneObject* bone = g.scene->CreateObject("Bone");
+                bone->GetTransform().SetParent(&body->GetTransform(), false);
+                bone->GetTransform().SetLocalPosition({0, float(p) * 0.8f, 0});
+                BonePart part;
+                part.bone = bone;
+                part.mesh = meshes[p];
+                part.scale = glm::vec3(0.5f);
+                r->parts.push_back(part);
+            }
+            r->SetSharedMaterial(someDead && i % 2 ? dead : alive);
+        }
+        test::RenderFrame(*g.scene);
+        return GraphicsDevice::LastFrameStats();
+    };
+    FrameStats few = statsFor(4, false), many = statsFor(40, false), mixed = statsFor(40, true);
+    EXPECT_EQ(many.drawCalls, few.drawCalls) << "characters in view do not add calls";
+    EXPECT_EQ(mixed.drawCalls, many.drawCalls + 3) << "the dead material adds one call per part mesh";
+    EXPECT_EQ(many.shadowDrawCalls, 3);
+    EXPECT_EQ(mixed.shadowDrawCalls, 3) << "shadows ignore the material";
 }
 
 TEST_F(RenderFixture, FrustumCullingSkipsObjectsOutOfView) {

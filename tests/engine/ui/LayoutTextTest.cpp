@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -175,4 +176,29 @@ TEST(FontFace, RasterisesSingleGlyphsAndNamesWhatItCannotRead) {
     engine::GlyphBitmap space = face->Rasterize(' ', scale);
     EXPECT_TRUE(space.coverage.empty());
     EXPECT_FLOAT_EQ(space.advance, a.advance) << "monospaced: a space advances like a letter";
+}
+
+// System fonts bake on a worker thread; what the first use waits for is the same font a direct load
+// makes, and names that are not plain font files are refused at once.
+TEST(Font, SystemFontsBakeInTheBackgroundToTheSameAtlas) {
+    const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    auto direct = engine::Font::Load(file);
+    if (!direct) GTEST_SKIP() << "DejaVu fonts are not installed";
+    auto background = engine::Font::System("DejaVuSans-Bold");
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->name, "DejaVuSans-Bold");
+    EXPECT_EQ(engine::Font::System("DejaVuSans-Bold"), background) << "one bake per font";
+    EXPECT_FLOAT_EQ(background->LineHeight(), direct->LineHeight());
+    for (uint32_t c : {uint32_t('A'), uint32_t('g'), 0xE9u, 0x2014u}) {
+        EXPECT_EQ(background->GetGlyph(c).uv, direct->GetGlyph(c).uv) << c;
+        EXPECT_FLOAT_EQ(background->GetGlyph(c).advance, direct->GetGlyph(c).advance) << c;
+    }
+    ASSERT_NE(background->Atlas(), nullptr);
+    EXPECT_TRUE(background->Atlas()->Pixels() == direct->Atlas()->Pixels());
+
+    for (const char* bad : {"NoSuchFont", "../dejavu/DejaVuSans", ""}) {
+        engine::LogCapture log;
+        EXPECT_EQ(engine::Font::System(bad), nullptr) << bad;
+        EXPECT_TRUE(log.HasContaining(engine::LogType::Error, "no system font named")) << bad;
+    }
 }
