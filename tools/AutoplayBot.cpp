@@ -88,6 +88,13 @@ engine::SceneObject* AutoplayBot::PickWeapon(game::Level& level, glm::vec2& scre
     return nullptr;
 }
 
+bool AutoplayBot::HeldByAnotherHand(game::Level& level, const game::Hand& hand) const {
+    if (!level.enemyParent) return false;
+    for (auto& e : level.enemyParent->enemies)
+        if (e && !e->killed && e->isGrabbed() && hand.GrabbedThrowable() != e.Get()) return true;
+    return false;
+}
+
 namespace {
 void CollectTagged(engine::SceneObject& o, std::string_view tag, std::vector<engine::SceneObject*>& out) {
     if (!o.ActiveInHierarchy()) return;
@@ -265,8 +272,9 @@ void AutoplayBot::Update() {
             aimingGround_ = false;
             if (enemy && ToScreen(AimPoint(*enemy), screen)) {
                 target_ = enemy;
-            } else if (holding) {
-                // Nobody left to hit: throw it at the ground ahead.
+            } else if (holding || HeldByAnotherHand(*level, hand)) {
+                // Nobody left to hit: throw it at the ground ahead (a second hand, the mirror's, throws
+                // what it holds on the same release).
                 engine::Camera* cam = engine::Camera::Main();
                 if (!cam) return;
                 screen = glm::vec2(cam->PixelWidth() * 0.5f, cam->PixelHeight() * 0.3f);

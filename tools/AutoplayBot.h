@@ -70,6 +70,8 @@ class AutoplayBot : public engine::Component {
     /// With nobody to hit, a person tries what the level offers to press: a random one of the active
     /// objects tagged "Button" on screen.
     bool PickButton(game::Level& level, glm::vec2& screen) const;
+    /// A living enemy is held by a hand other than `hand` (a mirrored one).
+    bool HeldByAnotherHand(game::Level& level, const game::Hand& hand) const;
     /// Where to aim on an enemy: its chest (other body parts after misses).
     glm::vec3 AimPoint(const game::Enemy& enemy) const;
     bool ToScreen(glm::vec3 world, glm::vec2& screen) const;

@@ -209,9 +209,10 @@ void Hand::PlayPassedHitEffects(glm::vec3 start) {
 void Hand::PunchArrived() {
     onExtendedPunch.Invoke();
     if (collider) collider->SetEnabled(false);
-    glm::vec3 to =
-        handState_ == HandState::Grabbed ? PositionOf(grabbedTransform) : PositionOf(resetTransform);
-    tween_ = engine::Tweens::Move(Body(), to, 0.12f)
+    bool carrying = handState_ == HandState::Grabbed;
+    glm::vec3 to = carrying ? PositionOf(grabbedTransform) : PositionOf(resetTransform);
+    float time = carrying ? CarryReturnTime(glm::distance(Body().Position(), to)) : kReturnTime;
+    tween_ = engine::Tweens::Move(Body(), to, time)
                  .SetDelay(0.1f)
                  .SetEase(engine::Ease::InCubic)
                  .SetUpdate(engine::UpdateType::Fixed)
@@ -221,6 +222,12 @@ void Hand::PunchArrived() {
     else if (handState_ == HandState::Grabbed)
         Trigger("triggerGrab");
     if (enableTrail) SetTrailTime(0);
+}
+
+float Hand::CarryReturnTime(float distance) {
+    // The ease ends at three times the mean speed: a far catch dragged home in the usual time would
+    // pull its ragdoll through the joints at hundreds of m/s.
+    return std::max(kReturnTime, 3 * distance / kMaxCarrySpeed);
 }
 
 void Hand::PunchComplete() {

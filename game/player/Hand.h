@@ -43,6 +43,13 @@ class Hand : public engine::Component {
 
     /// Pitch of the hand at the end of the hold-aloft pull-back, degrees.
     static constexpr float pullbackXAngle = -50;
+    /// Time of the move back after a punch, seconds (InCubic).
+    static constexpr float kReturnTime = 0.12f;
+    /// Top speed of the hand carrying a catch home, m/s.
+    static constexpr float kMaxCarrySpeed = 150;
+    /// Time of the move home with a catch `distance` away: the usual time, longer for far catches so
+    /// the move stays under `kMaxCarrySpeed`.
+    static float CarryReturnTime(float distance);
 
     // Template fields.
     engine::Ref<engine::Animator> animator;

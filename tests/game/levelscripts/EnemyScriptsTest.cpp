@@ -329,6 +329,33 @@ TEST_F(EnemyScripts, BlackHoleOriginPullsWhatTheRangeListsAndTakesEnemiesAtItsCo
     EXPECT_FALSE(e->Object().ActiveSelf()) << "the receiver's root is taken";
 }
 
+TEST_F(EnemyScripts, BlackHoleOriginPullAloneNeverFlingsABody) {
+    // A body the core does not take falls through the centre and back, with the pull as its only force:
+    // its speed stays about what the fall from where it started gives (power 10, 4 m range, 0.5 m core:
+    // 10.6 m/s). Each pass gains a little (the step takes the pull from where the body was), so after a
+    // few seconds it drifts out of the range and goes on at walking speed.
+    Start();
+    auto* hole = scene->CreateObject("Hole");
+    hole->GetTransform().SetPosition({0, 3, 0});
+    auto* core = hole->AddComponent<engine::SphereCollider>();
+    core->SetRadius(0.5f);
+    core->SetTrigger(true);
+    auto* origin = hole->AddComponent<BlackHoleOrigin>();
+    auto* rangeSphere = MakeSphereTrigger("Range", {0, 3, 0}, 4, &hole->GetTransform());
+    rangeSphere->Object().AddComponent<BlackHoleOriginRange>()->origin = origin;
+    origin->range = rangeSphere;
+    origin->power = 10;
+    Step();
+    engine::RigidBody* body = MakeBody("Drifter", {3.4f, 3, 0.3f});
+    float fastest = 0;
+    for (int i = 0; i < 600; ++i) {
+        Step();
+        fastest = std::max(fastest, glm::length(body->Velocity()));
+    }
+    EXPECT_GT(fastest, 5.0f) << "pulled hard";
+    EXPECT_LT(fastest, 12.0f);
+}
+
 TEST(BlackHoleOriginRule, PullDoublesTowardsTheCentreAndStaysAtPowerBeyondMaxDist) {
     struct Case {
         float distance, maxDist, strength;

@@ -44,7 +44,8 @@ struct HandFixture : GameFixture {
     glm::vec3 BodyPosition() const { return TheHand().Rigidbody()->GetTransform().Position(); }
 
     /// A contact report of the hand body touching `body`, as the relay delivers it.
-    void Touch(engine::RigidBody& body) {
+    void Touch(engine::RigidBody& body) { Touch(TheHand(), body); }
+    void Touch(Hand& hand, engine::RigidBody& body) {
         engine::ContactPoint p;
         p.point = body.GetTransform().Position();
         engine::Collision c;
@@ -52,7 +53,7 @@ struct HandFixture : GameFixture {
         c.gameObject = &body.Object();
         c.collider = body.Object().GetComponent<engine::Collider>();
         c.contacts = std::span<const engine::ContactPoint>(&p, 1);
-        TheHand().OnHandCollision(c);
+        hand.OnHandCollision(c);
     }
 };
 
@@ -139,6 +140,58 @@ TEST_F(HandFixture, PropWithoutGrabPointIsMarkedGrabbedButNotHeld) {
     EXPECT_FALSE(TheHand().IsGrabbing());
     Simulate(0.6f);
     EXPECT_EQ(TheHand().State(), HandState::EmptyHanded);
+}
+
+// A second hand that answers the same finger (the mirror's) once grabbed a ragdoll the player's hand
+// carried, and the two carriers tore it apart and out of the world.
+TEST_F(HandFixture, AHandLeavesAloneWhatAnotherHandHolds) {
+    struct Case {
+        const char* name;
+        bool prop;
+    };
+    for (const Case& c : {Case{"enemy", false}, Case{"crate", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(LoadLevel("Levels/Level01"), nullptr);
+        auto* mirror = scene->CreateObject("Mirror");
+        mirror->GetTransform().SetPosition(RestPoint() + glm::vec3(1.5f, 0, 0));
+        engine::SceneObject* o = engine::Templates::Instantiate("Hands/HandPunch", &mirror->GetTransform());
+        ASSERT_NE(o, nullptr);
+        Hand& other = *o->GetComponent<Hand>();
+        other.Init(*level, mirror->GetTransform(), 150);
+        ThrowableObject* crate = nullptr;
+        if (c.prop) {
+            auto* co = engine::Templates::Instantiate("Templates/Crate");
+            ASSERT_NE(co, nullptr);
+            co->GetTransform().SetPosition(Chest(EnemyAt(0)) + glm::vec3(2, 0, 0));
+            crate = co->GetComponent<ThrowableObject>();
+        }
+        Frame();
+        IThrowableObject& held = crate ? static_cast<IThrowableObject&>(*crate) : EnemyAt(0);
+        engine::RigidBody& body = crate ? *crate->Rigidbody() : *EnemyAt(0).ragdollRigidbodies[2];
+
+        TheHand().JustPointerDown();
+        TheHand().JustPointerUp(body.GetTransform().Position());
+        Touch(body);
+        ASSERT_EQ(TheHand().GrabbedThrowable(), &held);
+        // The other hand has punched more often than the enemy was last grabbed, so the enemy does
+        // not count as handled in its punch.
+        for (int punch = 0; punch < 2; ++punch) {
+            other.JustPointerDown();
+            other.JustPointerUp(body.GetTransform().Position());
+            if (punch == 0) Simulate(0.6f);
+        }
+        ASSERT_GT(other.PunchId(), EnemyAt(0).punchId);
+        Touch(other, body);
+        EXPECT_FALSE(other.IsGrabbing());
+        EXPECT_EQ(other.GrabbedThrowable(), nullptr);
+        EXPECT_NE(other.State(), HandState::Grabbed);
+        EXPECT_EQ(TheHand().GrabbedThrowable(), &held);
+        EXPECT_EQ(held.throwableState(), IThrowableObject::ThrowableState::Grabbed);
+        level->Object().SetActive(false);
+        scene->Destroy(&level->Object());
+        scene->Destroy(mirror);
+        Frame();
+    }
 }
 
 TEST_F(HandFixture, HitEffectsPlayInPathOrder) {

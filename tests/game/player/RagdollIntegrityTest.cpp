@@ -1,5 +1,5 @@
 // The enemy ragdoll stays in one piece while the hand grabs, carries and throws it and while it lands
-// dead: every joint's two anchors stay together.
+// dead: every joint's two anchors stay together; a far catch is not dragged home at a crazy speed.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +71,31 @@ TEST_F(RagdollIntegrityTest, JointsHoldThroughGrabCarryThrowAndLanding) {
     EXPECT_LT(grab.metres, kFewCentimetres) << "at the grab: " << grab.where;
     EXPECT_LT(carry.metres, kFewCentimetres) << "while carried: " << carry.where;
     EXPECT_LT(thrown.metres, kFewCentimetres) << "thrown and landing: " << thrown.where;
+}
+
+TEST_F(RagdollIntegrityTest, AFarCatchIsCarriedHomeAtASaneSpeed) {
+    // The vortex pulls its enemies away from the player: the far one is about 12 m from the carry point.
+    ASSERT_NE(LoadLevel("Levels/EnemyVortex"), nullptr);
+    Frame();
+    Enemy* far = nullptr;
+    for (auto& e : level->enemyParent->enemies)
+        if (e->Object().Name() == "Left") far = e.Get();
+    ASSERT_NE(far, nullptr);
+    const glm::vec3 carryPoint = TheHand().grabbedTransform->GetTransform().Position();
+    Tap(ScreenOf(far->_chest->GetTransform().Position()));
+    float fastest = 0;
+    std::string where;
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        for (auto* body : far->Object().GetComponentsInChildren<engine::RigidBody>())
+            if (float v = glm::length(body->Velocity()); v > fastest) {
+                fastest = v;
+                where = body->Object().Path();
+            }
+    }
+    ASSERT_TRUE(far->isGrabbed());
+    EXPECT_LT(glm::distance(far->_chest->GetTransform().Position(), carryPoint), 1.0f) << "not carried home";
+    EXPECT_LT(fastest, 200.0f) << where;
 }
 
 }  // namespace
