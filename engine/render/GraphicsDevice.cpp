@@ -81,6 +81,18 @@ Device& D() {
 
 void ApplyScreenSize(int w, int h) { App::SetScreen(std::max(w, 1), std::max(h, 1), App::Dpi()); }
 
+/// Starts a full-screen copy of `source` through `program`: no depth, blending or culling.
+void BeginCopyPass(gpu::Program& program, unsigned source) {
+    glUseProgram(program.Id());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    program.Set("u_Source", 0);
+}
+
 }  // namespace
 
 namespace gpu {
@@ -173,14 +185,7 @@ void GraphicsDevice::Present() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, d.drawableW, d.drawableH);
     if (gpu::Program* p = gpu::GetProgram("Present")) {
-        glUseProgram(p->Id());
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, d.screen.color);
-        p->Set("u_Source", 0);
+        BeginCopyPass(*p, d.screen.color);
         p->Set("u_Scaled", d.screen.width == d.drawableW && d.screen.height == d.drawableH ? 0 : 1);
         gpu::DrawFullScreen(false);
         glDepthMask(GL_TRUE);
@@ -249,14 +254,7 @@ void ComposeScene(const PostProcessVolume* v) {
     BindScreenTarget();
     gpu::Program* p = gpu::GetProgram("Compose");
     if (!p) return;
-    glUseProgram(p->Id());
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, d.scene.color);
-    p->Set("u_Source", 0);
+    BeginCopyPass(*p, d.scene.color);
     p->Set("u_Weight", v ? std::clamp(v->weight, 0.0f, 1.0f) : 0.0f);
     p->Set("u_Exposure", v ? v->exposure : 0.0f);
     p->Set("u_Contrast", v ? v->contrast : 1.0f);

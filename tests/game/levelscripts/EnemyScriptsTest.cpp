@@ -295,19 +295,24 @@ TEST_F(EnemyScripts, LavosRespawnsItsCoreAfterTheDelayUntilOnCoreDeath) {
 
 // --- the black hole ------------------------------------------------------------------------------
 
-TEST_F(EnemyScripts, BlackHoleOriginPullsWhatTheRangeListsAndTakesEnemiesAtItsCore) {
-    Start();
-    auto* hole = scene->CreateObject("Hole");
+/// A black hole at (0, 3, 0): a 0.5 m core, a 4 m range, power 10.
+BlackHoleOrigin* MakeBlackHole(EnemyScripts& t) {
+    auto* hole = t.scene->CreateObject("Hole");
     hole->GetTransform().SetPosition({0, 3, 0});
     auto* core = hole->AddComponent<engine::SphereCollider>();
     core->SetRadius(0.5f);
     core->SetTrigger(true);
     auto* origin = hole->AddComponent<BlackHoleOrigin>();
-    auto* rangeSphere = MakeSphereTrigger("Range", {0, 3, 0}, 4, &hole->GetTransform());
-    auto* range = rangeSphere->Object().AddComponent<BlackHoleOriginRange>();
-    range->origin = origin;
+    auto* rangeSphere = t.MakeSphereTrigger("Range", {0, 3, 0}, 4, &hole->GetTransform());
+    rangeSphere->Object().AddComponent<BlackHoleOriginRange>()->origin = origin;
     origin->range = rangeSphere;
     origin->power = 10;
+    return origin;
+}
+
+TEST_F(EnemyScripts, BlackHoleOriginPullsWhatTheRangeListsAndTakesEnemiesAtItsCore) {
+    Start();
+    BlackHoleOrigin* origin = MakeBlackHole(*this);
     Step();
     EXPECT_NEAR(origin->maxDist, 3.5f, 1e-5f) << "outer radius minus inner radius";
 
@@ -335,16 +340,7 @@ TEST_F(EnemyScripts, BlackHoleOriginPullAloneNeverFlingsABody) {
     // 10.6 m/s). Each pass gains a little (the step takes the pull from where the body was), so after a
     // few seconds it drifts out of the range and goes on at walking speed.
     Start();
-    auto* hole = scene->CreateObject("Hole");
-    hole->GetTransform().SetPosition({0, 3, 0});
-    auto* core = hole->AddComponent<engine::SphereCollider>();
-    core->SetRadius(0.5f);
-    core->SetTrigger(true);
-    auto* origin = hole->AddComponent<BlackHoleOrigin>();
-    auto* rangeSphere = MakeSphereTrigger("Range", {0, 3, 0}, 4, &hole->GetTransform());
-    rangeSphere->Object().AddComponent<BlackHoleOriginRange>()->origin = origin;
-    origin->range = rangeSphere;
-    origin->power = 10;
+    MakeBlackHole(*this);
     Step();
     engine::RigidBody* body = MakeBody("Drifter", {3.4f, 3, 0.3f});
     float fastest = 0;

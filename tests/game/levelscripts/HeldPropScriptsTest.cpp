@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <span>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -32,14 +31,7 @@ struct HeldProps : GameFixture {
     void PunchInto(engine::RigidBody& body) {
         TheHand().JustPointerDown();
         TheHand().JustPointerUp(body.GetTransform().Position());
-        engine::ContactPoint p;
-        p.point = body.GetTransform().Position();
-        engine::Collision c;
-        c.rigidbody = &body;
-        c.gameObject = &body.Object();
-        c.collider = body.Object().GetComponent<engine::Collider>();
-        c.contacts = std::span<const engine::ContactPoint>(&p, 1);
-        TheHand().OnHandCollision(c);
+        Touch(TheHand(), body);
     }
     /// Loads the gun level and puts the gun in the hand, the hit stop over.
     Gatling& GunInHand() {

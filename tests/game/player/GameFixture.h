@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/assets/Resources.h"
@@ -12,8 +13,11 @@
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "game/GameTypes.h"
 #include "game/core/AbTests.h"
 #include "game/enemies/EnemyParent.h"
@@ -67,6 +71,18 @@ struct GameFixture : ::testing::Test {
     }
     Player& PlayerRig() const { return *level->player; }
     Hand& TheHand() const { return *level->player->hand; }
+
+    /// A contact report of `hand`'s body touching `body`, as the relay delivers it.
+    static void Touch(Hand& hand, engine::RigidBody& body) {
+        engine::ContactPoint p;
+        p.point = body.GetTransform().Position();
+        engine::Collision c;
+        c.rigidbody = &body;
+        c.gameObject = &body.Object();
+        c.collider = body.Object().GetComponent<engine::Collider>();
+        c.contacts = std::span<const engine::ContactPoint>(&p, 1);
+        hand.OnHandCollision(c);
+    }
 
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) scene->Tick(kFrame);

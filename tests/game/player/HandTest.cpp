@@ -43,18 +43,8 @@ struct HandFixture : GameFixture {
     glm::vec3 RestPoint() const { return TheHand().resetTransform->GetTransform().Position(); }
     glm::vec3 BodyPosition() const { return TheHand().Rigidbody()->GetTransform().Position(); }
 
-    /// A contact report of the hand body touching `body`, as the relay delivers it.
+    using GameFixture::Touch;
     void Touch(engine::RigidBody& body) { Touch(TheHand(), body); }
-    void Touch(Hand& hand, engine::RigidBody& body) {
-        engine::ContactPoint p;
-        p.point = body.GetTransform().Position();
-        engine::Collision c;
-        c.rigidbody = &body;
-        c.gameObject = &body.Object();
-        c.collider = body.Object().GetComponent<engine::Collider>();
-        c.contacts = std::span<const engine::ContactPoint>(&p, 1);
-        hand.OnHandCollision(c);
-    }
 };
 
 TEST_F(HandFixture, PunchThatTouchesNothingReturnsEmptyHanded) {
