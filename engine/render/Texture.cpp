@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/JsonRead.h"
@@ -19,6 +20,28 @@ namespace {
 std::string FailureReason() {
     const char* why = stbi_failure_reason();
     return why && *why ? why : "the image data is damaged";
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The PNG decoder grows its pixel buffer to a chunk's stated length before it reads the chunk, so a
+// few bytes claiming a 2 GB chunk cost 2 GB. Every chunk must fit in the file before decoding starts.
+std::string CheckPngChunks(std::span<const uint8_t> bytes) {
+    static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()))
+        return "";
+    size_t at = sizeof kSignature;
+    while (bytes.size() - at >= 8) {
+        uint64_t length = BigEndian32(&bytes[at]);
+        bool last = std::memcmp(&bytes[at + 4], "IEND", 4) == 0;
+        if (length + 12 > bytes.size() - at)
+            return "a PNG chunk claims " + std::to_string(length) + " bytes past the end of the file";
+        at += 12 + length;
+        if (last) break;
+    }
+    return "";
 }
 }  // namespace
 
@@ -57,6 +80,7 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::st
         error = "the file is too large";
         return nullptr;
     }
+    if (error = CheckPngChunks(bytes); !error.empty()) return nullptr;
     int w = 0, h = 0, n = 0;
     auto size = static_cast<int>(bytes.size());
     // The header first: a small file may claim a huge image, which must not be allocated.

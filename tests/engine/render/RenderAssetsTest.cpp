@@ -234,6 +234,14 @@ TEST(TextureDecode, RefusesImagesThatClaimHugeSidesBeforeAllocating) {
     EXPECT_EQ(Texture::Decode(bytes, "Huge", error), nullptr);
     EXPECT_EQ(error, "the image is 9000x9000 pixels; sides must be 1..8192");
 
+    // A small image followed by a pixel chunk that claims 1.8 GB: the decoder would reserve it all.
+    std::vector<uint8_t> greedy(bytes.begin(), bytes.begin() + 33);  // signature and header chunk
+    for (int offset : {16, 20}) greedy[offset + 2] = 0, greedy[offset + 3] = 1;
+    for (uint8_t b : {0x6c, 0x69, 0x6e, 0x00, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c}) greedy.push_back(b);
+    error.clear();
+    EXPECT_EQ(Texture::Decode(greedy, "Greedy", error), nullptr);
+    EXPECT_EQ(error, "a PNG chunk claims 1818848768 bytes past the end of the file");
+
     // A 2x2 PNG with a damaged pixel chunk: the decoder gives no reason of its own.
     const std::vector<uint8_t> damaged = {
         0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
