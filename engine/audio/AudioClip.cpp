@@ -30,7 +30,7 @@ uint32_t U32(const uint8_t* p) {
 // The decoder's working memory for one stream (a typical stream needs about 150 KB).
 constexpr size_t kMaxOggArenaBytes = size_t(32) << 20;
 // Ten minutes of 48 kHz stereo: more is no sound effect or music track of this game.
-constexpr unsigned kMinRate = 1000, kMaxRate = 384000;
+constexpr int kMinRate = 1000, kMaxRate = 384000;
 constexpr size_t kMaxDecodedSamples = size_t(10) * 60 * 48000 * 2;
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -194,7 +194,7 @@ std::shared_ptr<AudioClip> DecodeOgg(std::span<const uint8_t> b, const std::stri
         return nullptr;
     }
     // The rate is an unsigned field of the stream: a huge one would turn negative as an int.
-    if (info.sample_rate < kMinRate || info.sample_rate > kMaxRate) {
+    if (info.sample_rate < unsigned(kMinRate) || info.sample_rate > unsigned(kMaxRate)) {
         stb_vorbis_close(vorbis);
         error = "a sample rate of " + std::to_string(info.sample_rate) + " Hz; " + std::to_string(kMinRate) +
                 ".." + std::to_string(kMaxRate) + " are played";
