@@ -66,7 +66,13 @@ void WorldImpl::UpdateJointSolving(JointState& j) {
     auto immovable = [](RigidBody* b) { return !b || b->State().frozen || b->State().kinematic; };
     bool fixedA = immovable(j.builtA), fixedB = immovable(j.builtB);
     bool idle = fixedA && fixedB && !j.constraint->needsFeedback();
-    if (j.constraint->isEnabled() == idle) j.constraint->setEnabled(!idle);
+    if (j.constraint->isEnabled() == idle) {
+        j.constraint->setEnabled(!idle);
+        if (idle) {  // the solver no longer sees it, so no longer clears what it last wrote
+            j.feedback = btJointFeedback();
+            j.constraint->internalSetAppliedImpulse(0);
+        }
+    }
     if (idle) return;
     int iterations = j.iterations;
     if (iterations > 0 && fixedA != fixedB) {

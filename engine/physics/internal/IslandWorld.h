@@ -2,8 +2,8 @@
 // Internal: Bullet's discrete world with the constraint solve organised per island through an index.
 // Bullet finds each island's joints by scanning the whole sorted joint list from the start, once per
 // island; with many ragdolls that scan grows with islands × joints. Here the sorted list is cut into
-// per-island runs once per step. Islands are solved and batched exactly as Bullet does, so results
-// are the same.
+// per-island runs once per step. Islands are solved and batched as Bullet does, less what the solver
+// would only visit (disabled joints, bodies frozen at rest), so results are the same.
 
 #include <btBulletDynamicsCommon.h>
 
