@@ -177,4 +177,52 @@ void IslandWorld::solveConstraints(btContactSolverInfo& info) {
     m_constraintSolver->allSolved(info, m_debugDrawer);
 }
 
+// Bullet's own passes would integrate a frozen body at rest by a zero velocity, which only rounds
+// its rotation through a quaternion and back. It keeps the pose it was given instead; the rest of
+// what the passes write (hit fraction, interpolation pose and velocity, world inertia after a move by
+// hand) is written as they would.
+void IslandWorld::CollectMoving() {
+    moving_.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (!SolverLeavesAlone(b))
+            moving_.push_back(b);
+        else
+            b->setHitFraction(1);
+    }
+}
+
+void IslandWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (b->isStaticOrKinematicObject()) continue;
+        if (SolverLeavesAlone(b)) {
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+            continue;
+        }
+        b->applyDamping(timeStep);  // velocities are integrated in the solver
+        b->predictIntegratedTransform(timeStep, b->getInterpolationWorldTransform());
+    }
+}
+
+void IslandWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    CollectMoving();
+    if (moving_.size()) createPredictiveContactsInternal(&moving_[0], moving_.size(), timeStep);
+}
+
+void IslandWorld::integrateTransforms(btScalar timeStep) {
+    if (m_applySpeculativeContactRestitution) {  // not used here; Bullet's own pass has it
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    CollectMoving();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (SolverLeavesAlone(b) && b->isActive() && !b->isStaticOrKinematicObject())
+            b->proceedToTransform(b->getWorldTransform());
+    }
+    if (moving_.size()) integrateTransformsInternal(&moving_[0], moving_.size(), timeStep);
+}
+
 }  // namespace engine::internal

@@ -19,10 +19,17 @@ class IslandWorld : public btDiscreteDynamicsWorld {
 
   protected:
     void solveConstraints(btContactSolverInfo& info) override;
+    // Bodies frozen on every axis and at rest are not moved by a step: these pass them over.
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
 
   private:
     struct Islands;
     Islands* islands_;
+    btAlignedObjectArray<btRigidBody*> moving_;  // the non-static bodies that are not frozen at rest
+
+    void CollectMoving();
 };
 
 }  // namespace engine::internal

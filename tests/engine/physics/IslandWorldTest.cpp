@@ -1,6 +1,7 @@
 // The island world solves like Bullet's own world when no joint asks for extra passes: leaving out
 // disabled joints and bodies frozen at rest, and batching islands differently because of it, must not
-// move anything by a single bit.
+// move anything by a single bit (the frozen parts here stand unrotated, which Bullet's own integration
+// keeps exactly too).
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,36 @@ TEST(IslandWorldTest, SolvesBitForBitLikeBulletsOwnWorld) {
         EXPECT_LT(ours.bodies.back()->getWorldTransform().getOrigin().y(), 4.0f);
         EXPECT_GT(ours.bodies.back()->getWorldTransform().getOrigin().y(), 0.0f);
     }
+}
+
+// Bullet would integrate a frozen body at rest by a zero velocity, rounding its rotation through a
+// quaternion every step; here it keeps the pose it was given, while what hangs on it still hangs.
+TEST(IslandWorldTest, AFrozenBodyAtRestKeepsItsPoseToTheBit) {
+    Stack ours(true, 128);
+    btRigidBody* part = ours.Box(btVector3(0, 2, 0), 1, true);
+    part->getWorldTransform().setRotation(btQuaternion(btVector3(0.3f, 1, 0.2f).normalized(), 1.1f));
+    btRigidBody* grip = ours.Box(part->getWorldTransform() * btVector3(0.6f, 0, 0), 0.5f);
+    grip->getWorldTransform().setBasis(part->getWorldTransform().getBasis());
+    ours.Fix(*grip, *part);
+    const btTransform given = part->getWorldTransform();
+    const btVector3 hang = part->getWorldTransform().inverse() * grip->getWorldTransform().getOrigin();
+    for (int step = 0; step < 240; ++step) ours.world->stepSimulation(1.0f / 60, 0, 1.0f / 60);
+    EXPECT_EQ(part->getWorldTransform().getOrigin(), given.getOrigin());
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(part->getWorldTransform().getBasis()[r], given.getBasis()[r]) << r;
+    btVector3 now = part->getWorldTransform().inverse() * grip->getWorldTransform().getOrigin();
+    EXPECT_LT((now - hang).length(), 0.02f) << "the grip hangs where it was fixed";
+
+    // Moved by hand, as animation moves a frozen part: the solver sees the new pose and inertia.
+    btTransform moved = given;
+    moved.setRotation(btQuaternion(btVector3(0, 0, 1), 0.5f));
+    part->setWorldTransform(moved);
+    part->setInterpolationWorldTransform(moved);
+    for (int step = 0; step < 120; ++step) ours.world->stepSimulation(1.0f / 60, 0, 1.0f / 60);
+    EXPECT_EQ(part->getWorldTransform().getBasis()[0], moved.getBasis()[0]);
+    now = part->getWorldTransform().inverse() * grip->getWorldTransform().getOrigin();
+    EXPECT_LT((now - hang).length(), 0.02f) << "the grip follows the part";
+    btMatrix3x3 inertia = moved.getBasis().scaled(part->getInvInertiaDiagLocal()) * moved.getBasis().transpose();
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(part->getInvInertiaTensorWorld()[r], inertia[r]) << r;
 }
 
 }  // namespace
