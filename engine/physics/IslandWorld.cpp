@@ -13,10 +13,14 @@ int IslandOf(const btTypedConstraint* c) {
     return tag >= 0 ? tag : c->getRigidBodyB().getIslandTag();
 }
 
+// A joint with its island looked up once, not at every comparison of the sort.
+struct Keyed {
+    int island;
+    btTypedConstraint* joint;
+};
+
 struct ByIsland {
-    bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const {
-        return IslandOf(a) < IslandOf(b);
-    }
+    bool operator()(const Keyed& a, const Keyed& b) const { return a.island < b.island; }
 };
 
 // A body frozen on every axis and at rest: the solver leaves it as it is (its forces are scaled by
@@ -35,7 +39,7 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
     btDispatcher* dispatcher = nullptr;
     btContactSolverInfo* info = nullptr;
     btIDebugDraw* drawer = nullptr;
-    btAlignedObjectArray<btTypedConstraint*> sorted;  // joints by island
+    btAlignedObjectArray<Keyed> sorted;               // joints by island
     btAlignedObjectArray<btTypedConstraint*> active;  // the enabled ones, in that order, cut into runs
     btAlignedObjectArray<btCollisionObject*> moving;  // an island's bodies the solver can change
     std::vector<int> runStart, runIsland;    // run i covers active[runStart[i], runStart[i + 1])
@@ -58,13 +62,15 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
 
     void Setup(btContactSolverInfo& solverInfo, btAlignedObjectArray<btTypedConstraint*>& all) {
         info = &solverInfo;
-        // Bullet's own sort, so every island sees its joints in the order Bullet would give them.
-        sorted.copyFromArray(all);
+        // Bullet's own sort on the same keys, so every island sees its joints in the order Bullet
+        // would give them.
+        sorted.resize(all.size());
+        for (int i = 0; i < all.size(); ++i) sorted[i] = Keyed{IslandOf(all[i]), all[i]};
         sorted.quickSort(ByIsland());
         // Disabled joints give the solver no rows, but it would still visit them on every pass.
         active.resize(0);
         for (int i = 0; i < sorted.size(); ++i)
-            if (sorted[i]->isEnabled()) active.push_back(sorted[i]);
+            if (sorted[i].joint->isEnabled()) active.push_back(sorted[i].joint);
         runStart.clear();
         runIsland.clear();
         runIterations.clear();
