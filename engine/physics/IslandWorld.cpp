@@ -13,11 +13,24 @@ int IslandOf(const btTypedConstraint* c) {
     return tag >= 0 ? tag : c->getRigidBodyB().getIslandTag();
 }
 
-struct ByIsland {
-    bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const {
-        return IslandOf(a) < IslandOf(b);
-    }
+// A joint with its island looked up once, not at every comparison of the sort.
+struct Keyed {
+    int island;
+    btTypedConstraint* joint;
 };
+
+struct ByIsland {
+    bool operator()(const Keyed& a, const Keyed& b) const { return a.island < b.island; }
+};
+
+// A body frozen on every axis and at rest: the solver leaves it as it is (its forces are scaled by
+// the same zero factors), so it needs no solver body unless a joint or contact row refers to it, and
+// then the solver makes one itself.
+bool SolverLeavesAlone(const btCollisionObject* o) {
+    const btRigidBody* b = btRigidBody::upcast(o);
+    return b && b->getLinearFactor().isZero() && b->getAngularFactor().isZero() &&
+           b->getLinearVelocity().isZero() && b->getAngularVelocity().isZero();
+}
 
 }  // namespace
 
@@ -26,8 +39,10 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
     btDispatcher* dispatcher = nullptr;
     btContactSolverInfo* info = nullptr;
     btIDebugDraw* drawer = nullptr;
-    btAlignedObjectArray<btTypedConstraint*> sorted;  // joints by island, cut into runs
-    std::vector<int> runStart, runIsland;    // run i covers sorted[runStart[i], runStart[i + 1])
+    btAlignedObjectArray<Keyed> sorted;               // joints by island
+    btAlignedObjectArray<btTypedConstraint*> active;  // the enabled ones, in that order, cut into runs
+    btAlignedObjectArray<btCollisionObject*> moving;  // an island's bodies the solver can change
+    std::vector<int> runStart, runIsland;    // run i covers active[runStart[i], runStart[i + 1])
     std::vector<int> runIterations;          // the most solver iterations a joint of run i asks for
     int allIterations = 0;                   // the same over every joint
 
@@ -47,24 +62,30 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
 
     void Setup(btContactSolverInfo& solverInfo, btAlignedObjectArray<btTypedConstraint*>& all) {
         info = &solverInfo;
-        // Bullet's own sort, so every island sees its joints in the order Bullet would give them.
-        sorted.copyFromArray(all);
+        // Bullet's own sort on the same keys, so every island sees its joints in the order Bullet
+        // would give them.
+        sorted.resize(all.size());
+        for (int i = 0; i < all.size(); ++i) sorted[i] = Keyed{IslandOf(all[i]), all[i]};
         sorted.quickSort(ByIsland());
+        // Disabled joints give the solver no rows, but it would still visit them on every pass.
+        active.resize(0);
+        for (int i = 0; i < sorted.size(); ++i)
+            if (sorted[i].joint->isEnabled()) active.push_back(sorted[i].joint);
         runStart.clear();
         runIsland.clear();
         runIterations.clear();
         allIterations = solverInfo.m_numIterations;
-        for (int i = 0; i < sorted.size(); ++i) {
-            int island = IslandOf(sorted[i]);
+        for (int i = 0; i < active.size(); ++i) {
+            int island = IslandOf(active[i]);
             if (runIsland.empty() || runIsland.back() != island) {
                 runStart.push_back(i);
                 runIsland.push_back(island);
                 runIterations.push_back(solverInfo.m_numIterations);
             }
-            runIterations.back() = std::max(runIterations.back(), Wanted(sorted[i]));
-            allIterations = std::max(allIterations, Wanted(sorted[i]));
+            runIterations.back() = std::max(runIterations.back(), Wanted(active[i]));
+            allIterations = std::max(allIterations, Wanted(active[i]));
         }
-        runStart.push_back(sorted.size());
+        runStart.push_back(active.size());
         for (Batch& b : batches) Clear(b);
     }
 
@@ -82,8 +103,9 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
     void processIsland(btCollisionObject** islandBodies, int bodyCount, btPersistentManifold** islandManifolds,
                        int manifoldCount, int islandId) override {
         if (islandId < 0) {  // islands not split: everything in one solve
-            Solve(islandBodies, bodyCount, islandManifolds, manifoldCount,
-                  sorted.size() ? &sorted[0] : nullptr, sorted.size(), allIterations);
+            Moving(islandBodies, bodyCount);
+            Solve(moving.size() ? &moving[0] : nullptr, moving.size(), islandManifolds, manifoldCount,
+                  active.size() ? &active[0] : nullptr, active.size(), allIterations);
             return;
         }
         btTypedConstraint** first = nullptr;
@@ -92,19 +114,29 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
         auto run = std::lower_bound(runIsland.begin(), runIsland.end(), islandId);
         if (run != runIsland.end() && *run == islandId) {
             size_t r = static_cast<size_t>(run - runIsland.begin());
-            first = &sorted[runStart[r]];
+            first = &active[runStart[r]];
             count = runStart[r + 1] - runStart[r];
             iterations = runIterations[r];
         }
         if (info->m_minimumSolverBatchSize <= 1) {
-            Solve(islandBodies, bodyCount, islandManifolds, manifoldCount, first, count, iterations);
+            Moving(islandBodies, bodyCount);
+            if (moving.size() || manifoldCount || count)
+                Solve(moving.size() ? &moving[0] : nullptr, moving.size(), islandManifolds, manifoldCount, first,
+                      count, iterations);
             return;
         }
         Batch& batch = BatchFor(iterations);
-        for (int i = 0; i < bodyCount; ++i) batch.bodies.push_back(islandBodies[i]);
+        for (int i = 0; i < bodyCount; ++i)
+            if (!SolverLeavesAlone(islandBodies[i])) batch.bodies.push_back(islandBodies[i]);
         for (int i = 0; i < manifoldCount; ++i) batch.manifolds.push_back(islandManifolds[i]);
         for (int i = 0; i < count; ++i) batch.joints.push_back(first[i]);
         if (batch.joints.size() + batch.manifolds.size() > info->m_minimumSolverBatchSize) Flush(batch);
+    }
+
+    void Moving(btCollisionObject** bodies, int count) {
+        moving.resize(0);
+        for (int i = 0; i < count; ++i)
+            if (!SolverLeavesAlone(bodies[i])) moving.push_back(bodies[i]);
     }
 
     Batch& BatchFor(int iterations) {
@@ -149,6 +181,54 @@ void IslandWorld::solveConstraints(btContactSolverInfo& info) {
     m_islandManager->buildAndProcessIslands(getDispatcher(), this, islands_);
     islands_->FlushAll();
     m_constraintSolver->allSolved(info, m_debugDrawer);
+}
+
+// Bullet's own passes would integrate a frozen body at rest by a zero velocity, which only rounds
+// its rotation through a quaternion and back. It keeps the pose it was given instead; the rest of
+// what the passes write (hit fraction, interpolation pose and velocity, world inertia after a move by
+// hand) is written as they would.
+void IslandWorld::CollectMoving() {
+    moving_.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (!SolverLeavesAlone(b))
+            moving_.push_back(b);
+        else
+            b->setHitFraction(1);
+    }
+}
+
+void IslandWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (b->isStaticOrKinematicObject()) continue;
+        if (SolverLeavesAlone(b)) {
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+            continue;
+        }
+        b->applyDamping(timeStep);  // velocities are integrated in the solver
+        b->predictIntegratedTransform(timeStep, b->getInterpolationWorldTransform());
+    }
+}
+
+void IslandWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    CollectMoving();
+    if (moving_.size()) createPredictiveContactsInternal(&moving_[0], moving_.size(), timeStep);
+}
+
+void IslandWorld::integrateTransforms(btScalar timeStep) {
+    if (m_applySpeculativeContactRestitution) {  // not used here; Bullet's own pass has it
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    CollectMoving();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (SolverLeavesAlone(b) && b->isActive() && !b->isStaticOrKinematicObject())
+            b->proceedToTransform(b->getWorldTransform());
+    }
+    if (moving_.size()) integrateTransformsInternal(&moving_[0], moving_.size(), timeStep);
 }
 
 }  // namespace engine::internal

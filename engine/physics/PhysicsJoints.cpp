@@ -56,10 +56,33 @@ void WorldImpl::SyncJoint(JointState& j) {
 // A joint between two bodies that cannot move (frozen on every axis, kinematic, or the world) moves
 // nothing: it stays in the world, so its bodies still do not collide with each other, but leaves the
 // solver until either end can move again. Joints whose force is watched keep being solved.
+//
+// Extra solver passes (a body's SolverIterations) pay where moving bodies pull on each other. A body
+// hanging by its one joint on a frozen body or the world (a grab point on a living enemy's frozen
+// bone) is one body on a still anchor, which the default count settles, and its island's contacts
+// need no more either: the joint drops its extra passes while the body has no other joint (to a
+// ragdoll, a hand, a second anchor). Kinematic anchors keep them: a hand drags what it holds.
 void WorldImpl::UpdateJointSolving(JointState& j) {
     auto immovable = [](RigidBody* b) { return !b || b->State().frozen || b->State().kinematic; };
-    bool idle = immovable(j.builtA) && immovable(j.builtB) && !j.constraint->needsFeedback();
-    if (j.constraint->isEnabled() == idle) j.constraint->setEnabled(!idle);
+    bool fixedA = immovable(j.builtA), fixedB = immovable(j.builtB);
+    bool idle = fixedA && fixedB && !j.constraint->needsFeedback();
+    if (j.constraint->isEnabled() == idle) {
+        j.constraint->setEnabled(!idle);
+        if (idle) {  // the solver no longer sees it, so no longer clears what it last wrote
+            j.feedback = btJointFeedback();
+            j.constraint->internalSetAppliedImpulse(0);
+        }
+    }
+    if (idle) return;
+    int iterations = j.iterations;
+    if (iterations > 0 && fixedA != fixedB) {
+        RigidBody* anchor = fixedA ? j.builtA : j.builtB;
+        RigidBody* loose = fixedA ? j.builtB : j.builtA;
+        bool still = !anchor || anchor->State().frozen;
+        if (still && loose->State().joints.size() == 1) iterations = -1;
+    }
+    if (j.constraint->getOverrideNumSolverIterations() != iterations)
+        j.constraint->setOverrideNumSolverIterations(iterations);
 }
 
 void WorldImpl::BuildJoint(JointState& j) {
@@ -99,14 +122,19 @@ void WorldImpl::BuildJoint(JointState& j) {
     j.constraint->setJointFeedback(&j.feedback);
     j.constraint->enableFeedback(breakable || j.feedbackRead);
     int iterations = std::max(a->SolverIterations(), b ? b->SolverIterations() : 0);
-    if (iterations > PhysicsSettings::Instance().defaultSolverIterations)
-        j.constraint->setOverrideNumSolverIterations(iterations);
+    j.iterations = iterations > PhysicsSettings::Instance().defaultSolverIterations ? iterations : -1;
+    j.constraint->setOverrideNumSolverIterations(j.iterations);
     // Jointed neighbours do not collide unless asked: overlapping ragdoll parts would fight.
     world->addConstraint(j.constraint.get(), !o.EnableCollision());
     sa.joints.push_back(&o);
     if (b) b->State().joints.push_back(&o);
     j.builtA = a;
     j.builtB = b;
+    // A joint synced earlier this step may have dropped its passes for a body this one now ties.
+    for (RigidBody* end : {a, b})
+        if (end)
+            for (Joint* other : end->State().joints)
+                if (other != &o && other->State().constraint) UpdateJointSolving(other->State());
     j.framesDirty = false;
     if (b && !j.massWarned && !a->IsKinematic() && !b->IsKinematic()) {
         float ratio = std::max(a->Mass(), b->Mass()) / std::max(1e-6f, std::min(a->Mass(), b->Mass()));

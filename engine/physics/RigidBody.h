@@ -44,7 +44,8 @@ class RigidBody : public Component {
     CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetection_; }
     void SetCollisionDetectionMode(CollisionDetectionMode mode);
     /// Solver iterations for the joints of this body, and for the contacts among the bodies they tie
-    /// together; everything else runs the project default.
+    /// together; everything else runs the project default. A joint hanging this body alone on a
+    /// frozen body or the world runs the default too.
     int SolverIterations() const { return solverIterations_; }
     void SetSolverIterations(int iterations);
     int SolverVelocityIterations() const { return solverVelocityIterations_; }

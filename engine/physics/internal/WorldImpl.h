@@ -119,6 +119,7 @@ struct JointState {
     bool settingsDirty = true;
     bool massWarned = false;
     bool feedbackRead = false;  // the force or torque was read: Bullet keeps writing them
+    int iterations = -1;        // solver iterations its bodies ask for; -1: the world's count
     size_t slot = 0;            // index in WorldImpl::joints
 };
 
