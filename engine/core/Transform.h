@@ -80,13 +80,16 @@ class Transform {
 
     /// Bumped whenever this transform's world placement may have changed (own or an ancestor's write).
     /// Systems compare it with the stamp they last synced.
-    uint64_t ChangeStamp() const;
+    uint64_t ChangeStamp() const { return stamp_; }
     /// Set by writes, cleared by whoever consumes it (e.g. physics sync).
     bool hasChanged = false;
 
   private:
     friend class SceneObject;
+    friend class Scene;
     void MarkDirty();
+    /// A transform created under a parent starts at the parent's stamp.
+    void InheritStamp();
     void SetWorldMatrixFromTRS(glm::vec3 p, glm::quat q);
     /// Logs the refusal of a NaN or infinite value (the first one only) and returns true.
     bool RefuseNonFinite(const char* what);
@@ -97,7 +100,7 @@ class Transform {
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
     mutable bool worldDirty_ = true;
-    uint64_t stamp_ = 0;
+    uint64_t stamp_ = 0;  // the latest of its own and its ancestors' writes
     bool nonFiniteReported_ = false;
 };
 

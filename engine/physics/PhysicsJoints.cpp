@@ -96,7 +96,8 @@ void WorldImpl::BuildJoint(JointState& j) {
     j.settingsDirty = false;
     bool breakable = std::isfinite(o.BreakForce()) || std::isfinite(o.BreakTorque());
     j.feedback = btJointFeedback();
-    j.constraint->setJointFeedback(&j.feedback);
+    // Bullet sums forces into any feedback it is given, asked or not: give it only where they are read.
+    j.constraint->setJointFeedback(breakable || j.feedbackRead ? &j.feedback : nullptr);
     j.constraint->enableFeedback(breakable || j.feedbackRead);
     int iterations = std::max(a->SolverIterations(), b ? b->SolverIterations() : 0);
     if (iterations > PhysicsSettings::Instance().defaultSolverIterations)

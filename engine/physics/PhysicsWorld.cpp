@@ -579,11 +579,11 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
 }
 
 void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
-    RigidBody& o = *s.owner;
     btRigidBody& b = *s.body;
-    const Transform& t = o.GetTransform();
     bool moved = stamp != s.syncedStamp || s.movePosition || s.moveRotation;
     if (moved) {
+        RigidBody& o = *s.owner;
+        const Transform& t = s.sceneObject->GetTransform();
         btTransform pose = BodyPose(s);
         if (s.movePosition || s.moveRotation) {
             glm::quat r = s.moveRotation.value_or(ToGlm(pose.getRotation()));
@@ -610,7 +610,7 @@ void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
         s.pulledPose = b.getWorldTransform();
         s.poseKnown = !s.movePosition && !s.moveRotation;
     }
-    if (!o.IsKinematic()) {
+    if (!s.kinematic) {
         s.preLinear = ToGlm(b.getLinearVelocity());
         s.preAngular = ToGlm(b.getAngularVelocity());
     }
@@ -704,9 +704,9 @@ void WorldImpl::Sync(float dt) {
         bodiesOrderDirty = false;
     }
     for (BodyState* s : bodies) {
-        uint64_t stamp = s->owner->GetTransform().ChangeStamp();
+        uint64_t stamp = s->sceneObject->GetTransform().ChangeStamp();
         if (s->inWorld && s->syncedStamp != stamp) {
-            glm::vec3 scale = glm::abs(s->owner->GetTransform().LossyScale());
+            glm::vec3 scale = glm::abs(s->sceneObject->GetTransform().LossyScale());
             if (glm::any(glm::greaterThan(glm::abs(scale - s->lossyScale), glm::vec3(1e-5f)))) {
                 s->shapeDirty = true;
                 for (Collider* c : s->solids) c->State().shapeDirty = true;
@@ -722,7 +722,7 @@ void WorldImpl::Sync(float dt) {
     }
     for (ColliderState* c : colliders) {
         if (c->body && !c->trigger) continue;  // part of its body's shape
-        if (c->shapeDirty || !c->object || c->syncedStamp != c->owner->GetTransform().ChangeStamp())
+        if (c->shapeDirty || !c->object || c->syncedStamp != c->sceneObject->GetTransform().ChangeStamp())
             PushOwnObject(*c);
     }
     for (JointState* j : joints) SyncJoint(*j);
@@ -821,7 +821,7 @@ void WorldImpl::WarnAboveSaneSpeed(BodyState& s) {
 // Through the local setters, with the parent's inverse computed once per pull for all the bodies under
 // it (reused while the parent's stamp holds).
 void WorldImpl::WriteBodyPose(BodyState& s, glm::vec3 position, glm::quat rotation) {
-    Transform& t = s.owner->GetTransform();
+    Transform& t = s.sceneObject->GetTransform();
     const Transform* parent = t.Parent();
     if (!parent) {
         t.SetLocalPositionAndRotation(position, rotation);
@@ -846,10 +846,9 @@ void WorldImpl::Pull() {
     parentInverses.fill({});  // transforms may have died since the last pull
     for (BodyState* s : bodies) {
         if (!s->inWorld) continue;
-        RigidBody& o = *s->owner;
         btRigidBody& b = *s->body;
-        Transform& t = o.GetTransform();
-        if (o.IsKinematic()) {
+        Transform& t = s->sceneObject->GetTransform();
+        if (s->kinematic) {  // as built: a change of kind rebuilds the body in Sync
             s->preLinear = ToGlm(b.getLinearVelocity());
             s->preAngular = ToGlm(b.getAngularVelocity());
             WarnAboveSaneSpeed(*s);
@@ -880,7 +879,7 @@ void WorldImpl::Pull() {
             StopNonFiniteBody(*s);
             continue;
         }
-        float maxAngular = o.MaxAngularVelocity();
+        float maxAngular = s->maxAngular;
         btVector3 angular = b.getAngularVelocity();
         if (angular.length2() > maxAngular * maxAngular)
             b.setAngularVelocity(angular * (maxAngular / angular.length()));
@@ -903,10 +902,10 @@ void WorldImpl::Pull() {
             b.setAngularVelocity(btVector3(0, 0, 0));
             b.forceActivationState(DISABLE_SIMULATION);
             if (!s->warnedOutOfBounds)
-                Log::Warning("Physics: the body on '" + o.Object().Path() + "' left the world bound of " +
+                Log::Warning("Physics: the body on '" + s->sceneObject->Path() + "' left the world bound of " +
                              std::to_string(static_cast<int>(bound)) + " m and was put to sleep");
             s->warnedOutOfBounds = true;
-            leavers.emplace_back(&o);
+            leavers.emplace_back(s->owner);
         }
         // Bodies go parents first, so no later write in this loop moves this one again.
         s->syncedStamp = t.ChangeStamp();
@@ -925,7 +924,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
-    impl_->world->setGravity(internal::ToBt(PhysicsSettings::Instance().gravity));
+    // Bullet hands the world's gravity to every body when it is set: only when it changed.
+    btVector3 gravity = internal::ToBt(PhysicsSettings::Instance().gravity);
+    if (impl_->world->getGravity() != gravity) impl_->world->setGravity(gravity);
     impl_->Step(dt);
 }
 

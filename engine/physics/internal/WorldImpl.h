@@ -100,6 +100,7 @@ struct BodyState {
     bool poseKnown = false;              // pulledPose holds
     std::vector<Joint*> joints;          // joints that use this body on either side
     bool frozen = false;                 // dynamic with every axis frozen, as last applied
+    float maxAngular = 7;                // owner->MaxAngularVelocity(), kept by its setter
     uint64_t listenStamp = ~0ull;
     bool listens = false;
     uint64_t projectedRound = 0;  // projection round in which this body was put in place

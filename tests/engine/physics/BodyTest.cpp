@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 
 #include "PhysicsFixture.h"
@@ -239,6 +240,54 @@ TEST_F(BodyTest, ChildBodiesAndChildCollidersFollowTheHierarchy) {
     carrier->GetTransform().SetPosition(glm::vec3(0, 6, 0));
     Step();
     EXPECT_NEAR(rider->GetTransform().Position().y, 1.5f, 0.05f);
+}
+
+// Sync and Pull compare each body's own change stamp: a write on any object above it, of any kind, has
+// to reach Bullet, and Pull must not put the body back where it was. The body is frozen, as a living
+// enemy's bones are, so the step itself never moves it.
+TEST_F(BodyTest, AWriteAboveAFrozenBodyMovesItInBulletAndSticks) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& root, SceneObject& mid, SceneObject& elsewhere)> change;
+        glm::vec3 centre;  // where the 1 m box body is afterwards
+        float half;        // its half height afterwards
+    };
+    const Case cases[] = {
+        {"grandparent moved", [](SceneObject& r, SceneObject&, SceneObject&) {
+             r.GetTransform().SetPosition(glm::vec3(3, 5, 0));
+         }, glm::vec3(4, 5, 0), 0.5f},
+        {"grandparent turned", [](SceneObject& r, SceneObject&, SceneObject&) {
+             r.GetTransform().SetEulerAngles(glm::vec3(0, 180, 0));
+         }, glm::vec3(-1, 5, 0), 0.5f},
+        {"parent scaled", [](SceneObject&, SceneObject& m, SceneObject&) {
+             m.GetTransform().SetLocalScale(glm::vec3(2));
+         }, glm::vec3(2, 5, 0), 1.0f},
+        {"parent reparented", [](SceneObject&, SceneObject& m, SceneObject& e) {
+             m.GetTransform().SetParent(&e.GetTransform(), false);
+         }, glm::vec3(-3, 2, 0), 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* root = Object("Root", glm::vec3(0, 5, 0));
+        SceneObject* elsewhere = Object("Elsewhere", glm::vec3(-4, 2, 0));
+        SceneObject* mid = scene->CreateObject("Mid", &root->GetTransform());
+        SceneObject* o = scene->CreateObject("Bone", &mid->GetTransform());
+        o->GetTransform().SetLocalPosition(glm::vec3(1, 0, 0));
+        AddBox(o, glm::vec3(1));
+        AddBody(o)->SetConstraints(RigidbodyConstraints::FreezeAll);
+        Step(3);
+        c.change(*root, *mid, *elsewhere);
+        Step(2);
+        EXPECT_NEAR(glm::distance(o->GetTransform().Position(), c.centre), 0, 1e-4f) << "Pull kept the write";
+        RaycastHit hit;
+        ASSERT_TRUE(world->Raycast(c.centre + glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), &hit, 20,
+                                   LayerMask::kEverything, QueryTriggerInteraction::Collide));
+        EXPECT_EQ(hit.rigidbody(), o->GetComponent<RigidBody>());
+        EXPECT_NEAR(hit.point.y, c.centre.y + c.half, 1e-3f) << "Bullet has the body there";
+        Destroy(root);
+        Destroy(elsewhere);
+        scene->FlushDestroys();
+    }
 }
 
 TEST_F(BodyTest, ASleepingChildBodyStaysWhereItIsWhileItsParentBodyFlies) {
