@@ -902,8 +902,9 @@ void WorldImpl::Pull() {
             b.setAngularVelocity(btVector3(0, 0, 0));
             b.forceActivationState(DISABLE_SIMULATION);
             if (!s->warnedOutOfBounds)
-                Log::Warning("Physics: the body on '" + s->sceneObject->Path() + "' left the world bound of " +
-                             std::to_string(static_cast<int>(bound)) + " m and was put to sleep");
+                Log::Warning("Physics: the body on '" + s->sceneObject->Path() +
+                             "' left the world bound of " + std::to_string(static_cast<int>(bound)) +
+                             " m and was put to sleep");
             s->warnedOutOfBounds = true;
             leavers.emplace_back(s->owner);
         }

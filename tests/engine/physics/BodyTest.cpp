@@ -253,18 +253,22 @@ TEST_F(BodyTest, AWriteAboveAFrozenBodyMovesItInBulletAndSticks) {
         float half;        // its half height afterwards
     };
     const Case cases[] = {
-        {"grandparent moved", [](SceneObject& r, SceneObject&, SceneObject&) {
-             r.GetTransform().SetPosition(glm::vec3(3, 5, 0));
-         }, glm::vec3(4, 5, 0), 0.5f},
-        {"grandparent turned", [](SceneObject& r, SceneObject&, SceneObject&) {
+        {"grandparent moved",
+         [](SceneObject& r, SceneObject&, SceneObject&) { r.GetTransform().SetPosition(glm::vec3(3, 5, 0)); },
+         glm::vec3(4, 5, 0), 0.5f},
+        {"grandparent turned",
+         [](SceneObject& r, SceneObject&, SceneObject&) {
              r.GetTransform().SetEulerAngles(glm::vec3(0, 180, 0));
-         }, glm::vec3(-1, 5, 0), 0.5f},
-        {"parent scaled", [](SceneObject&, SceneObject& m, SceneObject&) {
-             m.GetTransform().SetLocalScale(glm::vec3(2));
-         }, glm::vec3(2, 5, 0), 1.0f},
-        {"parent reparented", [](SceneObject&, SceneObject& m, SceneObject& e) {
+         },
+         glm::vec3(-1, 5, 0), 0.5f},
+        {"parent scaled",
+         [](SceneObject&, SceneObject& m, SceneObject&) { m.GetTransform().SetLocalScale(glm::vec3(2)); },
+         glm::vec3(2, 5, 0), 1.0f},
+        {"parent reparented",
+         [](SceneObject&, SceneObject& m, SceneObject& e) {
              m.GetTransform().SetParent(&e.GetTransform(), false);
-         }, glm::vec3(-3, 2, 0), 0.5f},
+         },
+         glm::vec3(-3, 2, 0), 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
