@@ -94,14 +94,16 @@ class Transform {
     /// Logs the refusal of a NaN or infinite value (the first one only) and returns true.
     bool RefuseNonFinite(const char* what);
 
+    // The stamp and flags sit beside the local placement: a physics step reads the stamp of every
+    // body's transform and writes the placement of every moving one.
     SceneObject& owner_;
+    uint64_t stamp_ = 0;  // the latest of its own and its ancestors' writes
+    mutable bool worldDirty_ = true;
+    bool nonFiniteReported_ = false;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
-    mutable bool worldDirty_ = true;
-    uint64_t stamp_ = 0;  // the latest of its own and its ancestors' writes
-    bool nonFiniteReported_ = false;
 };
 
 /// Euler degrees (Z, then X, then Y) to a quaternion, and back.

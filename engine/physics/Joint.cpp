@@ -92,6 +92,7 @@ static void WatchFeedback(internal::JointState& s) {
     if (s.constraint && !s.constraint->needsFeedback()) {
         s.constraint->setJointFeedback(&s.feedback);
         s.constraint->enableFeedback(true);
+        s.watched = true;
     }
 }
 glm::vec3 Joint::CurrentForce() const {

@@ -97,8 +97,9 @@ void WorldImpl::BuildJoint(JointState& j) {
     bool breakable = std::isfinite(o.BreakForce()) || std::isfinite(o.BreakTorque());
     j.feedback = btJointFeedback();
     // Bullet sums forces into any feedback it is given, asked or not: give it only where they are read.
-    j.constraint->setJointFeedback(breakable || j.feedbackRead ? &j.feedback : nullptr);
-    j.constraint->enableFeedback(breakable || j.feedbackRead);
+    j.watched = breakable || j.feedbackRead;
+    j.constraint->setJointFeedback(j.watched ? &j.feedback : nullptr);
+    j.constraint->enableFeedback(j.watched);
     int iterations = std::max(a->SolverIterations(), b ? b->SolverIterations() : 0);
     if (iterations > PhysicsSettings::Instance().defaultSolverIterations)
         j.constraint->setOverrideNumSolverIterations(iterations);

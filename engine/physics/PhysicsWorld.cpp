@@ -235,6 +235,7 @@ void WorldImpl::AddCollider(Collider& c) {
     s.syncedStamp = ~0ull;
     s.slot = colliders.size();
     colliders.push_back(&s);
+    ownObjects.push_back(0);
     live[s.id] = &c;
     Attach(c, FindBodyFor(c));
 }
@@ -244,6 +245,10 @@ void WorldImpl::RemoveCollider(Collider& c) {
     if (s.world != this) return;
     Detach(c);
     s.world = nullptr;
+    if (s.slot < colliders.size() && colliders[s.slot] == &s) {
+        ownObjects[s.slot] = ownObjects.back();
+        ownObjects.pop_back();
+    }
     SwapRemove(colliders, &s);
     live.erase(s.id);
     s.shape.reset();
@@ -264,10 +269,18 @@ void WorldImpl::Attach(Collider& c, RigidBody* body) {
         b.solids.push_back(&c);
         b.shapeDirty = true;
         b.listenStamp = ~0ull;
+        MarkOwnObject(s);
         return;
     }
     if (body) body->State().triggers.push_back(&c);
     s.syncedStamp = ~0ull;  // its own object is created (or moved) in the next sync
+    MarkOwnObject(s);
+}
+
+// Sync looks at this flag array, not at every collider's state, to find the ones it pushes itself.
+void WorldImpl::MarkOwnObject(const ColliderState& s) {
+    if (s.world == this && s.slot < colliders.size() && colliders[s.slot] == &s)
+        ownObjects[s.slot] = !(s.body && !s.trigger);
 }
 
 void WorldImpl::Detach(Collider& c) {
@@ -285,6 +298,7 @@ void WorldImpl::Detach(Collider& c) {
     s.body = nullptr;
     s.bodyState = nullptr;
     s.childIndex = -1;
+    MarkOwnObject(s);
 }
 
 void WorldImpl::Rebind(Collider& c) {
@@ -720,7 +734,9 @@ void WorldImpl::Sync(float dt) {
         if (s->settingsDirty || s->dampingDt != dt) ApplyBodySettings(*s, dt);
         PushBody(*s, stamp);
     }
-    for (ColliderState* c : colliders) {
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        if (!ownObjects[i]) continue;
+        ColliderState* c = colliders[i];
         if (c->body && !c->trigger) continue;  // part of its body's shape
         if (c->shapeDirty || !c->object || c->syncedStamp != c->sceneObject->GetTransform().ChangeStamp())
             PushOwnObject(*c);
@@ -802,8 +818,9 @@ void WorldImpl::StopNonFiniteBody(BodyState& s) {
 
 void WorldImpl::WarnAboveSaneSpeed(BodyState& s) {
     if (s.warnedSpeed) return;
+    constexpr float sane = PhysicsSettings::kSaneSpeed;
+    if (!(s.body->getLinearVelocity().length2() > sane * sane)) return;  // no root taken per body
     float speed = glm::length(ToGlm(s.body->getLinearVelocity()));
-    if (!(speed > PhysicsSettings::kSaneSpeed)) return;
     s.warnedSpeed = true;
     int contacts = 0;
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {

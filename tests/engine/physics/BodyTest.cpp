@@ -294,6 +294,40 @@ TEST_F(BodyTest, AWriteAboveAFrozenBodyMovesItInBulletAndSticks) {
     }
 }
 
+// Sync keeps a list of the colliders that have a Bullet object of their own (static ones and
+// triggers); a collider that stops or starts being part of a body's shape has to move in or out of it.
+TEST_F(BodyTest, AColliderThatLeavesOrJoinsABodyShapeIsPlacedByItsOwnTransformAgain) {
+    auto hitAt = [&](glm::vec3 at) {
+        RaycastHit hit;
+        bool any = world->Raycast(at + glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), &hit, 20,
+                                  LayerMask::kEverything, QueryTriggerInteraction::Collide);
+        return any ? hit.collider.Get() : nullptr;
+    };
+    SceneObject* crate = Object("Crate", glm::vec3(0, 5, 0));
+    BoxCollider* box = AddBox(crate, glm::vec3(1));
+    Step();
+    RigidBody* body = AddBody(crate);
+    body->SetKinematic(true);
+    Step();
+    Destroy(body);
+    scene->FlushDestroys();
+    Step();
+    crate->GetTransform().SetPosition(glm::vec3(5, 5, 0));
+    Step();
+    EXPECT_EQ(hitAt(glm::vec3(5, 5, 0)), box) << "static again once its body is gone";
+    EXPECT_EQ(hitAt(glm::vec3(0, 5, 0)), nullptr);
+
+    SceneObject* cart = Object("Cart", glm::vec3(-5, 5, 0));
+    BoxCollider* sensor = AddBox(cart, glm::vec3(1));
+    AddBody(cart)->SetKinematic(true);
+    Step();
+    sensor->SetTrigger(true);
+    Step();
+    cart->GetTransform().SetPosition(glm::vec3(-8, 5, 0));
+    Step();
+    EXPECT_EQ(hitAt(glm::vec3(-8, 5, 0)), sensor) << "a trigger riding on a body is its own object";
+}
+
 TEST_F(BodyTest, ASleepingChildBodyStaysWhereItIsWhileItsParentBodyFlies) {
     Ground();
     SceneObject* parent = Object("Parent", glm::vec3(0, 0.5f, 0));
