@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (clang, ASan+UBSan) into build-fuzz/ (or $FISTFUL_FUZZ_BUILD_DIR) and runs
 # each for SECONDS (default 60) over its seed corpus in tests/fuzz/corpus/<name>. New inputs go to a
 # scratch corpus, so the repository's seeds stay as they are; a crash leaves its input in the scratch
-# folder and fails the script. Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
+# folder and fails the script. FISTFUL_FUZZ_SEED fixes libFuzzer's seed, so a short run that fails can be
+# run again the same way. Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -48,6 +49,8 @@ else
   keep=0
   trap '[ "$keep" = 1 ] || rm -rf "$scratch"' EXIT
 fi
+seed=()
+[ -n "${FISTFUL_FUZZ_SEED:-}" ] && seed=(-seed="$FISTFUL_FUZZ_SEED")
 failed=()
 printf '%-18s %10s %8s %s\n' target runs corpus result
 for name in "${targets[@]}"; do
@@ -56,7 +59,7 @@ for name in "${targets[@]}"; do
   log="$scratch/$name/log.txt"
   status=ok
   if ! (cd "$scratch/$name" && "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=16384 -print_final_stats=1 -artifact_prefix="$scratch/$name/crashes/" \
+        -max_len=16384 -print_final_stats=1 "${seed[@]}" -artifact_prefix="$scratch/$name/crashes/" \
         "$scratch/$name/corpus" "$root/tests/fuzz/corpus/$name") >"$log" 2>&1; then
     status="FAILED (input in $scratch/$name/crashes, log $log)"
     failed+=("$name")

@@ -2,27 +2,40 @@
 # Soak: N autoplay levels in all, split over several seeds, each run in the ASan+UBSan build. Fails on
 # any sanitizer report, on a stall (a run that does not finish its cycles in time) and on memory growth
 # of more than 10% between the end of a run's warm-up (its first fifth of cycles) and its end.
-#   scripts/soak.sh N [--seeds "1 2 3"] [--jobs J] [--build DIR] [--minutes-per-level M]
+#   scripts/soak.sh N [--seeds "1 2 3"] [--jobs J] [--build DIR] [--minutes-per-level M] [--threads]
 # The sanitizer build lives in build-sanitize/ (or --build, or $FISTFUL_SANITIZE_BUILD_DIR); it is made
-# when missing. Long: not part of the test command.
+# when missing. --threads runs the ThreadSanitizer build (build-tsan/) instead and fails on its reports;
+# the sound and GL driver libraries are not instrumented, so their races are left out
+# (tests/tsan-suppressions.txt). Long: not part of the test command.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/soak.sh N [--seeds \"1 2 3\"] [--jobs J] [--build DIR] [--minutes-per-level M]"
+usage="usage: scripts/soak.sh N [--seeds \"1 2 3\"] [--jobs J] [--build DIR] [--minutes-per-level M] [--threads]"
 [ $# -ge 1 ] && [[ $1 =~ ^[0-9]+$ ]] && [ "$1" -ge 1 ] || { echo "$usage" >&2; exit 2; }
 total=$1; shift
 seeds="1 2 3"; jobs=3; perLevel=3
-build=${FISTFUL_SANITIZE_BUILD_DIR:-$root/build-sanitize}
+build=
+threads=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --seeds) seeds=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --minutes-per-level) perLevel=$2; shift 2 ;;
+    --threads) threads=1; shift ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
 
-FISTFUL_BUILD_DIR=$build "$root/scripts/build.sh" -DFISTFUL_SANITIZE=ON >/dev/null || {
+if [ "$threads" = 1 ]; then
+  build=${build:-$root/build-tsan}
+  flags=(-DFISTFUL_THREAD_SANITIZE=ON -DFISTFUL_TESTS=OFF -DFISTFUL_BENCH=OFF)
+  # The thread sanitizer runs several times slower.
+  perLevel=$((perLevel * 3))
+else
+  build=${build:-${FISTFUL_SANITIZE_BUILD_DIR:-$root/build-sanitize}}
+  flags=(-DFISTFUL_SANITIZE=ON)
+fi
+FISTFUL_BUILD_DIR=$build "$root/scripts/build.sh" "${flags[@]}" >/dev/null || {
   echo "soak: the sanitizer build failed" >&2; exit 2; }
 exe="$build/app/fistful"
 out=$(mktemp -d "${TMPDIR:-/tmp}/fistful-soak.XXXXXX")
@@ -48,6 +61,7 @@ run() {  # seed levels
   # kept small so freed memory held back by ASan does not read as growth.
   ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:quarantine_size_mb=16:malloc_context_size=20 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  TSAN_OPTIONS=halt_on_error=1:report_signal_unsafe=0:suppressions=$root/tests/tsan-suppressions.txt \
     timeout $(( levels * perLevel * 60 + 120 )) "$exe" --headless --autoplay --levels "$levels" \
       --seed "$seed" --dt 0.0166667 --size 180x320 --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt" &
   local pid=$!
@@ -69,7 +83,7 @@ for seed in "${seedList[@]}"; do
   rc=$(cat "$dir/rc" 2>/dev/null || echo 99)
   done_=$(grep -c '^level ' "$dir/out.txt")
   cycles=$((cycles + done_))
-  found=$(grep -cE 'runtime error:|ERROR: AddressSanitizer|ERROR: LeakSanitizer|SUMMARY: (Address|UndefinedBehavior)Sanitizer' "$dir/err.txt")
+  found=$(grep -cE 'runtime error:|ERROR: AddressSanitizer|ERROR: LeakSanitizer|SUMMARY: (Address|UndefinedBehavior|Thread)Sanitizer' "$dir/err.txt")
   reports=$((reports + found))
   # Memory: the last sample of the warm-up (a fifth of the cycles, at least 2) against the last sample.
   warm=$(( each / 5 > 2 ? each / 5 : 2 ))
@@ -85,7 +99,7 @@ for seed in "${seedList[@]}"; do
   fi
   if [ "$found" -gt 0 ]; then
     echo "soak: seed $seed: $found sanitizer report line(s):"
-    grep -m 5 -E 'runtime error:|ERROR: AddressSanitizer|SUMMARY' "$dir/err.txt"
+    grep -m 5 -E 'runtime error:|ERROR: AddressSanitizer|WARNING: ThreadSanitizer|SUMMARY' "$dir/err.txt"
     fail=1
   elif [ "$rc" != 0 ] || [ "$done_" -lt "$each" ]; then
     echo "soak: seed $seed: stalled or failed (exit $rc) after $done_ of $each cycles; see $dir"

@@ -30,6 +30,7 @@ uint32_t U32(const uint8_t* p) {
 // The decoder's working memory for one stream (a typical stream needs about 150 KB).
 constexpr size_t kMaxOggArenaBytes = size_t(32) << 20;
 // Ten minutes of 48 kHz stereo: more is no sound effect or music track of this game.
+constexpr unsigned kMinRate = 1000, kMaxRate = 384000;
 constexpr size_t kMaxDecodedSamples = size_t(10) * 60 * 48000 * 2;
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -96,7 +97,7 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> b, const std::stri
         error = std::to_string(channels) + " channels; only mono and stereo are played";
         return nullptr;
     }
-    if (rate < 1000 || rate > 384000 || align != channels * bits / 8) {
+    if (rate < kMinRate || rate > kMaxRate || align != channels * bits / 8) {
         error = "inconsistent WAV header (rate " + std::to_string(rate) + ", block " + std::to_string(align) +
                 ")";
         return nullptr;
@@ -187,9 +188,16 @@ std::shared_ptr<AudioClip> DecodeOgg(std::span<const uint8_t> b, const std::stri
         return nullptr;
     }
     stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    if (info.channels < 1 || info.channels > 2 || info.sample_rate < 1) {
+    if (info.channels < 1 || info.channels > 2) {
         stb_vorbis_close(vorbis);
         error = std::to_string(info.channels) + " channels; only mono and stereo are played";
+        return nullptr;
+    }
+    // The rate is an unsigned field of the stream: a huge one would turn negative as an int.
+    if (info.sample_rate < kMinRate || info.sample_rate > kMaxRate) {
+        stb_vorbis_close(vorbis);
+        error = "a sample rate of " + std::to_string(info.sample_rate) + " Hz; " + std::to_string(kMinRate) +
+                ".." + std::to_string(kMaxRate) + " are played";
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();

@@ -126,6 +126,11 @@ bool Font::Bake(const FontFace& face, float bake) {
     return true;
 }
 
+Font::~Font() {
+    // A font never used may still be baking: the worker writes the members about to be destroyed.
+    if (baking_.valid()) baking_.wait();
+}
+
 const Font& Font::Baked() const {
     if (baking_.valid() && !baking_.get())
         Log::Error("Font: cannot start packing '" + name + "'; its text stays blank");

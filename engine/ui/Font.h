@@ -61,6 +61,7 @@ class Font {
     static std::shared_ptr<const Font> System(const std::string& name);
     /// DejaVu Sans (null when the font package is missing, logged once).
     static std::shared_ptr<const Font> Default();
+    ~Font();
 
     std::string name;
     const std::shared_ptr<const Texture>& Atlas() const { return Baked().atlas_; }

@@ -159,6 +159,20 @@ TEST(AudioClip, RefusesOggCommentHeadersWhoseLengthsRunPastTheirEnd) {
     }
 }
 
+TEST(AudioClip, RefusesOggRatesOutsideWhatIsPlayed) {
+    // The rate is unsigned in the stream: 3409075746 Hz once came back as a negative clip frequency.
+    const std::vector<uint8_t> tone = ReadBytes(fs::path(FISTFUL_TEST_DATA) / "data" / "tone.ogg");
+    size_t rateAt = 27 + tone[26] + 12;  // first packet: type, "vorbis", version, channels
+    ASSERT_EQ(tone[rateAt - 1], 1) << "tone.ogg is mono";
+    for (uint32_t rate : {999u, 384001u, 3409075746u}) {
+        std::vector<uint8_t> bytes = tone;
+        for (int i = 0; i < 4; ++i) bytes[rateAt + i] = static_cast<uint8_t>(rate >> (8 * i));
+        std::string error;
+        EXPECT_FALSE(DecodeAudioClip(bytes, "rate", error)) << rate;
+        EXPECT_EQ(error, "a sample rate of " + std::to_string(rate) + " Hz; 1000..384000 are played");
+    }
+}
+
 TEST(AudioSource, PlayPositionAdvancesAndOneShotsOverlap) {
     SceneFixture f;
     // The test environment has no sound card: OpenAL Soft's null output plays in real time.
