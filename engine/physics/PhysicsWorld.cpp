@@ -395,6 +395,19 @@ btTransform WorldImpl::BodyPose(const BodyState& s) const {
     return ToBt(t.Position() + r * s.comScaled, r);
 }
 
+glm::quat WorldImpl::CachedRotation(const Transform& t) {
+    const Transform* parent = t.Parent();
+    if (!parent) return t.LocalRotation();
+    WorldRotation& cached =
+        worldRotations[(reinterpret_cast<uintptr_t>(parent) >> 4) % worldRotations.size()];
+    uint64_t stamp = parent->ChangeStamp();
+    if (cached.transform != parent || cached.stamp != stamp) {
+        glm::quat above = CachedRotation(*parent);  // may take this slot for an ancestor: fill it after
+        cached = {parent, stamp, above};
+    }
+    return cached.rotation * t.LocalRotation();
+}
+
 btTransform WorldImpl::ColliderWorldPose(const Collider& c) const {
     const Transform& t = c.GetTransform();
     return ToBt(t.TransformPoint(c.Center()), t.Rotation());
@@ -598,7 +611,8 @@ void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
     if (moved) {
         RigidBody& o = *s.owner;
         const Transform& t = s.sceneObject->GetTransform();
-        btTransform pose = BodyPose(s);
+        glm::quat rotation = CachedRotation(t);
+        btTransform pose = ToBt(t.Position() + rotation * s.comScaled, rotation);
         if (s.movePosition || s.moveRotation) {
             glm::quat r = s.moveRotation.value_or(ToGlm(pose.getRotation()));
             glm::vec3 p = s.movePosition ? *s.movePosition : t.Position();
@@ -717,6 +731,7 @@ void WorldImpl::Sync(float dt) {
         }
         bodiesOrderDirty = false;
     }
+    worldRotations.fill({});  // transforms may have died since the last sync
     for (BodyState* s : bodies) {
         uint64_t stamp = s->sceneObject->GetTransform().ChangeStamp();
         if (s->inWorld && s->syncedStamp != stamp) {

@@ -185,6 +185,16 @@ struct WorldImpl {
     };
     std::array<ParentInverse, 64> parentInverses;
 
+    // Sync: world rotations of the objects above bodies, each worked out once per sync from its
+    // parent's (an animated skeleton moves every bone, and walking each bone's chain to the root
+    // again costs its depth). Reused while the object's stamp holds.
+    struct WorldRotation {
+        const Transform* transform = nullptr;
+        uint64_t stamp = 0;
+        glm::quat rotation{1, 0, 0, 0};
+    };
+    std::array<WorldRotation, 256> worldRotations;
+
     // Reports.
     uint64_t pullCount = 0;
     std::vector<PairRecord> pairs;
@@ -250,6 +260,8 @@ struct WorldImpl {
     void BuildJoint(JointState& j);
     void UpdateJointSolving(JointState& j);
     btTransform BodyPose(const BodyState& s) const;  // centre-of-mass frame from the transform
+    /// t.Rotation() through `worldRotations`.
+    glm::quat CachedRotation(const Transform& t);
     btTransform ColliderWorldPose(const Collider& c) const;
     Collider* ColliderOf(const btCollisionObject* object, int index) const;
     ColliderState* StateOf(const btCollisionObject* object, int index) const;

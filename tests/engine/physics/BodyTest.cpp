@@ -249,26 +249,31 @@ TEST_F(BodyTest, AWriteAboveAFrozenBodyMovesItInBulletAndSticks) {
     struct Case {
         const char* what;
         std::function<void(SceneObject& root, SceneObject& mid, SceneObject& elsewhere)> change;
-        glm::vec3 centre;  // where the 1 m box body is afterwards
+        glm::vec3 centre;  // where the flat, long box body is afterwards
         float half;        // its half height afterwards
     };
     const Case cases[] = {
         {"grandparent moved",
          [](SceneObject& r, SceneObject&, SceneObject&) { r.GetTransform().SetPosition(glm::vec3(3, 5, 0)); },
-         glm::vec3(4, 5, 0), 0.5f},
+         glm::vec3(4, 5, 0), 0.25f},
         {"grandparent turned",
          [](SceneObject& r, SceneObject&, SceneObject&) {
              r.GetTransform().SetEulerAngles(glm::vec3(0, 180, 0));
          },
-         glm::vec3(-1, 5, 0), 0.5f},
+         glm::vec3(-1, 5, 0), 0.25f},
+        {"grandparent rolled",
+         [](SceneObject& r, SceneObject&, SceneObject&) {
+             r.GetTransform().SetEulerAngles(glm::vec3(0, 0, 90));
+         },
+         glm::vec3(0, 6, 0), 1.0f},
         {"parent scaled",
          [](SceneObject&, SceneObject& m, SceneObject&) { m.GetTransform().SetLocalScale(glm::vec3(2)); },
-         glm::vec3(2, 5, 0), 1.0f},
+         glm::vec3(2, 5, 0), 0.5f},
         {"parent reparented",
          [](SceneObject&, SceneObject& m, SceneObject& e) {
              m.GetTransform().SetParent(&e.GetTransform(), false);
          },
-         glm::vec3(-3, 2, 0), 0.5f},
+         glm::vec3(-3, 2, 0), 0.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,7 +282,8 @@ TEST_F(BodyTest, AWriteAboveAFrozenBodyMovesItInBulletAndSticks) {
         SceneObject* mid = scene->CreateObject("Mid", &root->GetTransform());
         SceneObject* o = scene->CreateObject("Bone", &mid->GetTransform());
         o->GetTransform().SetLocalPosition(glm::vec3(1, 0, 0));
-        AddBox(o, glm::vec3(1));
+        o->GetTransform().SetLocalEulerAngles(glm::vec3(0, 90, 0));  // its long side along world X
+        AddBox(o, glm::vec3(1, 0.5f, 2));
         AddBody(o)->SetConstraints(RigidbodyConstraints::FreezeAll);
         Step(3);
         c.change(*root, *mid, *elsewhere);
