@@ -81,6 +81,9 @@ struct BodyState {
     bool frozen = false;     // dynamic with every axis frozen, as last applied
     bool outOfBounds = false;
     bool poseKnown = false;  // pulledPose holds
+    bool listens = false;      // read for every contact right after Pull, while this block is in cache
+    bool warnedSpeed = false;  // the speed warning is given once per body
+    uint64_t listenStamp = ~0ull;
     std::optional<glm::vec3> movePosition;
     std::optional<glm::quat> moveRotation;
     glm::vec3 preLinear{0}, preAngular{0};  // velocity entering the last step
@@ -94,8 +97,7 @@ struct BodyState {
     std::vector<ColliderState*> solidStates;  // the same, as states
     std::vector<Collider*> triggers;          // trigger colliders riding on this body
     bool warnedOutOfBounds = false;  // the bound warning is given once per body, however often it leaves
-    bool warnedSpeed = false;        // likewise the speed warning
-    bool warnedNonFinite = false;    // and the NaN one
+    bool warnedNonFinite = false;    // likewise the NaN one
     glm::vec3 lossyScale{1};
     glm::vec3 keptLinear{0}, keptAngular{0};  // velocity while out of the world
     glm::vec3 lastKinematicPos{0};
@@ -104,8 +106,6 @@ struct BodyState {
     uint32_t collidesWith = 0;  // union of those layers' matrix rows
     int depth = 0;
     std::vector<Joint*> joints;  // joints that use this body on either side
-    uint64_t listenStamp = ~0ull;
-    bool listens = false;
     uint64_t projectedRound = 0;  // projection round in which this body was put in place
     uint64_t movingRound = 0;     // projection round in which it was the moving end of a joint left open
     size_t slot = 0;              // index in WorldImpl::bodies
