@@ -81,7 +81,7 @@ struct BodyState {
     bool frozen = false;     // dynamic with every axis frozen, as last applied
     bool outOfBounds = false;
     bool poseKnown = false;  // pulledPose holds
-    bool listens = false;      // read for every contact right after Pull, while this block is in cache
+    bool listens = false;    // read for every contact right after Pull, while this block is in cache
     bool warnedSpeed = false;  // the speed warning is given once per body
     uint64_t listenStamp = ~0ull;
     std::optional<glm::vec3> movePosition;
@@ -105,7 +105,7 @@ struct BodyState {
     uint32_t layers = 0;        // layers of its solid colliders
     uint32_t collidesWith = 0;  // union of those layers' matrix rows
     int depth = 0;
-    std::vector<Joint*> joints;  // joints that use this body on either side
+    std::vector<Joint*> joints;   // joints that use this body on either side
     uint64_t projectedRound = 0;  // projection round in which this body was put in place
     uint64_t movingRound = 0;     // projection round in which it was the moving end of a joint left open
     size_t slot = 0;              // index in WorldImpl::bodies
