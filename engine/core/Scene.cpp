@@ -46,6 +46,7 @@ SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         raw->parent_ = &parent->Object();
         raw->activeInHierarchy_ = raw->parent_->activeInHierarchy_;
+        raw->GetTransform().InheritStamp();
         parent->Object().children_.push_back(std::move(object));
     } else {
         roots_.push_back(std::move(object));

@@ -55,16 +55,19 @@ glm::vec3 QuatToEuler(glm::quat q) {
     return e;
 }
 
+// Every write takes a new global stamp, so handing it down the subtree here keeps each stamp the
+// largest of its own and its ancestors' without walking up when it is read.
 void Transform::MarkDirty() {
     worldDirty_ = true;
     hasChanged = true;
-    for (auto& child : owner_.children_) child->transform_.MarkDirty();
+    for (auto& child : owner_.children_) {
+        child->transform_.stamp_ = stamp_;
+        child->transform_.MarkDirty();
+    }
 }
 
-uint64_t Transform::ChangeStamp() const {
-    uint64_t s = stamp_;
-    for (SceneObject* p = owner_.parent_; p; p = p->parent_) s = std::max(s, p->transform_.stamp_);
-    return s;
+void Transform::InheritStamp() {
+    if (owner_.parent_) stamp_ = std::max(stamp_, owner_.parent_->transform_.stamp_);
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
@@ -98,8 +101,10 @@ glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
     if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1), localScale_);
+        // translate * rotate * scale, written out: the same values without two full matrix products.
+        glm::mat3 r = glm::mat3_cast(localRotation_);
+        glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
+                        glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
         world_ = owner_.parent_ ? owner_.parent_->transform_.LocalToWorldMatrix() * local : local;
         worldDirty_ = false;
     }

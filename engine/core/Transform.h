@@ -80,25 +80,30 @@ class Transform {
 
     /// Bumped whenever this transform's world placement may have changed (own or an ancestor's write).
     /// Systems compare it with the stamp they last synced.
-    uint64_t ChangeStamp() const;
+    uint64_t ChangeStamp() const { return stamp_; }
     /// Set by writes, cleared by whoever consumes it (e.g. physics sync).
     bool hasChanged = false;
 
   private:
     friend class SceneObject;
+    friend class Scene;
     void MarkDirty();
+    /// A transform created under a parent starts at the parent's stamp.
+    void InheritStamp();
     void SetWorldMatrixFromTRS(glm::vec3 p, glm::quat q);
     /// Logs the refusal of a NaN or infinite value (the first one only) and returns true.
     bool RefuseNonFinite(const char* what);
 
+    // The stamp and flags sit beside the local placement: a physics step reads the stamp of every
+    // body's transform and writes the placement of every moving one.
     SceneObject& owner_;
+    uint64_t stamp_ = 0;  // the latest of its own and its ancestors' writes
+    mutable bool worldDirty_ = true;
+    bool nonFiniteReported_ = false;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
-    mutable bool worldDirty_ = true;
-    uint64_t stamp_ = 0;
-    bool nonFiniteReported_ = false;
 };
 
 /// Euler degrees (Z, then X, then Y) to a quaternion, and back.

@@ -89,7 +89,11 @@ void Joint::SetBreakTorque(float newtonMetres) {
 // Bullet writes forces only for joints that ask; the first read asks from then on.
 static void WatchFeedback(internal::JointState& s) {
     s.feedbackRead = true;
-    if (s.constraint && !s.constraint->needsFeedback()) s.constraint->enableFeedback(true);
+    if (s.constraint && !s.constraint->needsFeedback()) {
+        s.constraint->setJointFeedback(&s.feedback);
+        s.constraint->enableFeedback(true);
+        s.watched = true;
+    }
 }
 glm::vec3 Joint::CurrentForce() const {
     WatchFeedback(*state_);

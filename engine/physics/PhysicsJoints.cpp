@@ -119,8 +119,10 @@ void WorldImpl::BuildJoint(JointState& j) {
     j.settingsDirty = false;
     bool breakable = std::isfinite(o.BreakForce()) || std::isfinite(o.BreakTorque());
     j.feedback = btJointFeedback();
-    j.constraint->setJointFeedback(&j.feedback);
-    j.constraint->enableFeedback(breakable || j.feedbackRead);
+    // Bullet sums forces into any feedback it is given, asked or not: give it only where they are read.
+    j.watched = breakable || j.feedbackRead;
+    j.constraint->setJointFeedback(j.watched ? &j.feedback : nullptr);
+    j.constraint->enableFeedback(j.watched);
     int iterations = std::max(a->SolverIterations(), b ? b->SolverIterations() : 0);
     j.iterations = iterations > PhysicsSettings::Instance().defaultSolverIterations ? iterations : -1;
     j.constraint->setOverrideNumSolverIterations(j.iterations);

@@ -338,7 +338,7 @@ void WorldImpl::Deliver() {
 void WorldImpl::CheckJoints() {
     std::vector<Joint*> broken;
     for (JointState* j : joints) {
-        if (!j->constraint || !j->constraint->needsFeedback()) continue;
+        if (!j->watched || !j->constraint) continue;
         float force = glm::length(ToGlm(j->feedback.m_appliedForceBodyA));
         float torque = glm::length(ToGlm(j->feedback.m_appliedTorqueBodyA));
         const Joint& o = *j->owner;

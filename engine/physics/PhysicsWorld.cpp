@@ -235,6 +235,7 @@ void WorldImpl::AddCollider(Collider& c) {
     s.syncedStamp = ~0ull;
     s.slot = colliders.size();
     colliders.push_back(&s);
+    ownObjects.push_back(0);
     live[s.id] = &c;
     Attach(c, FindBodyFor(c));
 }
@@ -244,6 +245,10 @@ void WorldImpl::RemoveCollider(Collider& c) {
     if (s.world != this) return;
     Detach(c);
     s.world = nullptr;
+    if (s.slot < colliders.size() && colliders[s.slot] == &s) {
+        ownObjects[s.slot] = ownObjects.back();
+        ownObjects.pop_back();
+    }
     SwapRemove(colliders, &s);
     live.erase(s.id);
     s.shape.reset();
@@ -264,10 +269,18 @@ void WorldImpl::Attach(Collider& c, RigidBody* body) {
         b.solids.push_back(&c);
         b.shapeDirty = true;
         b.listenStamp = ~0ull;
+        MarkOwnObject(s);
         return;
     }
     if (body) body->State().triggers.push_back(&c);
     s.syncedStamp = ~0ull;  // its own object is created (or moved) in the next sync
+    MarkOwnObject(s);
+}
+
+// Sync looks at this flag array, not at every collider's state, to find the ones it pushes itself.
+void WorldImpl::MarkOwnObject(const ColliderState& s) {
+    if (s.world == this && s.slot < colliders.size() && colliders[s.slot] == &s)
+        ownObjects[s.slot] = !(s.body && !s.trigger);
 }
 
 void WorldImpl::Detach(Collider& c) {
@@ -285,6 +298,7 @@ void WorldImpl::Detach(Collider& c) {
     s.body = nullptr;
     s.bodyState = nullptr;
     s.childIndex = -1;
+    MarkOwnObject(s);
 }
 
 void WorldImpl::Rebind(Collider& c) {
@@ -379,6 +393,19 @@ btTransform WorldImpl::BodyPose(const BodyState& s) const {
     const Transform& t = s.owner->GetTransform();
     glm::quat r = t.Rotation();
     return ToBt(t.Position() + r * s.comScaled, r);
+}
+
+glm::quat WorldImpl::CachedRotation(const Transform& t) {
+    const Transform* parent = t.Parent();
+    if (!parent) return t.LocalRotation();
+    WorldRotation& cached =
+        worldRotations[(reinterpret_cast<uintptr_t>(parent) >> 4) % worldRotations.size()];
+    uint64_t stamp = parent->ChangeStamp();
+    if (cached.transform != parent || cached.stamp != stamp) {
+        glm::quat above = CachedRotation(*parent);  // may take this slot for an ancestor: fill it after
+        cached = {parent, stamp, above};
+    }
+    return cached.rotation * t.LocalRotation();
 }
 
 btTransform WorldImpl::ColliderWorldPose(const Collider& c) const {
@@ -579,12 +606,13 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
 }
 
 void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
-    RigidBody& o = *s.owner;
     btRigidBody& b = *s.body;
-    const Transform& t = o.GetTransform();
     bool moved = stamp != s.syncedStamp || s.movePosition || s.moveRotation;
     if (moved) {
-        btTransform pose = BodyPose(s);
+        RigidBody& o = *s.owner;
+        const Transform& t = s.sceneObject->GetTransform();
+        glm::quat rotation = CachedRotation(t);
+        btTransform pose = ToBt(t.Position() + rotation * s.comScaled, rotation);
         if (s.movePosition || s.moveRotation) {
             glm::quat r = s.moveRotation.value_or(ToGlm(pose.getRotation()));
             glm::vec3 p = s.movePosition ? *s.movePosition : t.Position();
@@ -610,7 +638,7 @@ void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
         s.pulledPose = b.getWorldTransform();
         s.poseKnown = !s.movePosition && !s.moveRotation;
     }
-    if (!o.IsKinematic()) {
+    if (!s.kinematic) {
         s.preLinear = ToGlm(b.getLinearVelocity());
         s.preAngular = ToGlm(b.getAngularVelocity());
     }
@@ -703,10 +731,11 @@ void WorldImpl::Sync(float dt) {
         }
         bodiesOrderDirty = false;
     }
+    worldRotations.fill({});  // transforms may have died since the last sync
     for (BodyState* s : bodies) {
-        uint64_t stamp = s->owner->GetTransform().ChangeStamp();
+        uint64_t stamp = s->sceneObject->GetTransform().ChangeStamp();
         if (s->inWorld && s->syncedStamp != stamp) {
-            glm::vec3 scale = glm::abs(s->owner->GetTransform().LossyScale());
+            glm::vec3 scale = glm::abs(s->sceneObject->GetTransform().LossyScale());
             if (glm::any(glm::greaterThan(glm::abs(scale - s->lossyScale), glm::vec3(1e-5f)))) {
                 s->shapeDirty = true;
                 for (Collider* c : s->solids) c->State().shapeDirty = true;
@@ -720,9 +749,11 @@ void WorldImpl::Sync(float dt) {
         if (s->settingsDirty || s->dampingDt != dt) ApplyBodySettings(*s, dt);
         PushBody(*s, stamp);
     }
-    for (ColliderState* c : colliders) {
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        if (!ownObjects[i]) continue;
+        ColliderState* c = colliders[i];
         if (c->body && !c->trigger) continue;  // part of its body's shape
-        if (c->shapeDirty || !c->object || c->syncedStamp != c->owner->GetTransform().ChangeStamp())
+        if (c->shapeDirty || !c->object || c->syncedStamp != c->sceneObject->GetTransform().ChangeStamp())
             PushOwnObject(*c);
     }
     for (JointState* j : joints) SyncJoint(*j);
@@ -802,8 +833,9 @@ void WorldImpl::StopNonFiniteBody(BodyState& s) {
 
 void WorldImpl::WarnAboveSaneSpeed(BodyState& s) {
     if (s.warnedSpeed) return;
+    constexpr float sane = PhysicsSettings::kSaneSpeed;
+    if (!(s.body->getLinearVelocity().length2() > sane * sane)) return;  // no root taken per body
     float speed = glm::length(ToGlm(s.body->getLinearVelocity()));
-    if (!(speed > PhysicsSettings::kSaneSpeed)) return;
     s.warnedSpeed = true;
     int contacts = 0;
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
@@ -821,7 +853,7 @@ void WorldImpl::WarnAboveSaneSpeed(BodyState& s) {
 // Through the local setters, with the parent's inverse computed once per pull for all the bodies under
 // it (reused while the parent's stamp holds).
 void WorldImpl::WriteBodyPose(BodyState& s, glm::vec3 position, glm::quat rotation) {
-    Transform& t = s.owner->GetTransform();
+    Transform& t = s.sceneObject->GetTransform();
     const Transform* parent = t.Parent();
     if (!parent) {
         t.SetLocalPositionAndRotation(position, rotation);
@@ -846,10 +878,9 @@ void WorldImpl::Pull() {
     parentInverses.fill({});  // transforms may have died since the last pull
     for (BodyState* s : bodies) {
         if (!s->inWorld) continue;
-        RigidBody& o = *s->owner;
         btRigidBody& b = *s->body;
-        Transform& t = o.GetTransform();
-        if (o.IsKinematic()) {
+        Transform& t = s->sceneObject->GetTransform();
+        if (s->kinematic) {  // as built: a change of kind rebuilds the body in Sync
             s->preLinear = ToGlm(b.getLinearVelocity());
             s->preAngular = ToGlm(b.getAngularVelocity());
             WarnAboveSaneSpeed(*s);
@@ -880,7 +911,7 @@ void WorldImpl::Pull() {
             StopNonFiniteBody(*s);
             continue;
         }
-        float maxAngular = o.MaxAngularVelocity();
+        float maxAngular = s->maxAngular;
         btVector3 angular = b.getAngularVelocity();
         if (angular.length2() > maxAngular * maxAngular)
             b.setAngularVelocity(angular * (maxAngular / angular.length()));
@@ -903,10 +934,11 @@ void WorldImpl::Pull() {
             b.setAngularVelocity(btVector3(0, 0, 0));
             b.forceActivationState(DISABLE_SIMULATION);
             if (!s->warnedOutOfBounds)
-                Log::Warning("Physics: the body on '" + o.Object().Path() + "' left the world bound of " +
-                             std::to_string(static_cast<int>(bound)) + " m and was put to sleep");
+                Log::Warning("Physics: the body on '" + s->sceneObject->Path() +
+                             "' left the world bound of " + std::to_string(static_cast<int>(bound)) +
+                             " m and was put to sleep");
             s->warnedOutOfBounds = true;
-            leavers.emplace_back(&o);
+            leavers.emplace_back(s->owner);
         }
         // Bodies go parents first, so no later write in this loop moves this one again.
         s->syncedStamp = t.ChangeStamp();
@@ -925,7 +957,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
-    impl_->world->setGravity(internal::ToBt(PhysicsSettings::Instance().gravity));
+    // Bullet hands the world's gravity to every body when it is set: only when it changed.
+    btVector3 gravity = internal::ToBt(PhysicsSettings::Instance().gravity);
+    if (impl_->world->getGravity() != gravity) impl_->world->setGravity(gravity);
     impl_->Step(dt);
 }
 

@@ -11,7 +11,9 @@ using internal::Finite;
 using internal::ToBt;
 using internal::ToGlm;
 
-RigidBody::RigidBody() : state_(std::make_unique<internal::BodyState>(*this)) {}
+RigidBody::RigidBody() : state_(std::make_unique<internal::BodyState>(*this)) {
+    state_->maxAngular = maxAngularVelocity_;
+}
 
 RigidBody::~RigidBody() {
     if (state_->world) state_->world->RemoveBody(*this);
@@ -98,6 +100,7 @@ void RigidBody::SetSolverVelocityIterations(int iterations) {
 void RigidBody::SetMaxAngularVelocity(float radiansPerSecond) {
     if (!Usable(*this, "maxAngularVelocity", radiansPerSecond, 0)) return;
     maxAngularVelocity_ = radiansPerSecond;
+    state_->maxAngular = radiansPerSecond;
 }
 
 glm::vec3 RigidBody::CenterOfMass() const {

@@ -64,47 +64,51 @@ struct ColliderState {
 
 struct BodyState {
     explicit BodyState(RigidBody& b) : owner(&b) {}
+    // What Sync and Pull read for every body every step comes first, together: with a thousand bodies
+    // these structs do not stay in cache between steps, and each further line read is a miss.
+    std::unique_ptr<btRigidBody> body;
+    SceneObject* sceneObject = nullptr;  // the body's object
+    uint64_t syncedStamp = ~0ull;
+    BodyState* parentBody = nullptr;  // nearest body above this one in the hierarchy
+    uint64_t writtenPull = 0;         // pull in which this body's transform was last written
+    std::unique_ptr<btCompoundShape> compound;
+    float dampingDt = -1;
+    float maxAngular = 7;  // owner->MaxAngularVelocity(), kept by its setter
+    bool shapeDirty = true;
+    bool settingsDirty = true;
+    bool inWorld = false;
+    bool kinematic = false;  // as built
+    bool frozen = false;     // dynamic with every axis frozen, as last applied
+    bool outOfBounds = false;
+    bool poseKnown = false;  // pulledPose holds
+    bool listens = false;    // read for every contact right after Pull, while this block is in cache
+    bool warnedSpeed = false;  // the speed warning is given once per body
+    uint64_t listenStamp = ~0ull;
+    std::optional<glm::vec3> movePosition;
+    std::optional<glm::quat> moveRotation;
+    glm::vec3 preLinear{0}, preAngular{0};  // velocity entering the last step
+    glm::vec3 comScaled{0};  // centre of mass offset from the object origin, object axes, metres
+    btTransform pulledPose;  // Bullet's pose when the transform last matched it
+
     RigidBody* owner;
     WorldImpl* world = nullptr;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<Collider*> solids;            // child order of the compound (or the single direct shape)
     std::vector<ColliderState*> solidStates;  // the same, as states
     std::vector<Collider*> triggers;          // trigger colliders riding on this body
-    bool shapeDirty = true;
-    bool settingsDirty = true;
-    bool inWorld = false;
-    bool outOfBounds = false;
     bool warnedOutOfBounds = false;  // the bound warning is given once per body, however often it leaves
-    bool warnedSpeed = false;        // likewise the speed warning
-    bool warnedNonFinite = false;    // and the NaN one
-    uint64_t syncedStamp = ~0ull;
-    glm::vec3 comScaled{0};  // centre of mass offset from the object origin, object axes, metres
+    bool warnedNonFinite = false;    // likewise the NaN one
     glm::vec3 lossyScale{1};
-    glm::vec3 preLinear{0}, preAngular{0};    // velocity entering the last step
     glm::vec3 keptLinear{0}, keptAngular{0};  // velocity while out of the world
-    std::optional<glm::vec3> movePosition;
-    std::optional<glm::quat> moveRotation;
     glm::vec3 lastKinematicPos{0};
     glm::quat lastKinematicRot{1, 0, 0, 0};
-    float dampingDt = -1;
     uint32_t layers = 0;        // layers of its solid colliders
     uint32_t collidesWith = 0;  // union of those layers' matrix rows
     int depth = 0;
-    BodyState* parentBody = nullptr;     // nearest body above this one in the hierarchy
-    bool kinematic = false;              // as built
-    SceneObject* sceneObject = nullptr;  // the body's object
-    uint64_t writtenPull = 0;            // pull in which this body's transform was last written
-    btTransform pulledPose;              // Bullet's pose when the transform last matched it
-    bool poseKnown = false;              // pulledPose holds
-    std::vector<Joint*> joints;          // joints that use this body on either side
-    bool frozen = false;                 // dynamic with every axis frozen, as last applied
-    uint64_t listenStamp = ~0ull;
-    bool listens = false;
+    std::vector<Joint*> joints;   // joints that use this body on either side
     uint64_t projectedRound = 0;  // projection round in which this body was put in place
     uint64_t movingRound = 0;     // projection round in which it was the moving end of a joint left open
-    size_t slot = 0;  // index in WorldImpl::bodies
+    size_t slot = 0;              // index in WorldImpl::bodies
 };
 
 struct JointState {
@@ -120,6 +124,7 @@ struct JointState {
     bool massWarned = false;
     bool feedbackRead = false;  // the force or torque was read: Bullet keeps writing them
     int iterations = -1;        // solver iterations its bodies ask for; -1: the world's count
+    bool watched = false;       // Bullet writes its forces (breakable or read), checked after each step
     size_t slot = 0;            // index in WorldImpl::joints
 };
 
@@ -163,6 +168,7 @@ struct WorldImpl {
 
     std::vector<BodyState*> bodies;
     std::vector<ColliderState*> colliders;
+    std::vector<uint8_t> ownObjects;  // per slot of `colliders`: it has a Bullet object of its own
     std::vector<JointState*> joints;
     std::unordered_map<uint32_t, Collider*> live;  // collider id -> collider, while registered
     std::unordered_set<uint64_t> ignored;          // collider id pairs
@@ -179,6 +185,16 @@ struct WorldImpl {
         glm::quat inverseRotation{1, 0, 0, 0};
     };
     std::array<ParentInverse, 64> parentInverses;
+
+    // Sync: world rotations of the objects above bodies, each worked out once per sync from its
+    // parent's (an animated skeleton moves every bone, and walking each bone's chain to the root
+    // again costs its depth). Reused while the object's stamp holds.
+    struct WorldRotation {
+        const Transform* transform = nullptr;
+        uint64_t stamp = 0;
+        glm::quat rotation{1, 0, 0, 0};
+    };
+    std::array<WorldRotation, 256> worldRotations;
 
     // Reports.
     uint64_t pullCount = 0;
@@ -230,6 +246,7 @@ struct WorldImpl {
     RigidBody* FindBodyFor(const Collider& c) const;
     void Attach(Collider& c, RigidBody* body);
     void Detach(Collider& c);
+    void MarkOwnObject(const ColliderState& s);
     void BuildColliderShape(Collider& c);
     void RebuildBody(BodyState& s);
     void ApplyBodySettings(BodyState& s, float dt);
@@ -244,6 +261,8 @@ struct WorldImpl {
     void BuildJoint(JointState& j);
     void UpdateJointSolving(JointState& j);
     btTransform BodyPose(const BodyState& s) const;  // centre-of-mass frame from the transform
+    /// t.Rotation() through `worldRotations`.
+    glm::quat CachedRotation(const Transform& t);
     btTransform ColliderWorldPose(const Collider& c) const;
     Collider* ColliderOf(const btCollisionObject* object, int index) const;
     ColliderState* StateOf(const btCollisionObject* object, int index) const;

@@ -53,6 +53,21 @@ TEST(Transform, MovingParentMovesChildrenAndStamps) {
     EXPECT_GT(child->GetTransform().ChangeStamp(), before);
 }
 
+// Scale applies before rotation: with a turned, unevenly scaled parent a mix-up of the two shows.
+TEST(Transform, ScaleActsInTheParentsOwnAxesBeforeItTurns) {
+    SceneFixture f;
+    SceneObject* parent = f.scene->CreateObject("P");
+    parent->GetTransform().SetLocalPosition({1, 2, 3});
+    parent->GetTransform().SetLocalEulerAngles({0, 90, 0});  // +X turns to -Z, +Z to +X
+    parent->GetTransform().SetLocalScale({1, 2, 3});
+    SceneObject* child = f.scene->CreateObject("C", &parent->GetTransform());
+    child->GetTransform().SetLocalPosition({1, 1, 1});
+    ExpectNear(child->GetTransform().Position(), {4, 4, 2});
+    ExpectNear(parent->GetTransform().TransformVector({1, 0, 0}), {0, 0, -1});
+    ExpectNear(parent->GetTransform().TransformVector({0, 0, 1}), {3, 0, 0});
+    ExpectNear(parent->GetTransform().InverseTransformPoint(child->GetTransform().Position()), {1, 1, 1});
+}
+
 TEST(Transform, LookAtPointsForward) {
     SceneFixture f;
     Transform& t = f.scene->CreateObject("T")->GetTransform();

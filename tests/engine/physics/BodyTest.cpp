@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 
 #include "PhysicsFixture.h"
@@ -239,6 +240,98 @@ TEST_F(BodyTest, ChildBodiesAndChildCollidersFollowTheHierarchy) {
     carrier->GetTransform().SetPosition(glm::vec3(0, 6, 0));
     Step();
     EXPECT_NEAR(rider->GetTransform().Position().y, 1.5f, 0.05f);
+}
+
+// Sync and Pull compare each body's own change stamp: a write on any object above it, of any kind, has
+// to reach Bullet, and Pull must not put the body back where it was. The body is frozen, as a living
+// enemy's bones are, so the step itself never moves it.
+TEST_F(BodyTest, AWriteAboveAFrozenBodyMovesItInBulletAndSticks) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& root, SceneObject& mid, SceneObject& elsewhere)> change;
+        glm::vec3 centre;  // where the flat, long box body is afterwards
+        float half;        // its half height afterwards
+    };
+    const Case cases[] = {
+        {"grandparent moved",
+         [](SceneObject& r, SceneObject&, SceneObject&) { r.GetTransform().SetPosition(glm::vec3(3, 5, 0)); },
+         glm::vec3(4, 5, 0), 0.25f},
+        {"grandparent turned",
+         [](SceneObject& r, SceneObject&, SceneObject&) {
+             r.GetTransform().SetEulerAngles(glm::vec3(0, 180, 0));
+         },
+         glm::vec3(-1, 5, 0), 0.25f},
+        {"grandparent rolled",
+         [](SceneObject& r, SceneObject&, SceneObject&) {
+             r.GetTransform().SetEulerAngles(glm::vec3(0, 0, 90));
+         },
+         glm::vec3(0, 6, 0), 1.0f},
+        {"parent scaled",
+         [](SceneObject&, SceneObject& m, SceneObject&) { m.GetTransform().SetLocalScale(glm::vec3(2)); },
+         glm::vec3(2, 5, 0), 0.5f},
+        {"parent reparented",
+         [](SceneObject&, SceneObject& m, SceneObject& e) {
+             m.GetTransform().SetParent(&e.GetTransform(), false);
+         },
+         glm::vec3(-3, 2, 0), 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* root = Object("Root", glm::vec3(0, 5, 0));
+        SceneObject* elsewhere = Object("Elsewhere", glm::vec3(-4, 2, 0));
+        SceneObject* mid = scene->CreateObject("Mid", &root->GetTransform());
+        SceneObject* o = scene->CreateObject("Bone", &mid->GetTransform());
+        o->GetTransform().SetLocalPosition(glm::vec3(1, 0, 0));
+        o->GetTransform().SetLocalEulerAngles(glm::vec3(0, 90, 0));  // its long side along world X
+        AddBox(o, glm::vec3(1, 0.5f, 2));
+        AddBody(o)->SetConstraints(RigidbodyConstraints::FreezeAll);
+        Step(3);
+        c.change(*root, *mid, *elsewhere);
+        Step(2);
+        EXPECT_NEAR(glm::distance(o->GetTransform().Position(), c.centre), 0, 1e-4f) << "Pull kept the write";
+        RaycastHit hit;
+        ASSERT_TRUE(world->Raycast(c.centre + glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), &hit, 20,
+                                   LayerMask::kEverything, QueryTriggerInteraction::Collide));
+        EXPECT_EQ(hit.rigidbody(), o->GetComponent<RigidBody>());
+        EXPECT_NEAR(hit.point.y, c.centre.y + c.half, 1e-3f) << "Bullet has the body there";
+        Destroy(root);
+        Destroy(elsewhere);
+        scene->FlushDestroys();
+    }
+}
+
+// Sync keeps a list of the colliders that have a Bullet object of their own (static ones and
+// triggers); a collider that stops or starts being part of a body's shape has to move in or out of it.
+TEST_F(BodyTest, AColliderThatLeavesOrJoinsABodyShapeIsPlacedByItsOwnTransformAgain) {
+    auto hitAt = [&](glm::vec3 at) {
+        RaycastHit hit;
+        bool any = world->Raycast(at + glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), &hit, 20,
+                                  LayerMask::kEverything, QueryTriggerInteraction::Collide);
+        return any ? hit.collider.Get() : nullptr;
+    };
+    SceneObject* crate = Object("Crate", glm::vec3(0, 5, 0));
+    BoxCollider* box = AddBox(crate, glm::vec3(1));
+    Step();
+    RigidBody* body = AddBody(crate);
+    body->SetKinematic(true);
+    Step();
+    Destroy(body);
+    scene->FlushDestroys();
+    Step();
+    crate->GetTransform().SetPosition(glm::vec3(5, 5, 0));
+    Step();
+    EXPECT_EQ(hitAt(glm::vec3(5, 5, 0)), box) << "static again once its body is gone";
+    EXPECT_EQ(hitAt(glm::vec3(0, 5, 0)), nullptr);
+
+    SceneObject* cart = Object("Cart", glm::vec3(-5, 5, 0));
+    BoxCollider* sensor = AddBox(cart, glm::vec3(1));
+    AddBody(cart)->SetKinematic(true);
+    Step();
+    sensor->SetTrigger(true);
+    Step();
+    cart->GetTransform().SetPosition(glm::vec3(-8, 5, 0));
+    Step();
+    EXPECT_EQ(hitAt(glm::vec3(-8, 5, 0)), sensor) << "a trigger riding on a body is its own object";
 }
 
 TEST_F(BodyTest, ASleepingChildBodyStaysWhereItIsWhileItsParentBodyFlies) {
