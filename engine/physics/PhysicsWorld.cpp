@@ -391,8 +391,7 @@ void WorldImpl::BuildColliderShape(Collider& c) {
 
 btTransform WorldImpl::BodyPose(const BodyState& s) const {
     const Transform& t = s.owner->GetTransform();
-    glm::quat r = t.Rotation();
-    return ToBt(t.Position() + r * s.comScaled, r);
+    return s.PoseAt(t.Position(), t.Rotation());
 }
 
 glm::quat WorldImpl::CachedRotation(const Transform& t) {
@@ -611,12 +610,11 @@ void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
     if (moved) {
         RigidBody& o = *s.owner;
         const Transform& t = s.sceneObject->GetTransform();
-        glm::quat rotation = CachedRotation(t);
-        btTransform pose = ToBt(t.Position() + rotation * s.comScaled, rotation);
+        btTransform pose = s.PoseAt(t.Position(), CachedRotation(t));
         if (s.movePosition || s.moveRotation) {
             glm::quat r = s.moveRotation.value_or(ToGlm(pose.getRotation()));
             glm::vec3 p = s.movePosition ? *s.movePosition : t.Position();
-            pose = ToBt(p + r * s.comScaled, r);
+            pose = s.PoseAt(p, r);
         }
         const btTransform from = b.getWorldTransform();
         b.setWorldTransform(pose);

@@ -158,14 +158,12 @@ std::shared_ptr<const Font> Font::System(const std::string& n) {
             }
             auto baking = std::make_shared<Font>();
             baking->name = p.stem().string();
-            Font* target = baking.get();
+            auto bake = [target = baking.get(), face] { return target->Bake(*face, 48); };
             try {
-                baking->baking_ =
-                    std::async(std::launch::async, [target, face] { return target->Bake(*face, 48); });
+                baking->baking_ = std::async(std::launch::async, bake);
             } catch (const std::system_error&) {
                 // No thread to spare: the first use bakes it.
-                baking->baking_ =
-                    std::async(std::launch::deferred, [target, face] { return target->Bake(*face, 48); });
+                baking->baking_ = std::async(std::launch::deferred, bake);
             }
             font = std::move(baking);
             break;

@@ -109,6 +109,11 @@ struct BodyState {
     uint64_t projectedRound = 0;  // projection round in which this body was put in place
     uint64_t movingRound = 0;     // projection round in which it was the moving end of a joint left open
     size_t slot = 0;              // index in WorldImpl::bodies
+
+    /// Bullet's centre-of-mass frame for the object placed at `origin`, turned by `rotation`.
+    btTransform PoseAt(glm::vec3 origin, glm::quat rotation) const {
+        return ToBt(origin + rotation * comScaled, rotation);
+    }
 };
 
 struct JointState {

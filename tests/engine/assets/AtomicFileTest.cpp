@@ -88,14 +88,23 @@ TEST(AtomicFileTest, AFolderThatCannotBeFlushedIsReportedAfterTheRename) {
     EXPECT_EQ(dir.Read("data.json"), "replacement");
 }
 
+// The preferences store of a fresh data folder, written through a file system that fails on command.
+struct FaultyPreferences {
+    test::TempDir dir;
+    test::FaultyFileSystem fs;
+    FaultyPreferences() {
+        App::SetDataDirectory(dir.path);
+        Preferences::SetFileSystem(&fs);
+        Preferences::Reload();
+    }
+    ~FaultyPreferences() { Preferences::SetFileSystem(nullptr); }
+};
+
 TEST(AtomicFileTest, PreferencesSurviveAFailedSave) {
     for (const FaultCase& c : kFaults) {
         SCOPED_TRACE(c.name);
-        test::TempDir dir;
-        App::SetDataDirectory(dir.path);
-        test::FaultyFileSystem fs;
-        Preferences::SetFileSystem(&fs);
-        Preferences::Reload();
+        FaultyPreferences prefs;
+        test::FaultyFileSystem& fs = prefs.fs;
         Preferences::SetInt("level", 3);
         Preferences::SetString("name", "old");
         ASSERT_TRUE(Preferences::Save());
@@ -114,16 +123,12 @@ TEST(AtomicFileTest, PreferencesSurviveAFailedSave) {
         EXPECT_EQ(Preferences::GetInt("level"), 3);
         EXPECT_EQ(Preferences::GetString("name"), "old");
         EXPECT_EQ(log.Count(LogType::Error), 1);  // the store on disk is sound
-        Preferences::SetFileSystem(nullptr);
     }
 }
 
 TEST(AtomicFileTest, PreferencesSaveOnlyWhatTheFileDoesNotHoldYet) {
-    test::TempDir dir;
-    App::SetDataDirectory(dir.path);
-    test::FaultyFileSystem fs;
-    Preferences::SetFileSystem(&fs);
-    Preferences::Reload();
+    FaultyPreferences prefs;
+    test::FaultyFileSystem& fs = prefs.fs;
     Preferences::SetInt("level", 3);
     ASSERT_TRUE(Preferences::Save());
     const std::vector<std::string> write = fs.steps;
@@ -137,7 +142,7 @@ TEST(AtomicFileTest, PreferencesSaveOnlyWhatTheFileDoesNotHoldYet) {
         {"a value set to what it was", [] { Preferences::SetInt("level", 3); }, false},
         {"a changed value", [] { Preferences::SetInt("level", 4); }, true},
         {"the file removed behind the store's back",
-         [&] { std::filesystem::remove(dir.path / "prefs.json"); }, true},
+         [&] { std::filesystem::remove(prefs.dir.path / "prefs.json"); }, true},
         {"after a reload", [] { Preferences::Reload(); }, true},
     };
     for (const Step& step : steps) {
@@ -149,7 +154,6 @@ TEST(AtomicFileTest, PreferencesSaveOnlyWhatTheFileDoesNotHoldYet) {
     }
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetInt("level"), 4);
-    Preferences::SetFileSystem(nullptr);
 }
 
 struct Saved {
