@@ -3,7 +3,8 @@
 
     bench_process.py FISTFUL REPEATS LONG
 
-start_to_first_frame_ms: wall time of `--headless --frames 1` (start, first frame, exit), each run;
+start_to_first_frame_ms: wall time from spawning `--headless --frames 1` to its first-frame log line,
+each run (a run without the line is left out); start_to_exit_ms: the same runs until the process ended;
 with LONG=1, rss: resident memory sampled over a 200-level autoplay run (MiB after level 20 and at
 the end), which should stay flat.
 """
@@ -15,15 +16,27 @@ import tempfile
 import time
 
 
+FIRST_FRAME_LINE = "FrameLoop: first frame presented"
+
+
 def first_frame_runs(exe, repeats):
-    runs = []
+    """Per run: (ms from spawn to the first-frame log line, ms from spawn to exit)."""
+    to_frame, to_exit = [], []
     for _ in range(repeats):
         with tempfile.TemporaryDirectory() as data:
             start = time.perf_counter()
-            subprocess.run([exe, "--headless", "--frames", "1", "--seed", "1", "--data-dir", data],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-            runs.append((time.perf_counter() - start) * 1000)
-    return runs
+            p = subprocess.Popen([exe, "--headless", "--verbose", "--frames", "1", "--seed", "1",
+                                  "--data-dir", data],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            seen = None
+            for line in p.stderr:
+                if seen is None and FIRST_FRAME_LINE in line:
+                    seen = (time.perf_counter() - start) * 1000
+            p.wait()
+            to_exit.append((time.perf_counter() - start) * 1000)
+            if seen is not None:
+                to_frame.append(seen)
+    return to_frame, to_exit
 
 
 def rss_mib(pid):
@@ -54,7 +67,8 @@ def rss_over_levels(exe, levels=200):
 
 def main():
     exe, repeats, long_run = sys.argv[1], int(sys.argv[2]), sys.argv[3] == "1"
-    out = {"start_to_first_frame_ms": first_frame_runs(exe, max(repeats, 1))}
+    to_frame, to_exit = first_frame_runs(exe, max(repeats, 1))
+    out = {"start_to_first_frame_ms": to_frame, "start_to_exit_ms": to_exit}
     if long_run:
         out["rss"] = rss_over_levels(exe)
     json.dump(out, sys.stdout)

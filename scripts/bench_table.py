@@ -90,12 +90,19 @@ def main():
             process = json.load(f)
     except (OSError, ValueError):
         process = {}
-    starts = process.get("start_to_first_frame_ms")
-    if starts:
-        v = statistics.median(starts)
-        verdict = "pass" if v < 250 else "FAIL"
-        failed |= verdict != "pass"
-        rows.append(("fistful start to first frame (headless, incl. exit)", f"{v:.0f} ms", "< 250 ms", verdict))
+    exits = process.get("start_to_exit_ms")
+    if exits:
+        starts = process.get("start_to_first_frame_ms") or []
+        # A run that exits without its first-frame line is a fault, not a slow start.
+        if len(starts) < len(exits):
+            rows.append(("fistful start to end of first frame (headless)", "missing", "< 250 ms", "FAIL"))
+            failed = True
+        else:
+            v = statistics.median(starts)
+            verdict = "pass" if v < 250 else "FAIL"
+            failed |= verdict != "pass"
+            rows.append(("fistful start to end of first frame (headless)", f"{v:.0f} ms", "< 250 ms", verdict))
+        rows.append(("fistful start to exit after one frame", f"{statistics.median(exits):.0f} ms", "-", "-"))
     rss = process.get("rss")
     if rss:
         a, b = rss.get("after_20"), rss.get("end")

@@ -136,6 +136,10 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
     btContactSolverInfo& info = world->getSolverInfo();
     info.m_splitImpulse = 1;  // penetration recovery without adding energy
     info.m_numIterations = PhysicsSettings::Instance().defaultSolverIterations;
+    // A pair's points and a collider's listeners fit from the first contact on: no growth mid-play.
+    pointsA.reserve(PairRecord::kMaxPoints);
+    pointsB.reserve(PairRecord::kMaxPoints);
+    targets.reserve(16);
     gCompoundChildShapePairCallback = ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = ChildPairAllowed;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
@@ -38,6 +39,12 @@ int RunFrameLoop(Window& window, const FrameLoopOptions& o, const std::function<
         float dt = fixed ? o.fixedDt : std::chrono::duration<float>(now - last).count();
         last = now;
         RunOneFrame(window, dt);
+        // The start-up benchmark waits for this line, so the frame must be drawn whole by then.
+        if (frame == 0) {
+            GraphicsDevice::WaitIdle();
+            Log::Info("FrameLoop: first frame presented " +
+                      std::to_string(int(Time::RealtimeSinceStartup() * 1000)) + " ms after start-up");
+        }
         if (window.QuitRequested() || (stop && stop())) break;
         // Windowed runs without vsync keep to the target frame rate.
         int target = App::TargetFrameRate();

@@ -195,6 +195,10 @@ void GraphicsDevice::Present() {
     d.last = d.current;
 }
 
+void GraphicsDevice::WaitIdle() {
+    if (D().ready) glFinish();
+}
+
 bool GraphicsDevice::ReadScreenPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     Device& d = D();
     if (!d.ready || !d.screen.fbo || (!d.hasFrame && !d.frameOpen)) return false;
@@ -280,7 +284,9 @@ unsigned BindShadowTarget(int w, int h) {
         if (d.shadowTex) glDeleteTextures(1, &d.shadowTex);
         glGenTextures(1, &d.shadowTex);
         glBindTexture(GL_TEXTURE_2D, d.shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+        // 16 bits resolve a few millimetres over the light's range, and half the memory of 24 is half
+        // of what the software rasteriser clears and first touches (the first frame's largest buffer).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -42,6 +42,8 @@ class GraphicsDevice {
     /// Scales the finished screen target onto the window framebuffer and ends the frame. The
     /// platform swaps buffers after it.
     static void Present();
+    /// Blocks until the driver has carried out every command so far (for timing a frame whole).
+    static void WaitIdle();
 
     /// The finished frame (screen target), RGBA8, first row at the top. False before any frame.
     [[nodiscard]] static bool ReadScreenPixels(std::vector<uint8_t>& rgba, int& width, int& height);
