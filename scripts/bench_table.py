@@ -24,8 +24,9 @@ GOALS = [
     ("bench_play", "BM_AutoplayAllocations/1", "allocs_median", "0 per frame", lambda v: v == 0),
     ("bench_play", "BM_AutoplayAllocations/2", "allocs_median", "0 per frame", lambda v: v == 0),
 ]
-# Counters that must be zero wherever they appear.
-ZERO_COUNTERS = {"allocs_per_frame"}
+# Counters that must be zero wherever they appear: every frame of a level without events, and the
+# median frame of a real level (whose rare events, such as a prop leaving the world, may allocate).
+ZERO_COUNTERS = {"allocs_per_frame", "allocs_median"}
 
 
 def plain(name):
@@ -118,6 +119,11 @@ def main():
             verdict = "pass" if v == 0 else "FAIL"
             failed |= verdict != "pass"
             rows.append((f"{program} {name} {counter}", fmt(v, counter), "0", verdict))
+        events = value(entries, "event_allocs")
+        if events is not None:
+            rows.append((f"{program} {name} event allocations",
+                         f"{events:.0f} in {value(entries, 'allocating_frames'):.0f} of "
+                         f"{value(entries, 'frames'):.0f} frames", "-", "info"))
     for (program, name), entries in sorted(runs.items()):
         if (program, name) in used:
             continue

@@ -4,9 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "engine/assets/Resources.h"
@@ -54,8 +57,10 @@ struct World {
     game::Main* main = nullptr;
 };
 
-/// Settles `path` for a second, then times frames and counts their allocations.
-void RunLevelFrames(benchmark::State& state, const std::string& path) {
+/// Settles `path` for a second, then times frames and counts their allocations. A stress level has
+/// no events, so every frame must be free of them; a real level's rare events (a barrel that rolls
+/// off the ground is logged and removed) allocate, so there the typical frame must be.
+void RunLevelFrames(benchmark::State& state, const std::string& path, bool events) {
     World world;
     game::Level* level = world.Load(path.c_str());
     if (!level) {
@@ -63,24 +68,34 @@ void RunLevelFrames(benchmark::State& state, const std::string& path) {
         return;
     }
     for (int i = 0; i < 60; ++i) world.scene->Tick(1.0f / 60);  // settle on the ground
-    long allocations = 0;
+    std::vector<long> perFrame;  // grows between the counted windows, so it counts nothing itself
     for (auto _ : state) {
         long before = bench::AllocationCount();
         world.scene->Tick(1.0f / 60);
-        allocations += bench::AllocationCount() - before;
+        perFrame.push_back(bench::AllocationCount() - before);
     }
+    long allocations = std::accumulate(perFrame.begin(), perFrame.end(), 0L);
+    long allocatingFrames = std::count_if(perFrame.begin(), perFrame.end(), [](long n) { return n > 0; });
     int alive = 0;
     for (auto& e : level->enemyParent->enemies)
         if (e && !e->killed) ++alive;
     state.counters["enemies"] = static_cast<double>(level->enemyParent->enemies.size());
     state.counters["standing"] = alive;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    if (!events) {
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+        return;
+    }
+    std::sort(perFrame.begin(), perFrame.end());
+    state.counters["allocs_median"] = perFrame.empty() ? 0 : static_cast<double>(perFrame[perFrame.size() / 2]);
+    state.counters["event_allocs"] = static_cast<double>(allocations);
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["frames"] = frames;
 }
 
 // range(0): enemies in the stress level.
 void BM_LevelFrame(benchmark::State& state) {
-    RunLevelFrames(state, "Levels/Stress" + std::to_string(state.range(0)));
+    RunLevelFrames(state, "Levels/Stress" + std::to_string(state.range(0)), false);
 }
 BENCHMARK(BM_LevelFrame)
     ->Arg(5)
@@ -95,7 +110,7 @@ BENCHMARK(BM_LevelFrame)
 void BM_RealLevelFrame(benchmark::State& state) {
     char path[32];
     std::snprintf(path, sizeof path, "Levels/Level%02d", static_cast<int>(state.range(0)));
-    RunLevelFrames(state, path);
+    RunLevelFrames(state, path, true);
 }
 BENCHMARK(BM_RealLevelFrame)->DenseRange(1, 12)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
