@@ -21,6 +21,8 @@ for exe in "$build"/bench/*/bench_*; do
   [ -n "${BENCH_FILTER:-}" ] && args+=(--benchmark_filter="$BENCH_FILTER")
   "$exe" "${args[@]}" >/dev/null 2>"$results/$name.log" || echo "$name failed (see $results/$name.log)" >&2
 done
+# The physics ratio again in instructions retired, which machine noise does not move (about a minute).
+python3 "$root/scripts/bench_instructions.py" "$build/bench/physics/bench_physics" >"$results/instructions.json"
 # Whole-process figures from the executable itself.
 python3 "$root/scripts/bench_process.py" "$build/app/fistful" "$repeats" "${BENCH_LONG:-0}" >"$results/process.json"
 python3 "$root/scripts/bench_table.py" "$results"

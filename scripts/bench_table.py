@@ -87,6 +87,19 @@ def main():
         label = name if what == "time" else f"{name} {what}"
         rows.append((f"{program} {label}", fmt(v, what), goal, verdict))
     try:
+        with open(os.path.join(results, "instructions.json")) as f:
+            instructions = json.load(f)
+    except (OSError, ValueError):
+        instructions = {}
+    label = "bench_physics layer / raw Bullet, instructions retired"
+    if instructions.get("ours") and instructions.get("raw"):
+        v = instructions["ours"] / instructions["raw"]
+        verdict = "pass" if v <= 1.03 else "FAIL"
+        failed |= verdict != "pass"
+        rows.append((label, f"{v:.3f}", "<= 1.03", verdict))
+    else:
+        rows.append((label, "missing (needs valgrind)", "<= 1.03", "info"))
+    try:
         with open(os.path.join(results, "process.json")) as f:
             process = json.load(f)
     except (OSError, ValueError):

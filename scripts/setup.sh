@@ -8,7 +8,7 @@ packages=(
   libbullet-dev libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev libopenal-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   fonts-dejavu-core
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev valgrind
   clang-16 libclang-rt-16-dev
 )
 if [ "${1:-}" = --web ]; then

@@ -254,11 +254,18 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// Kept out of line so an instruction counter (scripts/bench.sh runs one under callgrind) can collect
+// exactly the steps of each world.
+template <class World>
+[[gnu::noinline]] void RunSteps(World& w) {
+    for (int i = 0; i < kSteps; ++i) w.Step();
+}
+
 template <class World>
 double TimeSteps() {
     World w;
     double start = ThreadSeconds();
-    for (int i = 0; i < kSteps; ++i) w.Step();
+    RunSteps(w);
     return ThreadSeconds() - start;
 }
 
@@ -303,8 +310,19 @@ void BM_OursVersusRawBullet(benchmark::State& state) {
     state.counters["ratio"] = ours / raw;
 }
 
+// Each world once: the run an instruction counter measures (time on a shared machine swings by
+// several per cent from process to process; the instructions retired do not).
+void BM_OnceEach(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
+    for (auto _ : state) {
+        TimeSteps<RawWorld>();
+        TimeSteps<OurWorld>();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_OnceEach)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OurLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The machine may be busy: repeat and read the median ratio.
