@@ -29,8 +29,9 @@ uint32_t U32(const uint8_t* p) {
 }
 // The decoder's working memory for one stream (a typical stream needs about 150 KB).
 constexpr size_t kMaxOggArenaBytes = size_t(32) << 20;
-// Ten minutes of 48 kHz stereo: more is no sound effect or music track of this game.
+// Sample rates played, in Hz, for WAV and Ogg alike.
 constexpr int kMinRate = 1000, kMaxRate = 384000;
+// Ten minutes of 48 kHz stereo: more is no sound effect or music track of this game.
 constexpr size_t kMaxDecodedSamples = size_t(10) * 60 * 48000 * 2;
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

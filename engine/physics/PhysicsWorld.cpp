@@ -752,9 +752,8 @@ void WorldImpl::Sync(float dt) {
         PushBody(*s, stamp);
     }
     for (size_t i = 0; i < colliders.size(); ++i) {
-        if (!ownObjects[i]) continue;
+        if (!ownObjects[i]) continue;  // part of its body's shape
         ColliderState* c = colliders[i];
-        if (c->body && !c->trigger) continue;  // part of its body's shape
         if (c->shapeDirty || !c->object || c->syncedStamp != c->sceneObject->GetTransform().ChangeStamp())
             PushOwnObject(*c);
     }
