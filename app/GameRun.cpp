@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/App.h"
@@ -33,6 +34,19 @@ std::string CycleLine(const game::CycleResult& r) {
            " kills=" + std::to_string(r.kills) + " t=" + seconds;
 }
 
+// What the stop test and the cycle listener read while the frames run. The browser's frame loop leaves
+// RunGame's stack behind (the next frames reuse it), so nothing the frames touch may live there.
+struct RunState {
+    int cycles = 0;
+    std::optional<int> levels;
+    game::Main* main = nullptr;
+};
+
+RunState& State() {
+    static RunState state;
+    return state;
+}
+
 }  // namespace
 
 int RunGame(engine::Scene& scene, const Options& options) {
@@ -43,11 +57,12 @@ int RunGame(engine::Scene& scene, const Options& options) {
     for (const auto& [test, group] : options.abGroups) kit::SystemService::ForcedTestGroups()[test] = group;
     game::Main::startLevelName = options.startLevel;
 
-    int cycles = 0;
-    game::Main* main = scene.FindObjectOfType<game::Main>(true);
+    RunState& state = State();
+    state = RunState{0, options.levels, scene.FindObjectOfType<game::Main>(true)};
+    game::Main* main = state.main;
     if (main) {
-        main->OnCycleEnded.Add([&cycles](const game::CycleResult& r) {
-            ++cycles;
+        main->OnCycleEnded.Add([](const game::CycleResult& r) {
+            ++State().cycles;
             engine::Log::Report(CycleLine(r));
         });
     } else if (options.levels) {
@@ -56,10 +71,12 @@ int RunGame(engine::Scene& scene, const Options& options) {
     }
     if (options.autoplay) scene.CreateObject("AutoplayBot")->AddComponent<tools::AutoplayBot>();
     game::InputRecorder* recorder = nullptr;
-    if (!options.recordInput.empty()) recorder = scene.CreateObject("InputRecorder")->AddComponent<game::InputRecorder>();
-    auto done = [&] {
-        if (options.levels && cycles >= *options.levels) return true;
-        return main && main->Stopped();
+    if (!options.recordInput.empty())
+        recorder = scene.CreateObject("InputRecorder")->AddComponent<game::InputRecorder>();
+    auto done = [] {
+        const RunState& s = State();
+        if (s.levels && s.cycles >= *s.levels) return true;
+        return s.main && s.main->Stopped();
     };
 
     const int frames = FrameCap(options, kFramesPerCycle);
@@ -84,8 +101,8 @@ int RunGame(engine::Scene& scene, const Options& options) {
     }
     if (recorder && !recorder->Save(options.recordInput) && code == 0) code = 1;
     if (main && main->Stopped()) return 3;
-    if (options.levels && cycles < *options.levels) {
-        engine::Log::Error("fistful: only " + std::to_string(cycles) + " of " +
+    if (options.levels && state.cycles < *options.levels) {
+        engine::Log::Error("fistful: only " + std::to_string(state.cycles) + " of " +
                            std::to_string(*options.levels) + " level cycles finished in " +
                            std::to_string(frames) + " frames");
         return 3;

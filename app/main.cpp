@@ -1,6 +1,7 @@
 // fistful: the game executable. Start-up steps live in Startup.cpp; this file wires them in order.
 
 #include <cstdio>
+#include <memory>
 
 #include "app/GameRun.h"
 #include "app/Options.h"
@@ -35,7 +36,9 @@ int main(int argc, char** argv) {
     game::RegisterGameTypes();
     tools::RegisterToolTypes();
 
-    engine::Scene scene("Main");
+    // On the heap: the browser's frame loop leaves main's stack behind for the next frames to reuse,
+    // and every object of the scene points back at it.
+    auto scene = std::make_unique<engine::Scene>("Main");
     if (engine::Resources::FileOf<engine::Template>("Scenes/Main")) {
         auto main = engine::Resources::Load<engine::Template>("Scenes/Main");
         if (!main || !engine::Templates::InstantiateNamed(*main, nullptr, false)) {
@@ -45,7 +48,7 @@ int main(int argc, char** argv) {
         if (options.dev) engine::Log::Info("fistful: loaded Scenes/Main");
     }
 
-    int code = app::RunGame(scene, options);
+    int code = app::RunGame(*scene, options);
     if (engine::Preferences::Dirty() && !engine::Preferences::Save()) return 1;
     return code;
 }
