@@ -10,9 +10,9 @@
 namespace app {
 namespace {
 
-const std::string_view kValueOptions[] = {"--levels", "--frames",     "--dt",  "--seed", "--data-dir",
-                                          "--assets", "--screenshot", "--ads", "--size", "--ab",
-                                          "--record-input", "--level"};
+const std::string_view kValueOptions[] = {"--levels",   "--frames", "--dt",           "--seed",
+                                          "--data-dir", "--assets", "--screenshot",   "--ads",
+                                          "--size",     "--ab",     "--record-input", "--level"};
 
 template <class N>
 bool ParseNumber(std::string_view text, N& out) {

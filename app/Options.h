@@ -20,12 +20,12 @@ struct Options {
     float dt = 1.0f / 60.0f;    // frame step in seconds, used when `dtGiven` or headless
     bool dtGiven = false;
     std::optional<uint64_t> seed;
-    std::string dataDir;     // empty: App's default
-    std::string assets;      // empty: the default resource root
-    std::string screenshot;  // PNG written at the end of the run
+    std::string dataDir;      // empty: App's default
+    std::string assets;       // empty: the default resource root
+    std::string screenshot;   // PNG written at the end of the run
     std::string startLevel;   // name of the table's level to start from
     std::string recordInput;  // finger track (JSON) of the first level played, written at the end
-    std::string ads = "";    // "always", "never", "flaky", or empty for the normal stand-in
+    std::string ads = "";     // "always", "never", "flaky", or empty for the normal stand-in
     /// A/B groups forced by test name (--ab TEST=GROUP, repeatable), e.g. {"LevelTable", "TableB"}.
     std::vector<std::pair<std::string, std::string>> abGroups;
     int width = 540, height = 960;

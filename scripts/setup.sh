@@ -9,7 +9,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev valgrind
-  clang-16 libclang-rt-16-dev
+  clang-16 libclang-rt-16-dev clang-format-16 lld xvfb xdotool
 )
 if [ "${1:-}" = --web ]; then
   packages+=(emscripten chromium python3)

@@ -21,9 +21,9 @@
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
 #include "game/player/ThrowableObject.h"
+#include "game/progression/UiButton.h"
 #include "game/screens/SelectHandItem.h"
 #include "game/screens/SelectHandWindow.h"
-#include "game/progression/UiButton.h"
 #include "game/screens/UiRewardHandWindow.h"
 #include "kit/LocalAdOverlay.h"
 
@@ -81,7 +81,8 @@ game::Enemy* AutoplayBot::PickEnemy(game::Level& level, const game::Enemy* excep
 engine::SceneObject* AutoplayBot::PickWeapon(game::Level& level, glm::vec2& screen) const {
     for (auto* weapon : level.Object().GetComponentsInChildren<game::ThrowableObject>()) {
         engine::SceneObject& o = weapon->Object();
-        if (!o.CompareTag("Weapon") || weapon->throwableState() != game::IThrowableObject::ThrowableState::Idle)
+        if (!o.CompareTag("Weapon") ||
+            weapon->throwableState() != game::IThrowableObject::ThrowableState::Idle)
             continue;
         if (ToScreen(o.GetTransform().Position(), screen)) return &o;
     }
@@ -195,8 +196,7 @@ bool AutoplayBot::UseHandList() {
             game::SelectHandItem* next = owned[(current + 1) % owned.size()];
             // The change restarts the level as a retry; the line tells a reader (and bot.sh) why.
             if (TapUi(&next->Object())) engine::Log::Report("bot: equips " + next->handMaster.name);
-        }
-        else if (list->closeButton)
+        } else if (list->closeButton)
             TapUi(&list->closeButton->Object());
         handListTimer_ = handListLookFrames;
         return true;
@@ -244,8 +244,7 @@ void AutoplayBot::Update() {
     game::Hand& hand = *level->player->hand;
     game::InputManager* input = game::Main::instance->input.Get();
     if (input && !input->inputEnabled) return;
-    if (phase_ == Phase::Idle && hand.State() == game::HandState::EmptyHanded && UseHandList())
-        return;
+    if (phase_ == Phase::Idle && hand.State() == game::HandState::EmptyHanded && UseHandList()) return;
 
     switch (phase_) {
         case Phase::Idle: {
@@ -254,11 +253,13 @@ void AutoplayBot::Update() {
             if (hand.State() != game::HandState::EmptyHanded && !holding) return;
             if (holding) misses_ = 0;
             auto* held = holding ? dynamic_cast<game::Enemy*>(hand.GrabbedThrowable()) : nullptr;
-            bool armed = holding && !held && hand.GrabbedThrowable() &&
-                         dynamic_cast<game::ThrowableObject*>(hand.GrabbedThrowable()) &&
-                         dynamic_cast<game::ThrowableObject*>(hand.GrabbedThrowable())->Object().CompareTag("Weapon");
+            bool armed =
+                holding && !held && hand.GrabbedThrowable() &&
+                dynamic_cast<game::ThrowableObject*>(hand.GrabbedThrowable()) &&
+                dynamic_cast<game::ThrowableObject*>(hand.GrabbedThrowable())->Object().CompareTag("Weapon");
             glm::vec2 screen;
-            if (engine::SceneObject* weapon = !holding && misses_ < 3 ? PickWeapon(*level, screen) : nullptr) {
+            if (engine::SceneObject* weapon =
+                    !holding && misses_ < 3 ? PickWeapon(*level, screen) : nullptr) {
                 if (weapon != lastWeapon_.Get()) engine::Log::Report("bot: takes " + weapon->Name());
                 lastWeapon_ = weapon;
                 target_ = nullptr;

@@ -61,26 +61,45 @@ std::string SettingData::FromJson(const std::string& text, SettingData& out) {
             }
             return std::string();
         };
-        if (key == "normalHand") e = ReadSprite(v, s.normalHand);
-        else if (key == "tapedHand") e = ReadSprite(v, s.tapedHand);
-        else if (key == "tapedEffect") e = ReadSprite(v, s.tapedEffect);
+        if (key == "normalHand")
+            e = ReadSprite(v, s.normalHand);
+        else if (key == "tapedHand")
+            e = ReadSprite(v, s.tapedHand);
+        else if (key == "tapedEffect")
+            e = ReadSprite(v, s.tapedEffect);
         else if (key == "DisplayType") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 4) e = "expected 0 to 4";
-            else s.DisplayType = v.get<int>();
-        } else if (key == "smooth") e = number(s.smooth);
-        else if (key == "scale") e = number(s.scale);
-        else if (key == "angle") e = number(s.angle);
-        else if (key == "flip") e = flag(s.flip);
-        else if (key == "centerAdjustment") e = flag(s.centerAdjustment);
-        else if (key == "center") e = vec(&s.center.x, 2);
-        else if (key == "fadeInSpeed") e = number(s.fadeInSpeed);
-        else if (key == "fadeOutSpeed") e = number(s.fadeOutSpeed);
-        else if (key == "delayInSpeed") e = number(s.delayInSpeed);
-        else if (key == "delayOutSpeed") e = number(s.delayOutSpeed);
-        else if (key == "backToCenter") e = flag(s.backToCenter);
-        else if (key == "tapedEffectColor") e = vec(&s.tapedEffectColor.x, 4);
-        else if (key == "effectSpeed") e = number(s.effectSpeed);
-        else e = "unknown member";
+            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 4)
+                e = "expected 0 to 4";
+            else
+                s.DisplayType = v.get<int>();
+        } else if (key == "smooth")
+            e = number(s.smooth);
+        else if (key == "scale")
+            e = number(s.scale);
+        else if (key == "angle")
+            e = number(s.angle);
+        else if (key == "flip")
+            e = flag(s.flip);
+        else if (key == "centerAdjustment")
+            e = flag(s.centerAdjustment);
+        else if (key == "center")
+            e = vec(&s.center.x, 2);
+        else if (key == "fadeInSpeed")
+            e = number(s.fadeInSpeed);
+        else if (key == "fadeOutSpeed")
+            e = number(s.fadeOutSpeed);
+        else if (key == "delayInSpeed")
+            e = number(s.delayInSpeed);
+        else if (key == "delayOutSpeed")
+            e = number(s.delayOutSpeed);
+        else if (key == "backToCenter")
+            e = flag(s.backToCenter);
+        else if (key == "tapedEffectColor")
+            e = vec(&s.tapedEffectColor.x, 4);
+        else if (key == "effectSpeed")
+            e = number(s.effectSpeed);
+        else
+            e = "unknown member";
         if (!e.empty()) return key + ": " + e;
     }
     out = std::move(s);
@@ -201,7 +220,8 @@ engine::Routine Cursor::CoTapRing() {
     // Left where the tap happened while the cursor moves on.
     ring->GetTransform().SetParent(&GetTransform(), true);
     while (ring && ring->GetTransform().LocalScale().x < 2) {
-        ring->GetTransform().SetLocalScale(ring->GetTransform().LocalScale() + glm::vec3(s.effectSpeed * 0.1f));
+        ring->GetTransform().SetLocalScale(ring->GetTransform().LocalScale() +
+                                           glm::vec3(s.effectSpeed * 0.1f));
         co_yield nullptr;
         ring = _tappedEffectObject.Get();
     }
@@ -220,8 +240,10 @@ void Cursor::Update() {
     int w = engine::App::ScreenWidth(), h = engine::App::ScreenHeight();
     bool outside = pointer.x < 0 || pointer.y < 0 || pointer.x > w || pointer.y > h;
     std::optional<glm::vec2> target;
-    if (!outside) target = pointer;
-    else if (s.backToCenter) target = glm::vec2(w, h) * 0.5f;
+    if (!outside)
+        target = pointer;
+    else if (s.backToCenter)
+        target = glm::vec2(w, h) * 0.5f;
     if (target) {
         glm::vec2& position = _rectTransform->anchoredPosition;
         position += (*target - position) * std::clamp(s.smooth, 0.0f, 1.0f);

@@ -33,8 +33,8 @@ struct SettingData {
     bool flip = false;
     bool centerAdjustment = false;
     glm::vec2 center{0.5f, 0.5f};
-    float fadeInSpeed = 10, fadeOutSpeed = 10;      // alpha per second
-    float delayInSpeed = 0, delayOutSpeed = 0;      // seconds
+    float fadeInSpeed = 10, fadeOutSpeed = 10;  // alpha per second
+    float delayInSpeed = 0, delayOutSpeed = 0;  // seconds
     bool backToCenter = false;
     std::shared_ptr<const engine::Sprite> tapedEffect;
     glm::vec4 tapedEffectColor{1, 1, 1, 1};

@@ -21,11 +21,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "game/GameTypes.h"
 #include "game/player/Hand.h"
@@ -58,9 +58,8 @@ std::vector<uint8_t> Matte(const Image& black, const Image& white) {
         for (int c = 0; c < 3; ++c) diff += (white.px[i + c] - black.px[i + c]) / 255.0f;
         float alpha = std::clamp(1.0f - diff / 3.0f, 0.0f, 1.0f);
         for (int c = 0; c < 3; ++c)
-            out[i + c] = alpha > 0.004f
-                             ? static_cast<uint8_t>(std::min(255.0f, black.px[i + c] / alpha + 0.5f))
-                             : 0;
+            out[i + c] =
+                alpha > 0.004f ? static_cast<uint8_t>(std::min(255.0f, black.px[i + c] / alpha + 0.5f)) : 0;
         out[i + 3] = static_cast<uint8_t>(alpha * 255 + 0.5f);
     }
     return out;
@@ -92,8 +91,10 @@ std::vector<uint8_t> Resample(const std::vector<uint8_t>& rgba, Square square, i
         for (int x = 0; x < outSize; ++x) {
             float sum[4] = {0, 0, 0, 0};
             int count = 0;
-            int sx0 = square.x + static_cast<int>(x * step), sx1 = square.x + static_cast<int>((x + 1) * step);
-            int sy0 = square.y + static_cast<int>(y * step), sy1 = square.y + static_cast<int>((y + 1) * step);
+            int sx0 = square.x + static_cast<int>(x * step),
+                sx1 = square.x + static_cast<int>((x + 1) * step);
+            int sy0 = square.y + static_cast<int>(y * step),
+                sy1 = square.y + static_cast<int>((y + 1) * step);
             for (int sy = sy0; sy <= std::max(sy0, sy1 - 1); ++sy)
                 for (int sx = sx0; sx <= std::max(sx0, sx1 - 1); ++sx) {
                     ++count;
@@ -146,8 +147,10 @@ int main(int argc, char** argv) {
         else if (arg == "--sheet")
             sheetFile = argv[i + 1];
         else {
-            std::fprintf(stderr, "hand_images: unknown option %s\nusage: hand_images [--assets DIR] "
-                                 "[--out DIR] [--only NAME] [--sheet FILE]\n", argv[i]);
+            std::fprintf(stderr,
+                         "hand_images: unknown option %s\nusage: hand_images [--assets DIR] "
+                         "[--out DIR] [--only NAME] [--sheet FILE]\n",
+                         argv[i]);
             return 2;
         }
     }
@@ -206,7 +209,9 @@ int main(int argc, char** argv) {
         Square square = Fit(rgba);
         bigs.push_back(Resample(rgba, square, kBig));
         bool ok = WritePng(outDir / "HandImages/Big" / (name + ".png"), bigs.back(), kBig);
-        ok = WritePng(outDir / "HandImages/Small" / (name + ".png"), Resample(rgba, square, kSmall), kSmall) && ok;
+        ok =
+            WritePng(outDir / "HandImages/Small" / (name + ".png"), Resample(rgba, square, kSmall), kSmall) &&
+            ok;
         if (!ok) ++failures;
         std::printf("%s\n", name.c_str());
     }
@@ -223,10 +228,12 @@ int main(int argc, char** argv) {
                 for (int x = 0; x < kBig; ++x) {
                     const uint8_t* p = &bigs[k][(size_t(y) * kBig + x) * 4];
                     uint8_t* o = &sheet[((size_t(oy) + y) * width + ox + x) * 4];
-                    for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>((p[c] * p[3] + o[c] * (255 - p[3])) / 255);
+                    for (int c = 0; c < 3; ++c)
+                        o[c] = static_cast<uint8_t>((p[c] * p[3] + o[c] * (255 - p[3])) / 255);
                 }
         }
-        if (!stbi_write_png(sheetFile.string().c_str(), width, height, 4, sheet.data(), width * 4)) ++failures;
+        if (!stbi_write_png(sheetFile.string().c_str(), width, height, 4, sheet.data(), width * 4))
+            ++failures;
     }
     return failures ? 1 : 0;
 }

@@ -87,7 +87,8 @@ void RunLevelFrames(benchmark::State& state, const std::string& path, bool event
         return;
     }
     std::sort(perFrame.begin(), perFrame.end());
-    state.counters["allocs_median"] = perFrame.empty() ? 0 : static_cast<double>(perFrame[perFrame.size() / 2]);
+    state.counters["allocs_median"] =
+        perFrame.empty() ? 0 : static_cast<double>(perFrame[perFrame.size() / 2]);
     state.counters["event_allocs"] = static_cast<double>(allocations);
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["frames"] = frames;

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/GameRun.h"
@@ -128,7 +128,12 @@ void BM_AutoplayAllocations(benchmark::State& state) {
     state.counters["allocs_p90"] = static_cast<double>(perFrame[perFrame.size() * 9 / 10]);
     state.counters["allocs_max"] = static_cast<double>(perFrame.back());
 }
-BENCHMARK(BM_AutoplayAllocations)->Arg(1)->Arg(2)->Iterations(1200)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayAllocations)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1200)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -43,9 +43,7 @@ template <class C, class M>
 RecordMember(const char*, M C::*) -> RecordMember<C, M>;
 
 template <class T>
-concept Record = requires {
-    T::RecordMembers();
-};
+concept Record = requires { T::RecordMembers(); };
 
 /// JSON value of a float as its shortest decimal form (0.1f is written 0.1, not 0.10000000149011612).
 inline double ShortestDouble(float value) {

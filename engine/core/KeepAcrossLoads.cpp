@@ -22,7 +22,8 @@ class KeptObjects : public SceneSystem {
         toMove_.emplace_back(&object);
     }
     bool Contains(const SceneObject& object) const {
-        return std::any_of(kept_.begin(), kept_.end(), [&](const Ref<SceneObject>& o) { return o.Get() == &object; });
+        return std::any_of(kept_.begin(), kept_.end(),
+                           [&](const Ref<SceneObject>& o) { return o.Get() == &object; });
     }
     // Both run before the frame's destroys; whichever comes first after the call moves the objects.
     void FrameUpdate() override { MoveToRoot(); }

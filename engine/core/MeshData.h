@@ -24,10 +24,10 @@ struct BlendShape {
 
 struct MeshData {
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;  // empty or one per position
-    std::vector<glm::vec2> uvs;      // empty or one per position
-    std::vector<glm::vec4> colors;   // empty or one per position
-    std::vector<uint32_t> indices;   // triangles, counter-clockwise seen from outside
+    std::vector<glm::vec3> normals;       // empty or one per position
+    std::vector<glm::vec2> uvs;           // empty or one per position
+    std::vector<glm::vec4> colors;        // empty or one per position
+    std::vector<uint32_t> indices;        // triangles, counter-clockwise seen from outside
     std::vector<BlendShape> blendShapes;  // morph targets; geometry services drop them
 
     Bounds ComputeBounds() const {

@@ -42,9 +42,9 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
     btAlignedObjectArray<Keyed> sorted;               // joints by island
     btAlignedObjectArray<btTypedConstraint*> active;  // the enabled ones, in that order, cut into runs
     btAlignedObjectArray<btCollisionObject*> moving;  // an island's bodies the solver can change
-    std::vector<int> runStart, runIsland;    // run i covers active[runStart[i], runStart[i + 1])
-    std::vector<int> runIterations;          // the most solver iterations a joint of run i asks for
-    int allIterations = 0;                   // the same over every joint
+    std::vector<int> runStart, runIsland;             // run i covers active[runStart[i], runStart[i + 1])
+    std::vector<int> runIterations;                   // the most solver iterations a joint of run i asks for
+    int allIterations = 0;                            // the same over every joint
 
     // Small islands are batched into one solve, as Bullet does; one batch per iteration count.
     struct Batch {
@@ -100,8 +100,8 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
                            dispatcher);
     }
 
-    void processIsland(btCollisionObject** islandBodies, int bodyCount, btPersistentManifold** islandManifolds,
-                       int manifoldCount, int islandId) override {
+    void processIsland(btCollisionObject** islandBodies, int bodyCount,
+                       btPersistentManifold** islandManifolds, int manifoldCount, int islandId) override {
         if (islandId < 0) {  // islands not split: everything in one solve
             Moving(islandBodies, bodyCount);
             Solve(moving.size() ? &moving[0] : nullptr, moving.size(), islandManifolds, manifoldCount,
@@ -121,8 +121,8 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
         if (info->m_minimumSolverBatchSize <= 1) {
             Moving(islandBodies, bodyCount);
             if (moving.size() || manifoldCount || count)
-                Solve(moving.size() ? &moving[0] : nullptr, moving.size(), islandManifolds, manifoldCount, first,
-                      count, iterations);
+                Solve(moving.size() ? &moving[0] : nullptr, moving.size(), islandManifolds, manifoldCount,
+                      first, count, iterations);
             return;
         }
         Batch& batch = BatchFor(iterations);
@@ -165,8 +165,8 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
     }
 };
 
-IslandWorld::IslandWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-                         btCollisionConfiguration* config)
+IslandWorld::IslandWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                         btConstraintSolver* solver, btCollisionConfiguration* config)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), islands_(new Islands) {
     islands_->solver = solver;
     islands_->dispatcher = dispatcher;

@@ -185,9 +185,9 @@ void WorldImpl::ProjectJoints() {
         btRigidBody* a = j.builtA->State().body.get();
         btRigidBody* b = j.builtB ? j.builtB->State().body.get() : nullptr;
         btVector3 pa = (a->getWorldTransform() * j.constraint->getFrameOffsetA()).getOrigin();
-        btVector3 pb = (b ? b->getWorldTransform() * j.constraint->getFrameOffsetB()
-                          : j.constraint->getFrameOffsetB())
-                           .getOrigin();
+        btVector3 pb =
+            (b ? b->getWorldTransform() * j.constraint->getFrameOffsetB() : j.constraint->getFrameOffsetB())
+                .getOrigin();
         btVector3 error = loose.body.get() == a ? pb - pa : pa - pb;
         if (error.length() > j.owner->ProjectionDistance()) {
             btTransform t = loose.body->getWorldTransform();

@@ -817,10 +817,11 @@ void WorldImpl::SettleKinematicTeleport(BodyState& s, const btTransform& from) {
 void WorldImpl::StopNonFiniteBody(BodyState& s) {
     btRigidBody& b = *s.body;
     if (!s.warnedNonFinite)
-        Log::Error("Physics: the body on '" + s.owner->Object().Path() +
-                   "' reached a NaN or infinite state; it was put back where its transform is and stopped "
-                   "until its transform is moved (a scale of 0 or an absurd size or position on it or a parent "
-                   "does this)");
+        Log::Error(
+            "Physics: the body on '" + s.owner->Object().Path() +
+            "' reached a NaN or infinite state; it was put back where its transform is and stopped "
+            "until its transform is moved (a scale of 0 or an absurd size or position on it or a parent "
+            "does this)");
     s.warnedNonFinite = true;
     btTransform pose = BodyPose(s);
     b.setWorldTransform(pose);
@@ -845,10 +846,11 @@ void WorldImpl::WarnAboveSaneSpeed(BodyState& s) {
     }
     Log::Warning("Physics: the body on '" + s.owner->Object().Path() + "' moves at " +
                  std::to_string(static_cast<int>(speed)) + " m/s, past the sane " +
-                 std::to_string(static_cast<int>(PhysicsSettings::kSaneSpeed)) + " m/s (it entered the step at " +
+                 std::to_string(static_cast<int>(PhysicsSettings::kSaneSpeed)) +
+                 " m/s (it entered the step at " +
                  std::to_string(static_cast<int>(glm::length(s.preLinear))) + " m/s; " +
-                 std::to_string(contacts) + " contact points, " + std::to_string(s.joints.size()) + " joints" +
-                 (s.owner->IsKinematic() ? ", kinematic" : "") + ")");
+                 std::to_string(contacts) + " contact points, " + std::to_string(s.joints.size()) +
+                 " joints" + (s.owner->IsKinematic() ? ", kinematic" : "") + ")");
 }
 
 // Through the local setters, with the parent's inverse computed once per pull for all the bodies under
@@ -860,7 +862,8 @@ void WorldImpl::WriteBodyPose(BodyState& s, glm::vec3 position, glm::quat rotati
         t.SetLocalPositionAndRotation(position, rotation);
         return;
     }
-    ParentInverse& cached = parentInverses[(reinterpret_cast<uintptr_t>(parent) >> 4) % parentInverses.size()];
+    ParentInverse& cached =
+        parentInverses[(reinterpret_cast<uintptr_t>(parent) >> 4) % parentInverses.size()];
     uint64_t stamp = parent->ChangeStamp();
     if (cached.parent != parent || cached.stamp != stamp) {
         cached.parent = parent;

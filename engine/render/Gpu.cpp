@@ -44,12 +44,9 @@ const ShaderDefaults& DefaultsFor(std::string_view shader) {
                         {"_EmissionColor", none},
                         {"_RatioColor", glm::vec4(0.6f, 0.6f, 0.6f, 1)},
                         {"_MainTex_ST", glm::vec4(1, 1, 0, 0)}};
-        toon.floats = {{"_ToonThreshold", 0.5f},
-                       {"_ToonSmoothness", 0.03f},
-                       {"_Ratio", 1e6f},
-                       {"_RatioWorldBase", -1e6f},
-                       {"_Cutoff", 0},
-                       {"_SceneTextureBlend", 0}};
+        toon.floats = {{"_ToonThreshold", 0.5f}, {"_ToonSmoothness", 0.03f},
+                       {"_Ratio", 1e6f},         {"_RatioWorldBase", -1e6f},
+                       {"_Cutoff", 0},           {"_SceneTextureBlend", 0}};
         toon.floatArrays = {{"_SpotLightIntensities", {0, 0, 0, 0}}};
         auto& unlit = t["Unlit"];
         unlit.vectors = {{"_Color", white},

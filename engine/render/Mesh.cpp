@@ -319,7 +319,8 @@ std::string ReadBlendShapes(const nlohmann::json& j, size_t vertexCount, std::ve
             return where + " needs \"positions\" (one x,y,z offset per position)";
         BlendShape b;
         if (shape.contains("name") && shape["name"].is_string()) b.name = shape["name"].get<std::string>();
-        for (auto [key, dest] : {std::pair{"positions", &b.deltaPositions}, std::pair{"normals", &b.deltaNormals}}) {
+        for (auto [key, dest] :
+             {std::pair{"positions", &b.deltaPositions}, std::pair{"normals", &b.deltaNormals}}) {
             if (!shape.contains(key)) continue;
             const auto& a = shape[key];
             if (!a.is_array() || a.size() != vertexCount * 3)

@@ -18,8 +18,8 @@ int MeshRenderer::BlendShapeCount() const {
 
 void MeshRenderer::CollectDraws(DrawList& list) {
     if (!mesh) return;
-    list.AddMesh(blendShapes.MeshFor(mesh), MaterialAt(0), GetTransform().LocalToWorldMatrix(), castShadows, sortingOrder,
-                 receiveShadows);
+    list.AddMesh(blendShapes.MeshFor(mesh), MaterialAt(0), GetTransform().LocalToWorldMatrix(), castShadows,
+                 sortingOrder, receiveShadows);
 }
 
 }  // namespace engine

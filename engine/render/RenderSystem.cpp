@@ -112,8 +112,8 @@ void UseProgram(gpu::Program& p, gpu::Program*& current, const PassUniforms& u) 
 
 // `depthOnly` batches by mesh alone: the shadow pass ignores materials. Draws point into one list in
 // collection order, so ties broken by address sort as a stable sort would, without its buffer.
-void MakeBatches(std::vector<const MeshDraw*>& draws, std::vector<glm::mat4>& matrices, std::vector<Batch>& batches,
-                 bool sortForState, bool depthOnly = false) {
+void MakeBatches(std::vector<const MeshDraw*>& draws, std::vector<glm::mat4>& matrices,
+                 std::vector<Batch>& batches, bool sortForState, bool depthOnly = false) {
     batches.clear();
     if (depthOnly) {
         std::sort(draws.begin(), draws.end(), [](const MeshDraw* a, const MeshDraw* b) {
@@ -388,15 +388,16 @@ class Pipeline {
         matrices.clear();
         MakeBatches(opaque, matrices, batches, true);
         // Transparent meshes keep back-to-front order; only exact neighbours instance together.
-        std::sort(transparentMeshes.begin(), transparentMeshes.end(), [&](const MeshDraw* a, const MeshDraw* b) {
-            if (a->material->renderQueue != b->material->renderQueue)
-                return a->material->renderQueue < b->material->renderQueue;
-            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-            float da = glm::dot(a->worldBounds.Center() - u.cameraPos, u.cameraForward);
-            float db = glm::dot(b->worldBounds.Center() - u.cameraPos, u.cameraForward);
-            if (da != db) return da > db;
-            return a < b;
-        });
+        std::sort(transparentMeshes.begin(), transparentMeshes.end(),
+                  [&](const MeshDraw* a, const MeshDraw* b) {
+                      if (a->material->renderQueue != b->material->renderQueue)
+                          return a->material->renderQueue < b->material->renderQueue;
+                      if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+                      float da = glm::dot(a->worldBounds.Center() - u.cameraPos, u.cameraForward);
+                      float db = glm::dot(b->worldBounds.Center() - u.cameraPos, u.cameraForward);
+                      if (da != db) return da > db;
+                      return a < b;
+                  });
         MakeBatches(transparentMeshes, matrices, transparentBatches, false);
         mainInstances.Upload(matrices);
         DrawBatches(batches, mainInstances, u);
@@ -442,7 +443,8 @@ void RenderSystem::Render() {
     });
     // By depth, keeping the registration order of equals (insertion sort: a few cameras, no buffer).
     for (size_t i = 1; i < cameras.size(); ++i)
-        for (size_t k = i; k > 0 && cameras[k]->depth < cameras[k - 1]->depth; --k) std::swap(cameras[k], cameras[k - 1]);
+        for (size_t k = i; k > 0 && cameras[k]->depth < cameras[k - 1]->depth; --k)
+            std::swap(cameras[k], cameras[k - 1]);
     bool screenDrawn = false;
     for (Camera* c : cameras) {
         RenderCamera(*c);

@@ -221,9 +221,8 @@ void RegisterRenderTypes() {
         .Field("sortingOrder", &Renderer::sortingOrder);
     TypeBuilder<MeshRenderer>("MeshRenderer")
         .Base<Renderer>()
-        .CustomField("mesh", [](MeshRenderer& r, const nlohmann::json& j, BindContext& ctx) {
-            return ReadMeshField(j, r.mesh, ctx);
-        })
+        .CustomField("mesh", [](MeshRenderer& r, const nlohmann::json& j,
+                                BindContext& ctx) { return ReadMeshField(j, r.mesh, ctx); })
         .CustomField("blendShapeWeights", [](MeshRenderer& r, const nlohmann::json& j, BindContext& ctx) {
             return ReadBlendShapeWeights(j, r.blendShapes, ctx);
         });

@@ -47,7 +47,8 @@ void SkinnedMeshRenderer::CollectDraws(DrawList& list) {
     for (auto& part : parts) {
         if (!part.mesh) continue;
         if (part.bone && !part.bone->ActiveInHierarchy()) continue;
-        list.AddMesh(blendShapes.MeshFor(part.mesh), material, PartMatrix(part), castShadows, sortingOrder, receiveShadows);
+        list.AddMesh(blendShapes.MeshFor(part.mesh), material, PartMatrix(part), castShadows, sortingOrder,
+                     receiveShadows);
     }
 }
 

@@ -30,7 +30,8 @@ uint32_t BigEndian32(const uint8_t* p) {
 // few bytes claiming a 2 GB chunk cost 2 GB. Every chunk must fit in the file before decoding starts.
 std::string CheckPngChunks(std::span<const uint8_t> bytes) {
     static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()))
+    if (bytes.size() < sizeof kSignature ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()))
         return "";
     size_t at = sizeof kSignature;
     while (bytes.size() - at >= 8) {

@@ -3,7 +3,6 @@
 // target graphic for the normal, highlighted, pressed and disabled states.
 
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

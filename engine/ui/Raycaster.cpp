@@ -57,7 +57,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     }
     // Topmost first, equals in drawing order (insertion sort: few hits, no buffer).
     for (size_t i = 1; i < hits.size(); ++i)
-        for (size_t k = i; k > 0 && hits[k]->Depth() > hits[k - 1]->Depth(); --k) std::swap(hits[k], hits[k - 1]);
+        for (size_t k = i; k > 0 && hits[k]->Depth() > hits[k - 1]->Depth(); --k)
+            std::swap(hits[k], hits[k - 1]);
     for (Graphic* g : hits) {
         RaycastResult r;
         r.gameObject = &g->Object();

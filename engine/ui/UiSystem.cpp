@@ -50,7 +50,8 @@ void UiSystem::CollectRoots(std::vector<Canvas*>& out) const {
     std::erase_if(out, [](Canvas* c) { return !c->IsActiveAndEnabled() || !c->IsRootCanvas(); });
     // By sorting order, equals in scene order (insertion sort: a few canvases, no buffer).
     for (size_t i = 1; i < out.size(); ++i)
-        for (size_t k = i; k > 0 && out[k]->sortingOrder < out[k - 1]->sortingOrder; --k) std::swap(out[k], out[k - 1]);
+        for (size_t k = i; k > 0 && out[k]->sortingOrder < out[k - 1]->sortingOrder; --k)
+            std::swap(out[k], out[k - 1]);
 }
 
 void UiSystem::CollectGraphics(Canvas& canvas, std::vector<Graphic*>& out) const {

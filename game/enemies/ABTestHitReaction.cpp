@@ -15,7 +15,8 @@ std::string ABTestHitReaction::ColorOf(const std::string& materialName) {
     size_t first = materialName.find('_');
     if (first == std::string::npos) return {};
     size_t second = materialName.find('_', first + 1);
-    return materialName.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    return materialName.substr(first + 1,
+                               second == std::string::npos ? std::string::npos : second - first - 1);
 }
 
 void ABTestHitReaction::Init(EnemyParent& ep, LevelServices&, Enemy& enemy) {
@@ -58,11 +59,12 @@ void ABTestHitReaction::Throw(const std::shared_ptr<const engine::Material>& bod
     if (IReaction* r = ReactionFor(bodyMaterial.get())) r->ThrowReaction();
 }
 
-engine::Routine ABTestHitReaction::ApplyABTestHitReaction(engine::Ref<engine::SceneObject> body,
-                                                          std::shared_ptr<const engine::Material> bodyMaterial) {
+engine::Routine ABTestHitReaction::ApplyABTestHitReaction(
+    engine::Ref<engine::SceneObject> body, std::shared_ptr<const engine::Material> bodyMaterial) {
     started_ = true;
     co_yield engine::WaitForSeconds{0.2f};
-    if (IReaction* r = ReactionFor(bodyMaterial.get()); r && body) r->HitReaction(body->GetTransform(), *this);
+    if (IReaction* r = ReactionFor(bodyMaterial.get()); r && body)
+        r->HitReaction(body->GetTransform(), *this);
     reacted_ = true;
 }
 

@@ -47,14 +47,15 @@ std::string ReadWaitingEnemies(EnemyWipeoutActiveHandler& handler, const nlohman
         if (!e.is_object()) return at + "expected an object";
         if (e.contains("gameObject"))
             if (auto err = engine::FieldCodec<engine::Ref<engine::SceneObject>>::Read(e["gameObject"],
-                                                                                     out.gameObject, ctx);
+                                                                                      out.gameObject, ctx);
                 !err.empty())
                 return at + "\"gameObject\": " + err;
         if (e.contains("fireCount"))
             if (auto err = engine::FieldCodec<int>::Read(e["fireCount"], out.fireCount, ctx); !err.empty())
                 return at + "\"fireCount\": " + err;
         if (e.contains("delayActive"))
-            if (auto err = engine::FieldCodec<float>::Read(e["delayActive"], out.delayActive, ctx); !err.empty())
+            if (auto err = engine::FieldCodec<float>::Read(e["delayActive"], out.delayActive, ctx);
+                !err.empty())
                 return at + "\"delayActive\": " + err;
     }
     return {};
@@ -145,7 +146,8 @@ void RegisterEnemyBehaviourTypes() {
         .Field("duration", &PinkHitReaction::duration);
 
     TypeBuilder<HandEventHandlersBroadcast>("HandEventHandlersBroadcast")
-        .Field("_collisionEventHandlersBroadcast", &HandEventHandlersBroadcast::_collisionEventHandlersBroadcast);
+        .Field("_collisionEventHandlersBroadcast",
+               &HandEventHandlersBroadcast::_collisionEventHandlersBroadcast);
 
     TypeBuilder<EyeMaterialReplacer>("EyeMaterialReplacer")
         .Field("defaultMaterial", &EyeMaterialReplacer::defaultMaterial)

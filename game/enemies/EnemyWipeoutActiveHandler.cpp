@@ -56,7 +56,8 @@ void EnemyWipeoutAnimatorHandler::Start() {
     if (!clip) clip = engine::Resources::TryLoad<engine::AnimationClip>("Animations/Walk");
     auto* animator = GetComponent<engine::Animator>();
     if (!animator || !animator->Controller()) return;
-    overrideAnimationController_ = std::make_shared<engine::AnimatorOverrideController>(animator->Controller());
+    overrideAnimationController_ =
+        std::make_shared<engine::AnimatorOverrideController>(animator->Controller());
     overrideAnimationController_->Set("Default", clip);
 }
 

@@ -1,7 +1,7 @@
 #include "game/flow/BannerPop.h"
 
-#include "engine/core/Transform.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/tween/Tweens.h"
 

@@ -77,7 +77,8 @@ void DemoLevel::Init() {
     for (auto& enemy : enemyTemplates)
         if (enemy) enemy->Object().SetActive(false);
     if (inputs.size() < 2 && !record)
-        engine::Log::Error("DemoLevel '" + Object().Name() + "': the track has " + std::to_string(inputs.size()) +
+        engine::Log::Error("DemoLevel '" + Object().Name() + "': the track has " +
+                           std::to_string(inputs.size()) +
                            " samples; it needs at least two to play. Record one with --record-input");
     coPlay_.emplace(CoPlay());
 }
@@ -119,9 +120,11 @@ void DemoLevel::Respawn() {
         Enemy* model = enemyTemplates[k].Get();
         if (!model) continue;
         std::shared_ptr<const engine::Template> tmpl =
-            enemySpawnTemplates.empty() ? nullptr : enemySpawnTemplates[std::min(k, enemySpawnTemplates.size() - 1)];
-        engine::SceneObject* o = tmpl ? engine::Templates::Instantiate(*tmpl, &group.GetTransform())
-                                      : engine::Templates::Instantiate("Templates/Enemy", &group.GetTransform());
+            enemySpawnTemplates.empty() ? nullptr
+                                        : enemySpawnTemplates[std::min(k, enemySpawnTemplates.size() - 1)];
+        engine::SceneObject* o =
+            tmpl ? engine::Templates::Instantiate(*tmpl, &group.GetTransform())
+                 : engine::Templates::Instantiate("Templates/Enemy", &group.GetTransform());
         Enemy* enemy = o ? o->GetComponent<Enemy>() : nullptr;
         if (!enemy) {
             if (o) engine::Destroy(o);

@@ -3,27 +3,27 @@
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Text.h"
-#include "game/enemies/Enemy.h"
 #include "game/core/EffectManager.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
-#include "engine/render/Camera.h"
+#include "game/flow/BannerPop.h"
 #include "game/flow/CaptureSceneCamera.h"
 #include "game/flow/CompleteRule.h"
 #include "game/flow/DemoLevel.h"
-#include "game/flow/InputData.h"
 #include "game/flow/EliminateRule.h"
 #include "game/flow/EnemyEscapeZone.h"
+#include "game/flow/InputData.h"
 #include "game/flow/KillCount.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelCountABTest.h"
 #include "game/flow/LevelSelectParameterTable.h"
 #include "game/flow/Main.h"
-#include "game/flow/BannerPop.h"
 #include "game/flow/MainUi.h"
-#include "game/flow/ScreenFade.h"
 #include "game/flow/SceneSetting.h"
+#include "game/flow/ScreenFade.h"
 #include "game/flow/Screens.h"
 #include "game/flow/TimeLimitRule.h"
 #include "game/flow/TimeLimitUi.h"
@@ -73,7 +73,8 @@ void RegisterFlowTypes() {
     using engine::TypeBuilder;
     TypeBuilder<CompleteRule>("CompleteRule");
     TypeBuilder<EnemyEscapeZone>("EnemyEscapeZone");
-    TypeBuilder<LevelSelectParameterTable>("LevelSelectParameterTable").Field("levels", &LevelSelectParameterTable::levels);
+    TypeBuilder<LevelSelectParameterTable>("LevelSelectParameterTable")
+        .Field("levels", &LevelSelectParameterTable::levels);
     TypeBuilder<EliminateRule>("EliminateRule").Base<CompleteRule>();
     TypeBuilder<TimeLimitRule>("TimeLimitRule")
         .Base<CompleteRule>()

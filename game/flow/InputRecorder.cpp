@@ -41,7 +41,8 @@ bool InputRecorder::Save(const std::filesystem::path& file) const {
                            "; check the folder exists and is writable");
         return false;
     }
-    engine::Log::Info("InputRecorder: wrote " + std::to_string(track_.size()) + " samples to " + file.string());
+    engine::Log::Info("InputRecorder: wrote " + std::to_string(track_.size()) + " samples to " +
+                      file.string());
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/EffectManager.h"
@@ -53,8 +53,8 @@ void Level::Awake() { WatchBodiesLeavingTheWorld(); }
 void Level::WatchBodiesLeavingTheWorld() {
     if (leftWorldSubscription_) return;
     engine::Ref<Level> self = this;
-    leftWorldSubscription_ = GetScene().GetSystem<engine::PhysicsWorld>().onBodyLeftWorld.Add(
-        [self](engine::RigidBody& body) {
+    leftWorldSubscription_ =
+        GetScene().GetSystem<engine::PhysicsWorld>().onBodyLeftWorld.Add([self](engine::RigidBody& body) {
             if (Level* level = self.Get()) ApplyOutOfWorldRule(*level, body);
         });
 }

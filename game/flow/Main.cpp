@@ -173,7 +173,8 @@ void Main::StartUp() {
             user.level = static_cast<int>(at - levelPaths.begin());
         else
             engine::Log::Error("Main: the level table '" + levelTableName + "' has no level '" +
-                               engine::Resources::Printable(startLevelName) + "'; starting at the stored level");
+                               engine::Resources::Printable(startLevelName) +
+                               "'; starting at the stored level");
     }
 
     isABSkin = AbTests::Skin != "v022_Off";

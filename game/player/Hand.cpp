@@ -135,7 +135,8 @@ void Hand::CancelAim() {
     canMove_ = false;
     handState_ = HandState::EmptyHanded;
     Body().SetPosition(PositionOf(resetTransform));
-    if (playerTrans_) Body().SetRotation(engine::LookRotation(playerTrans_->GetTransform().Forward(), PlayerUp()));
+    if (playerTrans_)
+        Body().SetRotation(engine::LookRotation(playerTrans_->GetTransform().Forward(), PlayerUp()));
 }
 
 void Hand::Throw(glm::vec3 targetPos) { StartCoroutine(CoThrow(targetPos)); }
@@ -256,7 +257,8 @@ void Hand::OnHandCollision(const engine::Collision& collision) {
             }
         } else {
             IThrowableObject* enemy = RagdollInParent(touched);
-            if (enemy && (!enemy->Ready() || enemy->throwableState() == IThrowableObject::ThrowableState::Grabbed))
+            if (enemy &&
+                (!enemy->Ready() || enemy->throwableState() == IThrowableObject::ThrowableState::Grabbed))
                 enemy = nullptr;
             bool handledThisPunch = enemy && enemy->punchId >= punchId_;
             if (!handledThisPunch) {

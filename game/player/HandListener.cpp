@@ -91,14 +91,17 @@ std::string ReadAnimationEvents(HandListener& listener, const nlohmann::json& j,
         std::string at = "element " + std::to_string(i) + ": ";
         if (!e.is_object()) return at + "expected an object";
         if (e.contains("state"))
-            if (auto err = engine::FieldCodec<HandListener::State>::Read(e["state"], out._state, ctx); !err.empty())
+            if (auto err = engine::FieldCodec<HandListener::State>::Read(e["state"], out._state, ctx);
+                !err.empty())
                 return at + "\"state\": " + err;
         if (e.contains("target"))
-            if (auto err = engine::FieldCodec<engine::Ref<engine::Animator>>::Read(e["target"], out._target, ctx);
+            if (auto err =
+                    engine::FieldCodec<engine::Ref<engine::Animator>>::Read(e["target"], out._target, ctx);
                 !err.empty())
                 return at + "\"target\": " + err;
         if (e.contains("stateName"))
-            if (auto err = engine::FieldCodec<std::string>::Read(e["stateName"], out._stateName, ctx); !err.empty())
+            if (auto err = engine::FieldCodec<std::string>::Read(e["stateName"], out._stateName, ctx);
+                !err.empty())
                 return at + "\"stateName\": " + err;
         if (e.contains("delay"))
             if (auto err = engine::FieldCodec<float>::Read(e["delay"], out._delay, ctx); !err.empty())

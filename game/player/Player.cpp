@@ -74,9 +74,11 @@ void Player::ManualUpdate() {
     if ((input->pointerDown || input->justPointerDown) && mainCamera && marker) {
         engine::Ray ray = mainCamera->ScreenPointToRay(input->pointerDownPos);
         engine::RaycastHit hit;
-        // Trigger volumes (force-field zones, black-hole reach, trap sensors) are invisible: aim through them.
-        if (engine::Physics::SphereCast(ray.origin, kAimRadius, ray.direction, hit, engine::Physics::kInfinity,
-                                        AimMask(), engine::QueryTriggerInteraction::Ignore)) {
+        // Trigger volumes (force-field zones, black-hole reach, trap sensors) are invisible: aim through
+        // them.
+        if (engine::Physics::SphereCast(ray.origin, kAimRadius, ray.direction, hit,
+                                        engine::Physics::kInfinity, AimMask(),
+                                        engine::QueryTriggerInteraction::Ignore)) {
             engine::Collider* c = hit.collider.Get();
             if (c && c->Object().Layer() == kLayerStopsAim) return;
             marker->GetTransform().SetPosition(hit.point);

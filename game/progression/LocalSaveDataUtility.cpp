@@ -109,7 +109,8 @@ LocalSaveDataUtility::RawRead LocalSaveDataUtility::ReadText(std::string_view fi
                                              " bytes, more than a progress file can be (" +
                                              std::to_string(kMaxFileBytes) + ")");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(ReadStatus::Unreadable, "cannot open '" + path.string() + "': " + std::strerror(errno));
+    if (!in)
+        return fail(ReadStatus::Unreadable, "cannot open '" + path.string() + "': " + std::strerror(errno));
     // Read at most one byte past the limit: the file may have grown since it was sized.
     std::vector<char> buffer(static_cast<size_t>(kMaxFileBytes) + 1);
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));

@@ -93,9 +93,9 @@ UserData UserData::Load() {
         switch (read.status) {
             case Status::Loaded:
                 if (!read.badMembers.empty())
-                    engine::Log::Warning("UserData.Load: '" + file + "' has bad members (" +
-                                         Joined(read.badMembers) +
-                                         "); they keep their initial values, the rest of the progress is kept");
+                    engine::Log::Warning(
+                        "UserData.Load: '" + file + "' has bad members (" + Joined(read.badMembers) +
+                        "); they keep their initial values, the rest of the progress is kept");
                 if (read.data.version >= _minVersion) {
                     data = std::move(read.data);
                     fresh = false;
@@ -106,16 +106,18 @@ UserData UserData::Load() {
             case Status::Missing:
                 break;
             case Status::Corrupt:
-                engine::Log::Exception("LocalSaveDataUtility.TryLoad: " + read.error +
-                                           "; it is kept as user_data.txt.corrupt and a fresh record is written",
-                                       "LocalSaveDataUtility");
+                engine::Log::Exception(
+                    "LocalSaveDataUtility.TryLoad: " + read.error +
+                        "; it is kept as user_data.txt.corrupt and a fresh record is written",
+                    "LocalSaveDataUtility");
                 // A file that cannot be kept aside is not replaced either.
                 if (!LocalSaveDataUtility::SetAside(_fileName)) data.saveGuard.blocked = true;
                 break;
             case Status::Unreadable:
-                engine::Log::Error("UserData.Load: " + read.error +
-                                   "; progress is kept in memory only this run and the file is left as it is. "
-                                   "Check the file's permissions and the storage.");
+                engine::Log::Error(
+                    "UserData.Load: " + read.error +
+                    "; progress is kept in memory only this run and the file is left as it is. "
+                    "Check the file's permissions and the storage.");
                 data.saveGuard.blocked = true;
                 break;
         }

@@ -7,8 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 #include "game/flow/Main.h"
-#include "game/screens/SelectHandItem.h"
 #include "game/progression/UiButton.h"
+#include "game/screens/SelectHandItem.h"
 #include "game/screens/UiGridLayout.h"
 
 namespace game {
@@ -23,7 +23,8 @@ engine::Routine SelectHandWindow::Open() {
         engine::Log::Error("SelectHandWindow: no selectHandItemTemplate is set; the list stays empty");
     else if (Main::master)
         for (const HandMaster& hand : Main::master->hands) {
-            engine::SceneObject* itemObject = engine::Templates::Instantiate(*selectHandItemTemplate, content);
+            engine::SceneObject* itemObject =
+                engine::Templates::Instantiate(*selectHandItemTemplate, content);
             auto* item = itemObject ? itemObject->GetComponent<SelectHandItem>() : nullptr;
             if (item)
                 item->Initialize(*this, hand);

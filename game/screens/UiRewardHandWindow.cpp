@@ -4,13 +4,13 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/App.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/Image.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/KillCount.h"
 #include "game/flow/Main.h"
@@ -52,7 +52,8 @@ engine::Routine UiRewardHandWindow::CoOpen(Level&) {
         Close();  // neither unlocked nor skipped: it can be offered again after a later level
         co_return;
     }
-    engine::Log::Info("[UiRewardHandWindow.CoOpen] " + offer.handMaster.name + " " + (offer.ad ? "True" : "False"));
+    engine::Log::Info("[UiRewardHandWindow.CoOpen] " + offer.handMaster.name + " " +
+                      (offer.ad ? "True" : "False"));
 
     MainUi* ui = main ? main->mainUi.Get() : nullptr;
     engine::SceneObject* levelText = ui && ui->levelText ? &ui->levelText->Object() : nullptr;
@@ -68,7 +69,8 @@ engine::Routine UiRewardHandWindow::CoOpen(Level&) {
     if (ui) ui->HideFingerUi();
 
     if (handImage)
-        handImage->sprite = engine::Resources::TryLoad<engine::Sprite>("HandImages/Big/" + offer.handMaster.name);
+        handImage->sprite =
+            engine::Resources::TryLoad<engine::Sprite>("HandImages/Big/" + offer.handMaster.name);
     if (handNameText) handNameText->text = DisplayName(offer.handMaster.name);
     if (playAdButton) playAdButton->Object().SetActive(offer.ad);
     if (skipAdButton) skipAdButton->Object().SetActive(false);

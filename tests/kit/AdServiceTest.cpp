@@ -299,7 +299,8 @@ TEST_F(AdFixture, RewardedLoadsOnRequestAndReloadsOnlyWithoutReward) {
 }
 
 TEST_F(AdFixture, RewardedRequestedBeforeStartUpLoadsOnceTheServiceIsUp) {
-    service->StartCoroutine(ads->CoStart(*service, analytics.get(), std::make_shared<kit::test::TestAdKeys>()));
+    service->StartCoroutine(
+        ads->CoStart(*service, analytics.get(), std::make_shared<kit::test::TestAdKeys>()));
     ASSERT_FALSE(ads->Ready());
     ads->LoadRewarded();  // the game asks right after its own start-up, before the service is up
     for (int i = 0; i < 100 && !ads->Ready(); ++i) Frame();

@@ -162,7 +162,8 @@ TEST(SystemService, OneWrongTypedMemberKeepsTheRestOfTheRecord) {
                         "SaveData: member 'soundEnabled': expected true or false; it keeps its default, the "
                         "rest is kept"));
     world.RunUntilAnalyticsFlushed();
-    EXPECT_EQ(world.Events("vq_first_open").size(), 1u) << "only the analytics queue's own; not a first start";
+    EXPECT_EQ(world.Events("vq_first_open").size(), 1u)
+        << "only the analytics queue's own; not a first start";
 }
 
 TEST(SystemService, UnreadableRecordCountsAsAFirstStart) {
@@ -507,7 +508,8 @@ TEST(SystemService, UserDataRoundTripAndUnreadableTextGivesADefault) {
         failing.Start(TwoTests());
         EXPECT_FALSE(failing.service->SaveUserData(GameRecord{8, "Gold"})) << "the store was not written";
         failing.service->ResetSaveData();
-        EXPECT_FALSE(failing.service->SaveUserData(GameRecord{9, "Gold"})) << "saves are refused after a reset";
+        EXPECT_FALSE(failing.service->SaveUserData(GameRecord{9, "Gold"}))
+            << "saves are refused after a reset";
     }
 
     world.service->MutableSaveData().userData = "{broken";

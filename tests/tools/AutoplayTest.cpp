@@ -21,7 +21,8 @@ namespace {
 TEST(Autoplay, ClearsTheFirstTwelveLevelsAndStoresTheKills) {
     engine::test::TempDir dir;
     std::string cmd = std::string(FISTFUL_BINARY) +
-                      " --headless --autoplay --levels 12 --frames 4000 --dt 0.0166667 --seed 1 --size 180x320 --data-dir " +
+                      " --headless --autoplay --levels 12 --frames 4000 --dt 0.0166667 --seed 1 --size "
+                      "180x320 --data-dir " +
                       (dir.path / "data").string() + " >" + (dir.path / "out").string() + " 2>" +
                       (dir.path / "err").string();
     auto start = std::chrono::steady_clock::now();

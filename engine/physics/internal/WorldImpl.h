@@ -80,8 +80,8 @@ struct BodyState {
     bool kinematic = false;  // as built
     bool frozen = false;     // dynamic with every axis frozen, as last applied
     bool outOfBounds = false;
-    bool poseKnown = false;  // pulledPose holds
-    bool listens = false;    // read for every contact right after Pull, while this block is in cache
+    bool poseKnown = false;    // pulledPose holds
+    bool listens = false;      // read for every contact right after Pull, while this block is in cache
     bool warnedSpeed = false;  // the speed warning is given once per body
     uint64_t listenStamp = ~0ull;
     std::optional<glm::vec3> movePosition;

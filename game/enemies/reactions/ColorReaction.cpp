@@ -28,7 +28,9 @@ engine::SceneObject* ColorReaction::SpawnHitReaction(engine::Transform& body, AB
     return spawned;
 }
 
-void ColorReaction::HitReaction(engine::Transform& body, ABTestHitReaction& ab) { SpawnHitReaction(body, ab); }
+void ColorReaction::HitReaction(engine::Transform& body, ABTestHitReaction& ab) {
+    SpawnHitReaction(body, ab);
+}
 
 void ColorReaction::GrabReaction(engine::Transform& spine) {
     if (!grabReaction) return;
@@ -62,7 +64,8 @@ void BlackReaction::HitReaction(engine::Transform& body, ABTestHitReaction& ab) 
     engine::Tweens::Move(spawned->GetTransform(), body.Position() + glm::vec3(0, 1.5f, 0), 0.2f)
         .SetEase(engine::Ease::Linear);
     if (blackHole)
-        if (const engine::MethodInfo* init = blackHole->Type()->FindMethod("Init")) init->invoke(*blackHole, {});
+        if (const engine::MethodInfo* init = blackHole->Type()->FindMethod("Init"))
+            init->invoke(*blackHole, {});
 }
 
 }  // namespace game

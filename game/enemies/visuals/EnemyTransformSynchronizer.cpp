@@ -22,7 +22,8 @@ const engine::TypeInfo* DoNotUseRagdollCollider::Type() const {
 namespace {
 
 /// `root` and its descendants in hierarchy order; `activeOnly` skips inactive subtrees.
-void Walk(engine::SceneObject& root, bool activeOnly, const std::function<void(engine::SceneObject&)>& visit) {
+void Walk(engine::SceneObject& root, bool activeOnly,
+          const std::function<void(engine::SceneObject&)>& visit) {
     if (activeOnly && !root.ActiveInHierarchy()) return;
     visit(root);
     for (auto& child : root.Children()) Walk(*child, activeOnly, visit);

@@ -2,6 +2,7 @@
 // Breakable: marks an object the hand shatters on contact.
 
 #include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "game/core/Contacts.h"
 

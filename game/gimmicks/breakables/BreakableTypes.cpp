@@ -1,6 +1,6 @@
-#include "engine/core/SceneObject.h"
 #include "engine/assets/Reflection.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
@@ -19,10 +19,11 @@ namespace engine {
 
 std::string FieldCodec<game::DismantleGimmick::RigidbodyAdjustment>::Read(
     const nlohmann::json& j, game::DismantleGimmick::RigidbodyAdjustment& out, BindContext& ctx) {
-    if (!j.is_object()) return "expected {\"adjustmentType\": flags, \"rigidbodyList\": [...], \"freezePosX\": ...}";
-    std::pair<const char*, bool*> flags[] = {{"freezePosX", &out.freezePosX}, {"freezePosY", &out.freezePosY},
-                                             {"freezePosZ", &out.freezePosZ}, {"freezeRotX", &out.freezeRotX},
-                                             {"freezeRotY", &out.freezeRotY}, {"freezeRotZ", &out.freezeRotZ}};
+    if (!j.is_object())
+        return "expected {\"adjustmentType\": flags, \"rigidbodyList\": [...], \"freezePosX\": ...}";
+    std::pair<const char*, bool*> flags[] = {
+        {"freezePosX", &out.freezePosX}, {"freezePosY", &out.freezePosY}, {"freezePosZ", &out.freezePosZ},
+        {"freezeRotX", &out.freezeRotX}, {"freezeRotY", &out.freezeRotY}, {"freezeRotZ", &out.freezeRotZ}};
     for (auto it = j.begin(); it != j.end(); ++it) {
         std::string e;
         bool known = true;

@@ -1,7 +1,7 @@
 #include "game/gimmicks/breakables/DismantleGimmick.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
@@ -50,7 +50,8 @@ void DismantleGimmick::Dismantle() {
             for (auto& rb : adjustment.rigidbodyList) {
                 if (!rb) continue;
                 if (adjustment.adjustmentType & KillVelocity) StopBody(*rb);
-                if (adjustment.adjustmentType & AdjustConstraints) rb->SetConstraints(adjustment.GetConstraint());
+                if (adjustment.adjustmentType & AdjustConstraints)
+                    rb->SetConstraints(adjustment.GetConstraint());
             }
         if (rigidbody && isKillVelocity) StopBody(*rigidbody);
     }
@@ -62,7 +63,8 @@ void DismantleGimmick::Dismantle() {
         joint.Reset();
     }
     if (Has(RemoveComponent))
-        for (auto& entry : componentRemovalList) Remove(entry, [](engine::Component& c) { c.SetEnabled(false); });
+        for (auto& entry : componentRemovalList)
+            Remove(entry, [](engine::Component& c) { c.SetEnabled(false); });
     if (Has(RemoveSceneObject)) {
         for (auto& entry : sceneObjectRemovalList)
             Remove(entry, [](engine::SceneObject& o) { o.SetActive(false); });
@@ -74,7 +76,8 @@ void DismantleGimmick::Dismantle() {
         }
     }
     if (Has(RemoveCollider)) {
-        for (auto& entry : colliderRemovalList) Remove(entry, [](engine::Collider& c) { c.SetEnabled(false); });
+        for (auto& entry : colliderRemovalList)
+            Remove(entry, [](engine::Collider& c) { c.SetEnabled(false); });
         if (collider) {
             if (isKillCollider)
                 engine::Destroy(collider.Get());

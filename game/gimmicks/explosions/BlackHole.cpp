@@ -6,9 +6,9 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/core/LevelServices.h"
 #include "game/enemies/ABTestHitReaction.h"
 #include "game/enemies/Enemy.h"
-#include "game/core/LevelServices.h"
 #include "game/player/ThrowableObject.h"
 
 namespace game {

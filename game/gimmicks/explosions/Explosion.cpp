@@ -1,12 +1,12 @@
 #include "game/gimmicks/explosions/Explosion.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/IThrowableObject.h"
 #include "game/core/LevelServices.h"
 #include "game/gimmicks/explosions/Explosive.h"
-#include "game/core/IThrowableObject.h"
 
 namespace game {
 
@@ -42,7 +42,8 @@ void Explosion::OnTriggerStay(engine::Collider& other) { Affect(other); }
 void Explosion::Affect(engine::Collider& other) {
     if (!acting_) return;
     if (engine::RigidBody* rb = other.AttachedRigidbody())
-        rb->AddForce(PushImpulse(GetTransform().Position(), rb->Position(), force), engine::ForceMode::Impulse);
+        rb->AddForce(PushImpulse(GetTransform().Position(), rb->Position(), force),
+                     engine::ForceMode::Impulse);
     if (auto* explosive = other.Object().GetComponent<Explosive>()) explosive->Explosion();
 }
 

@@ -4,6 +4,7 @@
 // enters it die (the enemy checks for this component). The object destroys itself 5 s after it starts.
 
 #include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/Contacts.h"

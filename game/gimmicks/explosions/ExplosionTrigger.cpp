@@ -1,8 +1,8 @@
 #include "game/gimmicks/explosions/ExplosionTrigger.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/gimmicks/explosions/Explosion.h"
 

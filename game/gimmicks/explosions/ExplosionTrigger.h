@@ -2,6 +2,7 @@
 // ExplosionTrigger: a trigger volume that raises its event when a blast reaches it.
 
 #include <glm/glm.hpp>
+
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 

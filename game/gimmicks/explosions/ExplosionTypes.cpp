@@ -1,5 +1,5 @@
-#include "engine/core/SceneObject.h"
 #include "engine/assets/Reflection.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"

@@ -1,8 +1,8 @@
 #include "game/gimmicks/explosions/Explosive.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "game/core/LevelServices.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/IThrowableObject.h"
@@ -17,7 +17,8 @@ void ForceField::RegisterRigidbody(engine::RigidBody* rb) {
 }
 
 void ForceField::UnregisterRigidbody(engine::RigidBody* rb) {
-    std::erase_if(influencedRigidbodySet, [rb](const engine::Ref<engine::RigidBody>& r) { return r.Get() == rb; });
+    std::erase_if(influencedRigidbodySet,
+                  [rb](const engine::Ref<engine::RigidBody>& r) { return r.Get() == rb; });
 }
 
 bool ForceField::IsRegistered(const engine::RigidBody* rb) const {
@@ -67,8 +68,9 @@ glm::vec3 PullInFan::Acceleration(glm::vec3 p, glm::vec3 velocity, bool& killVel
     }
     float k = 0;
     if (pullToCenterMaxRadius != pullToCenterMinRadius)
-        k = std::clamp((glm::length(toAxis) - pullToCenterMinRadius) / (pullToCenterMaxRadius - pullToCenterMinRadius),
-                       0.0f, 1.0f);
+        k = std::clamp(
+            (glm::length(toAxis) - pullToCenterMinRadius) / (pullToCenterMaxRadius - pullToCenterMinRadius),
+            0.0f, 1.0f);
     glm::vec3 toFan = SafeNormalize(f - p);
     // At rest, or moving at 90° or more from the fan.
     killVelocity = glm::dot(toFan, SafeNormalize(velocity)) <= 0;

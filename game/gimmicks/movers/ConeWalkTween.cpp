@@ -1,8 +1,8 @@
 #include "game/gimmicks/movers/ConeWalkTween.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/Enemy.h"
@@ -44,7 +44,9 @@ void ConeWalkTween::BuildWalk() {
     nowIndex = NextIndex(nowIndex, beforeIndex, count, isSetRandom);
     if (nowIndex < 0 || !movePositionList[static_cast<size_t>(nowIndex)]) return;
     glm::vec3 point = movePositionList[static_cast<size_t>(nowIndex)]->GetTransform().Position();
-    engine::Tweens::Move(GetTransform(), point, moveDuration).SetDelay(0.5f).SetUpdate(engine::UpdateType::Fixed);
+    engine::Tweens::Move(GetTransform(), point, moveDuration)
+        .SetDelay(0.5f)
+        .SetUpdate(engine::UpdateType::Fixed);
     if (!ConeTransform) return;
     engine::Transform& cone = ConeTransform->GetTransform();
     cone.SetLocalEulerAngles(glm::vec3(0));
@@ -65,12 +67,14 @@ void ConeWalkTween::BuildWalk() {
 
 void ConeWalkTween::FixedUpdate() {
     int count = static_cast<int>(movePositionList.size());
-    if (!isKilledTween && nowIndex >= 0 && nowIndex < count && movePositionList[static_cast<size_t>(nowIndex)]) {
+    if (!isKilledTween && nowIndex >= 0 && nowIndex < count &&
+        movePositionList[static_cast<size_t>(nowIndex)]) {
         glm::vec3 point = movePositionList[static_cast<size_t>(nowIndex)]->GetTransform().Position();
         glm::vec3 here = GetTransform().Position();
         if (glm::distance(here, point) > 3) GetTransform().LookAt(glm::vec3(point.x, here.y, point.z));
     }
-    if (EnemyAlive() && !isConeKilled && ConeTransform) ConeTransform->GetTransform().SetLocalEulerAngles(glm::vec3(0));
+    if (EnemyAlive() && !isConeKilled && ConeTransform)
+        ConeTransform->GetTransform().SetLocalEulerAngles(glm::vec3(0));
     if (!EnemyAlive() && !isKilledTween) {
         coneSequence.Kill();
         engine::Tweens::Kill(GetTransform());

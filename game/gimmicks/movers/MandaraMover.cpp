@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tweens.h"
@@ -27,7 +27,9 @@ void MandaraMover::Start() {
         if (!rb) continue;
         engine::Transform& t = rb->GetTransform();
         t.SetLocalEulerAngles({0, 180, angleZ});
-        engine::Tweens::Move(*rb, t.Position() + t.Up() * radius, 1).OnComplete([this] { isFirstMoving = false; });
+        engine::Tweens::Move(*rb, t.Position() + t.Up() * radius, 1).OnComplete([this] {
+            isFirstMoving = false;
+        });
         angleZ += addAngleAmount;
     }
     isMoveToCenterFinishedbools.assign(_targetRigidbodies.size(), false);
@@ -54,9 +56,8 @@ engine::Routine MandaraMover::CoCollapse(size_t i) {
     engine::Ref<engine::RigidBody> rb = _targetRigidbodies[i];
     if (!rb) co_return;
     glm::vec3 centre = centerTransform ? centerTransform->GetTransform().Position() : defaultCenterPosition;
-    engine::Tweens::Move(*rb, {centre.x, centre.y, rb->Position().z}, moveToCenterDuration).OnComplete([this, i] {
-        isMoveToCenterFinishedbools[i] = true;
-    });
+    engine::Tweens::Move(*rb, {centre.x, centre.y, rb->Position().z}, moveToCenterDuration)
+        .OnComplete([this, i] { isMoveToCenterFinishedbools[i] = true; });
     while (!isMoveToCenterFinishedbools[i]) co_yield nullptr;
     if (engine::App::IsDevelopment()) engine::Log::Info("moved");
     co_yield engine::WaitForSeconds{delayDuration};

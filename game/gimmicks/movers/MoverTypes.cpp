@@ -1,6 +1,6 @@
-#include "engine/core/SceneObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Reflection.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenReflection.h"

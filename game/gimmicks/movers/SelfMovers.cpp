@@ -1,7 +1,7 @@
 #include "game/gimmicks/movers/SelfMovers.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tweens.h"
 
@@ -45,11 +45,12 @@ void SimpleMoveLoop::Kill() {
 }
 
 void SimpleRotation::Start() {
-    tween = engine::Tweens::LocalRotate(GetTransform(), _rotation, _duration, engine::RotateMode::FastBeyond360)
-                .SetEase(_ease)
-                .SetLoops(-1, engine::LoopType::Restart)
-                .SetDelay(delay)
-                .SetUpdate(engine::UpdateType::Fixed);
+    tween =
+        engine::Tweens::LocalRotate(GetTransform(), _rotation, _duration, engine::RotateMode::FastBeyond360)
+            .SetEase(_ease)
+            .SetLoops(-1, engine::LoopType::Restart)
+            .SetDelay(delay)
+            .SetUpdate(engine::UpdateType::Fixed);
 }
 
 void SimpleRotation::Kill() {
@@ -65,7 +66,8 @@ void ScaleAnimation::Start() {
 void RotateTween::Start() {
     glm::vec3 to = targetAxisVector * rotateAmount;
     if (isKeepDefaultRotation) to += GetTransform().LocalEulerAngles();
-    engine::Tweens::LocalRotate(GetTransform(), to, openDuration, engine::RotateMode::Fast).SetDelay(delayTime);
+    engine::Tweens::LocalRotate(GetTransform(), to, openDuration, engine::RotateMode::Fast)
+        .SetDelay(delayTime);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // kinematic body move through the body, so what they carry and hit feels the motion's real speed.
 
 #include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"

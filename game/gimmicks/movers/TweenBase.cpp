@@ -26,11 +26,12 @@ void SimpleMove::StartTween() {
 void SimpleMove::ReverseTween() {
     _isBehaviorFinished = false;
     engine::Transform& t = GetTransform();
-    glm::vec3 to = isUseDefaultValue ? t.Position() - targetVector : (movedForward_ ? forwardStart_ : -targetVector);
-    tween_ = engine::Tweens::Move(t, to, behaveDuration)
-                 .SetEase(_ease)
-                 .SetDelay(delayDuration)
-                 .OnComplete([this] { _isBehaviorFinished = true; });
+    glm::vec3 to =
+        isUseDefaultValue ? t.Position() - targetVector : (movedForward_ ? forwardStart_ : -targetVector);
+    tween_ =
+        engine::Tweens::Move(t, to, behaveDuration).SetEase(_ease).SetDelay(delayDuration).OnComplete([this] {
+            _isBehaviorFinished = true;
+        });
 }
 
 void SimpleMove::KillTweenBehavior() { engine::Log::Info("DoKilledBehavior"); }
@@ -62,7 +63,8 @@ void SimpleRotate::ReverseTween() {
 void SimpleRotate::KillTweenBehavior() { engine::Log::Info("DoKilledBehavior"); }
 
 void SimpleShake::StartTween() {
-    tween_ = engine::Tweens::ShakePosition(GetTransform(), behaveDuration, strength, vibrato, randomness, false, isFade)
+    tween_ = engine::Tweens::ShakePosition(GetTransform(), behaveDuration, strength, vibrato, randomness,
+                                           false, isFade)
                  .SetEase(_ease)
                  .SetLoops(loopAmount)
                  .SetDelay(delayDuration);

@@ -1,7 +1,7 @@
 #include "game/gimmicks/movers/TweenSetter.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
@@ -18,7 +18,8 @@ void PathFollowTween::Awake() {
 void PathFollowTween::SetTween() {
     engine::Log::Info("SetPath");
     if (pathes.size() < 2) {
-        engine::Log::Warning("PathFollowTween on '" + Object().Path() + "': a path needs two points or more.");
+        engine::Log::Warning("PathFollowTween on '" + Object().Path() +
+                             "': a path needs two points or more.");
         return;
     }
     engine::Tweens::Path(GetTransform(), pathes, moveSpeed, engine::PathType::CatmullRom, 10)

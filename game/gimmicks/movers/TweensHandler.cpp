@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/Enemy.h"
 #include "game/gimmicks/movers/TweenBase.h"

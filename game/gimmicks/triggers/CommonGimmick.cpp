@@ -1,11 +1,11 @@
 #include "game/gimmicks/triggers/CommonGimmick.h"
 
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/ObjectDefinition.h"
 #include "game/player/ObjectHitEffect.h"
@@ -30,7 +30,8 @@ void CommonGimmick::OnTriggerEnter(engine::Collider& other) {
     auto* definition = other.Object().GetComponentInParent<ObjectDefinition>();
     if (!definition) {
         if (!Register(&other.Object())) return;
-        if (!engine::LayerMask(static_cast<uint32_t>(onTriggerLayerMask)).Contains(other.Object().Layer())) return;
+        if (!engine::LayerMask(static_cast<uint32_t>(onTriggerLayerMask)).Contains(other.Object().Layer()))
+            return;
     } else {
         if (!Register(&definition->Object())) return;
         if ((definition->TypeFlags() & onTriggerTypeMask) == 0) return;
@@ -55,7 +56,8 @@ bool CommonGimmick::Accepts(const engine::SceneObject& object, int layerMask, in
 
 void CommonGimmick::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject) return;
-    if (Has(CollisionEnter) && Accepts(*collision.gameObject, onCollisionLayerMask, onCollisionTypeMask, true))
+    if (Has(CollisionEnter) &&
+        Accepts(*collision.gameObject, onCollisionLayerMask, onCollisionTypeMask, true))
         onCollisionEnter.Invoke(&collision);
     if (Has(CollisionEnterOverSpeed) &&
         Accepts(*collision.gameObject, onCollisionOverSpeedLayerMask, onCollisionOverSpeedTypeMask, false) &&
@@ -80,8 +82,8 @@ void CommonGimmick::Update() {
         return enemy;
     };
     if (Has(OnGrab))
-        Watch(pick(onGrabThrowType, onGrabThrowable.Get(), onGrabEnemy.Get()), onGrabThrowableState, State::Grabbed,
-              onGrab);
+        Watch(pick(onGrabThrowType, onGrabThrowable.Get(), onGrabEnemy.Get()), onGrabThrowableState,
+              State::Grabbed, onGrab);
     if (Has(OnThrow))
         Watch(pick(onThrowThrowType, onThrowThrowable.Get(), onThrowEnemy.Get()), onThrowThrowableState,
               State::Thrown, onThrow);

@@ -5,8 +5,8 @@
 // Trigger and contact sources filter by ObjectDefinition type when the other object has one, else by
 // layer.
 
-#include <glm/glm.hpp>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <unordered_map>
 
 #include "engine/assets/Reflection.h"

@@ -2,6 +2,7 @@
 // Gimic: a template-bound action run when the hand touches this object or a level script fires it.
 
 #include <glm/glm.hpp>
+
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "game/core/Contacts.h"

@@ -1,13 +1,13 @@
 #include "game/gimmicks/triggers/Spawners.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/core/LevelServices.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
-#include "game/core/LevelServices.h"
 
 namespace game {
 
@@ -23,8 +23,8 @@ void JoinEnemyGroup(engine::SceneObject& instance, engine::Component& spawner) {
 }
 
 void SingleSpawnGimmick::Update() {
-    bool needed = !spawned ||
-                  glm::distance(spawned->GetTransform().Position(), GetTransform().Position()) > deactivateRange;
+    bool needed = !spawned || glm::distance(spawned->GetTransform().Position(), GetTransform().Position()) >
+                                  deactivateRange;
     if (!needed || !spawnTemplate) return;
     engine::SceneObject* instance = engine::Templates::Instantiate(*spawnTemplate, &GetTransform());
     if (!instance) {
@@ -50,7 +50,8 @@ engine::SceneObject* RandomAreaSpawnGimmick::Spawn() {
     if (!tmpl) return nullptr;
     engine::SceneObject* instance = engine::Templates::Instantiate(*tmpl, &GetTransform());
     if (!instance) return nullptr;
-    instance->GetTransform().SetPosition(GetTransform().Position() + engine::Random::InsideUnitSphere() * spawnRadius);
+    instance->GetTransform().SetPosition(GetTransform().Position() +
+                                         engine::Random::InsideUnitSphere() * spawnRadius);
     instance->GetTransform().SetRotation(engine::EulerToQuat(spawnRotation));
     JoinEnemyGroup(*instance, *this);
     return instance;

@@ -1,17 +1,17 @@
 #include "game/gimmicks/triggers/TriggerActions.h"
 
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/core/SceneObject.h"
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/enemies/Enemy.h"
 #include "game/core/EffectManager.h"
 #include "game/core/LevelServices.h"
+#include "game/enemies/Enemy.h"
 #include "game/gimmicks/explosions/Explosive.h"
 
 namespace game {
@@ -26,11 +26,14 @@ void DeathTrigger::Touch(engine::SceneObject& other, glm::vec3 at) {
     enemy->KillWithEffect(Enemy::KillType::Power, at, glm::vec3(0, 1, 0), 5);
 }
 
-void DeathTrigger::OnTriggerEnter(engine::Collider& other) { Touch(other.Object(), other.GetTransform().Position()); }
+void DeathTrigger::OnTriggerEnter(engine::Collider& other) {
+    Touch(other.Object(), other.GetTransform().Position());
+}
 
 void DeathTrigger::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject) return;
-    glm::vec3 at = collision.contactCount() > 0 ? collision.GetContact(0).point : collision.transform->Position();
+    glm::vec3 at =
+        collision.contactCount() > 0 ? collision.GetContact(0).point : collision.transform->Position();
     Touch(*collision.gameObject, at);
 }
 
@@ -77,7 +80,8 @@ void EnemyRemoveTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!enemy || !enemy->Object().ActiveInHierarchy()) return;
     LevelServices* level = FindLevelServices(*this);
     if (_particleTemplate && level && level->Effect())
-        level->Effect()->SetWorld(EffectManager::EffectName(*_particleTemplate), other.GetTransform().Position());
+        level->Effect()->SetWorld(EffectManager::EffectName(*_particleTemplate),
+                                  other.GetTransform().Position());
     enemy->Object().SetActive(false);
     if (audioSource && audioSource->clip) {
         audioSource->pitch = engine::Random::Range(1.0f, 1.05f);

@@ -3,6 +3,7 @@
 // position in the x–y plane by `power` newtons.
 
 #include <glm/glm.hpp>
+
 #include "game/gimmicks/explosions/ForceField.h"
 
 namespace game {

@@ -22,13 +22,15 @@ namespace game {
 
 const engine::TypeInfo* blood::Type() const { return engine::TypeOf<blood>(); }
 const engine::TypeInfo* Vend016Controller::Type() const { return engine::TypeOf<Vend016Controller>(); }
-const engine::TypeInfo* MatrixEffectVisualManager::Type() const { return engine::TypeOf<MatrixEffectVisualManager>(); }
+const engine::TypeInfo* MatrixEffectVisualManager::Type() const {
+    return engine::TypeOf<MatrixEffectVisualManager>();
+}
 const engine::TypeInfo* PlaneCoveringEnemy::Type() const { return engine::TypeOf<PlaneCoveringEnemy>(); }
 
-std::vector<engine::Renderer*> CollectEffectRenderers(const std::vector<engine::Ref<engine::Renderer>>& renderers,
-                                                      const std::vector<engine::Ref<Enemy>>& enemies,
-                                                      const std::vector<engine::Ref<EnemyEyeRenderersCache>>& eyes,
-                                                      engine::Scene& scene) {
+std::vector<engine::Renderer*> CollectEffectRenderers(
+    const std::vector<engine::Ref<engine::Renderer>>& renderers,
+    const std::vector<engine::Ref<Enemy>>& enemies,
+    const std::vector<engine::Ref<EnemyEyeRenderersCache>>& eyes, engine::Scene& scene) {
     std::vector<engine::Renderer*> out;
     auto add = [&out](engine::Renderer* r) {
         if (r && std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
@@ -46,7 +48,8 @@ std::vector<engine::Renderer*> CollectEffectRenderers(const std::vector<engine::
     Player* player = scene.FindObjectOfType<Player>();
     if (player && player->hand) {
         for (auto* r : player->hand->Object().GetComponentsInChildren<engine::Renderer>())
-            if (dynamic_cast<engine::MeshRenderer*>(r) || dynamic_cast<engine::SkinnedMeshRenderer*>(r)) add(r);
+            if (dynamic_cast<engine::MeshRenderer*>(r) || dynamic_cast<engine::SkinnedMeshRenderer*>(r))
+                add(r);
     }
     return out;
 }
@@ -61,9 +64,13 @@ void blood::Update() {
     if (_particleSystem) _particleSystem->Play();
 }
 
-float Vend016Controller::Ratio(float remaining) { return std::clamp(remaining / TIME1, 0.0f, 1.0f) * 3.5f - 2; }
+float Vend016Controller::Ratio(float remaining) {
+    return std::clamp(remaining / TIME1, 0.0f, 1.0f) * 3.5f - 2;
+}
 
-bool Vend016Controller::LookAt(float elapsed) { return std::fmod(std::max(elapsed, 0.0f), TIME2) < TIME2 / 2; }
+bool Vend016Controller::LookAt(float elapsed) {
+    return std::fmod(std::max(elapsed, 0.0f), TIME2) < TIME2 / 2;
+}
 
 void Vend016Controller::Start() {
     if (enemy && enemy->mesh)
@@ -109,7 +116,8 @@ void MatrixEffectVisualManager::Update() {
     for (auto& cache : enemyEyeRenderersCaches)
         if (cache) cache->ManualUpdateReplacer();
     glm::vec4 color = ColorAt(elapsed_);
-    for (engine::Renderer* r : CollectEffectRenderers(renderers, enemies, enemyEyeRenderersCaches, GetScene()))
+    for (engine::Renderer* r :
+         CollectEffectRenderers(renderers, enemies, enemyEyeRenderersCaches, GetScene()))
         for (size_t i = 0; i < std::max<size_t>(r->MaterialCount(), 1); ++i)
             if (engine::Material* m = r->GetMaterial(i)) m->SetColor("_ScreenColor", color);
 }
@@ -126,7 +134,9 @@ void PlaneCoveringEnemy::LateUpdate() {
 
 void RegisterEnemyTintsTypes() {
     using engine::TypeBuilder;
-    TypeBuilder<blood>("blood").Field("_particleSystem", &blood::_particleSystem).Field("_enemy", &blood::_enemy);
+    TypeBuilder<blood>("blood")
+        .Field("_particleSystem", &blood::_particleSystem)
+        .Field("_enemy", &blood::_enemy);
     TypeBuilder<Vend016Controller>("Vend016Controller").Field("enemy", &Vend016Controller::enemy);
     TypeBuilder<MatrixEffectVisualManager>("MatrixEffectVisualManager")
         .Field("renderers", &MatrixEffectVisualManager::renderers)

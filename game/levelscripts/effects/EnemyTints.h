@@ -22,10 +22,10 @@ class EnemyEyeRenderersCache;
 
 /// The renderers an effect colours: the listed ones, each enemy's body mesh, the eyes of each cache and
 /// the current hand's renderers (skin, arm and cuff), without repeats.
-std::vector<engine::Renderer*> CollectEffectRenderers(const std::vector<engine::Ref<engine::Renderer>>& renderers,
-                                                      const std::vector<engine::Ref<Enemy>>& enemies,
-                                                      const std::vector<engine::Ref<EnemyEyeRenderersCache>>& eyes,
-                                                      engine::Scene& scene);
+std::vector<engine::Renderer*> CollectEffectRenderers(
+    const std::vector<engine::Ref<engine::Renderer>>& renderers,
+    const std::vector<engine::Ref<Enemy>>& enemies,
+    const std::vector<engine::Ref<EnemyEyeRenderersCache>>& eyes, engine::Scene& scene);
 
 /// Plays its particles once its enemy is killed.
 class blood : public engine::Component {

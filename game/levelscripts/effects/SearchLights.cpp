@@ -22,7 +22,9 @@
 namespace game {
 
 const engine::TypeInfo* SearchLight::Type() const { return engine::TypeOf<SearchLight>(); }
-const engine::TypeInfo* SearchLightVisualManager::Type() const { return engine::TypeOf<SearchLightVisualManager>(); }
+const engine::TypeInfo* SearchLightVisualManager::Type() const {
+    return engine::TypeOf<SearchLightVisualManager>();
+}
 
 float SearchLight::ConeScale(float distance, float minDistance) {
     return std::max(std::max(distance, minDistance) / std::max(minDistance, 0.001f), 1.0f);
@@ -118,7 +120,8 @@ void SearchLightVisualManager::Write() {
         colors.emplace_back(0);
         intensities.push_back(0);
     }
-    for (engine::Renderer* r : CollectEffectRenderers(renderers, enemies, enemyEyeRenderersCaches, GetScene()))
+    for (engine::Renderer* r :
+         CollectEffectRenderers(renderers, enemies, enemyEyeRenderersCaches, GetScene()))
         for (size_t i = 0; i < std::max<size_t>(r->MaterialCount(), 1); ++i) {
             engine::Material* m = r->GetMaterial(i);
             if (!m) continue;

@@ -59,7 +59,8 @@ void KillObject::OnCollisionEnter(const engine::Collision& collision) {
     if (!other || other->Layer() != engine::LayerMask::NameToLayer("EnemyCollider")) return;
     Enemy* enemy = other->GetComponent<Enemy>();
     if (!enemy) return;
-    glm::vec3 p = collision.contactCount() > 0 ? collision.GetContact(0).point : other->GetTransform().Position();
+    glm::vec3 p =
+        collision.contactCount() > 0 ? collision.GetContact(0).point : other->GetTransform().Position();
     enemy->Kill(Enemy::KillType::Power, p, kKillDirection, glm::length(collision.relativeVelocity));
     onKill.Invoke();
 }
@@ -71,7 +72,8 @@ void CarTrunkRoom::Update() {
     if (carCollider && body) {
         glm::vec3 centre = carCollider->GetBounds().Center();
         bool carried = false;
-        for (engine::Collider* c : engine::Physics::OverlapSphere(centre, radius, static_cast<uint32_t>(targetMask)))
+        for (engine::Collider* c :
+             engine::Physics::OverlapSphere(centre, radius, static_cast<uint32_t>(targetMask)))
             if (c && c != carCollider.Get() && !c->GetTransform().IsChildOf(GetTransform())) carried = true;
         if (carried) body->AddForce(direction * speed * engine::Time::DeltaTime());
     }
@@ -205,7 +207,9 @@ void RegisterEnemyKillsTypes() {
     TypeBuilder<DeadWithSpark>("DeadWithSpark")
         .Field("effect", &DeadWithSpark::effect)
         .Field("enemy", &DeadWithSpark::enemy);
-    TypeBuilder<EatByTRex>("EatByTRex").Field("_duration", &EatByTRex::_duration).Method("OnTrigger", &EatByTRex::OnTrigger);
+    TypeBuilder<EatByTRex>("EatByTRex")
+        .Field("_duration", &EatByTRex::_duration)
+        .Method("OnTrigger", &EatByTRex::OnTrigger);
 }
 
 }  // namespace game

@@ -67,8 +67,8 @@ void HotAirBalloonBird::SetDead() {
 
 namespace {
 
-void Attach(engine::Animator* model, engine::SceneObject* object, engine::HumanBodyBones bone, const char* missing,
-            glm::vec3 positionOffset, glm::vec3 rotationOffset) {
+void Attach(engine::Animator* model, engine::SceneObject* object, engine::HumanBodyBones bone,
+            const char* missing, glm::vec3 positionOffset, glm::vec3 rotationOffset) {
     if (!model || !object) {
         engine::Log::Warning("ヒューマノイドモデルまたはオブジェクトがアサインされていません。");
         return;
@@ -93,8 +93,8 @@ void AttachToHand::Start() {
 }
 
 void AttachToHead::Start() {
-    Attach(humanoidModel.Get(), objectToAttach.Get(), engine::HumanBodyBones::Head, "Headボーンが見つかりません。",
-           positionOffset, rotationOffset);
+    Attach(humanoidModel.Get(), objectToAttach.Get(), engine::HumanBodyBones::Head,
+           "Headボーンが見つかりません。", positionOffset, rotationOffset);
 }
 
 // --- EnemyMover ------------------------------------------------------------------------------------
@@ -102,7 +102,8 @@ void AttachToHead::Start() {
 void EnemyMover::Start() {
     if (!enemy) enemy = GetComponent<Enemy>();
     // Position axes only: a walker freed of its rotation lock would topple at its first step.
-    if (enemy && enemy->rigidBody) enemy->rigidBody->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    if (enemy && enemy->rigidBody)
+        enemy->rigidBody->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
 }
 
 void EnemyMover::FixedUpdate() {
@@ -155,7 +156,9 @@ void RegisterEnemyMoversTypes() {
         .Field("objectToAttach", &AttachToHead::objectToAttach)
         .Field("positionOffset", &AttachToHead::positionOffset)
         .Field("rotationOffset", &AttachToHead::rotationOffset);
-    TypeBuilder<EnemyMover>("EnemyMover").Field("speed", &EnemyMover::speed).Field("enemy", &EnemyMover::enemy);
+    TypeBuilder<EnemyMover>("EnemyMover")
+        .Field("speed", &EnemyMover::speed)
+        .Field("enemy", &EnemyMover::enemy);
     TypeBuilder<DashToPlayer>("DashToPlayer")
         .Field("dashDistance", &DashToPlayer::dashDistance)
         .Field("dashSpeed", &DashToPlayer::dashSpeed)

@@ -59,7 +59,8 @@ engine::SceneObject* EnemySpawner::Spawn() {
         stopped_ = true;
         return nullptr;
     }
-    glm::vec3 offset = SpawnOffset(engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f), spawnRadius);
+    glm::vec3 offset =
+        SpawnOffset(engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f), spawnRadius);
     instance->GetTransform().SetPosition(GetTransform().Position() + offset);
     instance->GetTransform().SetEulerAngles({0, SpawnYaw(GetTransform().LocalPosition().x), 0});
     // Built inactive, so the walker's scripts start only once it is bound to the group.
@@ -141,7 +142,8 @@ void CookieDuplicate::Duplicate() {
     ++count_;
     cookie->GetTransform().SetLocalPosition(_position);
     cookie->GetTransform().SetLocalScale(_scale);
-    if (auto* body = cookie->GetComponent<engine::RigidBody>()) body->SetMass(std::abs(_scale.x * _scale.y * _scale.z));
+    if (auto* body = cookie->GetComponent<engine::RigidBody>())
+        body->SetMass(std::abs(_scale.x * _scale.y * _scale.z));
 }
 
 // --- RespawnBalls ----------------------------------------------------------------------------------
@@ -156,11 +158,13 @@ glm::vec3 RespawnBalls::FreePlace(glm::vec3 at, float radius) {
 engine::SceneObject* RespawnBalls::SpawnBall(int n) {
     if (n < 0 || n >= static_cast<int>(colorBalls.size()) || n >= static_cast<int>(ballPosition.size()) ||
         !colorBalls[static_cast<size_t>(n)] || !ballPosition[static_cast<size_t>(n)]) {
-        engine::Log::Error("RespawnBalls on '" + Object().Path() + "': no ball or place " + std::to_string(n));
+        engine::Log::Error("RespawnBalls on '" + Object().Path() + "': no ball or place " +
+                           std::to_string(n));
         return nullptr;
     }
     glm::vec3 at = FreePlace(ballPosition[static_cast<size_t>(n)]->GetTransform().Position(), ballRadius);
-    engine::SceneObject* ball = engine::Templates::Instantiate(*colorBalls[static_cast<size_t>(n)], GetTransform().Parent());
+    engine::SceneObject* ball =
+        engine::Templates::Instantiate(*colorBalls[static_cast<size_t>(n)], GetTransform().Parent());
     if (ball) ball->GetTransform().SetPosition(at);
     return ball;
 }

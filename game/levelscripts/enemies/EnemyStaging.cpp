@@ -106,7 +106,8 @@ engine::Routine Landing::CoLand() {
 void Shield::OnCollisionEnter(const engine::Collision& collision) {
     if (used_) return;
     used_ = true;
-    engine::Log::Info(std::string("盾がナグラれた： ") + (collision.gameObject ? collision.gameObject->Name() : ""));
+    engine::Log::Info(std::string("盾がナグラれた： ") +
+                      (collision.gameObject ? collision.gameObject->Name() : ""));
     StartCoroutine(CoDisable());
 }
 
@@ -190,7 +191,8 @@ void EnemyConstraintsUnlocker::UnlockConstraints() {
     Enemy* e = OwnOr(enemy, *this);
     if (!e || !e->rigidBody) return;
     using C = engine::RigidbodyConstraints;
-    int freed = (x ? static_cast<int>(C::FreezePositionX) : 0) | (y ? static_cast<int>(C::FreezePositionY) : 0) |
+    int freed = (x ? static_cast<int>(C::FreezePositionX) : 0) |
+                (y ? static_cast<int>(C::FreezePositionY) : 0) |
                 (z ? static_cast<int>(C::FreezePositionZ) : 0);
     e->rigidBody->SetConstraints(static_cast<C>(static_cast<int>(e->rigidBody->Constraints()) & ~freed));
 }
@@ -210,7 +212,9 @@ void RegisterEnemyStagingTypes() {
         .Field("ground_name", &Landing::ground_name)
         .Field("delayAnimation", &Landing::delayAnimation)
         .Field("animator", &Landing::animator);
-    TypeBuilder<Shield>("Shield").Field("enemy", &Shield::enemy).Field("disableDuration", &Shield::disableDuration);
+    TypeBuilder<Shield>("Shield")
+        .Field("enemy", &Shield::enemy)
+        .Field("disableDuration", &Shield::disableDuration);
     TypeBuilder<FnafEnemy>("FnafEnemy")
         .Field("enemy", &FnafEnemy::enemy)
         .Field("headCostume", &FnafEnemy::headCostume)

@@ -68,7 +68,8 @@ void GimiicButtonRatio::OnPushed() {
     engine::Ref<engine::SceneObject> topObject = buttonTop;
     engine::Tweens::Move(top, down, pushDuration).OnComplete([self, topObject, rest] {
         if (self) self->onPushed.Invoke();
-        if (topObject) engine::Tweens::Move(topObject->GetTransform(), rest, self ? self->pushDuration : 0.1f);
+        if (topObject)
+            engine::Tweens::Move(topObject->GetTransform(), rest, self ? self->pushDuration : 0.1f);
     });
 }
 

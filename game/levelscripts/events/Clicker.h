@@ -13,8 +13,9 @@ class SceneObject;
 
 namespace game {
 
-/// Counts contacts (the hand's punches included, one a frame) down from `initialCount`; at zero moves `root` by `moveZ` along its parent's z in
-/// `moveDuration` seconds, once. `root` is this object's parent when unset (this object when it has none).
+/// Counts contacts (the hand's punches included, one a frame) down from `initialCount`; at zero moves `root`
+/// by `moveZ` along its parent's z in `moveDuration` seconds, once. `root` is this object's parent when unset
+/// (this object when it has none).
 class Clicker : public engine::Component, public IHandContact {
   public:
     const engine::TypeInfo* Type() const override;

@@ -28,10 +28,14 @@ const engine::TypeInfo* LightSwitcher::Type() const { return engine::TypeOf<Ligh
 DaySetter::Look DaySetter::LookOf(Time time, glm::vec4 defaultColor, float defaultIntensity) {
     const glm::vec4 warm(1, 0.8f, 0.6f, 1);
     switch (time) {
-        case Time::Morning: return {warm, defaultIntensity * 0.8f};
-        case Time::Noon: return {glm::vec4(1, 1, 1, 1), defaultIntensity};
-        case Time::Evening: return {warm, defaultIntensity * 0.6f};
-        case Time::Night: return {glm::vec4(0.45f, 0.55f, 0.9f, 1), defaultIntensity * 0.3f};
+        case Time::Morning:
+            return {warm, defaultIntensity * 0.8f};
+        case Time::Noon:
+            return {glm::vec4(1, 1, 1, 1), defaultIntensity};
+        case Time::Evening:
+            return {warm, defaultIntensity * 0.6f};
+        case Time::Night:
+            return {glm::vec4(0.45f, 0.55f, 0.9f, 1), defaultIntensity * 0.3f};
     }
     return {defaultColor, defaultIntensity};
 }
@@ -66,8 +70,10 @@ void DaySetter::OnDestroy() {
 engine::SceneObject* LightSwitcher::LightObject() {
     if (directionalLight) return directionalLight.Get();
     for (const auto& root : GetScene().Roots()) {
-        if (root->Name() == kLightName) directionalLight = root.get();
-        else directionalLight = FindNamed(*root, kLightName);
+        if (root->Name() == kLightName)
+            directionalLight = root.get();
+        else
+            directionalLight = FindNamed(*root, kLightName);
         if (directionalLight) break;
     }
     return directionalLight.Get();

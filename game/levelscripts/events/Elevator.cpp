@@ -39,7 +39,8 @@ engine::Routine Elevator::CoCall() {
     if (leftDoor && leftDoorTarget)
         engine::Tweens::Move(leftDoor->GetTransform(), leftDoorTarget->GetTransform().Position(), openPeriod);
     if (rightDoor && rightDoorTarget)
-        engine::Tweens::Move(rightDoor->GetTransform(), rightDoorTarget->GetTransform().Position(), openPeriod);
+        engine::Tweens::Move(rightDoor->GetTransform(), rightDoorTarget->GetTransform().Position(),
+                             openPeriod);
 }
 
 void ElevatorButton::OnCollisionEnter(const engine::Collision&) {

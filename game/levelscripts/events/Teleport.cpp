@@ -51,7 +51,8 @@ engine::Routine Teleport::CoTeleport() {
     if (point) {
         PlaceAt(*point);
         if (blocker)
-            blocker->GetTransform().SetPosition(point->GetTransform().Position() + glm::vec3(0, 0, kBlockerOffsetZ));
+            blocker->GetTransform().SetPosition(point->GetTransform().Position() +
+                                                glm::vec3(0, 0, kBlockerOffsetZ));
     }
     onEndTeleport.Invoke();
     teleporting_ = false;

@@ -37,7 +37,8 @@ void MoguraTable::ReturnPoint(int index) {
 }
 
 glm::vec3 MoguraTable::PointPosition(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= spawnPoints.size() || !spawnPoints[static_cast<size_t>(index)])
+    if (index < 0 || static_cast<size_t>(index) >= spawnPoints.size() ||
+        !spawnPoints[static_cast<size_t>(index)])
         return GetTransform().Position();
     return spawnPoints[static_cast<size_t>(index)]->GetTransform().Position();
 }

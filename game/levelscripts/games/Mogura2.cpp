@@ -71,7 +71,9 @@ glm::vec2 Mogura2Manager::HolePosition(int index) const {
     return holes_[static_cast<size_t>(index)];
 }
 
-size_t Mogura2Manager::FreeCount() const { return static_cast<size_t>(std::count(taken_.begin(), taken_.end(), false)); }
+size_t Mogura2Manager::FreeCount() const {
+    return static_cast<size_t>(std::count(taken_.begin(), taken_.end(), false));
+}
 
 void Mogura2::Start() {
     baseY_ = GetTransform().Position().y;

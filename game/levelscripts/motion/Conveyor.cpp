@@ -13,12 +13,18 @@ const engine::TypeInfo* Conveyor::Type() const { return engine::TypeOf<Conveyor>
 
 glm::vec3 Conveyor::DriveVector(Direction d) {
     switch (d) {
-        case Direction::Up: return {0, 1, 0};
-        case Direction::Down: return {0, -1, 0};
-        case Direction::Left: return {-1, 0, 0};
-        case Direction::Right: return {1, 0, 0};
-        case Direction::Forward: return {0, 0, 1};
-        case Direction::Backward: return {0, 0, -1};
+        case Direction::Up:
+            return {0, 1, 0};
+        case Direction::Down:
+            return {0, -1, 0};
+        case Direction::Left:
+            return {-1, 0, 0};
+        case Direction::Right:
+            return {1, 0, 0};
+        case Direction::Forward:
+            return {0, 0, 1};
+        case Direction::Backward:
+            return {0, 0, -1};
     }
     return {0, 0, 1};
 }
@@ -30,7 +36,8 @@ void Conveyor::FixedUpdate() {
     float target = std::abs(TargetDriveSpeed);
     for (auto& body : bodies_) {
         if (body->IsKinematic()) continue;
-        if (glm::dot(body->Velocity(), drive) < target) body->AddForce(drive * forcePower, engine::ForceMode::Acceleration);
+        if (glm::dot(body->Velocity(), drive) < target)
+            body->AddForce(drive * forcePower, engine::ForceMode::Acceleration);
     }
 }
 

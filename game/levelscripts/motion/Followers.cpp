@@ -39,7 +39,9 @@ void RegisterFollowersTypes() {
     using engine::TypeBuilder;
     TypeBuilder<CameraFollow>("CameraFollow").Field("target", &CameraFollow::target);
     TypeBuilder<CameraLookAt>("CameraLookAt").Field("target", &CameraLookAt::target);
-    TypeBuilder<xo_62_lookat>("xo_62_lookat").Field("head", &xo_62_lookat::head).Field("point", &xo_62_lookat::point);
+    TypeBuilder<xo_62_lookat>("xo_62_lookat")
+        .Field("head", &xo_62_lookat::head)
+        .Field("point", &xo_62_lookat::point);
     TypeBuilder<Sit>("Sit")
         .Field("seat", &Sit::seat)
         .Field("body", &Sit::body)

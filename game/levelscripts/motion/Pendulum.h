@@ -32,7 +32,8 @@ class NPendulumSimulatorDouble {
 
     /// `sections` sections from `anchor`, section k pointing along `direction` turned by
     /// k × `angleStepDegrees` about z.
-    void Init(glm::dvec3 anchor, int sections, double sectionLength, glm::dvec3 direction, double angleStepDegrees);
+    void Init(glm::dvec3 anchor, int sections, double sectionLength, glm::dvec3 direction,
+              double angleStepDegrees);
     /// One sub-step: gravity, then the constraints in chain order, then velocities from the motion.
     void Step(double dt);
 

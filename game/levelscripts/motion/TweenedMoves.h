@@ -1,6 +1,6 @@
 #pragma once
-// One-off tweened moves set off by something: a body sent to a point to swell there (Mover), a prop that moves once
-// the level is won (OnCompleteMove), a train that rushes in when a corpse lands on the track
+// One-off tweened moves set off by something: a body sent to a point to swell there (Mover), a prop that
+// moves once the level is won (OnCompleteMove), a train that rushes in when a corpse lands on the track
 // (TriggerTrain), a car that keeps driving down its street (CarAccident), a push button
 // (GimiicButtonPress) and a carried cone that falls off when hit (ConeBehavior).
 

@@ -96,8 +96,9 @@ void ObjectMoveController::FixedUpdate() {
     ObjRB->MovePosition(defaultPos_ + Offset(moveVal, time_, addPingpong, directionAdjust));
 }
 
-glm::vec3 GravitationManager::SteeringForce(Pid& pid, glm::vec3 position, glm::vec3 velocity, glm::vec3 target,
-                                            float speed, float maxForce, float kp, float ki, float kd, float dt) {
+glm::vec3 GravitationManager::SteeringForce(Pid& pid, glm::vec3 position, glm::vec3 velocity,
+                                            glm::vec3 target, float speed, float maxForce, float kp, float ki,
+                                            float kd, float dt) {
     glm::vec3 toTarget = target - position;
     float distance = glm::length(toTarget);
     glm::vec3 wanted = distance > 1e-5f ? toTarget / distance * speed : glm::vec3(0);
@@ -132,7 +133,9 @@ void RegisterPhysicsMoverTypes() {
         .Field("IsOn", &FloorMove::IsOn)
         .Method("TurnOn", &FloorMove::TurnOn)
         .Method("TurnOff", &FloorMove::TurnOff);
-    TypeBuilder<ConstantMove>("ConstantMove").Field("move", &ConstantMove::move).Field("speed", &ConstantMove::speed);
+    TypeBuilder<ConstantMove>("ConstantMove")
+        .Field("move", &ConstantMove::move)
+        .Field("speed", &ConstantMove::speed);
     TypeBuilder<ObjectMoveController>("ObjectMoveController")
         .Field("ObjRB", &ObjectMoveController::ObjRB)
         .Field("moveVal", &ObjectMoveController::moveVal)

@@ -112,8 +112,8 @@ class GravitationManager : public engine::Component {
         bool started = false;
     };
     /// The capped force for one step of `dt` seconds; updates `pid`.
-    static glm::vec3 SteeringForce(Pid& pid, glm::vec3 position, glm::vec3 velocity, glm::vec3 target, float speed,
-                                   float maxForce, float kp, float ki, float kd, float dt);
+    static glm::vec3 SteeringForce(Pid& pid, glm::vec3 position, glm::vec3 velocity, glm::vec3 target,
+                                   float speed, float maxForce, float kp, float ki, float kd, float dt);
 
     void FixedUpdate() override;
 

@@ -41,8 +41,8 @@ void RotateAroundTarget::FixedUpdate() {
 
 glm::vec3 CarouselMovement::Place(glm::vec3 centre, int i, int count, float radius, float angleOffsetDegrees,
                                   float turnedDegrees) {
-    float a = glm::radians(angleOffsetDegrees + turnedDegrees + 360.0f * static_cast<float>(i) /
-                                                                    static_cast<float>(std::max(count, 1)));
+    float a = glm::radians(angleOffsetDegrees + turnedDegrees +
+                           360.0f * static_cast<float>(i) / static_cast<float>(std::max(count, 1)));
     return centre + glm::vec3(radius * std::cos(a), 0, radius * std::sin(a));
 }
 

@@ -14,7 +14,9 @@ namespace game {
 
 const engine::TypeInfo* RotateController::Type() const { return engine::TypeOf<RotateController>(); }
 const engine::TypeInfo* ContinuousRotation::Type() const { return engine::TypeOf<ContinuousRotation>(); }
-const engine::TypeInfo* InitialAngularVelocity::Type() const { return engine::TypeOf<InitialAngularVelocity>(); }
+const engine::TypeInfo* InitialAngularVelocity::Type() const {
+    return engine::TypeOf<InitialAngularVelocity>();
+}
 const engine::TypeInfo* FreezeRotation::Type() const { return engine::TypeOf<FreezeRotation>(); }
 const engine::TypeInfo* RotationFixer::Type() const { return engine::TypeOf<RotationFixer>(); }
 const engine::TypeInfo* RotateCylinder::Type() const { return engine::TypeOf<RotateCylinder>(); }
@@ -100,7 +102,8 @@ engine::Ease Drill::SpeedEase() const { return engine::Ease::InOutCirc; }
 void Drill::Start() {
     speed_ = minSpeed;
     if (auto* body = GetComponent<engine::RigidBody>())
-        body->SetMaxAngularVelocity(std::max({body->MaxAngularVelocity(), std::abs(minSpeed), std::abs(maxSpeed)}));
+        body->SetMaxAngularVelocity(
+            std::max({body->MaxAngularVelocity(), std::abs(minSpeed), std::abs(maxSpeed)}));
     SpeedChanged(speed_);
     engine::Tweens::To(
         Object(), [this] { return speed_; },
@@ -133,19 +136,24 @@ void RegisterPhysicsRotatorTypes() {
         .Field("rotRigidbody", &RotateController::rotRigidbody)
         .Field("rotVelocity", &RotateController::rotVelocity)
         .Field("isPysics", &RotateController::isPysics);
-    TypeBuilder<ContinuousRotation>("ContinuousRotation").Field("rotationSpeed", &ContinuousRotation::rotationSpeed);
+    TypeBuilder<ContinuousRotation>("ContinuousRotation")
+        .Field("rotationSpeed", &ContinuousRotation::rotationSpeed);
     TypeBuilder<InitialAngularVelocity>("InitialAngularVelocity")
         .Field("initialAngularVelocity", &InitialAngularVelocity::initialAngularVelocity)
         .Field("stopIfCollisionEnter", &InitialAngularVelocity::stopIfCollisionEnter);
     TypeBuilder<FreezeRotation>("FreezeRotation").Field("parentTransform", &FreezeRotation::parentTransform);
     TypeBuilder<RotationFixer>("RotationFixer").Field("rotationAxis", &RotationFixer::rotationAxis);
-    TypeBuilder<RotateCylinder>("RotateCylinder").Field("speed", &RotateCylinder::speed).Field("axis", &RotateCylinder::axis);
+    TypeBuilder<RotateCylinder>("RotateCylinder")
+        .Field("speed", &RotateCylinder::speed)
+        .Field("axis", &RotateCylinder::axis);
     TypeBuilder<RotateCylinderPusher>("RotateCylinderPusher").Field("parent", &RotateCylinderPusher::parent);
     TypeBuilder<Drill>("Drill")
         .Field("minSpeed", &Drill::minSpeed)
         .Field("maxSpeed", &Drill::maxSpeed)
         .Field("duration", &Drill::duration);
-    TypeBuilder<ToiletPaper>("ToiletPaper").Base<Drill>().Field("OnSpeedChanged", &ToiletPaper::OnSpeedChanged);
+    TypeBuilder<ToiletPaper>("ToiletPaper")
+        .Base<Drill>()
+        .Field("OnSpeedChanged", &ToiletPaper::OnSpeedChanged);
 }
 
 }  // namespace game

@@ -25,7 +25,9 @@ const engine::TypeInfo* ReactionEnemy::Type() const { return engine::TypeOf<Reac
 const engine::TypeInfo* ReactionExplode::Type() const { return engine::TypeOf<ReactionExplode>(); }
 const engine::TypeInfo* ReactionMaterials::Type() const { return engine::TypeOf<ReactionMaterials>(); }
 const engine::TypeInfo* ReactionProp::Type() const { return engine::TypeOf<ReactionProp>(); }
-const engine::TypeInfo* GroupConstraintsObject::Type() const { return engine::TypeOf<GroupConstraintsObject>(); }
+const engine::TypeInfo* GroupConstraintsObject::Type() const {
+    return engine::TypeOf<GroupConstraintsObject>();
+}
 
 void ReactionObject::Reaction() {
     if (reacted_) return;
@@ -85,13 +87,15 @@ void ReactionEnemy::OnComplete() {
         if (!enemy->animator || !enemy->animator->Controller()) {
             engine::Log::Warning("[ReactionEnemy.OnComplete] originalController が設定されていません");
         } else {
-            engine::Log::Info("[ReactionEnemy.OnComplete] animationName:" + animationName + " が設定されました");
+            engine::Log::Info("[ReactionEnemy.OnComplete] animationName:" + animationName +
+                              " が設定されました");
             enemy->ChangeAnimation(animationName);
         }
     }
     if (stopAnimation) enemy->StopAnimation();
     if (death) {
-        glm::vec3 at = enemy->_chest ? enemy->_chest->GetTransform().Position() : enemy->GetTransform().Position();
+        glm::vec3 at =
+            enemy->_chest ? enemy->_chest->GetTransform().Position() : enemy->GetTransform().Position();
         enemy->Kill(Enemy::KillType::Power, at, -enemy->GetTransform().Forward(), deathForce);
     }
 }
@@ -158,8 +162,7 @@ void RegisterReactionObjectTypes() {
         .Field("stopAnimation", &ReactionEnemy::stopAnimation)
         .Field("death", &ReactionEnemy::death)
         .Field("deathForce", &ReactionEnemy::deathForce);
-    TypeBuilder<ReactionExplode>("ReactionExplode")
-        .Base<ReactionObject>();
+    TypeBuilder<ReactionExplode>("ReactionExplode").Base<ReactionObject>();
     TypeBuilder<ReactionMaterials>("ReactionMaterials")
         .Base<ReactionObject>()
         .Field("renderer", &ReactionMaterials::renderer)

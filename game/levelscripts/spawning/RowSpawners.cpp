@@ -6,10 +6,10 @@
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
@@ -28,11 +28,12 @@ const engine::TypeInfo* BalloonBehavior::Type() const { return engine::TypeOf<Ba
 
 namespace {
 
-engine::SceneObject* SpawnUnder(const engine::Template& tmpl, engine::Transform* parent, engine::Component& spawner) {
+engine::SceneObject* SpawnUnder(const engine::Template& tmpl, engine::Transform* parent,
+                                engine::Component& spawner) {
     engine::SceneObject* instance = engine::Templates::Instantiate(tmpl, parent);
     if (!instance) {
-        engine::Log::Error(spawner.TypeName() + " on '" + spawner.Object().Path() + "': the template failed (" +
-                           engine::Templates::LastError() + ")");
+        engine::Log::Error(spawner.TypeName() + " on '" + spawner.Object().Path() +
+                           "': the template failed (" + engine::Templates::LastError() + ")");
         return nullptr;
     }
     return instance;
@@ -138,8 +139,8 @@ void ShadowCloneJutsu::Update() {
         auto& clone = clones[static_cast<size_t>(i)];
         if (!clone) continue;
         glm::vec3 centre = origin ? origin->GetTransform().Position() : GetTransform().Position();
-        clone->GetTransform().SetPosition(
-            centre + SpiralOffset(i, count, radius, tornadoAmount, repeat, fixAmount));
+        clone->GetTransform().SetPosition(centre +
+                                          SpiralOffset(i, count, radius, tornadoAmount, repeat, fixAmount));
         clone->SetActive(true);
     }
 }
@@ -173,7 +174,9 @@ void RegisterRowSpawnersTypes() {
         .Field("interval", &TemplateRowSpawner::interval)
         .Field("initQuaternion", &TemplateRowSpawner::initQuaternion)
         .Field("scale", &TemplateRowSpawner::scale);
-    TypeBuilder<Rings>("Rings").Field("ringTemplates", &Rings::ringTemplates).Field("ringNumber", &Rings::ringNumber);
+    TypeBuilder<Rings>("Rings")
+        .Field("ringTemplates", &Rings::ringTemplates)
+        .Field("ringNumber", &Rings::ringNumber);
     TypeBuilder<Pitcher>("Pitcher")
         .Field("ball", &Pitcher::ball)
         .Field("releasePoint", &Pitcher::releasePoint)

@@ -19,7 +19,9 @@
 namespace game {
 
 const engine::TypeInfo* qe_6_RubberCup::Type() const { return engine::TypeOf<qe_6_RubberCup>(); }
-const engine::TypeInfo* qe_6_RubberCupManager::Type() const { return engine::TypeOf<qe_6_RubberCupManager>(); }
+const engine::TypeInfo* qe_6_RubberCupManager::Type() const {
+    return engine::TypeOf<qe_6_RubberCupManager>();
+}
 
 void qe_6_RubberCup::OnCollisionEnter(const engine::Collision& collision) {
     if (collision.collider) Touch(*collision.collider);
@@ -102,8 +104,9 @@ void qe_6_RubberCupManager::LateUpdate() {
     // Ride the fist: the cup under this object touches what the punch touches.
     if (hand_) {
         engine::Transform& body = hand_->rigidbody ? hand_->rigidbody->GetTransform() : hand_->GetTransform();
-        glm::vec3 at = hand_->collider ? hand_->collider->GetTransform().TransformPoint(hand_->collider->Center())
-                                       : body.Position();
+        glm::vec3 at = hand_->collider
+                           ? hand_->collider->GetTransform().TransformPoint(hand_->collider->Center())
+                           : body.Position();
         GetTransform().SetPositionAndRotation(at, body.Rotation());
     }
 }
@@ -116,7 +119,8 @@ void qe_6_RubberCupManager::SpawnCup() {
     if (!cupTemplate) return;
     engine::SceneObject* instance = engine::Templates::Instantiate(*cupTemplate, &GetTransform());
     if (!instance) {
-        engine::Log::Error("qe_6_RubberCupManager: the cup template failed (" + engine::Templates::LastError() + ")");
+        engine::Log::Error("qe_6_RubberCupManager: the cup template failed (" +
+                           engine::Templates::LastError() + ")");
         return;
     }
     instance->GetTransform().SetLocalPosition(glm::vec3(0));
@@ -138,7 +142,8 @@ void RegisterRubberCupsTypes() {
     TypeBuilder<qe_6_RubberCup>("qe_6_RubberCup")
         .Field("audioSource", &qe_6_RubberCup::audioSource)
         .Field("jiggleBone", &qe_6_RubberCup::jiggleBone);
-    TypeBuilder<qe_6_RubberCupManager>("qe_6_RubberCupManager").Field("cupTemplate", &qe_6_RubberCupManager::cupTemplate);
+    TypeBuilder<qe_6_RubberCupManager>("qe_6_RubberCupManager")
+        .Field("cupTemplate", &qe_6_RubberCupManager::cupTemplate);
 }
 
 }  // namespace game

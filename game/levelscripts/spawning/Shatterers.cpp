@@ -38,7 +38,8 @@ void Break::OnCollisionEnter(const engine::Collision& collision) {
 void FireTrigger1::OnTriggerStay(engine::Collider& other) {
     Explosive* explosive = other.Object().GetComponent<Explosive>();
     if (!explosive)
-        if (engine::RigidBody* body = other.AttachedRigidbody()) explosive = body->Object().GetComponent<Explosive>();
+        if (engine::RigidBody* body = other.AttachedRigidbody())
+            explosive = body->Object().GetComponent<Explosive>();
     if (explosive) explosive->Explosion();
 }
 
@@ -153,8 +154,9 @@ void WindowWallController::FixedUpdate() {
 }
 
 void WindowWallController::PushPieces() {
-    glm::vec3 centre = !_fractureRoots.empty() && _fractureRoots[0] ? _fractureRoots[0]->GetTransform().Position()
-                                                                     : GetTransform().Position();
+    glm::vec3 centre = !_fractureRoots.empty() && _fractureRoots[0]
+                           ? _fractureRoots[0]->GetTransform().Position()
+                           : GetTransform().Position();
     for (auto& body : bodies_) {
         if (!body) continue;
         body->AddExplosionForce(_fakeImpulsePower, centre, _fakeImpulseRadius, _fakeImpulseUpwardsModifier);

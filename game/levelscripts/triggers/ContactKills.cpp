@@ -72,7 +72,8 @@ void RegisterContactKillsTypes() {
     using engine::TypeBuilder;
     TypeBuilder<qe_11>("qe_11");
     TypeBuilder<qe_7_hand>("qe_7_hand");
-    TypeBuilder<LumoKillGimmick>("LumoKillGimmick").Method("SetActiveCheckFlag", &LumoKillGimmick::SetActiveCheckFlag);
+    TypeBuilder<LumoKillGimmick>("LumoKillGimmick")
+        .Method("SetActiveCheckFlag", &LumoKillGimmick::SetActiveCheckFlag);
     TypeBuilder<CannonHuman>("CannonHuman")
         .Field("enemy", &CannonHuman::enemy)
         .Field("explosion", &CannonHuman::explosion)

@@ -13,10 +13,14 @@
 namespace game {
 
 const engine::TypeInfo* Ant::Type() const { return engine::TypeOf<Ant>(); }
-const engine::TypeInfo* DemoAnimationSelector::Type() const { return engine::TypeOf<DemoAnimationSelector>(); }
+const engine::TypeInfo* DemoAnimationSelector::Type() const {
+    return engine::TypeOf<DemoAnimationSelector>();
+}
 const engine::TypeInfo* SkinImageMaker::Type() const { return engine::TypeOf<SkinImageMaker>(); }
 
-engine::Animator* Ant::TheAnimator() const { return animator ? animator.Get() : GetComponent<engine::Animator>(); }
+engine::Animator* Ant::TheAnimator() const {
+    return animator ? animator.Get() : GetComponent<engine::Animator>();
+}
 
 bool Ant::IsOneOff(const std::string& name) {
     return name == "eat" || name == "attack" || name == "hit" || name == "launch";
@@ -29,7 +33,8 @@ void Ant::Start() {
 
 void Ant::Play(const std::string& name) {
     if (std::find(kBools.begin(), kBools.end(), name) == kBools.end()) {
-        engine::Log::Warning("Ant: no animation '" + name + "'; use one of idle, walk, run, eat, turnleft, "
+        engine::Log::Warning("Ant: no animation '" + name +
+                             "'; use one of idle, walk, run, eat, turnleft, "
                              "turnright, attack, hit, die, launch.");
         return;
     }

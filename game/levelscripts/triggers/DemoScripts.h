@@ -30,8 +30,8 @@ class Ant : public engine::Component {
     engine::Ref<engine::Renderer> renderer;
     std::vector<std::shared_ptr<const engine::Material>> materials;
 
-    static constexpr std::array<const char*, 10> kBools{"idle",     "walk",      "run",    "eat", "turnleft",
-                                                        "turnright", "attack",   "hit",    "die", "launch"};
+    static constexpr std::array<const char*, 10> kBools{"idle",      "walk",   "run", "eat", "turnleft",
+                                                        "turnright", "attack", "hit", "die", "launch"};
     static constexpr float kResetDelay = 0.5f;
 
     /// Sets `name` on and every other bool off (bindable); an unknown name logs and changes nothing.

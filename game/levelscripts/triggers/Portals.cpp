@@ -79,8 +79,9 @@ void TeleportEnemy(Enemy& enemy, engine::RigidBody* entering, glm::vec3 position
         poses.push_back({rb, position + turn * (t.Position() - from), turn * t.Rotation()});
     }
     // World poses set parent first, so placing a bone does not carry its already placed children.
-    std::stable_sort(poses.begin(), poses.end(),
-                     [](const Pose& a, const Pose& b) { return Depth(a.body->Object()) < Depth(b.body->Object()); });
+    std::stable_sort(poses.begin(), poses.end(), [](const Pose& a, const Pose& b) {
+        return Depth(a.body->Object()) < Depth(b.body->Object());
+    });
     for (const Pose& p : poses) {
         p.body->GetTransform().SetPositionAndRotation(p.position, p.rotation);
         p.body->SetVelocity(velocity);
@@ -120,8 +121,8 @@ void EnemyPortal::OnTriggerEnter(engine::Collider& other) {
     ++passed_;
     engine::Log::Info("TeleportStart");
     const engine::Transform& exit = exitPortal->GetTransform();
-    TeleportEnemy(*enemy, body, exit.Position(), enemy->killed ? body->GetTransform().Rotation()
-                                                               : enemy->GetTransform().Rotation(),
+    TeleportEnemy(*enemy, body, exit.Position(),
+                  enemy->killed ? body->GetTransform().Rotation() : enemy->GetTransform().Rotation(),
                   glm::vec3(0));
 }
 

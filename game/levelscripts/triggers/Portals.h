@@ -38,7 +38,8 @@ class PassedThisStep {
 };
 
 /// Places `enemy` so that its body `entering` lands at `position` with `rotation` (its other free
-/// bodies, grab points included, keep their pose relative to it) and gives every moved body `velocity`. A living enemy moves by its root.
+/// bodies, grab points included, keep their pose relative to it) and gives every moved body `velocity`. A
+/// living enemy moves by its root.
 void TeleportEnemy(Enemy& enemy, engine::RigidBody* entering, glm::vec3 position, glm::quat rotation,
                    glm::vec3 velocity);
 

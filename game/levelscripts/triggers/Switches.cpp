@@ -81,7 +81,9 @@ void RegisterSwitchesTypes() {
         .Field("buzzerSe", &Buzzer::buzzerSe)
         .Field("volume", &Buzzer::volume)
         .Method("OnBuzzer", &Buzzer::OnBuzzer);
-    TypeBuilder<Clock>("Clock").Field("deadPower", &Clock::deadPower).Field("audioSource", &Clock::audioSource);
+    TypeBuilder<Clock>("Clock")
+        .Field("deadPower", &Clock::deadPower)
+        .Field("audioSource", &Clock::audioSource);
     TypeBuilder<RingChild>("RingChild");
     TypeBuilder<TicTacToe>("TicTacToe")
         .Field("circle", &TicTacToe::circle)

@@ -65,7 +65,9 @@ void qe_4_Train::BreakJoint(size_t i) {
 
 void RegisterTrainTypes() {
     using engine::TypeBuilder;
-    TypeBuilder<qe_4_Train>("qe_4_Train").Field("enemies", &qe_4_Train::enemies).Field("joints", &qe_4_Train::joints);
+    TypeBuilder<qe_4_Train>("qe_4_Train")
+        .Field("enemies", &qe_4_Train::enemies)
+        .Field("joints", &qe_4_Train::joints);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // qe_4_Train: a train that sets off when the hand touches it and races along world z carrying
-// enemies on fixed joints; a carried enemy that dies (or that the hand grabs) falls off, and at the trigger named
-// "EndTrigger" every enemy still aboard is killed and flung ahead while the train stops.
+// enemies on fixed joints; a carried enemy that dies (or that the hand grabs) falls off, and at the trigger
+// named "EndTrigger" every enemy still aboard is killed and flung ahead while the train stops.
 
 #include <glm/glm.hpp>
 #include <vector>

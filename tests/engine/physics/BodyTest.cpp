@@ -166,7 +166,8 @@ TEST_F(BodyTest, NonFiniteInputIsRefusedWithALineNamingTheObject) {
         {[&] { b->GetComponent<BoxCollider>()->SetSize(glm::vec3(1, nan, 1)); },
          "BoxCollider.size: refused a NaN or infinite value on 'Crate'"},
         {[&] { b->GetTransform().SetLocalScale(glm::vec3(inf)); },
-         "Transform.SetLocalScale: refused a NaN or infinite value on 'Crate' (further refusals on it are not "
+         "Transform.SetLocalScale: refused a NaN or infinite value on 'Crate' (further refusals on it are "
+         "not "
          "logged)"},
         {[&] { b->SetMass(nan); },
          "RigidBody.mass: nan on 'Crate' is not usable; give a finite value of at least 0.000100"},
@@ -399,7 +400,8 @@ TEST_F(BodyTest, AnOffCentreColliderActsTheSameOnTheBodyOrOnAChild) {
     EXPECT_NEAR(glm::length(own.body->AngularVelocity() - child.body->AngularVelocity()), 0, 1e-3f)
         << "same inertia";
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(glm::vec3(-3, 1, 0) + centre + glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), hit));
+    ASSERT_TRUE(
+        Physics::Raycast(glm::vec3(-3, 1, 0) + centre + glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), hit));
     EXPECT_EQ(hit.collider.Get(), own.collider);
     EXPECT_NEAR(hit.point.y, 1 + centre.y + 0.15f, 0.01f) << "the box is where its centre says";
     for (Built* b : {&own, &child}) {
@@ -459,7 +461,8 @@ TEST_F(BodyTest, LeavingTheWorldBoundPutsTheBodyToSleepAndReportsIt) {
     Step(20);
     EXPECT_EQ(reports, 2) << "each departure is reported";
     int warnings = 0;
-    for (const LogEntry& e : log.Entries()) warnings += e.message.find("left the world bound") != std::string::npos;
+    for (const LogEntry& e : log.Entries())
+        warnings += e.message.find("left the world bound") != std::string::npos;
     EXPECT_EQ(warnings, 1) << "but the warning is given once per body";
 }
 

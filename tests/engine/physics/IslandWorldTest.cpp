@@ -36,7 +36,8 @@ struct Stack {
         for (auto& b : bodies) world->removeRigidBody(b.get());
     }
 
-    btRigidBody* Box(btVector3 at, float mass, bool frozen = false, btVector3 half = btVector3(0.25f, 0.25f, 0.25f)) {
+    btRigidBody* Box(btVector3 at, float mass, bool frozen = false,
+                     btVector3 half = btVector3(0.25f, 0.25f, 0.25f)) {
         shapes.push_back(std::make_unique<btBoxShape>(half));
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shapes.back()->calculateLocalInertia(mass, inertia);
@@ -54,8 +55,8 @@ struct Stack {
     }
     btTypedConstraint* Fix(btRigidBody& a, btRigidBody& b) {
         btTransform frameB = b.getWorldTransform().inverse() * a.getWorldTransform();
-        joints.push_back(
-            std::make_unique<btGeneric6DofSpring2Constraint>(a, b, btTransform::getIdentity(), frameB, RO_XYZ));
+        joints.push_back(std::make_unique<btGeneric6DofSpring2Constraint>(a, b, btTransform::getIdentity(),
+                                                                          frameB, RO_XYZ));
         world->addConstraint(joints.back().get(), true);
         return joints.back().get();
     }
@@ -101,7 +102,8 @@ TEST(IslandWorldTest, SolvesBitForBitLikeBulletsOwnWorld) {
             EXPECT_EQ(a.getOrigin().z(), b.getOrigin().z()) << "body " << i;
             for (int r = 0; r < 3; ++r)
                 EXPECT_EQ(a.getBasis()[r], b.getBasis()[r]) << "body " << i << " row " << r;
-            EXPECT_EQ(ours.bodies[i]->getLinearVelocity(), bullet.bodies[i]->getLinearVelocity()) << "body " << i;
+            EXPECT_EQ(ours.bodies[i]->getLinearVelocity(), bullet.bodies[i]->getLinearVelocity())
+                << "body " << i;
         }
         // The scene did something: the dropped box came down, the pile settled, the grips hang.
         EXPECT_LT(ours.bodies.back()->getWorldTransform().getOrigin().y(), 4.0f);
@@ -135,7 +137,8 @@ TEST(IslandWorldTest, AFrozenBodyAtRestKeepsItsPoseToTheBit) {
     EXPECT_EQ(part->getWorldTransform().getBasis()[0], moved.getBasis()[0]);
     now = part->getWorldTransform().inverse() * grip->getWorldTransform().getOrigin();
     EXPECT_LT((now - hang).length(), 0.02f) << "the grip follows the part";
-    btMatrix3x3 inertia = moved.getBasis().scaled(part->getInvInertiaDiagLocal()) * moved.getBasis().transpose();
+    btMatrix3x3 inertia =
+        moved.getBasis().scaled(part->getInvInertiaDiagLocal()) * moved.getBasis().transpose();
     for (int r = 0; r < 3; ++r) EXPECT_EQ(part->getInvInertiaTensorWorld()[r], inertia[r]) << r;
 }
 

@@ -189,8 +189,8 @@ TEST_F(JointsTest, AnOffCentreThrowOfAJointedChainDoesNotFlingIt) {
     // there, so each would spin at hundreds of rad/s and its joints would fling the neighbours.
     std::vector<RigidBody*> parts;
     for (int i = 0; i < 5; ++i) {
-        parts.push_back(Block("Part" + std::to_string(i), glm::vec3(0, 5 - i * 0.5f, 0), 3,
-                              glm::vec3(0.2f, 0.5f, 0.2f)));
+        parts.push_back(
+            Block("Part" + std::to_string(i), glm::vec3(0, 5 - i * 0.5f, 0), 3, glm::vec3(0.2f, 0.5f, 0.2f)));
         parts.back()->SetUseGravity(false);
         if (i == 0) continue;
         auto* joint = parts.back()->Object().AddComponent<CharacterJoint>();
@@ -331,8 +331,8 @@ TEST_F(JointsTest, ProjectionKeepsAChainOnItsAnchorsWhenYankedAndWhenFree) {
         std::vector<Joint*> joints;
         RigidBody* previous = handle;
         for (int i = 0; i < 3; ++i) {
-            RigidBody* link = Block("Link" + std::to_string(i), glm::vec3(0, 2.4f - 0.6f * i, 0), 5 + 5.0f * i,
-                                    glm::vec3(0.2f, 0.5f, 0.2f));
+            RigidBody* link = Block("Link" + std::to_string(i), glm::vec3(0, 2.4f - 0.6f * i, 0),
+                                    5 + 5.0f * i, glm::vec3(0.2f, 0.5f, 0.2f));
             auto* joint = link->Object().AddComponent<CharacterJoint>();
             joint->SetAnchor(glm::vec3(0, 0.3f, 0));
             joint->SetConnectedBody(previous);
@@ -344,9 +344,9 @@ TEST_F(JointsTest, ProjectionKeepsAChainOnItsAnchorsWhenYankedAndWhenFree) {
         auto widest = [&] {
             float w = 0;
             for (Joint* j : joints)
-                w = std::max(w, glm::distance(j->GetTransform().TransformPoint(j->Anchor()),
-                                              j->ConnectedBody()->GetTransform().TransformPoint(
-                                                  j->ConnectedAnchor())));
+                w = std::max(w, glm::distance(
+                                    j->GetTransform().TransformPoint(j->Anchor()),
+                                    j->ConnectedBody()->GetTransform().TransformPoint(j->ConnectedAnchor())));
             return w;
         };
         Simulate(0.1f);

@@ -324,7 +324,8 @@ TEST_F(RenderFixture, RatioColourCanBeMeasuredFromAWorldHeightInsteadOfEachPart)
         const char* what;
         bool worldBase;
         bool greenAtLowMiddle;  // world y = 0.2
-    } cases[] = {{"from the part's own origin (y > 0.5)", false, false}, {"from the feet at y = -1 (y > -0.5)", true, true}};
+    } cases[] = {{"from the part's own origin (y > 0.5)", false, false},
+                 {"from the feet at y = -1 (y > -0.5)", true, true}};
     for (const Case& c : cases) {
         auto m = Flat({1, 0, 0, 1}, "Toon");
         m->SetColor("_RatioColor", {0, 1, 0, 1});
@@ -333,10 +334,13 @@ TEST_F(RenderFixture, RatioColourCanBeMeasuredFromAWorldHeightInsteadOfEachPart)
         MeshRenderer* box = Cube({0, 0, 0}, m);
         box->GetTransform().SetLocalScale({1, 2, 1});
         test::Frame frame = Render();
-        glm::vec3 low = camera->WorldToScreenPoint({0, 0.2f, -0.5f}), top = camera->WorldToScreenPoint({0, 0.9f, -0.5f});
-        glm::ivec3 l = frame.At(low.x / frame.w, 1 - low.y / frame.h), t = frame.At(top.x / frame.w, 1 - top.y / frame.h);
+        glm::vec3 low = camera->WorldToScreenPoint({0, 0.2f, -0.5f}),
+                  top = camera->WorldToScreenPoint({0, 0.9f, -0.5f});
+        glm::ivec3 l = frame.At(low.x / frame.w, 1 - low.y / frame.h),
+                   t = frame.At(top.x / frame.w, 1 - top.y / frame.h);
         EXPECT_TRUE(t.g > 180 && t.r < 60) << c.what << ": top " << t.r << "," << t.g << "," << t.b;
-        EXPECT_EQ(l.g > 180 && l.r < 60, c.greenAtLowMiddle) << c.what << ": low " << l.r << "," << l.g << "," << l.b;
+        EXPECT_EQ(l.g > 180 && l.r < 60, c.greenAtLowMiddle)
+            << c.what << ": low " << l.r << "," << l.g << "," << l.b;
         f.scene->DestroyImmediate(&box->Object());
     }
 }

@@ -99,7 +99,8 @@ TEST_F(EnemyLevelTest, ChaseFleesWhileTheFingerIsOnAnEnemyStopsOffItAndResumes) 
     Frame(20);
     EXPECT_FALSE(chase->isChase);
     EXPECT_EQ(ClipOf(*other.animator), "Idle");
-    EXPECT_LT(glm::distance(other.GetTransform().Position(), stopped), 0.01f) << "off the enemies it stays put";
+    EXPECT_LT(glm::distance(other.GetTransform().Position(), stopped), 0.01f)
+        << "off the enemies it stays put";
 
     MoveTo(ChestOf(aimed));
     Frame(10);
@@ -143,8 +144,10 @@ TEST_F(EnemyLevelTest, FightPuffsInTurnThenBothWalkIntoViewAndTheSurvivorLooksUp
     EXPECT_TRUE(fight->_particles[0]->Object().ActiveSelf());
     Simulate(0.35f * 4 + 0.2f + 1.3f);
     EXPECT_EQ(fight->index, 5);
-    EXPECT_NEAR(fight->leftEnemy->GetTransform().Position().x, fight->leftEnemyPos->GetTransform().Position().x, 0.05f);
-    EXPECT_NEAR(fight->rightEnemy->GetTransform().Position().z, fight->rightEnemyPos->GetTransform().Position().z, 0.05f);
+    EXPECT_NEAR(fight->leftEnemy->GetTransform().Position().x,
+                fight->leftEnemyPos->GetTransform().Position().x, 0.05f);
+    EXPECT_NEAR(fight->rightEnemy->GetTransform().Position().z,
+                fight->rightEnemyPos->GetTransform().Position().z, 0.05f);
 
     EXPECT_FALSE(fight->leftEnemy->look);
     fight->rightEnemy->SetDead();
@@ -228,7 +231,8 @@ TEST_F(EnemyLevelTest, ListenersPlayTheirStatesOnEachPunchEventOnceAndInOrder) {
     std::map<engine::Animator*, std::string> was;
     int frame = 0;
     auto watch = [&] {
-        for (auto [a, name] : {std::pair{bag, "bag"}, {box, "box"}, {first, "first"}, {late, "late"}, {last, "last"}}) {
+        for (auto [a, name] :
+             {std::pair{bag, "bag"}, {box, "box"}, {first, "first"}, {late, "late"}, {last, "last"}}) {
             std::string s = a->CurrentStateName();
             if (was[a] != s && s != "Default" && s != "Rest") seen.push_back({name + (":" + s), frame});
             was[a] = s;
@@ -243,7 +247,8 @@ TEST_F(EnemyLevelTest, ListenersPlayTheirStatesOnEachPunchEventOnceAndInOrder) {
 
     std::vector<std::string> order;
     for (auto& s : seen) order.push_back(s.what);
-    EXPECT_EQ(order, (std::vector<std::string>{"bag:Swing", "first:Cower", "box:Bounce", "last:Cower", "late:Cower", "box:Swing"}))
+    EXPECT_EQ(order, (std::vector<std::string>{"bag:Swing", "first:Cower", "box:Bounce", "last:Cower",
+                                               "late:Cower", "box:Swing"}))
         << "start, extended, complete (the punch is back before the 0.5 s entry); the box's bounce ends by "
            "playing its swing";
     auto at = [&](const std::string& w) {

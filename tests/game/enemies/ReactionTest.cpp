@@ -20,8 +20,8 @@ TEST(ReactionColour, IsTheSecondUnderscorePieceOfTheMaterialName) {
         const char* name;
         const char* colour;
     } cases[] = {
-        {"Enemy_Red", "Red"},   {"Enemy_Pink_2", "Pink"}, {"Boss_Blue", "Blue"}, {"Enemy", ""},
-        {"Red", ""},            {"Enemy_", ""},           {"Enemy__Green", ""},  {"_Black", "Black"},
+        {"Enemy_Red", "Red"}, {"Enemy_Pink_2", "Pink"}, {"Boss_Blue", "Blue"}, {"Enemy", ""},
+        {"Red", ""},          {"Enemy_", ""},           {"Enemy__Green", ""},  {"_Black", "Black"},
     };
     for (auto& c : cases) EXPECT_EQ(ABTestHitReaction::ColorOf(c.name), c.colour) << c.name;
 }
@@ -138,8 +138,10 @@ TEST_F(ReactionTest, UncolouredBodiesAndTheOriginalGroupShowNothing) {
 TEST_F(ReactionTest, TryHitActionIsTrueForAnyNameButTheUncolouredBody) {
     Enemy* e = MakeReactive("E", {0, 0, 0}, "Enemy_Red");
     Start();
-    for (auto [name, expected] : {std::pair{"Enemy", false}, {"Enemy_Red", true}, {"Plain", true}, {"", true}})
-        EXPECT_EQ(e->abTestHitReaction->TryHitAction(std::make_shared<engine::Material>("Toon", name)), expected)
+    for (auto [name, expected] :
+         {std::pair{"Enemy", false}, {"Enemy_Red", true}, {"Plain", true}, {"", true}})
+        EXPECT_EQ(e->abTestHitReaction->TryHitAction(std::make_shared<engine::Material>("Toon", name)),
+                  expected)
             << name;
     EXPECT_FALSE(e->abTestHitReaction->TryHitAction(nullptr));
 }

@@ -44,7 +44,8 @@ TEST_F(WipeoutTest, FiresOnTheFrameTheLivingCountFirstReachesItsCount) {
         group = scene->CreateObject("Enemies", &root->GetTransform())->AddComponent<EnemyParent>();
         level->enemyParent = group;
         std::vector<Enemy*> enemies;
-        for (int i = 0; i < c.size; ++i) enemies.push_back(MakeEnemy("E" + std::to_string(i), {2.0f * i, 0, 0}));
+        for (int i = 0; i < c.size; ++i)
+            enemies.push_back(MakeEnemy("E" + std::to_string(i), {2.0f * i, 0, 0}));
         auto* handler = MakeHandler({c.fireCount});
         Start();
         size_t next = 0;

@@ -30,7 +30,8 @@ std::vector<InputData> Track(const std::string& down, glm::vec3 from = {0, 1, 5}
 /// Flags per frame as text: "D" just down, "U" just up, "#" held, "." released.
 std::string Flags(const std::vector<DemoFrame>& frames) {
     std::string out;
-    for (const DemoFrame& f : frames) out += f.justPointerDown ? 'D' : f.justPointerUp ? 'U' : f.pointerDown ? '#' : '.';
+    for (const DemoFrame& f : frames)
+        out += f.justPointerDown ? 'D' : f.justPointerUp ? 'U' : f.pointerDown ? '#' : '.';
     return out;
 }
 
@@ -116,7 +117,10 @@ struct DemoFixture : GameFixture {
         InputManager* input = nullptr;
         std::string seen;
         void Update() override {
-            seen += input->justPointerDown ? 'D' : input->justPointerUp ? 'U' : input->pointerDown ? '#' : '.';
+            seen += input->justPointerDown ? 'D'
+                    : input->justPointerUp ? 'U'
+                    : input->pointerDown   ? '#'
+                                           : '.';
         }
     };
     FlagProbe* Probe() {
@@ -133,7 +137,8 @@ TEST_F(DemoFixture, AReplayGivesTheSameFlagsFrameByFrameAsTheRecordedRun) {
     auto* recorder = scene->CreateObject("Recorder")->AddComponent<InputRecorder>();
     FlagProbe* live = Probe();
     Frame(3);
-    glm::vec2 enemy(engine::Camera::Main()->WorldToScreenPoint(level->enemyParent->enemies[0]->_chest->GetTransform().Position()));
+    glm::vec2 enemy(engine::Camera::Main()->WorldToScreenPoint(
+        level->enemyParent->enemies[0]->_chest->GetTransform().Position()));
     Press(enemy);
     for (int i = 0; i < 8; ++i) {
         MoveTo(enemy + glm::vec2(i * 3, 0));
@@ -193,7 +198,8 @@ TEST_F(DemoFixture, EnemyTemplatesAreHiddenAndFreshCopiesSpawnAtEveryRestart) {
     EXPECT_FALSE(spawned[1]);
     EXPECT_TRUE(spawned[2]);
     ASSERT_EQ(demo->enemies.size(), 1u);
-    EXPECT_LT(glm::distance(demo->enemies[0]->GetTransform().LocalPosition(), model->GetTransform().LocalPosition()),
+    EXPECT_LT(glm::distance(demo->enemies[0]->GetTransform().LocalPosition(),
+                            model->GetTransform().LocalPosition()),
               0.01f);
     EXPECT_TRUE(demo->enemies[0]->Object().ActiveSelf());
 }

@@ -34,8 +34,9 @@ TEST_F(OutOfWorldTest, AnEnemyThatFallsOutIsKilledAndCountedOnce) {
     EXPECT_TRUE(faller->killed);
     EXPECT_FALSE(stander->killed) << "the one on the ground lives";
     EXPECT_EQ(kills, 1) << "counted once, though its root and parts all left";
-    EXPECT_TRUE(log.Has(engine::LogType::Log,
-                        "Level: the enemy 'Level/Enemies/Faller' fell out of the world; it is killed and counted"));
+    EXPECT_TRUE(
+        log.Has(engine::LogType::Log,
+                "Level: the enemy 'Level/Enemies/Faller' fell out of the world; it is killed and counted"));
 }
 
 TEST(OutOfWorldFrameStepTest, FixedAndVariableFrameStepsEndTheSameWay) {

@@ -35,7 +35,8 @@ TEST(TableLevels, EveryLevelOfBothTablesLoadsWithoutAnError) {
             EXPECT_TRUE(engine::Templates::CanInstantiate(path))
                 << table << ": " << path << ": " << engine::Templates::LastError();
             for (const auto& entry : log.Entries())
-                EXPECT_NE(entry.type, engine::LogType::Error) << table << ": " << path << ": " << entry.message;
+                EXPECT_NE(entry.type, engine::LogType::Error)
+                    << table << ": " << path << ": " << entry.message;
         }
     }
 }

@@ -56,7 +56,8 @@ TEST_P(BreakSelf, BreaksOnceIntoPiecesThatWeighWhatTheWholeDid) {
     } else {
         for (auto& p : gimmick->pieces) pieces.push_back(p.Get());
         EXPECT_FALSE(box->Enabled());
-        EXPECT_NE(std::find(pieces.begin(), pieces.end(), meshObject), pieces.end()) << "the cut object is a piece too";
+        EXPECT_NE(std::find(pieces.begin(), pieces.end(), meshObject), pieces.end())
+            << "the cut object is a piece too";
     }
     EXPECT_GE(pieces.size(), c.minPieces);
     EXPECT_LE(pieces.size(), c.maxPieces);
@@ -86,7 +87,8 @@ TEST_P(BreakSelf, BreaksOnceIntoPiecesThatWeighWhatTheWholeDid) {
 INSTANTIATE_TEST_SUITE_P(Breaks, BreakSelf,
                          ::testing::Values(BreakCase{"Shatter", BreakGimmick::BreakType::Exploder, 3, 8, 24},
                                            BreakCase{"OneCut", BreakGimmick::BreakType::MeshCut, 1, 2, 2},
-                                           BreakCase{"ZeroCutsCutsOnce", BreakGimmick::BreakType::MeshCut, 0, 2, 2},
+                                           BreakCase{"ZeroCutsCutsOnce", BreakGimmick::BreakType::MeshCut, 0,
+                                                     2, 2},
                                            BreakCase{"TwoCuts", BreakGimmick::BreakType::MeshCut, 2, 3, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -115,7 +117,8 @@ struct TowerFixture : GimmickFixture {
         Start();
         root = scene->CreateObject("Tower");
         for (int i = 0; i < 3; ++i) {
-            engine::RigidBody* rb = MakeBody("Block" + std::to_string(i), {0, 3.0f + i, 0}, 2, true, &root->GetTransform());
+            engine::RigidBody* rb =
+                MakeBody("Block" + std::to_string(i), {0, 3.0f + i, 0}, 2, true, &root->GetTransform());
             rb->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
             blocks.push_back(rb);
             if (i > 0) {

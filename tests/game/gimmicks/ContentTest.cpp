@@ -15,14 +15,46 @@ namespace game::test {
 namespace {
 
 // Abstract bases (ForceField, TweenBase, TweenSetter) are used through their subclasses.
-constexpr const char* kGimmickTypes[] = {
-    "Explosion", "Explosive", "ExplosionTrigger", "ForceFieldRegistrator", "TornadoForceField", "PullInFan",
-    "BlackHole", "BlackHoleRange", "Gimic", "CommonGimmick", "DeathTrigger", "RemoveObject", "FireBallGimmick",
-    "HeartSteal", "SingleSpawnGimmick", "RandomAreaSpawnGimmick", "EnemyRemoveTrigger", "WashingMachineInside",
-    "Breakable", "BreakGimmick", "DismantleGimmick", "ExprodeBreakable", "SimpleMove", "SimpleRotate",
-    "SimpleShake", "SimplePathFollowTween", "TweensHandler", "CupTweensHandler", "PathFollowTween",
-    "SlowDownTween", "WingFlyingTween", "EnemyTweener", "PathMover", "SimpleMoveLoop", "SimpleRotation",
-    "ScaleAnimation", "RotateTween", "ConeWalkTween", "MandaraMover", "EnemyRotator"};
+constexpr const char* kGimmickTypes[] = {"Explosion",
+                                         "Explosive",
+                                         "ExplosionTrigger",
+                                         "ForceFieldRegistrator",
+                                         "TornadoForceField",
+                                         "PullInFan",
+                                         "BlackHole",
+                                         "BlackHoleRange",
+                                         "Gimic",
+                                         "CommonGimmick",
+                                         "DeathTrigger",
+                                         "RemoveObject",
+                                         "FireBallGimmick",
+                                         "HeartSteal",
+                                         "SingleSpawnGimmick",
+                                         "RandomAreaSpawnGimmick",
+                                         "EnemyRemoveTrigger",
+                                         "WashingMachineInside",
+                                         "Breakable",
+                                         "BreakGimmick",
+                                         "DismantleGimmick",
+                                         "ExprodeBreakable",
+                                         "SimpleMove",
+                                         "SimpleRotate",
+                                         "SimpleShake",
+                                         "SimplePathFollowTween",
+                                         "TweensHandler",
+                                         "CupTweensHandler",
+                                         "PathFollowTween",
+                                         "SlowDownTween",
+                                         "WingFlyingTween",
+                                         "EnemyTweener",
+                                         "PathMover",
+                                         "SimpleMoveLoop",
+                                         "SimpleRotation",
+                                         "ScaleAnimation",
+                                         "RotateTween",
+                                         "ConeWalkTween",
+                                         "MandaraMover",
+                                         "EnemyRotator"};
 
 std::string Read(const std::string& path) {
     std::ifstream in(path);
@@ -37,8 +69,8 @@ void CollectTypes(const nlohmann::json& node, std::set<std::string>& types, std:
     if (node.contains("template") && node["template"].is_string()) {
         std::string path = node["template"].get<std::string>();
         if (seen.insert(path).second) {
-            nlohmann::json nested = nlohmann::json::parse(Read(std::string(FISTFUL_SOURCE_ASSETS) + "/" + path + ".json"),
-                                                          nullptr, false);
+            nlohmann::json nested = nlohmann::json::parse(
+                Read(std::string(FISTFUL_SOURCE_ASSETS) + "/" + path + ".json"), nullptr, false);
             CollectTypes(nested, types, seen);
         }
     }
@@ -57,8 +89,8 @@ TEST(GimmickContent, EveryGimmickTypeIsRegisteredAndUsedByATableLevel) {
         for (std::string line; std::getline(lines, line);) {
             if (line.empty()) continue;
             std::string path = line.find('/') == std::string::npos ? "Levels/" + line : line;
-            nlohmann::json level = nlohmann::json::parse(Read(std::string(FISTFUL_SOURCE_ASSETS) + "/" + path + ".json"),
-                                                         nullptr, false);
+            nlohmann::json level = nlohmann::json::parse(
+                Read(std::string(FISTFUL_SOURCE_ASSETS) + "/" + path + ".json"), nullptr, false);
             ASSERT_FALSE(level.is_discarded()) << path;
             CollectTypes(level, types, seen);
         }

@@ -102,7 +102,8 @@ TEST_P(BlastDelay, VolumeActsForItsDelayThenTheObjectGoesAfterFiveSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blasts, BlastDelay,
-                         ::testing::Values(DelayCase{"Delayed", true, 4, 7}, DelayCase{"OneStep", false, 0, 2}),
+                         ::testing::Values(DelayCase{"Delayed", true, 4, 7},
+                                           DelayCase{"OneStep", false, 0, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExplosionFixture, AChainOfThreeGoesOffOnceEachInOrder) {
@@ -126,7 +127,8 @@ TEST_F(ExplosionFixture, AChainOfThreeGoesOffOnceEachInOrder) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(explosives[i]) << "explosive " << i << " is still armed";
         ASSERT_TRUE(blasts[i]);
-        EXPECT_EQ(blasts[i]->ParentObject(), &level->Object()) << "the blast outlives its prop under the level";
+        EXPECT_EQ(blasts[i]->ParentObject(), &level->Object())
+            << "the blast outlives its prop under the level";
     }
     // Three blasts under the level, no more.
     int underLevel = 0;
@@ -187,7 +189,8 @@ TEST(PullInFanRule, StopsBodiesMovingAwayOrRestingBeforeThePull) {
     struct Case {
         glm::vec3 velocity;
         bool kill;
-    } cases[] = {{{0, 0, -3}, false}, {{0, 0, 3}, true}, {{0, 0, 0}, true}, {{4, 0, 0}, true}, {{1, 0, -3}, false}};
+    } cases[] = {
+        {{0, 0, -3}, false}, {{0, 0, 3}, true}, {{0, 0, 0}, true}, {{4, 0, 0}, true}, {{1, 0, -3}, false}};
     for (const Case& c : cases) {
         bool kill = false;
         glm::vec3 acc = fan->Acceleration({0, 0, 2}, c.velocity, kill);
@@ -195,7 +198,8 @@ TEST(PullInFanRule, StopsBodiesMovingAwayOrRestingBeforeThePull) {
         EXPECT_NEAR(glm::distance(acc, glm::vec3(0, 0, -10)), 0, 1e-4);
     }
     bool kill = false;
-    EXPECT_NEAR(glm::distance(BlackHole::Pull({0, 0, 0}, {0, 2, 0}, {0, 1, 0}, 5, kill), glm::vec3(0, -5, 0)), 0, 1e-5);
+    EXPECT_NEAR(glm::distance(BlackHole::Pull({0, 0, 0}, {0, 2, 0}, {0, 1, 0}, 5, kill), glm::vec3(0, -5, 0)),
+                0, 1e-5);
     EXPECT_TRUE(kill);
 }
 

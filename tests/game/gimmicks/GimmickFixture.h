@@ -47,8 +47,8 @@ struct GimmickFixture : EnemyFixture {
     }
 
     /// A dynamic box of `mass` kg at `position`, 0.5 m on a side, without gravity unless asked.
-    engine::RigidBody* MakeBody(const std::string& name, glm::vec3 position, float mass = 1, bool gravity = false,
-                                engine::Transform* parent = nullptr) {
+    engine::RigidBody* MakeBody(const std::string& name, glm::vec3 position, float mass = 1,
+                                bool gravity = false, engine::Transform* parent = nullptr) {
         auto* o = scene->CreateObject(name, parent);
         o->GetTransform().SetPosition(position);
         auto* rb = o->AddComponent<engine::RigidBody>();

@@ -59,7 +59,8 @@ TEST_F(MoverFixture, AHandlerRunsThreeMovesInOrderOnceAndEndsPastTheLast) {
     Start();
     auto* o = scene->CreateObject("Platform");
     auto* handler = o->AddComponent<TweensHandler>();
-    SimpleMove* moves[] = {AddMove(*o, {1, 0, 0}, 0.2f), AddMove(*o, {0, 1, 0}, 0.2f), AddMove(*o, {0, 0, 1}, 0.2f)};
+    SimpleMove* moves[] = {AddMove(*o, {1, 0, 0}, 0.2f), AddMove(*o, {0, 1, 0}, 0.2f),
+                           AddMove(*o, {0, 0, 1}, 0.2f)};
     for (auto* m : moves) handler->Tweens.push_back(m);
     Step(static_cast<int>(0.3f / kStep));
     EXPECT_EQ(handler->index, 1);
@@ -105,7 +106,9 @@ TEST_F(MoverFixture, APathStepRunTwiceReportsFinishedAtOnce) {
     Start();
     auto* pathRoot = scene->CreateObject("Path");
     for (int i = 0; i < 3; ++i)
-        scene->CreateObject("P" + std::to_string(i), &pathRoot->GetTransform())->GetTransform().SetPosition({i * 1.0f, 0, 0});
+        scene->CreateObject("P" + std::to_string(i), &pathRoot->GetTransform())
+            ->GetTransform()
+            .SetPosition({i * 1.0f, 0, 0});
     auto* o = scene->CreateObject("Cup");
     o->SetActive(false);
     auto* follow = o->AddComponent<SimplePathFollowTween>();
@@ -166,7 +169,9 @@ TEST_F(MoverFixture, PathMoverSendsTargetsApartDealingThePathsInTurn) {
     for (int t = 0; t < 2; ++t) {
         auto* track = scene->CreateObject("Track" + std::to_string(t));
         for (int i = 0; i < 3; ++i)
-            scene->CreateObject("P", &track->GetTransform())->GetTransform().SetPosition({t * 10.0f + i, 0, i * 1.0f});
+            scene->CreateObject("P", &track->GetTransform())
+                ->GetTransform()
+                .SetPosition({t * 10.0f + i, 0, i * 1.0f});
         tracks.push_back(track);
     }
     auto* moverObject = scene->CreateObject("Mover");

@@ -31,7 +31,8 @@ class CommonGimmickSource : public GimmickFixture, public ::testing::WithParamIn
         const SourceCase& c = GetParam();
         gimmick->triggerPoint = c.enabled ? c.source : 0;
         int layerMask = c.maskAllows ? (1 << kPropLayer) : (1 << 9);
-        gimmick->onTriggerLayerMask = gimmick->onCollisionLayerMask = gimmick->onCollisionOverSpeedLayerMask = layerMask;
+        gimmick->onTriggerLayerMask = gimmick->onCollisionLayerMask = gimmick->onCollisionOverSpeedLayerMask =
+            layerMask;
         for (auto* list : {&gimmick->onHandContact, &gimmick->onTriggerEnter, &gimmick->onCollisionEnter,
                            &gimmick->onCollisionEnterOverSpeed, &gimmick->onGrab, &gimmick->onThrow})
             recorder->Listen(*list);
@@ -100,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceCase{"CollisionEnterMasked", CommonGimmick::CollisionEnter, true, false, false},
                       SourceCase{"OverSpeed", CommonGimmick::CollisionEnterOverSpeed, true, true, true},
                       SourceCase{"OverSpeedOff", CommonGimmick::CollisionEnterOverSpeed, false, true, false},
-                      SourceCase{"OverSpeedMasked", CommonGimmick::CollisionEnterOverSpeed, true, false, false},
+                      SourceCase{"OverSpeedMasked", CommonGimmick::CollisionEnterOverSpeed, true, false,
+                                 false},
                       SourceCase{"OnGrab", CommonGimmick::OnGrab, true, true, true},
                       SourceCase{"OnGrabOff", CommonGimmick::OnGrab, false, true, false},
                       SourceCase{"OnThrow", CommonGimmick::OnThrow, true, true, true},

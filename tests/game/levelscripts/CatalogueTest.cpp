@@ -80,7 +80,8 @@ class TypeCollector {
         if (!value.is_object()) return;
         if (auto a = value.find("asset"); a != value.end() && a->is_string()) {
             const std::string& path = *a;
-            if (path.rfind("Templates/", 0) == 0 && fs::exists(root_ / (path + ".json"))) AddTemplate(path, usedBy);
+            if (path.rfind("Templates/", 0) == 0 && fs::exists(root_ / (path + ".json")))
+                AddTemplate(path, usedBy);
             return;
         }
         for (const auto& [key, v] : value.items()) WalkSpawned(v, usedBy);

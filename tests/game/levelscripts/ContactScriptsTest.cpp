@@ -10,8 +10,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/FixedJoint.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Input.h"
 #include "game/levelscripts/events/LumoKillCountEvent.h"
@@ -33,14 +33,17 @@ struct LogLines {
         id = engine::Log::Subscribe([this](const engine::LogEntry& e) { lines.push_back(e.message); });
     }
     ~LogLines() { engine::Log::Unsubscribe(id); }
-    int Count(const std::string& text) const { return static_cast<int>(std::count(lines.begin(), lines.end(), text)); }
+    int Count(const std::string& text) const {
+        return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+    }
     std::vector<std::string> lines;
     int id = 0;
 };
 
 /// A contact report from `other`, touching at `point`.
 struct Touch {
-    explicit Touch(engine::SceneObject& other, glm::vec3 at = glm::vec3(0), glm::vec3 relativeVelocity = glm::vec3(0)) {
+    explicit Touch(engine::SceneObject& other, glm::vec3 at = glm::vec3(0),
+                   glm::vec3 relativeVelocity = glm::vec3(0)) {
         point.point = at;
         hit.gameObject = &other;
         hit.transform = &other.GetTransform();
@@ -231,12 +234,13 @@ TEST_P(KillCounts, RaiseTheirEventExactlyOnceWhenTheCountIsReached) {
     EXPECT_EQ(recorder->calls, c.firesOnFrame >= 0 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, KillCounts,
-    ::testing::Values(CountCase{"OneByOne", 2, {0, 1, 0, 1, 1}, 3}, CountCase{"StepsOverTheCount", 2, {1, 2, 0}, 1},
-                      CountCase{"NeverReached", 3, {1, 1, 0}, -1}, CountCase{"ZeroFiresAtOnce", 0, {0, 0}, 0},
-                      CountCase{"AllOfThem", 4, {1, 1, 1, 1, 0}, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, KillCounts,
+                         ::testing::Values(CountCase{"OneByOne", 2, {0, 1, 0, 1, 1}, 3},
+                                           CountCase{"StepsOverTheCount", 2, {1, 2, 0}, 1},
+                                           CountCase{"NeverReached", 3, {1, 1, 0}, -1},
+                                           CountCase{"ZeroFiresAtOnce", 0, {0, 0}, 0},
+                                           CountCase{"AllOfThem", 4, {1, 1, 1, 1, 0}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GimmickFixture, ADestroyedEnemyCountsAsKilled) {
     Enemy* a = MakeEnemy("A", {0, 0, 0});
@@ -298,8 +302,9 @@ TEST_F(PortalFixture, LeavesAloneWhatItMustNotMove) {
     held->Object().SetLayer(12);
     auto* own = MakeBody("Own", {2, 1, 0}, 1, false, &portal->GetTransform());
     auto* staticOne = scene->CreateObject("Static")->AddComponent<engine::BoxCollider>();
-    for (engine::Collider* c : {kinematic->GetComponent<engine::Collider>(), held->GetComponent<engine::Collider>(),
-                                own->GetComponent<engine::Collider>(), static_cast<engine::Collider*>(staticOne)})
+    for (engine::Collider* c :
+         {kinematic->GetComponent<engine::Collider>(), held->GetComponent<engine::Collider>(),
+          own->GetComponent<engine::Collider>(), static_cast<engine::Collider*>(staticOne)})
         portal->OnTriggerEnter(*c);
     EXPECT_EQ(portal->Passed(), 0);
     portal->portalB = nullptr;
@@ -313,8 +318,9 @@ TEST_F(PortalFixture, ADeadEnemyGoesThroughWholeAndOnce) {
     Step();
     e->SetDead();
     // A grab point's body hangs on a bone without being a ragdoll part; it must come along.
-    auto* grabPoint = MakeBody("GrabPoint", e->ragdollRigidbodies[1]->GetTransform().Position() + glm::vec3(0, 0.2f, 0), 1,
-                               false, &e->ragdollRigidbodies[1]->GetTransform());
+    auto* grabPoint =
+        MakeBody("GrabPoint", e->ragdollRigidbodies[1]->GetTransform().Position() + glm::vec3(0, 0.2f, 0), 1,
+                 false, &e->ragdollRigidbodies[1]->GetTransform());
     Step(2);
     std::vector<engine::RigidBody*> bodies;
     for (auto& rb : e->ragdollRigidbodies) bodies.push_back(rb.Get());
@@ -390,8 +396,8 @@ TEST_F(GimmickFixture, LumoExplosiveGoesOffForEnemiesByNameAndDeadPartsByLayer) 
         const char* layer;
         bool fires;
     };
-    const Case cases[] = {{"Enemy", "Default", true},        {"BlueEnemy3", "Default", true},
-                          {"Leg", "RagDoll", true},          {"enemy", "Default", false},
+    const Case cases[] = {{"Enemy", "Default", true},         {"BlueEnemy3", "Default", true},
+                          {"Leg", "RagDoll", true},           {"enemy", "Default", false},
                           {"Leg", "EnemyBeforePunch", false}, {"Crate", "Default", false}};
     for (const Case& c : cases) {
         auto* bomb = scene->CreateObject("Bomb")->AddComponent<LumoExplosive>();

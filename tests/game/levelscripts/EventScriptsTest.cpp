@@ -11,19 +11,19 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/RenderSettings.h"
+#include "game/core/LevelServices.h"
+#include "game/enemies/Enemy.h"
 #include "game/levelscripts/events/ButtonGimmick.h"
 #include "game/levelscripts/events/Clicker.h"
 #include "game/levelscripts/events/DaySetter.h"
-#include "game/enemies/Enemy.h"
 #include "game/levelscripts/events/Elevator.h"
 #include "game/levelscripts/events/GimicEvents.h"
 #include "game/levelscripts/events/Teleport.h"
 #include "game/levelscripts/events/Timer.h"
-#include "game/core/LevelServices.h"
 #include "game/levelscripts/games/Puzzle.h"
 #include "game/levelscripts/games/Slot.h"
-#include "game/player/InputManager.h"
 #include "game/levelscripts/reactions/ReactionObject.h"
+#include "game/player/InputManager.h"
 #include "tests/game/levelscripts/ScriptScene.h"
 
 namespace game {
@@ -82,7 +82,8 @@ TEST_F(EventFixture, TimerFiresOnTheFrameItsDurationIsReachedWhateverTheFrameSte
         Hear(timer->onTimerEnd, "end");
         for (int i = 0; i < k.frames; ++i) scene->Tick(k.dt);
         EXPECT_EQ(static_cast<int>(log.size()), k.expected)
-            << "dt " << k.dt << " duration " << k.duration << (k.loop ? " loop " : " once ") << k.frames << " frames";
+            << "dt " << k.dt << " duration " << k.duration << (k.loop ? " loop " : " once ") << k.frames
+            << " frames";
         engine::Destroy(o);
         scene->FlushDestroys();
     }
@@ -283,8 +284,8 @@ TEST(Slot, ReelsStopOnTheNextWholeFaceAndTheMachineJudgesTheLastAgainstTheSum) {
         float position;
         int count, expected;
     };
-    const StopCase stops[] = {{0, 3, 0}, {0.2f, 3, 1}, {1.0f, 3, 1}, {1.00001f, 3, 1}, {2.5f, 3, 0},
-                              {5.9f, 6, 0}, {7.3f, 6, 2}, {1.5f, 0, 0}};
+    const StopCase stops[] = {{0, 3, 0},    {0.2f, 3, 1}, {1.0f, 3, 1}, {1.00001f, 3, 1},
+                              {2.5f, 3, 0}, {5.9f, 6, 0}, {7.3f, 6, 2}, {1.5f, 0, 0}};
     for (const auto& k : stops)
         EXPECT_EQ(Slot::NextStop(k.position, k.count), k.expected) << k.position << " of " << k.count;
 
@@ -292,9 +293,10 @@ TEST(Slot, ReelsStopOnTheNextWholeFaceAndTheMachineJudgesTheLastAgainstTheSum) {
         std::vector<int> faces;
         bool win;
     };
-    const WinCase wins[] = {{{0, 0, 0}, true}, {{1, 1, 1}, false}, {{2, 2, 2}, false}, {{1, 2, 0}, true},
-                            {{2, 0, 1}, false}, {{2, 1, 0}, true}, {{}, false}};
-    for (const auto& k : wins) EXPECT_EQ(SlotMachine::IsWin(k.faces), k.win) << ::testing::PrintToString(k.faces);
+    const WinCase wins[] = {{{0, 0, 0}, true},  {{1, 1, 1}, false}, {{2, 2, 2}, false}, {{1, 2, 0}, true},
+                            {{2, 0, 1}, false}, {{2, 1, 0}, true},  {{}, false}};
+    for (const auto& k : wins)
+        EXPECT_EQ(SlotMachine::IsWin(k.faces), k.win) << ::testing::PrintToString(k.faces);
 }
 
 TEST_F(EventFixture, SlotMachineSpinsAgainAfterALossAndPaysOnceOnAWin) {
@@ -456,7 +458,8 @@ TEST_F(EventFixture, PuzzleHoldsThePointerWhileItsLastPieceSlidesHomeAndGivesBac
         Run(0.14f);
         EXPECT_EQ(log, std::vector<std::string>({"done"}));
         EXPECT_NEAR(glm::distance(piece->GetTransform().Position(), glm::vec3(1, 2, 0)), 0, 1e-4f);
-        EXPECT_EQ(lvl->input->inputEnabled, k.pointerOnAfter) << "pointer on at start: " << k.pointerOnAtStart;
+        EXPECT_EQ(lvl->input->inputEnabled, k.pointerOnAfter)
+            << "pointer on at start: " << k.pointerOnAtStart;
         engine::Destroy(root);
         scene->FlushDestroys();
     }

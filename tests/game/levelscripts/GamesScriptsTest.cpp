@@ -187,7 +187,8 @@ TEST_F(Games, WhackAMoleStaysUpItsTimeJumpsWithinItsRangeAndStopsWhenHit) {
         float y;  // expected height, ±0.01
     };
     // Up from 0 to 1 s (rising 0.3), down from 1 to 1.3, waits 0.5, up again at 1.8.
-    const Case cases[] = {{0.5f, true, 0}, {0.9f, true, 0}, {1.4f, false, -2}, {1.7f, false, -2}, {2.3f, true, 0}};
+    const Case cases[] = {
+        {0.5f, true, 0}, {0.9f, true, 0}, {1.4f, false, -2}, {1.7f, false, -2}, {2.3f, true, 0}};
     float t0 = 0;
     std::set<float> xs;
     for (const auto& c : cases) {

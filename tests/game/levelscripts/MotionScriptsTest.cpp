@@ -21,8 +21,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-struct SceneFixture : test::ScriptScene {
-};
+struct SceneFixture : test::ScriptScene {};
 
 TEST(Circle, RingPlacesEveryEnemyAroundTheBombInItsXYPlane) {
     struct Case {
@@ -50,7 +49,8 @@ TEST(Pendulum, StartDirectionAlternatesSidesAndFlattensPerPair) {
         int startIndex;
         glm::dvec3 unnormalised;
     };
-    const Case cases[] = {{0, {1, 0.6, 0}}, {1, {-1, 0.6, 0}}, {2, {1, 0.5, 0}}, {3, {-1, 0.5, 0}}, {7, {-1, 0.3, 0}}};
+    const Case cases[] = {
+        {0, {1, 0.6, 0}}, {1, {-1, 0.6, 0}}, {2, {1, 0.5, 0}}, {3, {-1, 0.5, 0}}, {7, {-1, 0.3, 0}}};
     for (const auto& k : cases) {
         glm::dvec3 d = NPendulumSimulatorDouble::StartDirection(k.startIndex);
         EXPECT_NEAR(glm::distance(d, glm::normalize(k.unnormalised)), 0, 1e-12) << k.startIndex;
@@ -68,7 +68,8 @@ TEST(Pendulum, ChainKeepsItsAnchorAndSectionLengthsWhileItFalls) {
     for (int i = 0; i < 50 * Pendulum::kSubSteps; ++i) sim.Step(kStep / Pendulum::kSubSteps);
     EXPECT_EQ(sim.nodes[0].position, glm::dvec3(0, 5, 0));
     for (size_t i = 0; i + 1 < sim.nodes.size(); ++i)
-        EXPECT_NEAR(glm::distance(sim.nodes[i].position, sim.nodes[i + 1].position), 1.0, 1e-3) << "section " << i;
+        EXPECT_NEAR(glm::distance(sim.nodes[i].position, sim.nodes[i + 1].position), 1.0, 1e-3)
+            << "section " << i;
     EXPECT_LT(sim.nodes[3].position.y, 4) << "the free end swung down";
     // Turning each section: a quarter turn per section from +x runs up the y axis next.
     sim.Init({0, 0, 0}, 2, 1.0, {1, 0, 0}, 90);
@@ -98,8 +99,9 @@ TEST_F(SceneFixture, CarDrivesPerPhysicsStepWrapsPastTheCameraAndBlowsUpWhenItFa
     EXPECT_NEAR(carObject->GetTransform().Position().z, z0 - 5 * kStep, 1e-4f);
     scene->Tick(kStep * 3);  // one frame, three physics steps
     EXPECT_NEAR(carObject->GetTransform().Position().z, z0 - 4 * 5 * kStep, 1e-3f);
-    EXPECT_NEAR(glm::distance(rider->GetTransform().Position(), carObject->GetTransform().Position() +
-                                                                     glm::vec3(0, 1, 0)), 0, 1e-3f);
+    EXPECT_NEAR(glm::distance(rider->GetTransform().Position(),
+                              carObject->GetTransform().Position() + glm::vec3(0, 1, 0)),
+                0, 1e-3f);
     scene->Tick(kStep * 2);  // past the wrap line: back at its start
     EXPECT_NEAR(carObject->GetTransform().Position().z, z0, 1e-4f);
     EXPECT_EQ(fired, 0);

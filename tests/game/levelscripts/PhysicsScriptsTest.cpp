@@ -41,7 +41,8 @@ struct PhysicsScripts : test::ScriptScene {
 };
 
 void ExpectNear(glm::vec3 a, glm::vec3 b, float tolerance, const std::string& what) {
-    EXPECT_NEAR(glm::distance(a, b), 0, tolerance) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ")";
+    EXPECT_NEAR(glm::distance(a, b), 0, tolerance)
+        << what << ": (" << a.x << ", " << a.y << ", " << a.z << ")";
 }
 
 TEST_F(PhysicsScripts, LauncherCallsLandInTheNextPhysicsStepInTheOrderMade) {
@@ -54,9 +55,24 @@ TEST_F(PhysicsScripts, LauncherCallsLandInTheNextPhysicsStepInTheOrderMade) {
         {"launch: forward impulse over the 2 kg mass", [](Launcher& l) { l.Launch(6); }, {3, 0, 0}},
         {"launch up", [](Launcher& l) { l.LaunchUp(4); }, {0, 2, 0}},
         {"one step of acceleration", [](Launcher& l) { l.LaunchWithAcceleration(50); }, {50 * kStep, 0, 0}},
-        {"speed set after the launch keeps its direction", [](Launcher& l) { l.Launch(6); l.SetSpeed(10); }, {10, 0, 0}},
-        {"speed set before the launch does nothing at rest", [](Launcher& l) { l.SetSpeed(10); l.Launch(6); }, {3, 0, 0}},
-        {"two launches add up", [](Launcher& l) { l.Launch(2); l.LaunchUp(2); }, {1, 1, 0}},
+        {"speed set after the launch keeps its direction",
+         [](Launcher& l) {
+             l.Launch(6);
+             l.SetSpeed(10);
+         },
+         {10, 0, 0}},
+        {"speed set before the launch does nothing at rest",
+         [](Launcher& l) {
+             l.SetSpeed(10);
+             l.Launch(6);
+         },
+         {3, 0, 0}},
+        {"two launches add up",
+         [](Launcher& l) {
+             l.Launch(2);
+             l.LaunchUp(2);
+         },
+         {1, 1, 0}},
     };
     for (const auto& c : cases) {
         scene.reset();
@@ -135,7 +151,8 @@ TEST_F(PhysicsScripts, TrampolineThrowsALandingBodyAlongItsUpAndFountainLiftsWha
     ASSERT_GE(fountain->BodyCount(), 1u);
     float v0 = floating->Velocity().y;
     Steps(10);
-    EXPECT_NEAR(floating->Velocity().y - v0, 20 * 10 * kStep, 0.05f) << "20 m/s² for ten steps, once per body";
+    EXPECT_NEAR(floating->Velocity().y - v0, 20 * 10 * kStep, 0.05f)
+        << "20 m/s² for ten steps, once per body";
     floating->GetTransform().SetPosition({5, 20, 0});
     Steps(2);  // the exit is reported after the step that moved it out
     floating->SetVelocity(glm::vec3(0));
@@ -153,14 +170,13 @@ TEST(ObjectMoveController, OffsetGoesBackAndForthPerAxisOrStopsAtTheEnd) {
         glm::vec3 expected;
     };
     const Case cases[] = {
-        {{4, 0, 0}, 1, true, 1, {1, 0, 0}},
-        {{4, 0, 0}, 5, true, 1, {3, 0, 0}},   // turned at 4
-        {{4, 0, 0}, 9, true, 1, {1, 0, 0}},   // on its second lap
-        {{4, 2, 0}, 3, true, 1, {3, 1, 0}},   // each axis over its own range
+        {{4, 0, 0}, 1, true, 1, {1, 0, 0}},   {{4, 0, 0}, 5, true, 1, {3, 0, 0}},  // turned at 4
+        {{4, 0, 0}, 9, true, 1, {1, 0, 0}},                                        // on its second lap
+        {{4, 2, 0}, 3, true, 1, {3, 1, 0}},    // each axis over its own range
         {{-4, 0, 0}, 1, true, 1, {-1, 0, 0}},  // a negative range goes the other way
-        {{4, 0, 0}, 5, false, 1, {4, 0, 0}},  // without ping-pong it stays at the end
+        {{4, 0, 0}, 5, false, 1, {4, 0, 0}},   // without ping-pong it stays at the end
         {{4, 0, 0}, 1, true, -1, {-1, 0, 0}},  // directionAdjust mirrors
-        {{0, 0, 0}, 3, true, 1, {0, 0, 0}},   // no range: no division by zero
+        {{0, 0, 0}, 3, true, 1, {0, 0, 0}},    // no range: no division by zero
     };
     for (const auto& c : cases)
         ExpectNear(ObjectMoveController::Offset(c.moveVal, c.t, c.pingpong, c.adjust), c.expected, 1e-4f,
@@ -178,7 +194,8 @@ TEST(GravitationManager, PidForceFollowsTheVelocityErrorAndIsCapped) {
     }
     {  // the integral keeps growing while the error stays
         G::Pid pid;
-        for (int i = 0; i < 10; ++i) G::SteeringForce(pid, {0, 0, 0}, {0, 0, 0}, {0, 0, 5}, 1, 100, 0, 1, 0, kStep);
+        for (int i = 0; i < 10; ++i)
+            G::SteeringForce(pid, {0, 0, 0}, {0, 0, 0}, {0, 0, 5}, 1, 100, 0, 1, 0, kStep);
         ExpectNear(pid.integral, {0, 0, 10 * kStep}, 1e-4f, "I");
     }
     {  // the derivative is zero on the first step and reacts to a change after
@@ -199,7 +216,8 @@ TEST(GravitationManager, PidForceFollowsTheVelocityErrorAndIsCapped) {
 
 TEST_F(PhysicsScripts, BeltConveyorVisitsItsWayPointsInOrderAndStopsAtTheLast) {
     std::vector<engine::Ref<engine::SceneObject>> route;
-    for (glm::vec3 p : {glm::vec3(1, 0, 0), glm::vec3(1, 0, 0.02f), glm::vec3(1, 0, 2)}) route.emplace_back(Object("P", p));
+    for (glm::vec3 p : {glm::vec3(1, 0, 0), glm::vec3(1, 0, 0.02f), glm::vec3(1, 0, 2)})
+        route.emplace_back(Object("P", p));
     auto* crate = Object("Crate")->AddComponent<BeltConveyor>();
     crate->positions = route;
     crate->speed = 3;
@@ -340,9 +358,9 @@ TEST(Placements, CarouselSpreadsEvenlyAndTheSpiralWidensAndClimbs) {
         {0, 4, 0, 0, c + glm::vec3(2, 0, 0)},
         {1, 4, 0, 0, c + glm::vec3(0, 0, 2)},
         {2, 4, 0, 0, c + glm::vec3(-2, 0, 0)},
-        {0, 4, 90, 0, c + glm::vec3(0, 0, 2)},  // the first at the offset
+        {0, 4, 90, 0, c + glm::vec3(0, 0, 2)},    // the first at the offset
         {0, 4, 0, 180, c + glm::vec3(-2, 0, 0)},  // turned half round
-        {0, 0, 0, 0, c + glm::vec3(2, 0, 0)},  // an empty ring does not divide by zero
+        {0, 0, 0, 0, c + glm::vec3(2, 0, 0)},     // an empty ring does not divide by zero
     };
     for (const auto& k : cases)
         ExpectNear(CarouselMovement::Place(c, k.i, k.count, 2, k.offset, k.turned), k.expected, 1e-4f,
@@ -356,7 +374,8 @@ TEST(Placements, CarouselSpreadsEvenlyAndTheSpiralWidensAndClimbs) {
     spiral.heightFactor = 0.3f;
     spiral.heightOffset = 1;
     ExpectNear(spiral.Offset(0), {2, 1, 0}, 1e-4f, "first");
-    ExpectNear(spiral.Offset(1), {0, 1.3f, 2.5f}, 1e-4f, "second: a quarter round, z radius grown by yFactor");
+    ExpectNear(spiral.Offset(1), {0, 1.3f, 2.5f}, 1e-4f,
+               "second: a quarter round, z radius grown by yFactor");
     ExpectNear(spiral.Offset(2), {-4, 1.6f, 0}, 1e-4f, "third: x radius grown twice by xFactor");
 }
 
@@ -374,7 +393,8 @@ TEST_F(PhysicsScripts, RotateAroundTargetOrbitsEachStepUntilStopped) {
     ExpectNear(moon->GetTransform().Position(), {-2, 1, 0}, 1e-3f, "a quarter turn");
     centre->GetTransform().SetPosition({5, 1, 0});
     Steps(1);
-    EXPECT_NEAR(glm::distance(moon->GetTransform().Position(), glm::vec3(5, 1, 0)), 2, 1e-4f) << "follows the target";
+    EXPECT_NEAR(glm::distance(moon->GetTransform().Position(), glm::vec3(5, 1, 0)), 2, 1e-4f)
+        << "follows the target";
     moon->Stop();
     glm::vec3 stopped = moon->GetTransform().Position();
     Steps(5);

@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameTypes.h"
+#include "game/core/RigidbodyEvent.h"
 #include "game/enemies/CollisionEventHandlersBroadcast.h"
 #include "game/gimmicks/explosions/Explosive.h"
 #include "game/levelscripts/effects/EnemyTints.h"
@@ -22,7 +23,6 @@
 #include "game/levelscripts/spawning/Shatterers.h"
 #include "game/player/Hand.h"
 #include "game/player/Player.h"
-#include "game/core/RigidbodyEvent.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace game::test {
@@ -49,7 +49,9 @@ TEST(SpawnPlacement, RowsAndSpiralsPutEveryCopyWhereTheFieldsSay) {
     const glm::vec3 o(1, 2, 3), init(0.5f, 0, -1);
     for (int i : {0, 1, 3})
         EXPECT_NEAR(glm::distance(TemplateRowSpawner::RowPosition(o, init, 1.5f, i),
-                                  o + init + glm::vec3(1.5f * static_cast<float>(i), 0, 0)), 0, 1e-5f) << i;
+                                  o + init + glm::vec3(1.5f * static_cast<float>(i), 0, 0)),
+                    0, 1e-5f)
+            << i;
 
     // The spiral: radius grows per clone; repeat² × π × i / count turns (two full turns for repeat 2).
     struct Case {
@@ -75,11 +77,12 @@ TEST(SpawnPlacement, RowsAndSpiralsPutEveryCopyWhereTheFieldsSay) {
 TEST(SpawnPlacement, RingTemplatesPickTheThirdPastTenAndOnEveryFifth) {
     struct Case {
         int i, count, random, expected;
-    } cases[] = {{0, 3, 1, 1}, {4, 3, 0, 2}, {9, 3, 1, 2}, {10, 3, 0, 0}, {11, 3, 1, 2},
-                 {4, 2, 0, 1},  // no third template: the last one
-                 {3, 1, 0, 0}, {2, 0, 0, -1}};
+    } cases[] = {{0, 3, 1, 1},  {4, 3, 0, 2},  {9, 3, 1, 2},
+                 {10, 3, 0, 0}, {11, 3, 1, 2}, {4, 2, 0, 1},  // no third template: the last one
+                 {3, 1, 0, 0},  {2, 0, 0, -1}};
     for (const Case& c : cases)
-        EXPECT_EQ(Rings::TemplateIndex(c.i, c.count, c.random), c.expected) << "ring " << c.i << " of " << c.count;
+        EXPECT_EQ(Rings::TemplateIndex(c.i, c.count, c.random), c.expected)
+            << "ring " << c.i << " of " << c.count;
 }
 
 struct SpawnFixture : EnemyFixture {
@@ -108,7 +111,8 @@ TEST_F(SpawnFixture, RowSpawnerCopiesStayInTheirRowAndJoinTheGroup) {
     ASSERT_EQ(o->Children().size(), 3u);
     for (int i = 0; i < 3; ++i) {
         auto& t = o->Children()[static_cast<size_t>(i)]->GetTransform();
-        EXPECT_NEAR(glm::distance(t.Position(), glm::vec3(2 + 1.5f * static_cast<float>(i), 0, 6)), 0, 1e-3f) << i;
+        EXPECT_NEAR(glm::distance(t.Position(), glm::vec3(2 + 1.5f * static_cast<float>(i), 0, 6)), 0, 1e-3f)
+            << i;
         EXPECT_NEAR(glm::dot(t.Forward(), glm::vec3(0, 0, -1)), 1, 1e-4f) << i;
     }
     ASSERT_EQ(group->enemies.size(), 3u);
@@ -146,7 +150,8 @@ TEST_F(SpawnFixture, ClonesStayHiddenUntilTheirTurnThenStandOnTheSpiral) {
     for (int i = 0; i < 3; ++i) {
         glm::vec3 expected = origin->GetTransform().Position() +
                              ShadowCloneJutsu::SpiralOffset(i, 3, 1, 0.5f, jutsu->repeat, jutsu->fixAmount);
-        EXPECT_NEAR(glm::distance(clones[static_cast<size_t>(i)]->GetTransform().Position(), expected), 0, 1e-4f);
+        EXPECT_NEAR(glm::distance(clones[static_cast<size_t>(i)]->GetTransform().Position(), expected), 0,
+                    1e-4f);
     }
 }
 
@@ -264,7 +269,8 @@ TEST_F(SpawnFixture, GlassShattersForTheHandOnlyAndSplashesFollowWhatFellIn) {
         auto* pane = glass->AddComponent<Break>();
         engine::SceneObject* toucher = Object("Toucher");
         if (std::string(c.toucher) == "tagged Player") toucher->SetTag("Player");
-        if (std::string(c.toucher) == "below the Hand") toucher->GetTransform().SetParent(&handRoot->GetTransform());
+        if (std::string(c.toucher) == "below the Hand")
+            toucher->GetTransform().SetParent(&handRoot->GetTransform());
         engine::Collision hit;
         hit.gameObject = toucher;
         pane->OnCollisionEnter(hit);
@@ -371,7 +377,8 @@ TEST_F(SpawnFixture, CupSticksToTheFirstThingThatIsNotGroundPlayerOrCupAndAnEnem
     cup->Touch(collider(wall));  // a later touch in the same step does not win over the enemy
     Step();
     ASSERT_TRUE(cup->Stuck());
-    EXPECT_EQ(cup->GetTransform().Parent(), &enemy->ragdollRigidbodies[1]->GetTransform()) << "the nearer part";
+    EXPECT_EQ(cup->GetTransform().Parent(), &enemy->ragdollRigidbodies[1]->GetTransform())
+        << "the nearer part";
     EXPECT_EQ(manager->heldCup.Get(), nullptr) << "the manager knows the fist is free";
 
     qe_6_RubberCup* second = makeCup({5, 0, 0});
@@ -386,7 +393,8 @@ TEST(EnemyLooks, RatioFallsFromTheHeadToBelowTheFeetOverTenSeconds) {
     struct Case {
         float remaining, ratio;
     } cases[] = {{10, 1.5f}, {20, 1.5f}, {5, -0.25f}, {0, -2}, {-3, -2}};
-    for (const Case& c : cases) EXPECT_NEAR(Vend016Controller::Ratio(c.remaining), c.ratio, 1e-5f) << c.remaining;
+    for (const Case& c : cases)
+        EXPECT_NEAR(Vend016Controller::Ratio(c.remaining), c.ratio, 1e-5f) << c.remaining;
     struct Look {
         float elapsed;
         bool on;
@@ -398,10 +406,15 @@ TEST(EnemyLooks, ScreenColourCyclesThroughTheHuesAndKeepsItsAlpha) {
     struct Case {
         float h, s, v;
         glm::vec3 rgb;
-    } cases[] = {{0, 1, 1, {1, 0, 0}}, {1.0f / 3, 1, 1, {0, 1, 0}}, {2.0f / 3, 1, 1, {0, 0, 1}},
-                 {0.5f, 1, 0.5f, {0, 0.5f, 0.5f}}, {0.3f, 0, 0.7f, {0.7f, 0.7f, 0.7f}}, {1.25f, 1, 1, {0.5f, 1, 0}}};
+    } cases[] = {{0, 1, 1, {1, 0, 0}},
+                 {1.0f / 3, 1, 1, {0, 1, 0}},
+                 {2.0f / 3, 1, 1, {0, 0, 1}},
+                 {0.5f, 1, 0.5f, {0, 0.5f, 0.5f}},
+                 {0.3f, 0, 0.7f, {0.7f, 0.7f, 0.7f}},
+                 {1.25f, 1, 1, {0.5f, 1, 0}}};
     for (const Case& c : cases)
-        EXPECT_NEAR(glm::distance(MatrixEffectVisualManager::HsvToRgb(c.h, c.s, c.v), c.rgb), 0, 1e-4f) << c.h;
+        EXPECT_NEAR(glm::distance(MatrixEffectVisualManager::HsvToRgb(c.h, c.s, c.v), c.rgb), 0, 1e-4f)
+            << c.h;
 
     MatrixEffectVisualManager m;
     m.screenColor = {0.2f, 0.3f, 0.4f, 0.5f};
@@ -440,10 +453,13 @@ TEST_F(SpawnFixture, SearchLightArraysHoldTheFirstFourActiveLightsAndDarkSpares)
         const engine::Material* m = ground->GetMaterial();
         ASSERT_TRUE(m);
         const auto& intensities = m->floatArrays.at("_SpotLightIntensities");
-        ASSERT_EQ(intensities.size(), SearchLightVisualManager::kMaxLights) << "the shader's slots, always all set";
+        ASSERT_EQ(intensities.size(), SearchLightVisualManager::kMaxLights)
+            << "the shader's slots, always all set";
         ASSERT_EQ(m->vectorArrays.at("_SpotLightPositions").size(), SearchLightVisualManager::kMaxLights);
         for (size_t k = 0; k < intensities.size(); ++k) {
-            float expected = static_cast<int>(k) < c.written ? 2.0f + static_cast<float>(k + static_cast<size_t>(c.disabled)) : 0;
+            float expected = static_cast<int>(k) < c.written
+                                 ? 2.0f + static_cast<float>(k + static_cast<size_t>(c.disabled))
+                                 : 0;
             EXPECT_FLOAT_EQ(intensities[k], expected) << "slot " << k;
         }
     }

@@ -89,8 +89,8 @@ TEST(CrashSafetyTest, KilledWhileSavingNeverLosesACompletedSave) {
         }
         if (losses > 0) break;
     }
-    std::printf("crash safety: %d kills, %d completed saves, %d losses, last level %d\n", kills, saves, losses,
-                lastCompleted);
+    std::printf("crash safety: %d kills, %d completed saves, %d losses, last level %d\n", kills, saves,
+                losses, lastCompleted);
     EXPECT_EQ(losses, 0);
     EXPECT_GE(kills, 20);
     EXPECT_FALSE(fs::exists(dir / "user_data.txt.corrupt")) << "a kill never leaves a corrupt file";

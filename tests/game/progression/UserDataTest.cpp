@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -155,8 +155,9 @@ TEST_F(UserDataTest, UnusableFilesAreKeptAsideAndAFreshRecordIsSavedAtOnce) {
         {"json array", scrambled("[1,2]"), true},
         {"version 0", scrambled(R"({"level":5,"version":0})"), false},
         {"version -1", scrambled(R"({"level":5,"version":-1})"), false},
-        {"over the size limit", scrambled(R"({"level":5,"handName":")" +
-                                          std::string(LocalSaveDataUtility::kMaxFileBytes, 'x') + "\"}"),
+        {"over the size limit",
+         scrambled(R"({"level":5,"handName":")" + std::string(LocalSaveDataUtility::kMaxFileBytes, 'x') +
+                   "\"}"),
          true},
     };
     for (const Case& c : cases) {
