@@ -11,14 +11,19 @@ endif()
 set(FISTFUL_TESTS OFF CACHE BOOL "" FORCE)
 set(FISTFUL_BENCH OFF CACHE BOOL "" FORCE)
 
+option(FISTFUL_WEB_THREADS "Build the page with threads (needs a cross-origin isolated page)" OFF)
+
 set(web "${CMAKE_SOURCE_DIR}/engine/platform/web")
-# Threads back the asynchronous loads (shared memory: every object, the cached libraries too, is built
-# with -pthread); the kit catches exceptions, so they are enabled.
-add_compile_options(-pthread -fexceptions)
-add_link_options(-pthread -fexceptions)
-# Memory may grow past its start (256 MB, which the game has not outgrown) at some cost to JS-side
-# access under threads; the warning about that cost says nothing new on every link.
-add_link_options(-Wno-pthreads-mem-growth)
+# The kit catches exceptions, so they are enabled.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+if(FISTFUL_WEB_THREADS)
+  # Threads back the asynchronous loads (shared memory: every object, the cached libraries too, is
+  # built with -pthread). Memory may grow past its start at some cost to JS-side access under
+  # threads; the warning about that cost says nothing new on every link.
+  add_compile_options(-pthread)
+  add_link_options(-pthread -Wno-pthreads-mem-growth)
+endif()
 # What this emscripten's libc++ lacks of C++20 (coroutine and source_location headers).
 include_directories(BEFORE SYSTEM "${web}/compat")
 # Bullet's wasm headers win over /usr/include/bullet, which the physics folder names for the desktop.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -17,11 +18,18 @@ FirebaseWrapper::FirebaseWrapper(bool isDummy, CheckSettings settings) {
     initializing_ = true;
     try {
         if (settings.throwOnStart) throw std::runtime_error("dependency check could not start");
-        worker_ = std::thread([this, settings] {
-            std::this_thread::sleep_for(std::chrono::duration<float>(settings.seconds));
+        try {
+            worker_ = std::thread([this, settings] {
+                std::this_thread::sleep_for(std::chrono::duration<float>(settings.seconds));
+                status_ = settings.status;
+                checkDone_ = true;
+            });
+        } catch (const std::system_error&) {
+            // No threads in this build (the browser page outside cross-origin isolation): the check
+            // ends on the main thread once its time has passed.
             status_ = settings.status;
-            checkDone_ = true;
-        });
+            checkDueAt_ = engine::Time::RealtimeSinceStartup() + settings.seconds;
+        }
     } catch (const std::exception& e) {
         engine::Log::Exception(e.what(), "kit::FirebaseWrapper::FirebaseWrapper");
         initializing_ = false;
@@ -35,6 +43,10 @@ FirebaseWrapper::~FirebaseWrapper() {
 // The worker only flips checkDone_; the result is published (and logged) on the main thread, so
 // log subscribers never run on the worker.
 bool FirebaseWrapper::Initializing() {
+    if (checkDueAt_ >= 0 && engine::Time::RealtimeSinceStartup() >= checkDueAt_) {
+        checkDueAt_ = -1;
+        checkDone_ = true;
+    }
     if (initializing_ && checkDone_) Finish();
     return initializing_;
 }

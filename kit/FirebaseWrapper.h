@@ -39,7 +39,8 @@ class FirebaseWrapper : public IFirebaseWrapper {
   private:
     void Finish();
     std::atomic<bool> initializing_{false}, ready_{false}, checkDone_{false};
-    std::string status_;  // written by the worker before checkDone_, read after
+    std::string status_;      // written by the worker before checkDone_, read after
+    double checkDueAt_ = -1;  // without a worker: when the check ends (real seconds since start-up)
     std::thread worker_;
 };
 

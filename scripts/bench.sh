@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Release in its own build folder, runs every benchmark and prints one table: figure, median of
 # the repeats, goal, verdict. BENCH_REPEATS (default 5) repeats each timed benchmark;
-# BENCH_FILTER picks benchmarks by regular expression; BENCH_LONG=1 adds the 200-level memory run.
+# BENCH_FILTER picks benchmarks by regular expression; BENCH_LONG=1 adds the 200-level memory run;
+# BENCH_WEB=0 leaves out the browser build's figures.
 # Raw results stay in <build>/bench-results/*.json.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,4 +26,13 @@ done
 python3 "$root/scripts/bench_instructions.py" "$build/bench/physics/bench_physics" >"$results/instructions.json"
 # Whole-process figures from the executable itself.
 python3 "$root/scripts/bench_process.py" "$build/app/fistful" "$repeats" "${BENCH_LONG:-0}" >"$results/process.json"
+# The browser build: bytes and first frame over an emulated phone link, and its CPU per frame beside the
+# native build's (BENCH_WEB=0 leaves it out; it needs emscripten and chromium, which setup.sh --web installs).
+if [ "${BENCH_WEB:-1}" != 0 ] && command -v emcc >/dev/null && command -v chromium >/dev/null; then
+  echo "running the browser build" >&2
+  web_build=${FISTFUL_WEB_BUILD_DIR:-$root/build-web}
+  FISTFUL_WEB_BUILD_DIR=$web_build "$root/scripts/web.sh" --build >"$results/web-build.log" 2>&1 &&
+    python3 "$root/scripts/bench_web.py" "$build/app/fistful" "$web_build/app" >"$results/web.json" ||
+    echo "the browser build's figures failed (see $results/web-build.log)" >&2
+fi
 python3 "$root/scripts/bench_table.py" "$results"

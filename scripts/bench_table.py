@@ -72,6 +72,47 @@ def fmt(v, what):
     return f"{v:.3f}".rstrip("0").rstrip(".") if abs(v) < 1000 else f"{v:.0f}"
 
 
+def web_rows(results, rows):
+    """The browser build's rows (web.json from scripts/bench_web.py); True when one fails its goal."""
+    try:
+        with open(os.path.join(results, "web.json")) as f:
+            web = json.load(f)
+    except (OSError, ValueError):
+        rows.append(("page (browser build)", "not run (needs emscripten and chromium)", "-", "info"))
+        return False
+    failed = False
+    net = web.get("network", {})
+    checks = [
+        ("page bytes over the wire to first frame (10 Mbit/s, 40 ms)", net.get("bytes_to_first_frame"),
+         lambda v: f"{v / 1e6:.2f} MB", "<= 3 MB", lambda v: v <= 3e6),
+        ("page first frame since the address (10 Mbit/s, 40 ms)", net.get("first_frame_ms"),
+         lambda v: f"{v:.0f} ms", "<= 3500 ms", lambda v: v <= 3500),
+    ]
+    wasm, native = web.get("wasm_simulation_ms"), web.get("native_simulation_ms")
+    checks.append((f"wasm / native simulation and scripts per frame ({web.get('frames')} frames, same run)",
+                   wasm / native if wasm and native else None,
+                   lambda v: f"{v:.2f} ({wasm:.3f} / {native:.3f} ms)", "<= 1.5", lambda v: v <= 1.5))
+    for label, v, show, goal, ok in checks:
+        if v is None:
+            rows.append((label, "missing", goal, "FAIL"))
+            failed = True
+            continue
+        verdict = "pass" if ok(v) else "FAIL"
+        failed |= verdict != "pass"
+        rows.append((label, show(v), goal, verdict))
+    rows.append(("page bytes over the wire in all (with the offline copy)",
+                 f"{(net.get('bytes_total') or 0) / 1e6:.2f} MB", "-", "info"))
+    offline = web.get("offline", {}).get("first_frame_ms")
+    rows.append(("page second visit offline", f"first frame {offline:.0f} ms" if offline else "did not start",
+                 "starts", "pass" if offline else "FAIL"))
+    failed |= not offline
+    played = web.get("iframe", {}).get("played")
+    rows.append(("page in another site's iframe", "plays" if played else "does not play", "plays",
+                 "pass" if played else "FAIL"))
+    failed |= not played
+    return failed
+
+
 def main():
     results = sys.argv[1]
     runs = load(results)
@@ -124,6 +165,7 @@ def main():
         failed |= not ok
         rows.append((f"fistful RSS over {rss.get('levels')} levels (after 20 -> end)",
                      f"{a or 0:.0f} -> {b or 0:.0f} MiB", "flat (+5%)", "pass" if ok else "FAIL"))
+    failed |= web_rows(results, rows)
     for (program, name), entries in sorted(runs.items()):
         for counter in ZERO_COUNTERS:
             v = value(entries, counter)

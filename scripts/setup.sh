@@ -10,9 +10,11 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev valgrind
   clang-16 libclang-rt-16-dev clang-format-16 lld xvfb xdotool
+  vorbis-tools
 )
 if [ "${1:-}" = --web ]; then
-  packages+=(emscripten chromium python3)
+  # fonttools cuts the page's fonts to the glyphs the game bakes; brotli packs the page's files.
+  packages+=(emscripten chromium python3 python3-fonttools python3-brotli)
 fi
 
 missing=()

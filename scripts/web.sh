@@ -3,9 +3,14 @@
 # (or $FISTFUL_WEB_BUILD_DIR) and serves it on 127.0.0.1.
 #   scripts/web.sh           build, then serve until Ctrl-C (prints the address to open)
 #   scripts/web.sh --build   build only
-#   scripts/web.sh --test    build, then play the first level in headless Chromium (the CI check)
+#   scripts/web.sh --test    build, then the page tests in headless Chromium (the CI check): the first
+#                            level, the bad-option pages, and a long autoplay run (3,600 frames)
+#   scripts/web.sh --soak MIN build, then autoplay for MIN minutes in headless Chromium
 # The wasm libraries (Bullet from Debian's source package, stb) are built once into
 # $FISTFUL_WEB_CACHE (default ~/.cache/fistful-web), which later runs and other clones reuse.
+# The page is single-threaded, so it runs without cross-origin isolation (in another site's iframe);
+# FISTFUL_WEB_THREADS=1 builds the threaded variant instead (it needs an isolated page).
+# FISTFUL_JOBS sets the build's jobs (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FISTFUL_WEB_BUILD_DIR:-$root/build-web}
@@ -16,18 +21,24 @@ case "${1:-}" in
   "") ;;
   --build) mode=build ;;
   --test) mode=test ;;
-  -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-  *) echo "web.sh: unknown option '$1' (use --build, --test or nothing)" >&2; exit 2 ;;
+  --soak)
+    mode=soak
+    minutes=${2:-30}
+    [[ $minutes =~ ^[0-9]+$ ]] || { echo "web.sh: --soak needs whole minutes, not '$minutes'" >&2; exit 2; } ;;
+  -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) echo "web.sh: unknown option '$1' (use --build, --test, --soak MINUTES or nothing)" >&2; exit 2 ;;
 esac
 
 "$root/scripts/setup.sh" --web
 # Debian's node does not see Debian's node modules unless told where they are.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emver=$(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null || echo unknown)
-jobs=$(nproc)
+jobs=${FISTFUL_JOBS:-$(nproc)}
+threads=${FISTFUL_WEB_THREADS:-0}
+if [ "$threads" = 1 ]; then variant=mt; thread_flag=-pthread; else variant=st; thread_flag=; fi
 
-# --- the wasm libraries, once per emscripten version ------------------------------------------------
-deps=$cache/emscripten-$emver/deps-mt
+# --- the wasm libraries, once per emscripten version and thread variant ----------------------------
+deps=$cache/emscripten-$emver/deps-$variant
 build_deps() {
   local work=$cache/work
   rm -rf "$work" "$deps"
@@ -50,7 +61,7 @@ build_deps() {
   local src
   src=$(find "$work" -maxdepth 1 -type d -name 'bullet3-*' | head -1)
   emcmake cmake -S "$src" -B "$work/bullet-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS=-pthread -DCMAKE_CXX_FLAGS=-pthread -DCMAKE_INSTALL_PREFIX="$deps" \
+    -DCMAKE_C_FLAGS="$thread_flag" -DCMAKE_CXX_FLAGS="$thread_flag" -DCMAKE_INSTALL_PREFIX="$deps" \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DUSE_GLUT=OFF \
     -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON >"$work/bullet-configure.log" 2>&1 ||
@@ -71,7 +82,7 @@ build_deps() {
   for name in image image_write vorbis rect_pack truetype; do
     # stb_vorbis carries its implementation unless told STB_VORBIS_HEADER_ONLY; the rest need the macro.
     printf '#define STB_%s_IMPLEMENTATION\n#include <stb_%s.h>\n' "${name^^}" "$name" >"$work/stb_$name.c"
-    emcc -O2 -pthread -w -I"$deps/include/stb" -c "$work/stb_$name.c" -o "$work/stb_$name.o"
+    emcc -O2 $thread_flag -w -I"$deps/include/stb" -c "$work/stb_$name.c" -o "$work/stb_$name.o"
   done
   emar rcs "$deps/lib/libstb.a" "$work"/stb_*.o
   rm -rf "$work"
@@ -92,11 +103,12 @@ flock -u 9
 # --- the game ----------------------------------------------------------------------------------------
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+web_threads=$([ "$threads" = 1 ] && echo ON || echo OFF)
 if [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DFISTFUL_WEB_DEPS="$deps" >/dev/null
+    -DFISTFUL_WEB_DEPS="$deps" -DFISTFUL_WEB_THREADS="$web_threads" >/dev/null
 else
-  emcmake cmake -S "$root" -B "$build" -DFISTFUL_WEB_DEPS="$deps" >/dev/null
+  emcmake cmake -S "$root" -B "$build" -DFISTFUL_WEB_DEPS="$deps" -DFISTFUL_WEB_THREADS="$web_threads" >/dev/null
 fi
 cmake --build "$build" -j "$jobs"
 page=$build/app
@@ -106,9 +118,16 @@ case $mode in
   build) exit 0 ;;
   test)
     ctest --test-dir "$build" --output-on-failure
-    exec python3 "$root/tests/web/page_test.py" --page "$page" ;;
+    python3 "$root/tests/web/page_test.py" --page "$page"
+    python3 "$root/tests/web/options_test.py" --page "$page"
+    # Long enough for the frame-600 report and eight levels, at a small size so two cores keep up.
+    exec python3 "$root/tests/web/long_test.py" --page "$page" --frames 3600 --min-levels 8 --query "&size=270x480" ;;
+  soak)
+    exec python3 "$root/tests/web/long_test.py" --page "$page" --minutes "$minutes" --min-levels 1 ;;
   serve)
     echo "web.sh: serving on http://127.0.0.1:$port/ ; open it with:"
     echo "  chromium http://127.0.0.1:$port/"
-    exec python3 "$root/scripts/web_serve.py" --dir "$page" --port "$port" ;;
+    isolate=()
+    [ "$threads" = 1 ] && isolate=(--isolate)
+    exec python3 "$root/scripts/web_serve.py" --dir "$page" --port "$port" "${isolate[@]}" ;;
 esac

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -58,8 +59,24 @@ class Worker {
     void Post(std::function<void()> job) {
         {
             std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
-            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+            if (!noThread_) {
+                jobs_.push_back(std::move(job));
+                if (!thread_.joinable()) {
+                    try {
+                        thread_ = std::thread([this] { Run(); });
+                    } catch (const std::system_error&) {
+                        // A build without threads (the browser page outside cross-origin isolation):
+                        // the jobs run on the caller, their results still wait for PollAsync.
+                        noThread_ = true;
+                        job = std::move(jobs_.back());
+                        jobs_.pop_back();
+                    }
+                }
+            }
+        }
+        if (noThread_) {
+            job();
+            return;
         }
         wake_.notify_one();
     }
@@ -82,6 +99,7 @@ class Worker {
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
     bool stop_ = false;
+    bool noThread_ = false;
     std::thread thread_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -251,7 +252,10 @@ void Scene::Tick(float realDeltaSeconds) {
     StepRoutines(false);
     for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->FrameUpdate();
     RunPhase(&Component::LateUpdate, "LateUpdate");
+    auto renderStart = std::chrono::steady_clock::now();
     for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->Render();
+    lastRenderSeconds_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - renderStart).count();
     FlushDestroys();
     for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->FrameEnd();
 }

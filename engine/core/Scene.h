@@ -101,6 +101,9 @@ class Scene {
     void Tick(float realDeltaSeconds);
     /// Runs only the end-of-frame destroys (tests that build worlds by hand).
     void FlushDestroys();
+    /// Wall-clock seconds the last Tick spent in the systems' Render (draw submission); the rest of
+    /// the Tick is simulation and scripts.
+    double LastRenderSeconds() const { return lastRenderSeconds_; }
 
     /// Routine scheduling (Component::StartCoroutine forwards here).
     RoutineId StartRoutine(Component& owner, Routine routine);
@@ -139,6 +142,7 @@ class Scene {
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> orderedSystems_;
+    double lastRenderSeconds_ = 0;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     RoutineId nextRoutineId_ = 1;
     bool componentsDirty_ = false;

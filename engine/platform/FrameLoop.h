@@ -21,7 +21,13 @@ struct FrameLoopOptions {
 /// Runs the loop; `stop` is asked after each frame. Returns 0, or 1 when the screenshot failed.
 int RunFrameLoop(Window& window, const FrameLoopOptions& options, const std::function<bool()>& stop = {});
 
+/// Where one frame's wall-clock time went.
+struct FrameWork {
+    double seconds = 0;            // the whole frame: events, loads, simulation, drawing, present
+    double simulationSeconds = 0;  // the scene's frame without its draw submission: physics, scripts, UI
+};
+
 /// One frame of Scene::Current() on `window` with a step of `dt` seconds (tests, tools).
-void RunOneFrame(Window& window, float dt);
+FrameWork RunOneFrame(Window& window, float dt);
 
 }  // namespace engine

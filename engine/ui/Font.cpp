@@ -159,12 +159,18 @@ std::shared_ptr<const Font> Font::System(const std::string& n) {
             auto baking = std::make_shared<Font>();
             baking->name = p.stem().string();
             auto bake = [target = baking.get(), face] { return target->Bake(*face, 48); };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+            // A build without threads: the first use bakes it. (Asking for a thread anyway hangs:
+            // libc++'s failed async waits for the task it could not start.)
+            baking->baking_ = std::async(std::launch::deferred, bake);
+#else
             try {
                 baking->baking_ = std::async(std::launch::async, bake);
             } catch (const std::system_error&) {
                 // No thread to spare: the first use bakes it.
                 baking->baking_ = std::async(std::launch::deferred, bake);
             }
+#endif
             font = std::move(baking);
             break;
         }

@@ -227,6 +227,74 @@ def check_reload_and_input(dt, base_url, levels_done, failures):
             print(f"page_test: {kind} at page {x:.0f},{y:.0f} -> screen {got.group(1)},{got.group(2)}")
 
 
+class Browser:
+    """The page served on 127.0.0.1 and a headless Chromium with one DevTools connection to its tab:
+    `with Browser(page) as b: b.dt.call(...)`; b.url(query) is the page's address."""
+
+    def __init__(self, page, window=(600, 1000), timeout=600, extra_flags=(), isolate=False):
+        self.page, self.window, self.timeout, self.extra_flags = page, window, timeout, list(extra_flags)
+        self.isolate = isolate
+
+    def __enter__(self):
+        chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+        if not chromium:
+            sys.exit("page_test: no chromium on PATH (scripts/setup.sh --web installs it)")
+        self.server = web_serve.make_server(self.page, 0, isolate=self.isolate)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.port = self.server.server_address[1]
+        self.profile = tempfile.mkdtemp(prefix="fistful-chromium-")
+        self.browser = subprocess.Popen(
+            [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+             "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1", f"--user-data-dir={self.profile}",
+             f"--window-size={self.window[0]},{self.window[1]}", "--no-first-run",
+             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+             *self.extra_flags, "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            deadline = time.monotonic() + 60
+            ws = None
+            while ws is None:
+                text = self.browser.stderr.readline()
+                if not text and self.browser.poll() is not None:
+                    raise RuntimeError("chromium exited before DevTools started")
+                if m := re.search(r"DevTools listening on ws://127\.0\.0\.1:(\d+)/", text):
+                    ws = int(m.group(1))
+                if time.monotonic() > deadline:
+                    raise RuntimeError("chromium did not start DevTools within 60 s")
+            threading.Thread(target=lambda: [None for _ in self.browser.stderr], daemon=True).start()
+            self.devtools_port = ws
+            targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{ws}/json/list", timeout=10))
+            target = next(t for t in targets if t.get("type") == "page")
+            self.dt = DevTools(target["webSocketDebuggerUrl"], self.timeout)
+            self.dt.call("Runtime.enable")
+            self.dt.call("Page.enable")
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def url(self, query=""):
+        return f"http://127.0.0.1:{self.port}/index.html" + (("?" + query.lstrip("?&")) if query else "")
+
+    def evaluate(self, expression, wait=False):
+        return self.dt.call("Runtime.evaluate", returnByValue=True, awaitPromise=wait,
+                            expression=expression)["result"].get("value")
+
+    def __exit__(self, *exc):
+        self.browser.terminate()
+        try:
+            self.browser.wait(10)
+        except subprocess.TimeoutExpired:
+            self.browser.kill()
+        self.server.shutdown()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def console_text(msg):
+    """The text of a Runtime.consoleAPICalled event."""
+    return " ".join(str(arg.get("value", arg.get("description", ""))) for arg in msg["params"]["args"])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--page", required=True, help="folder with index.html and the game's files")
@@ -237,40 +305,11 @@ def main():
     parser.add_argument("--verbose", action="store_true", help="print every console line of the page")
     parser.add_argument("--shot", default=None, help="where the screenshot goes (default: PAGE/page-test.png)")
     a = parser.parse_args()
-    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
-    if not chromium:
-        sys.exit("page_test: no chromium on PATH (scripts/setup.sh --web installs it)")
     shot = a.shot or os.path.join(a.page, "page-test.png")
-
-    server = web_serve.make_server(a.page, 0)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = (f"http://127.0.0.1:{server.server_address[1]}/index.html"
-           f"?autoplay=1&levels={a.levels}&seed={a.seed}&dt=0.0166667{a.query}")
-    profile = tempfile.mkdtemp(prefix="fistful-chromium-")
-    browser = subprocess.Popen(
-        [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-         "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1", f"--user-data-dir={profile}",
-         "--window-size=600,1000", "--autoplay-policy=no-user-gesture-required", "--no-first-run",
-         "--disable-background-timer-throttling", "--disable-renderer-backgrounding", "about:blank"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     failures = []
-    try:
-        deadline = time.monotonic() + 60
-        ws = None
-        while ws is None:
-            text = browser.stderr.readline()
-            if not text and browser.poll() is not None:
-                sys.exit("page_test: chromium exited before DevTools started")
-            if m := re.search(r"DevTools listening on ws://127\.0\.0\.1:(\d+)/", text):
-                ws = int(m.group(1))
-            if time.monotonic() > deadline:
-                sys.exit("page_test: chromium did not start DevTools within 60 s")
-        threading.Thread(target=lambda: [None for _ in browser.stderr], daemon=True).start()
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{ws}/json/list", timeout=10))
-        target = next(t for t in targets if t.get("type") == "page")
-        dt = DevTools(target["webSocketDebuggerUrl"], a.timeout)
-        dt.call("Runtime.enable")
-        dt.call("Page.enable")
+    with Browser(a.page, timeout=a.timeout, extra_flags=["--autoplay-policy=no-user-gesture-required"]) as b:
+        dt = b.dt
+        url = b.url(f"autoplay=1&levels={a.levels}&seed={a.seed}&dt=0.0166667{a.query}")
         opened = time.monotonic()
         dt.call("Page.navigate", url=url)
         print(f"page_test: opened {url}", flush=True)
@@ -353,14 +392,6 @@ def main():
         print(f"page_test: figures {figures}; " + ("; ".join(work[-3:]) if work else "no work report yet"))
         print(f"page_test: screenshots {shot} and {os.path.splitext(shot)[0]}-end.png")
         check_reload_and_input(dt, url.split("?")[0], len(completed), failures)
-    finally:
-        browser.terminate()
-        try:
-            browser.wait(10)
-        except subprocess.TimeoutExpired:
-            browser.kill()
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
     if failures:
         for f in failures:
             print("page_test: FAILED: " + f)

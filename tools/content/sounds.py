@@ -1,5 +1,6 @@
 """Synthesised sounds (16-bit mono WAV, 22050 Hz), reproducible from fixed seeds: the punch, body hits,
-breaking, the enemies' cries, the clear jingle, the button click and the background music loop.
+breaking, the enemies' cries, the clear jingle, the button click and the background music loop. The music
+is the one long clip: it is stored as Ogg Vorbis (oggenc, from vorbis-tools), a tenth of its WAV size.
 
 Everything is built from a few pieces: envelopes, noise through a state-variable filter (so a swoosh
 is noise whose band sweeps), sines whose pitch falls (thumps), and a buzzy source through two formant
@@ -7,8 +8,12 @@ filters (the cartoon voices).
 """
 
 import math
+import os
 import random
+import shutil
 import struct
+import subprocess
+import tempfile
 import wave
 
 RATE = 22050
@@ -23,6 +28,18 @@ def write(path, samples, peak_level=0.9):
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(b"".join(struct.pack("<h", int(s * gain)) for s in samples))
+
+
+def write_ogg(path, samples, peak_level=0.9):
+    """`samples` as Ogg Vorbis at `path`; a fixed stream serial keeps the file the same on every run."""
+    oggenc = shutil.which("oggenc")
+    if not oggenc:
+        raise SystemExit("sounds: oggenc is missing (scripts/setup.sh installs vorbis-tools)")
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "clip.wav")
+        write(wav, samples, peak_level)
+        subprocess.run([oggenc, "--quiet", "--quality=3", "--serial=1", "--discard-comments", "-o", path, wav],
+                       check=True)
 
 
 def envelope(t, attack, decay):
@@ -232,4 +249,7 @@ def generate(folder):
     write(f"{folder}/Break.wav", crash())
     write(f"{folder}/Jingle.wav", jingle(), 0.8)
     write(f"{folder}/Click.wav", click(), 0.6)
-    write(f"{folder}/Music.wav", music(), 0.5)
+    write_ogg(f"{folder}/Music.ogg", music(), 0.5)
+    # An earlier generator wrote the music as WAV; two files of one name would both claim it.
+    if os.path.exists(f"{folder}/Music.wav"):
+        os.remove(f"{folder}/Music.wav")

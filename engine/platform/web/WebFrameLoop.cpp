@@ -30,7 +30,8 @@ struct WebLoop {
     double last = 0;     // ms, the previous frame's start
     double workSum = 0;  // ms of update and render since the last report
     double workMax = 0;
-    double intervalSum = 0;  // ms between frame starts since the last report: the rate the page got
+    double simulationSum = 0;  // ms of the work outside draw submission and present
+    double intervalSum = 0;    // ms between frame starts since the last report: the rate the page got
     int workFrames = 0;
 };
 
@@ -41,11 +42,14 @@ WebLoop& Loop() {
 
 void Report(WebLoop& l) {
     if (l.workFrames == 0) return;
-    std::printf("web: frames %d-%d work %.2f ms mean %.2f ms max, %.2f ms between frames\n",
-                l.frame - l.workFrames + 1, l.frame, l.workSum / l.workFrames, l.workMax,
-                l.intervalSum / l.workFrames);
+    std::printf(
+        "web: frames %d-%d work %.2f ms mean %.2f ms max, simulation and scripts %.2f ms mean, %.2f ms "
+        "between "
+        "frames\n",
+        l.frame - l.workFrames + 1, l.frame, l.workSum / l.workFrames, l.workMax,
+        l.simulationSum / l.workFrames, l.intervalSum / l.workFrames);
     std::fflush(stdout);
-    l.workSum = l.workMax = l.intervalSum = 0;
+    l.workSum = l.workMax = l.intervalSum = l.simulationSum = 0;
     l.workFrames = 0;
 }
 
@@ -77,16 +81,22 @@ void Step(void*) {
     if (l.frame == 0 && !fixed) dt = 1.0f / 60.0f;
     if (l.frame > 0) l.intervalSum += start - l.last;
     l.last = start;
-    RunOneFrame(*l.window, dt);
+    FrameWork frameWork = RunOneFrame(*l.window, dt);
     double work = emscripten_get_now() - start;
     ++l.frame;
-    if (l.frame == 1)
+    // The page's watchdog reads the counter: a frame that throws never gets here.
+    EM_ASM({ Module.fistfulFrames = $0; }, l.frame);
+    if (l.frame == 1) {
+        // The first frame builds the level and compiles the shaders: kept out of the figures.
         EM_ASM({
             if (Module.onFirstFrame) Module.onFirstFrame();
         });
-    l.workSum += work;
-    l.workMax = std::max(l.workMax, work);
-    if (++l.workFrames == kReportFrames) Report(l);
+    } else {
+        l.simulationSum += frameWork.simulationSeconds * 1000;
+        l.workSum += work;
+        l.workMax = std::max(l.workMax, work);
+        if (++l.workFrames == kReportFrames) Report(l);
+    }
     bool end = (l.options.frames >= 0 && l.frame >= l.options.frames) || l.window->QuitRequested() ||
                (l.stop && l.stop());
     if (end) Finish(l);

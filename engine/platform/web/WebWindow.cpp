@@ -162,6 +162,23 @@ struct Window::Impl {
         return EM_FALSE;
     }
 
+    // The page lays the canvas box out anew when the view changes (a phone turned, a window resized);
+    // unless the address asked for a size, the back buffer follows at the screen's own pixels.
+    static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
+        Of(data).pending.push_back([] {
+            if (!EM_ASM_INT({ return Module.fistfulFollowSize ? 1 : 0; })) return;
+            double r[4];
+            FistfulCanvasRect(r);
+            double dpr = emscripten_get_device_pixel_ratio();
+            int w = std::clamp(int(std::lround(r[2] * dpr)), 16, 16384);
+            int h = std::clamp(int(std::lround(r[3] * dpr)), 16, 16384);
+            if (w == GraphicsDevice::DrawableWidth() && h == GraphicsDevice::DrawableHeight()) return;
+            emscripten_set_canvas_element_size(kCanvas, w, h);
+            GraphicsDevice::SetDrawableSize(w, h);
+        });
+        return EM_FALSE;
+    }
+
     static EM_BOOL OnContextLost(int, const void*, void*) {
         Log::Error("Window: the browser dropped the WebGL context; reload the page to draw again");
         return EM_TRUE;
@@ -183,6 +200,7 @@ struct Window::Impl {
         emscripten_set_focus_callback(win, this, EM_TRUE, OnFocus);
         emscripten_set_blur_callback(win, this, EM_TRUE, OnFocus);
         emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+        emscripten_set_resize_callback(win, this, EM_TRUE, OnResize);
         emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE,
                                                  reinterpret_cast<em_webgl_context_callback>(OnContextLost));
     }
@@ -197,7 +215,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
         return fail("window size " + std::to_string(o.width) + "x" + std::to_string(o.height) +
                     " is out of range; use 1..16384 per side");
     auto impl = std::make_unique<Impl>();
-    // The back buffer keeps the asked size; the page scales the canvas into its phone-shaped view.
+    // The back buffer starts at the asked size (the page asks for its canvas box at the screen's pixels).
     if (emscripten_set_canvas_element_size(kCanvas, o.width, o.height) != EMSCRIPTEN_RESULT_SUCCESS)
         return fail("the page has no canvas with id 'canvas'");
     EmscriptenWebGLContextAttributes attributes;

@@ -1,17 +1,38 @@
-// The page around the game: reads the URL's options, shows a loading bar while the data downloads,
-// loads the data package and the game script, and keeps what the game prints (one line per finished
-// level: "level <n> <outcome> kills=<k> t=<s>") for whoever watches the page.
+// The page around the game: reads the address's options, lays the canvas out over the whole view,
+// downloads the game with a loading bar that counts every byte it waits for, starts it, keeps what the
+// game prints (one line per finished level: "level <n> <outcome> kills=<k> t=<s>") for whoever watches
+// the page, and installs the offline copy (sw.js), offering a reload when a new build is ready.
 (function () {
   'use strict';
+  var canvas = document.getElementById('canvas');
   var label = document.getElementById('loading-label');
   var bar = document.getElementById('loading-bar');
   var overlay = document.getElementById('loading');
+  var usageBox = document.getElementById('loading-usage');
+  var turn = document.getElementById('turn');
   var started = performance.now();
-  var page = (window.fistfulPage = { lines: [], cycles: [], firstFrameMs: null, ended: null, failed: null });
+  var page = (window.fistfulPage = {
+    lines: [], cycles: [], firstFrameMs: null, ended: null, failed: null, gesture: false,
+    loadedBytes: 0, totalBytes: 0, version: null, backBuffer: null
+  });
 
-  // Options a visitor may set in the URL: ?autoplay=1&levels=3&seed=7. Anything that names a file or
-  // folder stays out: the page decides where its data lives.
-  var flags = ['autoplay', 'dev'];
+  // Options a visitor may set in the address: ?autoplay=1&levels=3&seed=7. Anything that names a file
+  // or folder stays out: the page decides where its data lives. Other parameters (a portal's own) are
+  // left alone.
+  var USAGE = [
+    'Options for the address, e.g. index.html?autoplay=1&levels=3:',
+    '  autoplay=1      the built-in bot plays',
+    '  levels=N        stop after N finished levels (N at least 1)',
+    '  frames=N        stop after N frames (N at least 1)',
+    '  dt=SECONDS      a fixed frame step, above 0 and at most 1 (e.g. 0.0166667)',
+    '  seed=N          the random seed, a whole number from 0 (repeats a run)',
+    '  ads=MODE        always, never or flaky: how the stand-in advertisements behave',
+    '  size=WxH        draw at W x H pixels, 16 to 16384 each (default: the screen\'s own pixels)',
+    '  ab=TEST=GROUP   force an A/B group (e.g. ab=LevelTable=TableB)',
+    '  cursor=1        show where the pointer is',
+    '  dev=1           development mode: more checks and logs'
+  ].join('\n');
+  var flags = ['autoplay', 'dev', 'cursor'];
   var values = ['levels', 'frames', 'dt', 'seed', 'ads', 'size', 'ab'];
   var args = ['--assets', '/assets'];
   var query = new URLSearchParams(location.search);
@@ -20,41 +41,120 @@
     if (v !== null && v !== '0' && v !== 'false') args.push('--' + name);
   });
   values.forEach(function (name) {
-    var v = query.get(name);
-    if (v !== null && v !== '') args.push('--' + name, v);
+    query.getAll(name).forEach(function (v) { args.push('--' + name, v); });
   });
+  var asked = /^(\d+)x(\d+)$/.exec(query.get('size') || '');
+  var askedSize = asked ? [+asked[1], +asked[2]] : null;
 
   function progress(fraction, text) {
     bar.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
     if (text) label.textContent = text;
   }
-  function fail(text) {
+  function fail(text, usage) {
+    if (page.failed) return;
     page.failed = text;
     overlay.classList.remove('done');
     overlay.classList.add('failed');
     label.textContent = text;
+    if (usage) {
+      usageBox.textContent = USAGE;
+      usageBox.hidden = false;
+    }
     console.error('web: ' + text);
+  }
+  // A portal embedding the page hears of the first frame and each finished level.
+  function tellEmbedder(text) {
+    if (window.parent !== window) window.parent.postMessage({ fistful: text }, '*');
   }
   function line(text) {
     page.lines.push(text);
-    if (/^level \d+ /.test(text)) page.cycles.push(text);
+    if (page.lines.length > 2000) page.lines.splice(0, 1000);
+    if (/^level \d+ /.test(text)) {
+      page.cycles.push(text);
+      tellEmbedder(text);
+    }
   }
 
+  // --- layout ----------------------------------------------------------------------------------------
+  // Upright, the canvas is the whole view at the screen's own pixels (the game lays its UI out for any
+  // shape); a wide desktop window gets a portrait column; a phone on its side gets the hint to turn it.
+  function layout() {
+    var vw = window.innerWidth, vh = window.innerHeight, dpr = window.devicePixelRatio || 1;
+    var upright = vh >= vw;
+    var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    turn.hidden = upright || !touch || !!askedSize;
+    var aspect = askedSize ? askedSize[0] / askedSize[1] : upright ? vw / vh : 9 / 16;
+    var w = Math.min(vw, vh * aspect), h = w / aspect;
+    if (upright && !askedSize) { w = vw; h = vh; }
+    canvas.style.left = Math.round((vw - w) / 2) + 'px';
+    canvas.style.top = Math.round((vh - h) / 2) + 'px';
+    canvas.style.width = Math.round(w) + 'px';
+    canvas.style.height = Math.round(h) + 'px';
+    page.backBuffer = askedSize || [Math.max(16, Math.min(16384, Math.round(Math.round(w) * dpr))),
+                                    Math.max(16, Math.min(16384, Math.round(Math.round(h) * dpr)))];
+  }
+  layout();
+  window.addEventListener('resize', layout);
+  if (!askedSize) args.push('--size', page.backBuffer[0] + 'x' + page.backBuffer[1]);
+
+  // Sound waits for the first press: the browser refuses to start it before, with a warning for every
+  // sound tried. Until then a sound's start is held back: loops (the music) start at the press, from
+  // where the game started them; one-shots are dropped, as the browser would have kept them silent.
+  var held = [];
+  var Source = window.AudioScheduledSourceNode;
+  if (Source && Source.prototype.start && Source.prototype.stop) {
+    var realStart = Source.prototype.start, realStop = Source.prototype.stop;
+    Source.prototype.start = function () {
+      if (!page.gesture && this.context && this.context.state !== 'running') {
+        this.fistfulHeld = true;
+        if (this.loop) held.push({ node: this, args: Array.prototype.slice.call(arguments) });
+        return;
+      }
+      return realStart.apply(this, arguments);
+    };
+    Source.prototype.stop = function () {
+      // A held sound never started; the browser would refuse to stop it.
+      if (this.fistfulHeld) {
+        this.fistfulHeld = false;
+        held = held.filter(function (h) { return h.node !== this; }, this);
+        return;
+      }
+      return realStop.apply(this, arguments);
+    };
+  }
+  function gesture() {
+    page.gesture = true;
+    ['pointerdown', 'touchstart', 'keydown'].forEach(function (e) { window.removeEventListener(e, gesture, true); });
+    held.splice(0).forEach(function (h) {
+      if (!h.node.fistfulHeld) return;
+      h.node.fistfulHeld = false;
+      if (h.node.context.state === 'suspended') h.node.context.resume();
+      realStart.apply(h.node, h.args);
+    });
+  }
+  ['pointerdown', 'touchstart', 'keydown'].forEach(function (e) { window.addEventListener(e, gesture, true); });
+
+  var parseError = null;
   window.Module = {
-    canvas: document.getElementById('canvas'),
+    canvas: canvas,
     arguments: args,
+    // The follow-the-view flag: the game resizes its back buffer with the canvas box.
+    fistfulFollowSize: !askedSize,
+    fistfulGesture: function () { return page.gesture; },
+    locateFile: function (path) { return path; },
     print: function (text) { console.log(text); line(text); },
     printErr: function (text) {
+      // The desktop usage after a bad option is the command line's, not the page's: left out.
+      if (parseError !== null) return;
+      if (page.firstFrameMs === null && /^fistful: /.test(text) && !/^fistful: (loaded|seed) /.test(text)) {
+        parseError = text.replace(/^fistful: /, '').replace(/(^|[\s'])--([a-z-]+)/g, '$1$2');
+        fail('This address has an option the game cannot use: ' + parseError + '.', true);
+        return;
+      }
       console.warn(text);
       line(text);
       // Before the first frame an error means the game could not start: say so on the page.
       if (page.firstFrameMs === null && /^error: /.test(text)) fail(text.replace(/^error: /, ''));
-    },
-    // The data package reports "Downloading data... (loaded/total)".
-    setStatus: function (text) {
-      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-      if (m && +m[2] > 0) progress(0.9 * (+m[1] / +m[2]), 'Loading… ' + Math.round(+m[2] / 1048576 * 10) / 10 + ' MB');
-      else if (text === '') progress(0.95, 'Starting…');
     },
     onFirstFrame: function () {
       page.firstFrameMs = performance.now() - started;
@@ -63,26 +163,112 @@
       overlay.classList.add('done');
       console.log('web: first frame after ' + Math.round(page.firstFrameMs) + ' ms (' +
                   Math.round(page.firstFrameSinceNavigationMs) + ' ms since the address was opened)');
+      tellEmbedder('first frame');
+      // After the first frame: the offline copy's download does not compete with the game's.
+      installOffline();
     },
     onRunEnded: function (code) { page.ended = code; },
     onAbort: function (what) { fail('The game stopped: ' + what); }
   };
+  window.addEventListener('error', function (e) {
+    if (page.firstFrameMs !== null) fail('The game stopped: ' + (e.message || e.error));
+  });
 
-  if (typeof SharedArrayBuffer === 'undefined' || !self.crossOriginIsolated) {
-    fail('This page needs cross-origin isolation (serve it with scripts/web.sh).');
-    return;
+  // --- the offline copy ------------------------------------------------------------------------------
+  function offerUpdate(worker) {
+    var box = document.getElementById('update');
+    box.hidden = false;
+    document.getElementById('update-button').onclick = function () {
+      box.hidden = true;
+      navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });
+      worker.postMessage('fistful-update');
+    };
   }
+  function installOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').then(function (reg) {
+      // A waiting worker holds a newer build, fully cached; the first visit's worker is not an update.
+      if (reg.waiting && navigator.serviceWorker.controller) offerUpdate(reg.waiting);
+      reg.addEventListener('updatefound', function () {
+        var next = reg.installing;
+        next.addEventListener('statechange', function () {
+          if (next.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(next);
+        });
+      });
+    }).catch(function (e) {
+      // A page inside another site's frame may not get one; it plays all the same.
+      console.warn('web: no offline copy (' + e + ')');
+    });
+  }
+
+  // --- loading ---------------------------------------------------------------------------------------
+  function get(name, onBytes) {
+    return fetch(name).then(function (r) {
+      if (!r.ok) throw new Error(name + ': HTTP ' + r.status);
+      if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { onBytes(b.byteLength); return b; });
+      var reader = r.body.getReader(), chunks = [], size = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var all = new Uint8Array(size), at = 0;
+            chunks.forEach(function (c) { all.set(c, at); at += c.length; });
+            return all.buffer;
+          }
+          chunks.push(step.value);
+          size += step.value.length;
+          onBytes(step.value.length);
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+  function run(code) {
+    var s = document.createElement('script');
+    s.text = code;
+    document.body.appendChild(s);
+  }
+  function mb(bytes) { return (Math.round(bytes / 1048576 * 10) / 10).toFixed(1); }
+
   if (!document.createElement('canvas').getContext('webgl2')) {
     fail('This browser gives the page no WebGL 2, which the game draws with. Switch on hardware acceleration or use another browser.');
     return;
   }
-  function load(src, next) {
-    var s = document.createElement('script');
-    s.src = src;
-    s.onload = next || null;
-    s.onerror = function () { fail('Could not load ' + src + '.'); };
-    document.body.appendChild(s);
-  }
-  progress(0.02, 'Loading…');
-  load('fistful-data.js', function () { load('fistful.js'); });
+  progress(0.01, 'Loading…');
+  var build = null;
+  fetch('fistful-build.json').then(function (r) {
+    if (!r.ok) throw new Error('fistful-build.json: HTTP ' + r.status);
+    return r.json();
+  }).then(function (b) {
+    build = b;
+    page.version = build.version;
+    if (build.threads && !self.crossOriginIsolated) {
+      throw new Error('this build uses threads and needs a cross-origin isolated page (scripts/web_serve.py --isolate)');
+    }
+    var names = ['fistful.wasm', 'fistful.data', 'fistful.js', 'fistful-data.js'];
+    page.totalBytes = names.reduce(function (sum, n) { return sum + (build.sizes[n] || 0); }, 0);
+    var shown = -1;
+    function counted(n) {
+      page.loadedBytes += n;
+      var fraction = page.loadedBytes / Math.max(1, page.totalBytes);
+      var tenth = Math.floor(fraction * 100);
+      if (tenth !== shown) {
+        shown = tenth;
+        progress(0.97 * fraction, 'Loading… ' + mb(page.loadedBytes) + ' of ' + mb(page.totalBytes) + ' MB');
+      }
+    }
+    return Promise.all(names.map(function (n) { return get(n, counted); }));
+  }).then(function (files) {
+    progress(0.98, 'Starting…');
+    var text = new TextDecoder();
+    Module.wasmBinary = files[0];
+    var data = files[1];
+    Module.getPreloadedPackage = function () { return data; };
+    // The threaded build's workers load the game script by its address (it runs here from memory).
+    if (build.threads) Module.mainScriptUrlOrBlob = 'fistful.js';
+    run(text.decode(files[3]));
+    run(text.decode(files[2]));
+  }).catch(function (e) {
+    fail('Could not load the game (' + (e && e.message || e) + '). Check the connection and reload.');
+  });
 })();
