@@ -1,5 +1,7 @@
 #include "app/GameRun.h"
 
+#include "app/LevelReportWriter.h"
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -40,6 +42,7 @@ struct RunState {
     int cycles = 0;
     std::optional<int> levels;
     game::Main* main = nullptr;
+    LevelReportWriter* report = nullptr;
 };
 
 RunState& State() {
@@ -65,6 +68,11 @@ int RunGame(engine::Scene& scene, const Options& options) {
             ++State().cycles;
             engine::Log::Report(CycleLine(r));
         });
+        if (!options.levelReport.empty()) {
+            state.report = &scene.GetSystem<LevelReportWriter>();
+            state.report->Start(options.levelReport, *main, options.autoplay);
+            main->OnCycleEnded.Add([](const game::CycleResult& r) { State().report->CycleEnded(r); });
+        }
     } else if (options.levels) {
         engine::Log::Error("fistful: --levels needs the game driver (Main) in Scenes/Main");
         return 3;
@@ -100,6 +108,8 @@ int RunGame(engine::Scene& scene, const Options& options) {
         engine::App::OnQuit().Invoke();
     }
     if (recorder && !recorder->Save(options.recordInput) && code == 0) code = 1;
+    // A level cut off by the frame cap still gets its line (a stall, a level that waits for input).
+    if (state.report && !(options.levels && state.cycles >= *options.levels)) state.report->Finish();
     if (main && main->Stopped()) return 3;
     if (options.levels && state.cycles < *options.levels) {
         engine::Log::Error("fistful: only " + std::to_string(state.cycles) + " of " +

@@ -12,7 +12,8 @@ namespace {
 
 const std::string_view kValueOptions[] = {"--levels",   "--frames", "--dt",           "--seed",
                                           "--data-dir", "--assets", "--screenshot",   "--ads",
-                                          "--size",     "--ab",     "--record-input", "--level"};
+                                          "--size",     "--ab",     "--record-input", "--level",
+                                          "--level-report"};
 
 template <class N>
 bool ParseNumber(std::string_view text, N& out) {
@@ -68,6 +69,9 @@ std::string Apply(Options& o, std::string_view name, std::string_view value) {
         if (value.size() < 6 || value.substr(value.size() - 5) != ".json")
             return "--record-input needs a file name ending in .json, not '" + v + "'";
         o.recordInput = v;
+    } else if (name == "--level-report") {
+        if (value.empty()) return "--level-report needs a file name";
+        o.levelReport = v;
     } else if (name == "--level") {
         if (value.empty() || value.find_first_of("/\\") != std::string_view::npos)
             return "--level needs the name of a level of the table (e.g. Level05), not '" + v + "'";
@@ -144,7 +148,7 @@ std::string Usage() {
     return "usage: fistful [--headless] [--dev] [--verbose] [--autoplay] [--levels N] [--frames N]\n"
            "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--assets DIR] [--screenshot FILE]\n"
            "               [--ads MODE] [--size WxH] [--ab TEST=GROUP]... [--record-input FILE]\n"
-           "               [--level NAME] [--help]\n"
+           "               [--level NAME] [--level-report FILE] [--help]\n"
            "  --headless         render offscreen, no window\n"
            "  --dev              development mode: extra checks and logs (implies --verbose)\n"
            "  --verbose          every log line on the terminal; by default only warnings and errors\n"
@@ -163,7 +167,9 @@ std::string Usage() {
            "  --ab TEST=GROUP    force an A/B group for this run, e.g. LevelTable=TableB (repeatable)\n"
            "  --record-input FILE  write the finger track of the first level played to FILE (.json),\n"
            "                     in the form a level's DemoLevel replays\n"
-           "  --level NAME       start at the table's level NAME (e.g. Level05) instead of the saved one\n";
+           "  --level NAME       start at the table's level NAME (e.g. Level05) instead of the saved one\n"
+           "  --level-report FILE  append a JSON line per level cycle to FILE: kills by cause, the\n"
+           "                     mechanics that acted, bodies lost off the world (scripts/levels.sh)\n";
 }
 
 int FrameCap(const Options& options, int64_t framesPerCycle) {

@@ -1,3 +1,4 @@
+#include "game/core/LevelReport.h"
 #include "game/gimmicks/explosions/Explosion.h"
 
 #include "engine/core/Scene.h"
@@ -15,6 +16,7 @@ glm::vec3 Explosion::PushImpulse(glm::vec3 blastPosition, glm::vec3 bodyPosition
 }
 
 void Explosion::Start() {
+    LevelRecord::Current().Act(*this, Acted::Event);
     StartCoroutine(CoLifetime());
     StartCoroutine(CoBlast());
 }

@@ -1,3 +1,4 @@
+#include "game/core/LevelReport.h"
 #include "game/gimmicks/triggers/Spawners.h"
 
 #include "engine/assets/Template.h"
@@ -12,6 +13,7 @@
 namespace game {
 
 void JoinEnemyGroup(engine::SceneObject& instance, engine::Component& spawner) {
+    LevelRecord::Current().Act(spawner, Acted::Event);
     LevelServices* level = FindLevelServices(spawner);
     EnemyParent* group = level ? level->Enemies() : nullptr;
     if (!group) return;

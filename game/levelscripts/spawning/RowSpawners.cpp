@@ -1,3 +1,4 @@
+#include "game/core/LevelReport.h"
 #include "game/levelscripts/spawning/RowSpawners.h"
 
 #include <cmath>
@@ -36,6 +37,7 @@ engine::SceneObject* SpawnUnder(const engine::Template& tmpl, engine::Transform*
                            "': the template failed (" + engine::Templates::LastError() + ")");
         return nullptr;
     }
+    LevelRecord::Current().Act(spawner, Acted::Event);
     return instance;
 }
 
