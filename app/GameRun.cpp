@@ -1,12 +1,11 @@
 #include "app/GameRun.h"
 
-#include "app/LevelReportWriter.h"
-
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/LevelReportWriter.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -10,10 +10,9 @@
 namespace app {
 namespace {
 
-const std::string_view kValueOptions[] = {"--levels",   "--frames", "--dt",           "--seed",
-                                          "--data-dir", "--assets", "--screenshot",   "--ads",
-                                          "--size",     "--ab",     "--record-input", "--level",
-                                          "--level-report"};
+const std::string_view kValueOptions[] = {
+    "--levels", "--frames", "--dt", "--seed",         "--data-dir", "--assets",      "--screenshot",
+    "--ads",    "--size",   "--ab", "--record-input", "--level",    "--level-report"};
 
 template <class N>
 bool ParseNumber(std::string_view text, N& out) {

@@ -35,7 +35,7 @@ enum class Acted : char { Kill = 'K', Moved = 'M', Touched = 'T', Event = 'E' };
 
 struct KillRecord {
     KillCause cause = KillCause::Script;
-    std::string by;        ///< the type (or object) credited, empty when unknown
+    std::string by;         ///< the type (or object) credited, empty when unknown
     bool mechanic = false;  ///< `by` is a gimmick or level-script type
     double seconds = 0;     ///< scaled seconds since the level began
 };

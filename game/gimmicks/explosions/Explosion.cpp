@@ -1,4 +1,3 @@
-#include "game/core/LevelReport.h"
 #include "game/gimmicks/explosions/Explosion.h"
 
 #include "engine/core/Scene.h"
@@ -6,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/IThrowableObject.h"
+#include "game/core/LevelReport.h"
 #include "game/core/LevelServices.h"
 #include "game/gimmicks/explosions/Explosive.h"
 

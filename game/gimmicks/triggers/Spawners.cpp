@@ -1,4 +1,3 @@
-#include "game/core/LevelReport.h"
 #include "game/gimmicks/triggers/Spawners.h"
 
 #include "engine/assets/Template.h"
@@ -6,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/core/LevelReport.h"
 #include "game/core/LevelServices.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"

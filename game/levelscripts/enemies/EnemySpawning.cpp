@@ -1,4 +1,3 @@
-#include "game/core/LevelReport.h"
 #include "game/levelscripts/enemies/EnemySpawning.h"
 
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/LevelReport.h"
 #include "game/core/LevelServices.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"

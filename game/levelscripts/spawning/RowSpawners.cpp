@@ -1,4 +1,3 @@
-#include "game/core/LevelReport.h"
 #include "game/levelscripts/spawning/RowSpawners.h"
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/LevelReport.h"
 #include "game/core/RigidbodyEvent.h"
 #include "game/gimmicks/triggers/Spawners.h"
 #include "game/player/Hand.h"

@@ -68,44 +68,44 @@ TEST_P(KillCauseContactTest, IsCreditedToWhatHit) {
 
 INSTANTIATE_TEST_SUITE_P(
     KillCause, KillCauseContactTest,
-    ::testing::Values(
-        ContactCase{"FlyingEnemyPart",
-                    [](KillCauseFixture& f) {
-                        return &f.MakeEnemy("Thrown", {3, 0, 0})->ragdollParts[0]->Object();
-                    },
-                    KillCause::Enemy, "Enemy", false},
-        ContactCase{"Prop",
-                    [](KillCauseFixture& f) {
-                        auto* o = f.scene->CreateObject("Crate");
-                        o->AddComponent<engine::RigidBody>();
-                        o->AddComponent<ThrowableObject>();
-                        return o;
-                    },
-                    KillCause::Prop, "ThrowableObject", false},
-        ContactCase{"PropWithAScript",
-                    [](KillCauseFixture& f) {
-                        auto* o = f.scene->CreateObject("Barrel");
-                        o->AddComponent<engine::RigidBody>();
-                        o->AddComponent<ThrowableObject>();
-                        o->AddComponent<ForceField>();
-                        return o;
-                    },
-                    KillCause::Prop, "ForceField", true},
-        ContactCase{"MovingGimmickBody",
-                    [](KillCauseFixture& f) {
-                        auto* o = f.scene->CreateObject("Hammer");
-                        o->AddComponent<engine::RigidBody>()->SetKinematic(true);
-                        o->AddComponent<ForceField>();
-                        return o;
-                    },
-                    KillCause::Gimmick, "ForceField", true},
-        ContactCase{"TheLevelItself",
-                    [](KillCauseFixture& f) {
-                        // A level-wide script on the level root is not what the enemy landed on.
-                        f.level->Object().AddComponent<ForceField>();
-                        return f.scene->CreateObject("Floor", &f.level->GetTransform());
-                    },
-                    KillCause::Impact, "", false}),
+    ::testing::Values(ContactCase{"FlyingEnemyPart",
+                                  [](KillCauseFixture& f) {
+                                      return &f.MakeEnemy("Thrown", {3, 0, 0})->ragdollParts[0]->Object();
+                                  },
+                                  KillCause::Enemy, "Enemy", false},
+                      ContactCase{"Prop",
+                                  [](KillCauseFixture& f) {
+                                      auto* o = f.scene->CreateObject("Crate");
+                                      o->AddComponent<engine::RigidBody>();
+                                      o->AddComponent<ThrowableObject>();
+                                      return o;
+                                  },
+                                  KillCause::Prop, "ThrowableObject", false},
+                      ContactCase{"PropWithAScript",
+                                  [](KillCauseFixture& f) {
+                                      auto* o = f.scene->CreateObject("Barrel");
+                                      o->AddComponent<engine::RigidBody>();
+                                      o->AddComponent<ThrowableObject>();
+                                      o->AddComponent<ForceField>();
+                                      return o;
+                                  },
+                                  KillCause::Prop, "ForceField", true},
+                      ContactCase{"MovingGimmickBody",
+                                  [](KillCauseFixture& f) {
+                                      auto* o = f.scene->CreateObject("Hammer");
+                                      o->AddComponent<engine::RigidBody>()->SetKinematic(true);
+                                      o->AddComponent<ForceField>();
+                                      return o;
+                                  },
+                                  KillCause::Gimmick, "ForceField", true},
+                      ContactCase{"TheLevelItself",
+                                  [](KillCauseFixture& f) {
+                                      // A level-wide script on the level root is not what the enemy landed
+                                      // on.
+                                      f.level->Object().AddComponent<ForceField>();
+                                      return f.scene->CreateObject("Floor", &f.level->GetTransform());
+                                  },
+                                  KillCause::Impact, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KillCauseFixture, TheHandsReleaseATrapAFallAndAnUncreditedKill) {
