@@ -76,7 +76,10 @@ int RunGame(engine::Scene& scene, const Options& options) {
         engine::Log::Error("fistful: --levels needs the game driver (Main) in Scenes/Main");
         return 3;
     }
-    if (options.autoplay) scene.CreateObject("AutoplayBot")->AddComponent<tools::AutoplayBot>();
+    if (options.autoplay) {
+        auto* bot = scene.CreateObject("AutoplayBot")->AddComponent<tools::AutoplayBot>();
+        if (options.botSkill) bot->skill = tools::BotSkill::FromLevel(*options.botSkill);
+    }
     game::InputRecorder* recorder = nullptr;
     if (!options.recordInput.empty())
         recorder = scene.CreateObject("InputRecorder")->AddComponent<game::InputRecorder>();

@@ -29,6 +29,7 @@ struct Options {
     std::string ads = "";     // "always", "never", "flaky", or empty for the normal stand-in
     /// A/B groups forced by test name (--ab TEST=GROUP, repeatable), e.g. {"LevelTable", "TableB"}.
     std::vector<std::pair<std::string, std::string>> abGroups;
+    std::optional<float> botSkill;  // 0..1, how well the --autoplay bot plays; none = its best
     int width = 540, height = 960;
     bool sizeGiven = false;
 };
