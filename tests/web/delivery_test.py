@@ -107,7 +107,7 @@ def offline_visit(b):
 class PortalHandler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         body = (f"<!doctype html><title>portal</title><body style='margin:0;background:#333'>"
-                f"<iframe id=game src='{self.server.game_url}' style='width:360px;height:640px;border:0'"
+                f"<iframe id=game src='{self.server.game_url}' style='display:block;width:360px;height:640px;border:0'"
                 f" allow='autoplay; fullscreen'></iframe><script>window.heard=[];"
                 f"addEventListener('message',function(e){{if(e.data&&e.data.fistful)heard.push(e.data.fistful);}});"
                 f"</script></body>").encode()
@@ -128,10 +128,12 @@ def iframe_visit(b):
     threading.Thread(target=portal.serve_forever, daemon=True).start()
     try:
         b.dt.call("Page.navigate", url=f"http://localhost:{portal.server_address[1]}/")
+        wait_page(b, "window.heard && heard.indexOf('first frame') >= 0", 240)
+        time.sleep(4)
+        shot = base64.b64decode(b.dt.call("Page.captureScreenshot", format="png")["data"])
         heard = wait_page(b, "window.heard && heard.some(function(t){return / completed /.test(t);}) ?"
                              " JSON.stringify(heard) : null", 240)
         isolated = b.evaluate("self.crossOriginIsolated")
-        shot = base64.b64decode(b.dt.call("Page.captureScreenshot", format="png")["data"])
         return {"heard": json.loads(heard) if heard else b.evaluate("JSON.stringify(window.heard||[])"),
                 "played": bool(heard), "portal_isolated": isolated}, shot
     finally:
@@ -143,6 +145,7 @@ SHOTS = [  # name, CSS width, height, device pixel ratio, touch
     ("412x915", 412, 915, 1, True),
     ("1080x1920-dpr3", 360, 640, 3, True),
     ("640x360", 640, 360, 1, True),
+    ("640x360-desktop", 640, 360, 1, False),
 ]
 
 
@@ -152,7 +155,7 @@ def screenshots(page, out):
     for name, w, h, dpr, touch in SHOTS:
         with Browser(page, window=(w, h), timeout=120,
                      extra_flags=["--autoplay-policy=no-user-gesture-required"]) as b:
-            b.dt.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=dpr, mobile=True)
+            b.dt.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=dpr, mobile=touch)
             b.dt.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
             b.dt.call("Page.navigate", url=b.url("autoplay=1&seed=1"))
             wait_page(b, "window.fistfulPage && fistfulPage.firstFrameMs !== null", 120)
@@ -180,6 +183,7 @@ def main():
     parser.add_argument("--latency", type=float, default=40)
     parser.add_argument("--shots", default=None, help="folder for the phone screenshots")
     parser.add_argument("--json", default=None)
+    parser.add_argument("--network-only", action="store_true", help="only the first visit's figures")
     a = parser.parse_args()
     result, failures = {}, []
     with Browser(a.page, window=(412, 915), timeout=120) as b:
@@ -190,6 +194,8 @@ def main():
               f"{n['bytes_total']} in all; per file {n['per_file']}")
         if not n["first_frame_ms"]:
             failures.append("the first visit drew no frame")
+        if a.network_only:
+            sys.exit(1 if failures else 0)
         result["offline"] = offline_visit(b)
         print(f"delivery: second visit offline: {result['offline']}")
         if not result["offline"]["first_frame_ms"]:

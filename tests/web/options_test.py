@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Opens the browser build with bad address options in headless Chromium: each must put the option's
 message on the page (not only in the console), show the page's own option list (none of the desktop's
-file options), and leave the game unstarted (no frame drawn). Exit 0 when every case passes."""
+file options), and leave the game unstarted (no frame drawn). Then a good address must play without a
+single autoplay refusal or browser error (a missing favicon) before the first press, and with its sound
+running after it. Exit 0 when every case passes."""
 import argparse
 import json
 import os
@@ -43,6 +45,9 @@ def quiet_before_press(b, seconds=20):
             b.dt.call("Input.dispatchMouseEvent", type="mouseReleased", x=100, y=300, button="left", clickCount=1)
             deadline = time.monotonic() + 5
     frames = b.evaluate("(window.Module && Module.fistfulFrames) || 0")
+    audio = b.evaluate("JSON.stringify(fistfulPage.audio.map(function (c) { return c.state; }))")
+    if audio != '["running"]':
+        failures.append(f"after the press the page's audio is {audio}, not one running context")
     refusals = [e for e in entries if "AudioContext was not allowed" in e[2]]
     errors = [e for e in entries if e[1] == "error"]
     if refusals:
@@ -52,7 +57,7 @@ def quiet_before_press(b, seconds=20):
     if frames < 60:
         failures.append(f"the good address drew only {frames} frames")
     print(f"options_test: a good address: {frames} frames, {len(refusals)} autoplay refusals, "
-          f"{len(errors)} browser errors, gesture seen: {b.evaluate('fistfulPage.gesture')}")
+          f"{len(errors)} browser errors, audio after the press {audio}")
     return failures
 
 
@@ -80,6 +85,9 @@ def main():
                 continue
             time.sleep(2)  # a game that started anyway would have drawn by now
             frames = b.evaluate("(window.Module && Module.fistfulFrames) || 0")
+    audio = b.evaluate("JSON.stringify(fistfulPage.audio.map(function (c) { return c.state; }))")
+    if audio != '["running"]':
+        failures.append(f"after the press the page's audio is {audio}, not one running context")
             label, usage = state["label"], state["usage"] or ""
             missing = [w for w in words if w not in label]
             if missing:

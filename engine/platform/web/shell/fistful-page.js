@@ -101,13 +101,14 @@
   // sound tried. Until then a sound's start is held back: loops (the music) start at the press, from
   // where the game started them; one-shots are dropped, as the browser would have kept them silent.
   var held = [];
-  var Source = window.AudioScheduledSourceNode;
-  if (Source && Source.prototype.start && Source.prototype.stop) {
+  // AudioBufferSourceNode has a start of its own (with an offset), shadowing the base one.
+  [window.AudioBufferSourceNode, window.AudioScheduledSourceNode].forEach(function (Source) {
+    if (!Source || !Source.prototype.hasOwnProperty('start')) return;
     var realStart = Source.prototype.start, realStop = Source.prototype.stop;
     Source.prototype.start = function () {
       if (!page.gesture && this.context && this.context.state !== 'running') {
         this.fistfulHeld = true;
-        if (this.loop) held.push({ node: this, args: Array.prototype.slice.call(arguments) });
+        if (this.loop) held.push({ node: this, start: realStart, args: Array.prototype.slice.call(arguments) });
         return;
       }
       return realStart.apply(this, arguments);
@@ -121,6 +122,17 @@
       }
       return realStop.apply(this, arguments);
     };
+  });
+  // The page's audio contexts, for whoever checks that sound runs after the press.
+  page.audio = [];
+  if (window.AudioContext) {
+    var RealContext = window.AudioContext;
+    window.AudioContext = function (options) {
+      var ctx = options ? new RealContext(options) : new RealContext();
+      page.audio.push(ctx);
+      return ctx;
+    };
+    window.AudioContext.prototype = RealContext.prototype;
   }
   function gesture() {
     page.gesture = true;
@@ -129,7 +141,7 @@
       if (!h.node.fistfulHeld) return;
       h.node.fistfulHeld = false;
       if (h.node.context.state === 'suspended') h.node.context.resume();
-      realStart.apply(h.node, h.args);
+      h.start.apply(h.node, h.args);
     });
   }
   ['pointerdown', 'touchstart', 'keydown'].forEach(function (e) { window.addEventListener(e, gesture, true); });
@@ -202,25 +214,28 @@
   }
 
   // --- loading ---------------------------------------------------------------------------------------
-  function get(name, onBytes) {
-    return fetch(name).then(function (r) {
-      if (!r.ok) throw new Error(name + ': HTTP ' + r.status);
-      if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { onBytes(b.byteLength); return b; });
-      var reader = r.body.getReader(), chunks = [], size = 0;
-      function pump() {
+  // Every file at once; the game's code compiles while it arrives. The bar counts the bytes of all four
+  // against the sizes the build wrote down (fistful-build.json).
+  function counting(response, onBytes) {
+    if (!response.body || !window.ReadableStream) return response.body;
+    var reader = response.body.getReader();
+    return new ReadableStream({
+      pull: function (controller) {
         return reader.read().then(function (step) {
           if (step.done) {
-            var all = new Uint8Array(size), at = 0;
-            chunks.forEach(function (c) { all.set(c, at); at += c.length; });
-            return all.buffer;
+            controller.close();
+            return;
           }
-          chunks.push(step.value);
-          size += step.value.length;
           onBytes(step.value.length);
-          return pump();
+          controller.enqueue(step.value);
         });
       }
-      return pump();
+    });
+  }
+  function fetched(name) {
+    return fetch(name).then(function (r) {
+      if (!r.ok) throw new Error(name + ': HTTP ' + r.status);
+      return r;
     });
   }
   function run(code) {
@@ -235,39 +250,46 @@
     return;
   }
   progress(0.01, 'Loading…');
-  var build = null;
-  fetch('fistful-build.json').then(function (r) {
-    if (!r.ok) throw new Error('fistful-build.json: HTTP ' + r.status);
-    return r.json();
-  }).then(function (b) {
+  var build = null, shown = -1;
+  function counted(n) {
+    page.loadedBytes += n;
+    var fraction = page.totalBytes ? page.loadedBytes / page.totalBytes : 0;
+    var percent = Math.floor(fraction * 100);
+    if (percent !== shown) {
+      shown = percent;
+      progress(0.97 * fraction, 'Loading… ' + mb(page.loadedBytes) + (page.totalBytes ? ' of ' + mb(page.totalBytes) : '') + ' MB');
+    }
+  }
+  var names = ['fistful.wasm', 'fistful.data', 'fistful.js', 'fistful-data.js'];
+  var built = fetched('fistful-build.json').then(function (r) { return r.json(); }).then(function (b) {
     build = b;
     page.version = build.version;
+    page.totalBytes = names.reduce(function (sum, n) { return sum + (build.sizes[n] || 0); }, 0);
     if (build.threads && !self.crossOriginIsolated) {
       throw new Error('this build uses threads and needs a cross-origin isolated page (scripts/web_serve.py --isolate)');
     }
-    var names = ['fistful.wasm', 'fistful.data', 'fistful.js', 'fistful-data.js'];
-    page.totalBytes = names.reduce(function (sum, n) { return sum + (build.sizes[n] || 0); }, 0);
-    var shown = -1;
-    function counted(n) {
-      page.loadedBytes += n;
-      var fraction = page.loadedBytes / Math.max(1, page.totalBytes);
-      var tenth = Math.floor(fraction * 100);
-      if (tenth !== shown) {
-        shown = tenth;
-        progress(0.97 * fraction, 'Loading… ' + mb(page.loadedBytes) + ' of ' + mb(page.totalBytes) + ' MB');
-      }
-    }
-    return Promise.all(names.map(function (n) { return get(n, counted); }));
-  }).then(function (files) {
+  });
+  var compiled = fetched(names[0]).then(function (r) {
+    var body = new Response(counting(r, counted), { headers: { 'Content-Type': 'application/wasm' } });
+    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(body)
+                                        : body.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+  });
+  var rest = names.slice(1).map(function (n) {
+    return fetched(n).then(function (r) { return new Response(counting(r, counted)).arrayBuffer(); });
+  });
+  Promise.all([built, compiled].concat(rest)).then(function (all) {
     progress(0.98, 'Starting…');
-    var text = new TextDecoder();
-    Module.wasmBinary = files[0];
-    var data = files[1];
+    var wasm = all[1], data = all[2], text = new TextDecoder();
+    Module.instantiateWasm = function (imports, receive) {
+      WebAssembly.instantiate(wasm, imports).then(function (instance) { receive(instance, wasm); })
+        .catch(function (e) { fail('The game could not start (' + e + ').'); });
+      return {};
+    };
     Module.getPreloadedPackage = function () { return data; };
     // The threaded build's workers load the game script by its address (it runs here from memory).
     if (build.threads) Module.mainScriptUrlOrBlob = 'fistful.js';
-    run(text.decode(files[3]));
-    run(text.decode(files[2]));
+    run(text.decode(all[4]));
+    run(text.decode(all[3]));
   }).catch(function (e) {
     fail('Could not load the game (' + (e && e.message || e) + '). Check the connection and reload.');
   });
