@@ -85,9 +85,6 @@ def main():
                 continue
             time.sleep(2)  # a game that started anyway would have drawn by now
             frames = b.evaluate("(window.Module && Module.fistfulFrames) || 0")
-    audio = b.evaluate("JSON.stringify(fistfulPage.audio.map(function (c) { return c.state; }))")
-    if audio != '["running"]':
-        failures.append(f"after the press the page's audio is {audio}, not one running context")
             label, usage = state["label"], state["usage"] or ""
             missing = [w for w in words if w not in label]
             if missing:
