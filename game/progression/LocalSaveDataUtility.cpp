@@ -15,6 +15,7 @@ namespace game {
 namespace {
 
 constexpr const char* kWhere = "LocalSaveDataUtility";
+engine::FileSystem* fileSystem = nullptr;
 
 std::array<uint8_t, 4> SaltBytes(int32_t salt) {
     auto u = static_cast<uint32_t>(salt);
@@ -75,7 +76,8 @@ bool LocalSaveDataUtility::SaveText(std::string_view text, std::string_view file
         if (key.empty()) throw std::invalid_argument("empty scramble key");
         std::vector<uint8_t> bytes = Encode(text, key, DrawSalt());
         engine::WriteResult written = engine::AtomicFile::Write(
-            FilePath(fileName), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            FilePath(fileName), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            fileSystem ? *fileSystem : engine::FileSystem::Default());
         if (!written) throw std::runtime_error(written.error);
         return true;
     } catch (const std::exception& e) {
@@ -83,6 +85,8 @@ bool LocalSaveDataUtility::SaveText(std::string_view text, std::string_view file
         return false;
     }
 }
+
+void LocalSaveDataUtility::SetFileSystem(engine::FileSystem* fs) { fileSystem = fs; }
 
 LocalSaveDataUtility::RawRead LocalSaveDataUtility::ReadText(std::string_view fileName,
                                                              std::span<const uint8_t> key) {
@@ -135,10 +139,10 @@ std::optional<std::string> LocalSaveDataUtility::TryLoadText(std::string_view fi
     return std::nullopt;
 }
 
-bool LocalSaveDataUtility::SetAside(std::string_view fileName) {
+bool LocalSaveDataUtility::SetAside(std::string_view fileName, std::string_view suffix) {
     if (!IsPlainFileName(fileName)) return false;
     const std::filesystem::path path = FilePath(fileName);
-    const std::filesystem::path aside = path.string() + ".corrupt";
+    const std::filesystem::path aside = path.string() + std::string(suffix);
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     if (ec) {

@@ -50,7 +50,7 @@ class Clock : public engine::Component {
     void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
-/// Says "わお" whenever something enters its trigger.
+/// Logs a line whenever something enters its trigger.
 class RingChild : public engine::Component {
   public:
     const engine::TypeInfo* Type() const override;
