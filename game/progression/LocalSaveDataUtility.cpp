@@ -115,13 +115,14 @@ LocalSaveDataUtility::RawRead LocalSaveDataUtility::ReadText(std::string_view fi
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return fail(ReadStatus::Unreadable, "cannot open '" + path.string() + "': " + std::strerror(errno));
-    // Read at most one byte past the limit: the file may have grown since it was sized.
-    std::vector<char> buffer(static_cast<size_t>(kMaxFileBytes) + 1);
+    // Read at most one byte past the size: the file may have grown since it was sized. (A buffer of the
+    // limit's size cost a megabyte's allocation and page faults on every load.)
+    std::vector<char> buffer(static_cast<size_t>(size) + 1);
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     if (in.bad()) return fail(ReadStatus::Unreadable, "cannot read '" + path.string() + "'");
     size_t got = static_cast<size_t>(in.gcount());
-    if (got > kMaxFileBytes)
-        return fail(ReadStatus::Corrupt, "'" + path.string() + "' grew past the size a progress file can be");
+    if (got > size)
+        return fail(ReadStatus::Unreadable, "'" + path.string() + "' grew while it was read");
     std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(buffer.data()), got);
     std::optional<std::string> text = Decode(bytes, key);
     if (!text) return fail(ReadStatus::Corrupt, "'" + path.string() + "' is shorter than its salt");
