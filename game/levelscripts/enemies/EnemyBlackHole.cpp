@@ -13,10 +13,6 @@
 
 namespace game {
 
-const engine::TypeInfo* BlackHoleOrigin::Type() const { return engine::TypeOf<BlackHoleOrigin>(); }
-const engine::TypeInfo* BlackHoleOriginRange::Type() const { return engine::TypeOf<BlackHoleOriginRange>(); }
-const engine::TypeInfo* BlackHoleReceiver::Type() const { return engine::TypeOf<BlackHoleReceiver>(); }
-
 namespace {
 float WorldRadius(const engine::SphereCollider& s) {
     glm::vec3 scale = glm::abs(s.GetTransform().LossyScale());
@@ -58,7 +54,10 @@ void BlackHoleOrigin::FixedUpdate() {
 }
 
 void BlackHoleOrigin::OnTriggerEnter(engine::Collider& other) {
-    if (Enemy* enemy = other.GetComponentInParent<Enemy>(); enemy && !enemy->killed) enemy->SetDead();
+    if (Enemy* enemy = other.GetComponentInParent<Enemy>(); enemy && !enemy->killed) {
+        enemy->CreditKill(KillCause::Gimmick, this);
+        enemy->SetDead();
+    }
     if (auto* receiver = other.GetComponentInParent<BlackHoleReceiver>()) receiver->Receive();
 }
 

@@ -13,18 +13,12 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/LevelReport.h"
 #include "game/core/RigidbodyEvent.h"
 #include "game/gimmicks/triggers/Spawners.h"
 #include "game/player/Hand.h"
 
 namespace game {
-
-const engine::TypeInfo* TemplateRowSpawner::Type() const { return engine::TypeOf<TemplateRowSpawner>(); }
-const engine::TypeInfo* Rings::Type() const { return engine::TypeOf<Rings>(); }
-const engine::TypeInfo* Pitcher::Type() const { return engine::TypeOf<Pitcher>(); }
-const engine::TypeInfo* qe_13::Type() const { return engine::TypeOf<qe_13>(); }
-const engine::TypeInfo* ShadowCloneJutsu::Type() const { return engine::TypeOf<ShadowCloneJutsu>(); }
-const engine::TypeInfo* BalloonBehavior::Type() const { return engine::TypeOf<BalloonBehavior>(); }
 
 namespace {
 
@@ -36,6 +30,7 @@ engine::SceneObject* SpawnUnder(const engine::Template& tmpl, engine::Transform*
                            "': the template failed (" + engine::Templates::LastError() + ")");
         return nullptr;
     }
+    LevelRecord::Current().Act(spawner, Acted::Event);
     return instance;
 }
 

@@ -13,8 +13,6 @@
 
 namespace game {
 
-const engine::TypeInfo* qe_4_Train::Type() const { return engine::TypeOf<qe_4_Train>(); }
-
 void qe_4_Train::OnHandContact(const engine::Collision&) { Depart(); }
 
 void qe_4_Train::OnCollisionEnter(const engine::Collision& collision) {
@@ -45,6 +43,7 @@ void qe_4_Train::Arrive() {
         auto& enemy = enemies[i];
         bool aboard = i >= joints.size() || joints[i];
         if (!enemy || enemy->killed || !aboard) continue;
+        enemy->CreditKill(KillCause::Script, this);
         enemy->Kill(Enemy::KillType::Punch, glm::vec3(0), glm::vec3(0), kKillForce);
         for (auto& rb : enemy->GetRagdollRigidbodies())
             if (rb) rb->SetVelocity(kFlingVelocity);
