@@ -27,11 +27,26 @@ def block(name, pos, size, material="Materials/Platform", layer="Default"):
         box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", material)])
 
 
+WALL_HEIGHT = 3.0
+
+
 def ground(size, look):
+    """The floor, with unseen walls along its edges: a living enemy shoved along the floor (the hand's arm
+    shoves without killing) stops there, or dies of the impact, instead of sliding off the world and
+    falling until the fall-out rule counts it."""
+    w, h, d = size
+    walls = []
+    for name, pos, scale in (("WallLeft", (-0.5 - 0.25 / w, 0, 0), (0.5 / w, 1, 1)),
+                             ("WallRight", (0.5 + 0.25 / w, 0, 0), (0.5 / w, 1, 1)),
+                             ("WallFar", (0, 0, 0.5 + 0.25 / d), (1, 1, 0.5 / d)),
+                             ("WallNear", (0, 0, -0.5 - 0.25 / d), (1, 1, 0.5 / d))):
+        # In the floor's own units: its top is at local y 0.5.
+        walls.append(node(name, position=(pos[0], 0.5 + WALL_HEIGHT / 2 / h, pos[2]),
+                          scale=(scale[0], WALL_HEIGHT / h, scale[2]), components=[box_collider((1, 1, 1))]))
     # The plain cube primitive, not the bevelled one: it carries the UVs the ground pattern tiles over.
     return node("Ground", position=(0, -0.5, 8), scale=size, components=[
         box_collider((1, 1, 1)), mesh_renderer("Cube", looks.material_path(look, "Ground")),
-        feel_content.hit_effect(feel_content.DUST)])
+        feel_content.hit_effect(feel_content.DUST)], children=walls)
 
 
 def platform(name, pos, size):

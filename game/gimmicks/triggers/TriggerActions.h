@@ -21,15 +21,11 @@ namespace game {
 class Enemy;
 class Explosive;
 
-/// A trap surface (spikes, lava): a living enemy whose body touches it or enters it dies.
+/// Marks a trap surface (spikes, lava). It kills nothing itself: the trap's own kill volume (a
+/// KillOnTrigger) does, so a template can mark a trap without making it deadly.
 class DeathTrigger : public engine::Component {
   public:
     const engine::TypeInfo* Type() const override;
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnCollisionEnter(const engine::Collision& collision) override;
-
-  private:
-    void Touch(engine::SceneObject& other, glm::vec3 at);
 };
 
 class RemoveObject : public engine::Component {
