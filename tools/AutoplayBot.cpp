@@ -417,7 +417,8 @@ void AutoplayBot::Update() {
             bool wasEmpty = hand.State() == game::HandState::Grab;
             Release();
             phase_ = Phase::Waiting;
-            timer_ = restFrames;
+            // After a button, watch what it set going before the next punch.
+            timer_ = mechanic_ && mechanic_->CompareTag("Button") ? buttonWatchFrames : restFrames;
             if (wasEmpty) ++misses_;  // cleared when the punch grabs something
             return;
         }

@@ -77,7 +77,9 @@ class AutoplayBot : public engine::Component {
     /// Frames the hand list stays open before the bot picks (long enough to be seen).
     int handListLookFrames = 45;
     /// Metres from a living enemy within which an explosive is worth setting off.
-    float explosiveReach = 3.0f;
+    float explosiveReach = 4.0f;
+    /// Frames the bot watches after pressing a button before it punches again.
+    int buttonWatchFrames = 75;
     /// Tries at one button or explosive before the bot leaves it alone.
     int mechanicTries = 2;
 

@@ -67,17 +67,20 @@ def path(name, points):
 # --- explosions and force fields ------------------------------------------------------------------
 
 def barrels():
-    """Three barrels on a low wall, one before each enemy: the punch meets a barrel first and the blasts
-    run along the row. The last blast also reaches a window, which shatters."""
-    xs = (-1.8, 0.0, 1.8)
-    enemies = [enemy(f"E{i}", (x, 0, 8.0), anim, colour)
-               for i, (x, anim, colour) in enumerate(zip(xs, ("Idle", "Wave", "Idle"), ("Red", "Blue", "Yellow")))]
-    extras = [block("LowWall", (0, 0.4, 6.6), (5.6, 0.8, 0.7), MAT + "Stone")]
-    extras += [at(TPL + "ExplosiveBarrel", name=f"Barrel{i}", position=(x, 1.3, 6.6)) for i, x in enumerate(xs)]
+    """Three barrels, each beside one enemy and too far apart to set each other off: every blast takes
+    its own neighbour, so each must be punched. The last blast also reaches a window, which shatters."""
+    spots = ((-3.0, 7.6, "Idle", "Red"), (0.0, 10.0, "Wave", "Blue"), (3.0, 7.6, "Idle", "Yellow"))
+    enemies = [enemy(f"E{i}", (x, 0, z), anim, colour) for i, (x, z, anim, colour) in enumerate(spots)]
+    # Two lookouts on a tower at the back, out of every blast's reach: the hand's work.
+    enemies += [enemy("LookoutL", (-0.8, 2.4, 13.0), "Cheer", "Green"), enemy("LookoutR", (0.8, 2.4, 13.0), "Idle", "Purple")]
+    extras = [platform("Tower", (0, 2.4, 13.0), (3.0, 2.4, 1.6))]
+    extras += [block(f"Crate{i}", (x, 0.4, z - 1.1), (1.2, 0.8, 0.6), MAT + "Stone") for i, (x, z, _, _) in enumerate(spots)]
+    extras += [at(TPL + "ExplosiveBarrel", name=f"Barrel{i}", position=(x, 1.3, z - 1.1))
+               for i, (x, z, _, _) in enumerate(spots)]
     extras += [
-        at(TPL + "GlassPane", name="Window", position=(3.0, 1.4, 8.2), rotation=(0, -60, 0), scale=(1.6, 1.8, 0.1)),
+        at(TPL + "GlassPane", name="Window", position=(4.2, 1.4, 8.6), rotation=(0, -60, 0), scale=(1.6, 1.8, 0.1)),
         # Static triggers never meet each other: the sensor carries a kinematic body to feel the blast.
-        node("WindowSensor", position=(3.0, 1.4, 8.2), components=[
+        node("WindowSensor", position=(4.2, 1.4, 8.6), components=[
             rigidbody(kinematic=True, gravity=False), box_collider((1.2, 1.8, 1.2), trigger=True),
             {"type": "ExplosionTrigger", "onCaughtUpInExplosion": [event("Window/Glass", "BreakGimmick", "BreakSelf")]}]),
     ]
@@ -91,9 +94,9 @@ def fan():
                enemy("E2", (1.4, 1.2, 5.7), "Idle", "Purple"), enemy("Doorman", (2.6, 0, 4.4), "Fight", "Blue")]
     extras = [
         block("Ledge", (0, 0.6, 5.6), (4.6, 1.2, 2.8), "Materials/Platform"),
-        spike_floor("Pit", (0, 0, 8.6), (4.6, 3.0), "SpikeField8x3"),
+        spike_floor("Pit", (0, 0, 8.6), (4.6, 3.0), "SpikeField8x3", reach=1.4),
         at(TPL + "Fan", name="Fan", position=(0, 3.0, 11.2), rotation=(0, 180, 0), scale=(1.6, 1.6, 1.6), components=[
-            {"type": "PullInFan", "pullDirection": [0, 0, 1], "mainPullForce": 26, "pullToCenterForce": 3,
+            {"type": "PullInFan", "pullDirection": [0, 0, 1], "mainPullForce": 16, "pullToCenterForce": 3,
              "pullToCenterMaxRadius": 3, "pullToCenterMinRadius": 0.5}]),
         node("Draught", active=False, position=(0, 2.1, 7.4), components=[
             box_collider((5.0, 1.8, 6.0), trigger=True),
