@@ -23,23 +23,18 @@ class Explosive;
 
 /// Marks a trap surface (spikes, lava). It kills nothing itself: the trap's own kill volume (a
 /// KillOnTrigger) does, so a template can mark a trap without making it deadly.
-class DeathTrigger : public engine::Component {
-  public:
-    const engine::TypeInfo* Type() const override;
-};
+class DeathTrigger : public engine::Typed<DeathTrigger, engine::Component> {};
 
-class RemoveObject : public engine::Component {
+class RemoveObject : public engine::Typed<RemoveObject, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// Destroys the other object of the contact.
     void RemoveObjectOnCollision(const engine::Collision& collision);
     /// Destroys the collider's object.
     void RemoveObjectOnTrigger(engine::Collider* otherCollider);
 };
 
-class FireBallGimmick : public engine::Component {
+class FireBallGimmick : public engine::Typed<FireBallGimmick, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Explosive> explosive;
     std::vector<engine::Ref<engine::ParticleSystem>> fireBallParticleList;
     std::vector<engine::Ref<engine::Collider>> colliderToDestroyList;
@@ -52,9 +47,8 @@ class FireBallGimmick : public engine::Component {
     engine::Routine CoSelfDestruct();
 };
 
-class HeartSteal : public engine::Component {
+class HeartSteal : public engine::Typed<HeartSteal, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     std::string animationName;
     std::vector<engine::Ref<engine::SceneObject>> normalEyeList;
@@ -68,9 +62,8 @@ class HeartSteal : public engine::Component {
 };
 
 /// Enemies entering vanish with an effect: switched off, neither killed nor counted.
-class EnemyRemoveTrigger : public engine::Component {
+class EnemyRemoveTrigger : public engine::Typed<EnemyRemoveTrigger, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// Effect template; its name selects the pooled effect.
     std::shared_ptr<const engine::Template> _particleTemplate;
     engine::Ref<engine::AudioSource> audioSource;
