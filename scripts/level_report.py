@@ -2,7 +2,7 @@
 """Level report: every level of a table played alone by the bot with several seeds, and once without input.
 
     scripts/levels.sh [--tables "TableA TableB"] [--seeds "1 2 3"] [--levels "Level01 Level07"] [--first N]
-                      [--jobs N] [--build DIR] [--out DIR] [--idle-seconds 20] [--no-sheet] [--quiet]
+                      [--jobs N] [--build DIR] [--out DIR] [--idle-seconds 15] [--no-sheet] [--quiet]
 
 One row per level of each table: the bot's clear time per seed, kills by cause (hand: thrown by the hand,
 enemy / prop: hit by a flying enemy / prop, explosion, trap, script, gimmick: a moving or pulling gimmick,
@@ -34,7 +34,9 @@ sys.path.insert(0, os.path.join(ROOT, "scripts"))
 CAUSES = ["hand", "enemy", "prop", "explosion", "trap", "script", "gimmick", "impact", "fall"]
 MECHANIC_CAUSES = {"explosion", "trap", "script", "gimmick"}
 STALL_SECONDS = 8.0
-SIZE = "180x320"
+# The bot aims through the camera, not the picture: a tiny frame (same aspect) halves a run's cost.
+PLAY_SIZE = "72x128"
+SHOT_SIZE = "180x320"
 
 
 def table_levels(table):
@@ -49,13 +51,13 @@ def table_levels(table):
     return names
 
 
-def run_game(exe, args, folder, extra, timeout):
+def run_game(exe, args, folder, extra, timeout, size=PLAY_SIZE):
     """Runs one process; returns (exit code, the report's lines, stderr)."""
     os.makedirs(folder, exist_ok=True)
     report = os.path.join(folder, "report.jsonl")
     if os.path.exists(report):
         os.remove(report)
-    cmd = [exe, "--headless", "--dt", "0.0166667", "--size", SIZE, "--data-dir", os.path.join(folder, "data"),
+    cmd = [exe, "--headless", "--dt", "0.0166667", "--size", size, "--data-dir", os.path.join(folder, "data"),
            "--level-report", report] + extra
     env = dict(os.environ, LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "1"))
     try:
@@ -101,8 +103,6 @@ def idle_run(exe, args, table, level):
     frames = int(args.idle_seconds * 60)
     extra = ["--level", level, "--levels", "1", "--frames", str(frames), "--seed", "1", "--ab",
              f"LevelTable={table}"]
-    if not args.no_sheet:
-        extra += ["--screenshot", os.path.join(folder, "end.png")]
     code, lines, err = run_game(exe, args, folder, extra, 600)
     return {"exit": code, "line": lines[0] if lines else {}, "problem": load_problem(level, code, lines, err)}
 
@@ -111,7 +111,7 @@ def shot_run(exe, args, table, level):
     folder = os.path.join(args.out, "runs", table, level, "shot")
     shot = os.path.join(folder, "start.png")
     code, lines, err = run_game(exe, args, folder, ["--level", level, "--frames", "30", "--seed", "1", "--ab",
-                                                    f"LevelTable={table}", "--screenshot", shot], 300)
+                                                    f"LevelTable={table}", "--screenshot", shot], 300, SHOT_SIZE)
     if load_problem(level, code, lines, err) and "has no level" in err:
         return None
     return shot if os.path.exists(shot) else None
@@ -320,7 +320,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("FISTFUL_JOBS", "4")))
     parser.add_argument("--build", default=os.environ.get("FISTFUL_BUILD_DIR", os.path.join(ROOT, "build")))
     parser.add_argument("--out", default="")
-    parser.add_argument("--idle-seconds", type=float, default=20.0, help="length of the run without input")
+    parser.add_argument("--idle-seconds", type=float, default=15.0, help="length of the run without input")
     parser.add_argument("--no-sheet", action="store_true", help="no contact sheet (and no screenshots)")
     parser.add_argument("--quiet", action="store_true", help="progress only, no table")
     args = parser.parse_args()
