@@ -19,7 +19,9 @@ failing row. Processes run in parallel: --jobs, else FISTFUL_JOBS, else 4.
 
 import argparse
 import concurrent.futures
+import contextlib
 import csv
+import io
 import json
 import os
 import statistics
@@ -198,11 +200,13 @@ def fmt_causes(causes):
     return " ".join(f"{c}:{n}" for c, n in causes.items() if n)
 
 
-def print_table(rows, out):
+def print_table(rows, out, failing_only=False):
     header = f"{'table':<7} {'level':<24} {'rule':<5} {'clear s (seeds)':<16} {'kills by cause':<34} " \
              f"{'no input':<20} {'lost a/d/o':<10} {'gap':>5}  verdict"
     lines = [header, "-" * len(header)]
     for r in rows:
+        if failing_only and r["verdict"] != "FAIL":
+            continue
         lost = r["lost"]
         lines.append(f"{r['table']:<7} {r['level']:<24} {r['rule'][:5]:<5} {fmt_times(r['times']):<16} "
                      f"{fmt_causes(r['causes']):<34} {r['idle']:<20} "
@@ -215,9 +219,11 @@ def print_table(rows, out):
         for reason in r["reasons"]:
             lines.append(f"{'':<8}FAIL:  {reason}")
     text = "\n".join(lines)
-    print(text)
-    with open(out, "w", encoding="utf-8") as f:
-        f.write(text + "\n")
+    if len(lines) > 2:
+        print(text)
+    if out:
+        with open(out, "w", encoding="utf-8") as f:
+            f.write(text + "\n")
 
 
 def summary(rows):
@@ -322,7 +328,7 @@ def main():
     parser.add_argument("--out", default="")
     parser.add_argument("--idle-seconds", type=float, default=15.0, help="length of the run without input")
     parser.add_argument("--no-sheet", action="store_true", help="no contact sheet (and no screenshots)")
-    parser.add_argument("--quiet", action="store_true", help="progress only, no table")
+    parser.add_argument("--quiet", action="store_true", help="print only the failing rows (report.txt has all)")
     args = parser.parse_args()
     exe = os.path.join(os.path.abspath(args.build), "app", "fistful")
     if not os.access(exe, os.X_OK):
@@ -382,12 +388,13 @@ def main():
             level_runs = [results[("bot", table, level, s)] for s in seeds]
             runs.extend(level_runs)
             rows.append(judge(table, level, level_runs, results[("idle", table, level, None)]))
-    if not args.quiet:
-        print()
-        print_table(rows, os.path.join(args.out, "report.txt"))
+    print()
+    if args.quiet:
+        print_table(rows, None, failing_only=True)
+        with contextlib.redirect_stdout(io.StringIO()):
+            print_table(rows, os.path.join(args.out, "report.txt"))
     else:
-        with open(os.path.join(args.out, "report.txt"), "w", encoding="utf-8") as f:
-            f.write("")
+        print_table(rows, os.path.join(args.out, "report.txt"))
     write_csv(rows, runs, args.out)
     text = summary(rows)
     print()
