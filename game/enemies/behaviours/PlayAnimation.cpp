@@ -8,9 +8,6 @@
 
 namespace game {
 
-const engine::TypeInfo* PlayAnimation::Type() const { return engine::TypeOf<PlayAnimation>(); }
-const engine::TypeInfo* PlayAnimatorState::Type() const { return engine::TypeOf<PlayAnimatorState>(); }
-
 void PlayAnimation::Awake() { animator_ = GetComponent<engine::Animator>(); }
 
 void PlayAnimation::DelayAndPlay() {
@@ -25,7 +22,7 @@ void PlayAnimation::DelayAndPlay() {
 
 engine::Routine PlayAnimation::CoShakeLater() {
     co_yield engine::WaitForSeconds{delayDuration};
-    if (isOpen) StartNamedTween(_simpleShake.Get());
+    if (isOpen) StartStepTween(_simpleShake.Get());
 }
 
 void PlayAnimatorState::Play() { StartCoroutine(CoPlay()); }

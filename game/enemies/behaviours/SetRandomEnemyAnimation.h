@@ -11,17 +11,15 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
-class AnimationClip;
+struct AnimationClip;
 class Animator;
 class AnimatorOverrideController;
 }  // namespace engine
 
 namespace game {
 
-class SetRandomEnemyAnimation : public engine::Component {
+class SetRandomEnemyAnimation : public engine::Typed<SetRandomEnemyAnimation, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Flips on every call; the clip changes on the calls that find it true.
     bool isOpen = false;
 
