@@ -94,7 +94,8 @@ class TypeCollector {
     std::map<std::string, std::set<std::string>> usedBy_;
 };
 
-/// The level names of both player tables and, with `dev`, the development table (the demo scripts live there).
+/// The level names of both player tables and, with `dev`, the development table (the demo scripts live
+/// there).
 std::set<std::string> TableLevels(const fs::path& root, bool dev = true) {
     std::set<std::string> names;
     for (const char* table : {"LevelTables/TableA.txt", "LevelTables/TableB.txt", "LevelTables/Dev.txt"}) {
