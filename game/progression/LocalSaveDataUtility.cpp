@@ -121,8 +121,7 @@ LocalSaveDataUtility::RawRead LocalSaveDataUtility::ReadText(std::string_view fi
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     if (in.bad()) return fail(ReadStatus::Unreadable, "cannot read '" + path.string() + "'");
     size_t got = static_cast<size_t>(in.gcount());
-    if (got > size)
-        return fail(ReadStatus::Unreadable, "'" + path.string() + "' grew while it was read");
+    if (got > size) return fail(ReadStatus::Unreadable, "'" + path.string() + "' grew while it was read");
     std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(buffer.data()), got);
     std::optional<std::string> text = Decode(bytes, key);
     if (!text) return fail(ReadStatus::Corrupt, "'" + path.string() + "' is shorter than its salt");
