@@ -97,12 +97,10 @@ void qe_13::SpawnOne() {
     JoinEnemyGroup(*copy, *this);
     auto* relay = copy->GetComponent<RigidbodyEvent>();
     if (!relay) relay = copy->AddComponent<RigidbodyEvent>();
-    // One replacement per copy: a fist resting on it reports a new contact on every bounce.
-    auto used = std::make_shared<bool>(false);
+    // Every touch of the hand sends another copy, however many the copies it touched already sent.
     engine::Ref<qe_13> self(this);
-    relay->onCollisionEnter = [self, used](const engine::Collision& c) {
-        if (*used || !self || !c.gameObject || !c.gameObject->GetComponentInParent<Hand>()) return;
-        *used = true;
+    relay->onCollisionEnter = [self](const engine::Collision& c) {
+        if (!self || !c.gameObject || !c.gameObject->GetComponentInParent<Hand>()) return;
         self->StartCoroutine(self->CoRespawn());
     };
 }
@@ -164,14 +162,14 @@ void RegisterRowSpawnersTypes() {
     using engine::TypeBuilder;
     TypeBuilder<TemplateRowSpawner>("TemplateRowSpawner")
         .Field("template", &TemplateRowSpawner::template_)
-        .Field("number", &TemplateRowSpawner::number)
+        .Field("number", &TemplateRowSpawner::number, 0, 100)
         .Field("initPos", &TemplateRowSpawner::initPos)
         .Field("interval", &TemplateRowSpawner::interval)
         .Field("initQuaternion", &TemplateRowSpawner::initQuaternion)
         .Field("scale", &TemplateRowSpawner::scale);
     TypeBuilder<Rings>("Rings")
         .Field("ringTemplates", &Rings::ringTemplates)
-        .Field("ringNumber", &Rings::ringNumber);
+        .Field("ringNumber", &Rings::ringNumber, 0, 100);
     TypeBuilder<Pitcher>("Pitcher")
         .Field("ball", &Pitcher::ball)
         .Field("releasePoint", &Pitcher::releasePoint)
