@@ -37,9 +37,9 @@ def main():
         sys.exit("long_test: give --frames or --minutes")
     if a.frames:
         query = f"autoplay=1&frames={a.frames}&seed={a.seed}&dt=0.0166667{a.query}"
-        # Four frames a second at the very least after the start (a loaded two-core machine with a
-        # software GPU manages ten); a hang is caught sooner by the stalled frame counter.
-        budget = 180 + a.frames / 4
+        # Two frames a second at the very least after the start (a two-core machine with a software
+        # GPU manages ten; a badly overloaded one three); a hang is caught sooner by the stalled counter.
+        budget = 300 + a.frames / 2
     else:
         query = f"autoplay=1&seed={a.seed}{a.query}"
         budget = a.minutes * 60
