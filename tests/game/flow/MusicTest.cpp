@@ -34,5 +34,30 @@ TEST_F(MusicTest, PlaysFromTheStartAndReturnsWithTheNextLevelAfterEverySoundWasS
     EXPECT_EQ(Sound().BgmName(), "Sounds/Music") << "the next level brings it back";
 }
 
+// Each look has its loop: a park level plays the default one, the street level after it the street's,
+// and a level without a loop of its own (the timed ones) goes back to the default.
+class LookMusicTest : public test::MainSceneFixture {
+  protected:
+    void SetUp() override {
+        SetUpMainScene("fistful-look-music", "Level01\nLevel02\nTimed/Timed01\n", kit::AdsMode::Never);
+    }
+    void TearDown() override { TearDownMainScene(); }
+};
+
+TEST_F(LookMusicTest, TheMusicChangesWithTheLookOfTheLevel) {
+    LoadMainScene();
+    kit::SoundManager& sound = *main->systemService->GetSoundManager();
+    for (const char* expected : {"Sounds/Music", "Sounds/Music_street", "Sounds/Music"}) {
+        SCOPED_TRACE(expected);
+        Frame(10);
+        EXPECT_EQ(sound.BgmName(), expected);
+        size_t before = results.size();
+        main->LevelComplete();
+        for (int i = 0; i < 600 && results.size() == before; ++i) Frame();
+        ASSERT_EQ(results.size(), before + 1);
+        Frame();
+    }
+}
+
 }  // namespace
 }  // namespace game
