@@ -26,8 +26,6 @@ constexpr int kLayerStopsAim = 8;
 constexpr float kSidewaysShake = 0.12f;
 }  // namespace
 
-const engine::TypeInfo* Player::Type() const { return engine::TypeOf<Player>(); }
-
 uint32_t Player::AimMask() { return ~(engine::LayerMask::Of(10) | engine::LayerMask::Of(12)); }
 
 void Player::Awake() {
