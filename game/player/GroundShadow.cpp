@@ -4,13 +4,10 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeInfo.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace game {
-
-const engine::TypeInfo* GroundShadow::Type() const { return engine::TypeOf<GroundShadow>(); }
 
 float GroundShadow::ScaleAt(float height, float size, float maxHeight) {
     if (!(maxHeight > 0)) return 0;

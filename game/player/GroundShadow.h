@@ -8,9 +8,8 @@
 
 namespace game {
 
-class GroundShadow : public engine::Component {
+class GroundShadow : public engine::Typed<GroundShadow> {
   public:
-    const engine::TypeInfo* Type() const override;
 
     /// The object whose shadow this is.
     engine::Ref<engine::SceneObject> follow;
