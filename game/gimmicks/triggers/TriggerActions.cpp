@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/EffectManager.h"
+#include "game/core/LevelReport.h"
 #include "game/core/LevelServices.h"
 #include "game/enemies/Enemy.h"
 #include "game/gimmicks/explosions/Explosive.h"
@@ -84,6 +85,7 @@ void EnemyRemoveTrigger::OnTriggerEnter(engine::Collider& other) {
         level->Effect()->SetWorld(EffectManager::EffectName(*_particleTemplate),
                                   other.GetTransform().Position());
     enemy->Object().SetActive(false);
+    LevelRecord::Current().Act(*this, Acted::Event);
     if (audioSource && audioSource->clip) {
         audioSource->pitch = engine::Random::Range(1.0f, 1.05f);
         audioSource->PlayOneShot(audioSource->clip);

@@ -1,5 +1,5 @@
-// Every level script must be placed in at least one level of the two level tables: a script no level
-// uses is dead code that nobody ever sees working.
+// Every level script must be placed in at least one level of the two level tables (a script no level
+// uses is dead code that nobody ever sees working), and be found by its name in the folder's INDEX.md.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -129,6 +130,37 @@ TEST(LevelScriptCatalogue, EveryScriptIsUsedByALevelOfTheTables) {
 
     for (const auto& script : scripts)
         EXPECT_TRUE(collector.UsedBy().count(script)) << script << " is used by no level of the tables";
+}
+
+/// Rows `| `Name` | [file](file) |` of the generated index, by type name.
+std::map<std::string, std::string> IndexRows(const std::string& text) {
+    static const std::regex row(R"(^\| `([^`]+)` \| \[([^\]]+)\])");
+    std::map<std::string, std::string> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, row)) rows[m[1]] = m[2];
+    }
+    return rows;
+}
+
+TEST(LevelScriptCatalogue, IndexNamesTheFileOfEveryScript) {
+    RegisterLevelScriptTypes();
+    const fs::path folder = fs::path(FISTFUL_SOURCE_ASSETS).parent_path() / "game" / "levelscripts";
+    const std::string fix = "; run python3 tools/levelscript_index.py and commit game/levelscripts/INDEX.md";
+    std::map<std::string, std::string> rows = IndexRows(ReadText(folder / "INDEX.md"));
+    ASSERT_GT(rows.size(), 100u) << "game/levelscripts/INDEX.md is missing or has no rows" << fix;
+
+    std::set<std::string> registered;
+    for (const engine::TypeInfo* t : engine::TypeRegistry::Instance().All()) registered.insert(t->name);
+    for (const auto& name : registered)
+        EXPECT_TRUE(rows.count(name)) << name << " is registered but not in the index" << fix;
+    for (const auto& [name, file] : rows) {
+        EXPECT_TRUE(registered.count(name)) << name << " is in the index but not registered" << fix;
+        const std::regex registration("TypeBuilder<\\s*\\w+\\s*>\\(\\s*\"" + name + "\"\\s*\\)");
+        EXPECT_TRUE(std::regex_search(ReadText(folder / file), registration))
+            << "the index places " << name << " in " << file << ", which does not register it" << fix;
+    }
 }
 
 }  // namespace
