@@ -10,7 +10,6 @@ namespace game {
 
 class GroundShadow : public engine::Typed<GroundShadow> {
   public:
-
     /// The object whose shadow this is.
     engine::Ref<engine::SceneObject> follow;
     /// Diameter of the shadow right under the object, world units.
