@@ -8,7 +8,7 @@
 
 #include "engine/render/Camera.h"
 #include "game/enemies/Enemy.h"
-#include "tests/game/player/GameFixture.h"
+#include "tests/game/GameFixture.h"
 #include "util/ManualCoroutine.h"
 
 namespace game::test {
