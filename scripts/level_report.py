@@ -7,8 +7,9 @@
 One row per level of each table: the bot's clear time per seed, kills by cause (hand: thrown by the hand,
 enemy / prop: hit by a flying enemy / prop, explosion, trap, script, gimmick: a moving or pulling gimmick,
 impact: a hard landing on the level, fall: the out-of-world rule), the gimmick and level-script types that
-acted (K took a kill, M its object moved, T an enemy, prop or the hand touched it, E it ran its effect;
-types that never acted are listed as idle), the run without input, and the bodies lost off the world.
+acted (K took a kill, M its object moved, T an enemy, prop or the hand touched it, E it ran its effect:
+an explosion went off, a spawner spawned, a field or mover pushed a body; types that never acted are
+listed as idle), the run without input, and the bodies lost off the world.
 
 A row FAILS when the level does not load, the bot does not clear it, it clears itself without input
 (time-limit levels excepted: waiting wins them), a living enemy is lost off the world, or no kill comes for
@@ -184,7 +185,8 @@ def judge(table, level, runs, idle):
     if idle and idle["line"]:
         il = idle["line"]
         row["idle"] = f"clears {il.get('seconds', 0):.1f}s" if il.get("outcome") == "completed" else \
-            f"{il.get('outcome')} ({len(il.get('killList', []))} kills)"
+            f"{'waits' if il.get('outcome') == 'unfinished' else il.get('outcome')} " \
+            f"({len(il.get('killList', []))} kills)"
         if il.get("outcome") == "completed" and il.get("rule") != "time":
             reasons.append(f"clears itself without input in {il.get('seconds', 0):.1f} s")
     row["reasons"] = reasons
