@@ -21,24 +21,6 @@ namespace {
 constexpr int kLayerHeld = 12;
 }
 
-void DeathTrigger::Touch(engine::SceneObject& other, glm::vec3 at) {
-    Enemy* enemy = other.GetComponentInParent<Enemy>();
-    if (!enemy || enemy->killed || !enemy->Initialized()) return;
-    enemy->CreditKill(KillCause::Trap, this);
-    enemy->KillWithEffect(Enemy::KillType::Power, at, glm::vec3(0, 1, 0), 5);
-}
-
-void DeathTrigger::OnTriggerEnter(engine::Collider& other) {
-    Touch(other.Object(), other.GetTransform().Position());
-}
-
-void DeathTrigger::OnCollisionEnter(const engine::Collision& collision) {
-    if (!collision.gameObject) return;
-    glm::vec3 at =
-        collision.contactCount() > 0 ? collision.GetContact(0).point : collision.transform->Position();
-    Touch(*collision.gameObject, at);
-}
-
 void RemoveObject::RemoveObjectOnCollision(const engine::Collision& collision) {
     if (collision.gameObject) engine::Destroy(collision.gameObject);
 }

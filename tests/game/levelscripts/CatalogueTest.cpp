@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/TypeInfo.h"
@@ -93,10 +94,12 @@ class TypeCollector {
     std::map<std::string, std::set<std::string>> usedBy_;
 };
 
-/// The level names of both tables.
-std::set<std::string> TableLevels(const fs::path& root) {
+/// The level names of both player tables and, with `dev`, the development table (the demo scripts live
+/// there).
+std::set<std::string> TableLevels(const fs::path& root, bool dev = true) {
     std::set<std::string> names;
-    for (const char* table : {"LevelTables/TableA.txt", "LevelTables/TableB.txt"}) {
+    for (const char* table : {"LevelTables/TableA.txt", "LevelTables/TableB.txt", "LevelTables/Dev.txt"}) {
+        if (!dev && std::string_view(table).find("Dev") != std::string_view::npos) continue;
         std::istringstream lines(ReadText(root / table));
         for (std::string line; std::getline(lines, line);) {
             while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -130,6 +133,21 @@ TEST(LevelScriptCatalogue, EveryScriptIsUsedByALevelOfTheTables) {
 
     for (const auto& script : scripts)
         EXPECT_TRUE(collector.UsedBy().count(script)) << script << " is used by no level of the tables";
+}
+
+TEST(LevelScriptCatalogue, DemoAndTestScriptsStayOutOfThePlayersTables) {
+    const fs::path root = FISTFUL_SOURCE_ASSETS;
+    TypeCollector collector(root);
+    for (const auto& level : TableLevels(root, false)) {
+        collector.AddTemplate("Levels/" + level, level);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_EQ(collector.UsedBy().count("Level"), 1u);
+    for (const char* demo : {"Ant", "DemoAnimationSelector", "SkinImageMaker", "TweenTest", "SlowTime"}) {
+        auto used = collector.UsedBy().find(demo);
+        EXPECT_TRUE(used == collector.UsedBy().end())
+            << demo << " is in the player's level " << *used->second.begin();
+    }
 }
 
 /// Rows `| `Name` | [file](file) |` of the generated index, by type name.
