@@ -8,25 +8,16 @@ horizon. The sky stays the scene's: it cycles with the level number on its own.
 import math
 import os
 import random
-import struct
 import zlib
 
+import media
 from engine_schema import mesh_renderer, node
 
 NAMES = ["park", "street", "rooftop", "beach"]
 
 
 def _png(path, size, pixel):
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(size)) for y in range(size))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+    media.write_png(path, size, size, [b"".join(bytes(pixel(x, y)) for x in range(size)) for y in range(size)])
 
 
 def _shade(colour, k):
