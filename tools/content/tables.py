@@ -6,6 +6,7 @@ write_extras(write_json) for templates elsewhere.
 """
 
 import levels_contact_scripts
+import levels_designed
 import levels_enemies
 import levels_enemy_scripts
 import levels_event_scripts
@@ -18,15 +19,32 @@ import levels_spawn_scripts
 import levels_tween_scripts
 
 FIRST_A = ["Level%02d" % i for i in range(1, 13)]
-FIRST_B = ["Level01", "Level03", "Level02", "Level05", "Level04", "Level07", "Level06", "Level09", "Level08",
-           "Level11", "Level10", "Level12"]
+# TableB opens with traps before explosives, and brings three designed levels into its first twelve; the
+# openers it leaves out come back later.
+FIRST_B = ["Level01", "Level02", "Level05", "TrapWalkway", "Level07", "Level03", "BarrelRow", "Level08",
+           "PusherSide", "Level09", "CaptainCircle", "Level11"]
+LATER_B = ["Level04", "Level06", "Level10", "Level12"]
 
 TOPICS = [levels_enemies, levels_gimmicks, levels_hands, levels_motion_scripts, levels_tween_scripts,
           levels_contact_scripts, levels_spawn_scripts, levels_enemy_scripts, levels_physics_scripts,
-          levels_event_scripts, levels_prop_scripts]
+          levels_event_scripts, levels_prop_scripts, levels_designed]
 
 TABLE_A = FIRST_A + [name for topic in TOPICS for name in topic.TABLE_A]
-TABLE_B = FIRST_B + [name for topic in TOPICS for name in topic.TABLE_B]
+
+
+def _round_robin(lists):
+    """One from each list in turn, until all are used."""
+    out, lists = [], [list(x) for x in lists]
+    while any(lists):
+        for x in lists:
+            if x:
+                out.append(x.pop(0))
+    return out
+
+
+# After its opening, TableB takes one level of each topic in turn (TableA plays topic after topic).
+TABLE_B = FIRST_B + [name for name in _round_robin([LATER_B] + [topic.TABLE_B for topic in TOPICS])
+                     if name not in FIRST_B]
 # Demo and test levels: reached by forcing the table (--ab LevelTable=Dev) or by name (--level), never drawn.
 TABLE_DEV = [name for topic in TOPICS for name in getattr(topic, "TABLE_DEV", [])]
 
