@@ -12,6 +12,7 @@ import random
 import struct
 import zlib
 
+import sounds
 from engine_schema import mesh_renderer, node
 
 NAMES = ["park", "street", "rooftop", "beach", "night", "snow"]
@@ -100,6 +101,12 @@ LIGHT = {"park": ((1, 1, 1), 1.0), "street": ((1, 0.97, 0.92), 1.0), "rooftop": 
 
 # Looks that bring their own sky: (lower colour, upper colour) of the card behind the horizon.
 SKY = {"night": ((0.1, 0.12, 0.3), (0.02, 0.02, 0.08)), "snow": ((0.86, 0.9, 0.96), (0.55, 0.68, 0.86))}
+
+
+def music(look):
+    """The music loop a level of this look plays: the look's own when sounds.py writes one for it, else
+    the default loop."""
+    return sounds.music_path(look) if look in sounds.MUSIC_STYLES else sounds.music_path("park")
 
 
 def material_path(look, part):
