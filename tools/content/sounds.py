@@ -11,10 +11,10 @@ import math
 import os
 import random
 import shutil
-import struct
 import subprocess
 import tempfile
-import wave
+
+import media
 
 RATE = 22050
 TAU = 2 * math.pi
@@ -23,11 +23,7 @@ TAU = 2 * math.pi
 def write(path, samples, peak_level=0.9):
     peak = max(1e-6, max(abs(s) for s in samples))
     gain = 32000 * peak_level / peak
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(s * gain)) for s in samples))
+    media.write_wav(path, RATE, [int(s * gain) for s in samples])
 
 
 def write_ogg(path, samples, peak_level=0.9):
