@@ -17,12 +17,12 @@
 
 namespace {
 
-// The frame cap (about 67 s of play; the twelve levels need about 25) turns a stall into a failure
-// instead of a run that outlasts the test timeout.
+// The frame cap (100 s of play; the twelve levels, with their buttons and traps to watch, need about
+// 60) turns a stall into a failure instead of a run that outlasts the test timeout.
 TEST(Autoplay, ClearsTheFirstTwelveLevelsAndStoresTheKills) {
     engine::test::TempDir dir;
     std::string cmd = std::string(FISTFUL_BINARY) +
-                      " --headless --autoplay --levels 12 --frames 4000 --dt 0.0166667 --seed 1 --size "
+                      " --headless --autoplay --levels 12 --frames 6000 --dt 0.0166667 --seed 1 --size "
                       "180x320 --data-dir " +
                       (dir.path / "data").string() + " >" + (dir.path / "out").string() + " 2>" +
                       (dir.path / "err").string();
