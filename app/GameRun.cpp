@@ -18,6 +18,7 @@
 #include "kit/LocalAdMediation.h"
 #include "kit/SystemService.h"
 #include "tools/AutoplayBot.h"
+#include "tools/Cursor.h"
 #include "tools/ToolTypes.h"
 
 namespace app {
@@ -70,6 +71,7 @@ int RunGame(engine::Scene& scene, const Options& options) {
         return 3;
     }
     if (options.autoplay) scene.CreateObject("AutoplayBot")->AddComponent<tools::AutoplayBot>();
+    if (options.cursor) scene.CreateObject("Cursor")->AddComponent<tools::Cinema::Cursor>();
     game::InputRecorder* recorder = nullptr;
     if (!options.recordInput.empty())
         recorder = scene.CreateObject("InputRecorder")->AddComponent<game::InputRecorder>();

@@ -74,6 +74,7 @@ class Level : public LevelServices {
     int leftWorldSubscription_ = 0;
 
     engine::Ref<Main> main_;
+    bool showcase_ = false;  // loaded as a reward showcase: kept after the offer closes
     engine::Ref<DemoLevel> demo_;
     bool Completed_ = false;
     bool Dead_ = false;
