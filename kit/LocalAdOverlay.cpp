@@ -95,7 +95,7 @@ void LocalAdOverlay::LateUpdate() {
     if (countdown_) {
         const int seconds = static_cast<int>(std::ceil(m->Countdown()));
         if (rewarded)
-            countdown_->text = m->RewardGranted() ? "Reward granted - close when ready"
+            countdown_->text = m->RewardGranted() ? "Reward granted - close the ad"
                                                   : "Reward in " + std::to_string(seconds) +
                                                         " s\nClosing now forfeits the reward";
         else
