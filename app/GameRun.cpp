@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/LevelReportWriter.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -41,6 +42,7 @@ struct RunState {
     int cycles = 0;
     std::optional<int> levels;
     game::Main* main = nullptr;
+    LevelReportWriter* report = nullptr;
 };
 
 RunState& State() {
@@ -66,11 +68,19 @@ int RunGame(engine::Scene& scene, const Options& options) {
             ++State().cycles;
             engine::Log::Report(CycleLine(r));
         });
+        if (!options.levelReport.empty()) {
+            state.report = &scene.GetSystem<LevelReportWriter>();
+            state.report->Start(options.levelReport, *main, options.autoplay);
+            main->OnCycleEnded.Add([](const game::CycleResult& r) { State().report->CycleEnded(r); });
+        }
     } else if (options.levels) {
         engine::Log::Error("fistful: --levels needs the game driver (Main) in Scenes/Main");
         return 3;
     }
-    if (options.autoplay) scene.CreateObject("AutoplayBot")->AddComponent<tools::AutoplayBot>();
+    if (options.autoplay) {
+        auto* bot = scene.CreateObject("AutoplayBot")->AddComponent<tools::AutoplayBot>();
+        if (options.botSkill) bot->skill = tools::BotSkill::FromLevel(*options.botSkill);
+    }
     if (options.cursor) scene.CreateObject("Cursor")->AddComponent<tools::Cinema::Cursor>();
     game::InputRecorder* recorder = nullptr;
     if (!options.recordInput.empty())
@@ -102,6 +112,8 @@ int RunGame(engine::Scene& scene, const Options& options) {
         engine::App::OnQuit().Invoke();
     }
     if (recorder && !recorder->Save(options.recordInput) && code == 0) code = 1;
+    // A level cut off by the frame cap still gets its line (a stall, a level that waits for input).
+    if (state.report && !(options.levels && state.cycles >= *options.levels)) state.report->Finish();
     if (main && main->Stopped()) return 3;
     if (options.levels && state.cycles < *options.levels) {
         engine::Log::Error("fistful: only " + std::to_string(state.cycles) + " of " +

@@ -10,9 +10,9 @@
 namespace app {
 namespace {
 
-const std::string_view kValueOptions[] = {"--levels",   "--frames", "--dt",           "--seed",
-                                          "--data-dir", "--assets", "--screenshot",   "--ads",
-                                          "--size",     "--ab",     "--record-input", "--level"};
+const std::string_view kValueOptions[] = {
+    "--levels", "--frames", "--dt", "--seed",         "--data-dir", "--assets",    "--screenshot",
+    "--ads",    "--size",   "--ab", "--record-input", "--level",    "--bot-skill", "--level-report"};
 
 template <class N>
 bool ParseNumber(std::string_view text, N& out) {
@@ -68,6 +68,9 @@ std::string Apply(Options& o, std::string_view name, std::string_view value) {
         if (value.size() < 6 || value.substr(value.size() - 5) != ".json")
             return "--record-input needs a file name ending in .json, not '" + v + "'";
         o.recordInput = v;
+    } else if (name == "--level-report") {
+        if (value.empty()) return "--level-report needs a file name";
+        o.levelReport = v;
     } else if (name == "--level") {
         if (value.empty() || value.find_first_of("/\\") != std::string_view::npos)
             return "--level needs the name of a level of the table (e.g. Level05), not '" + v + "'";
@@ -81,6 +84,12 @@ std::string Apply(Options& o, std::string_view name, std::string_view value) {
         if (eq == std::string_view::npos || eq == 0 || eq + 1 == value.size())
             return "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not '" + v + "'";
         o.abGroups.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (name == "--bot-skill") {
+        float skill = 0;
+        if (!ParseNumber(value, skill) || !(skill >= 0 && skill <= 1))
+            return "--bot-skill needs a number from 0 (a beginner) to 1 (the bot at its best), not '" + v +
+                   "'";
+        o.botSkill = skill;
     } else if (name == "--size") {
         if (!ParseSize(value, o.width, o.height))
             return "--size needs WIDTHxHEIGHT in pixels, 16 to 16384 each (e.g. 540x960), not '" + v + "'";
@@ -146,7 +155,7 @@ std::string Usage() {
            "N]\n"
            "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--assets DIR] [--screenshot FILE]\n"
            "               [--ads MODE] [--size WxH] [--ab TEST=GROUP]... [--record-input FILE]\n"
-           "               [--level NAME] [--help]\n"
+           "               [--level NAME] [--bot-skill S] [--level-report FILE] [--help]\n"
            "  --headless         render offscreen, no window\n"
            "  --dev              development mode: extra checks and logs (implies --verbose)\n"
            "  --verbose          every log line on the terminal; by default only warnings and errors\n"
@@ -166,7 +175,12 @@ std::string Usage() {
            "  --ab TEST=GROUP    force an A/B group for this run, e.g. LevelTable=TableB (repeatable)\n"
            "  --record-input FILE  write the finger track of the first level played to FILE (.json),\n"
            "                     in the form a level's DemoLevel replays\n"
-           "  --level NAME       start at the table's level NAME (e.g. Level05) instead of the saved one\n";
+           "  --level NAME       start at the table's level NAME (e.g. Level05) instead of the saved one\n"
+           "  --bot-skill S      how well the --autoplay bot plays, from 0 (a beginner: misses, reacts "
+           "late,\n"
+           "                     taps slowly, restarts a level it is stuck on) to 1 (default, its best)\n"
+           "  --level-report FILE  append a JSON line per level cycle to FILE: kills by cause, the\n"
+           "                     mechanics that acted, bodies lost off the world (scripts/levels.sh)\n";
 }
 
 int FrameCap(const Options& options, int64_t framesPerCycle) {

@@ -26,9 +26,11 @@ struct Options {
     std::string screenshot;   // PNG written at the end of the run
     std::string startLevel;   // name of the table's level to start from
     std::string recordInput;  // finger track (JSON) of the first level played, written at the end
+    std::string levelReport;  // JSON lines, one per level cycle, appended (scripts/levels.sh)
     std::string ads = "";     // "always", "never", "flaky", or empty for the normal stand-in
     /// A/B groups forced by test name (--ab TEST=GROUP, repeatable), e.g. {"LevelTable", "TableB"}.
     std::vector<std::pair<std::string, std::string>> abGroups;
+    std::optional<float> botSkill;  // 0..1, how well the --autoplay bot plays; none = its best
     int width = 540, height = 960;
     bool sizeGiven = false;
 };

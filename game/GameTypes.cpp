@@ -3,11 +3,13 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/ServiceTypes.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/CoreTypes.h"
+#include "game/core/LevelReport.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/gimmicks/GimmickTypes.h"
@@ -37,8 +39,11 @@ void RegisterGameTypes() {
     RegisterProgressionTypes();
     RegisterPlayerTypes();
     RegisterEnemyTypes();
+    // The level report tells mechanics (what a level is built around) from the rest by these two.
+    const size_t firstMechanic = engine::TypeRegistry::Instance().All().size();
     RegisterGimmickTypes();
     RegisterLevelScriptTypes();
+    MarkMechanicTypes(firstMechanic);
     RegisterFlowTypes();
     RegisterScreenTypes();
 }

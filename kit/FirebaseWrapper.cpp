@@ -10,9 +10,20 @@
 
 namespace kit {
 
+namespace {
+int64_t NowMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+nlohmann::ordered_json Line(const char* kind, int64_t session) {
+    return {{"kind", kind}, {"time", NowMicros()}, {"session", session}};
+}
+}  // namespace
+
 FirebaseWrapper::FirebaseWrapper(bool isDummy) : FirebaseWrapper(isDummy, CheckSettings{}) {}
 
-FirebaseWrapper::FirebaseWrapper(bool isDummy, CheckSettings settings) {
+FirebaseWrapper::FirebaseWrapper(bool isDummy, CheckSettings settings) : session_(NowMicros()) {
     if (isDummy) return;
     initializing_ = true;
     try {
@@ -81,7 +92,8 @@ void FirebaseWrapper::SendEvent(const Event& event) {
     try {
         std::string name = EventName(event);
         if (name.empty()) return;
-        nlohmann::ordered_json line = {{"kind", "event"}, {"name", name}};
+        nlohmann::ordered_json line = Line("event", session_);
+        line["name"] = name;
         if (!event.parameters.empty()) {
             nlohmann::ordered_json params = nlohmann::ordered_json::object();
             for (const Param& p : event.parameters) {
@@ -108,8 +120,12 @@ void FirebaseWrapper::SendEvent(const Event& event) {
 
 void FirebaseWrapper::SendUserProperty(const UserProperty& property) {
     try {
-        for (auto& [key, value] : property.pairs)
-            AppendJsonLine("analytics.jsonl", {{"kind", "user_property"}, {"key", key}, {"value", value}});
+        for (auto& [key, value] : property.pairs) {
+            nlohmann::ordered_json line = Line("user_property", session_);
+            line["key"] = key;
+            line["value"] = value;
+            AppendJsonLine("analytics.jsonl", line);
+        }
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("FirebaseWrapper.SendUserProperty: ") + e.what());
     }

@@ -1,9 +1,11 @@
 #pragma once
 // FirebaseWrapper: the analytics sender. The local stand-in checks its dependencies on a worker thread
 // (two flags the main thread polls) and appends each event and user property as one JSON line to
-// analytics.jsonl in the data directory.
+// analytics.jsonl in the data directory, stamped with the time it was sent and the run ("session",
+// microseconds since 1970 when the run's sender was made), as the service stamps every event.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,6 +40,7 @@ class FirebaseWrapper : public IFirebaseWrapper {
 
   private:
     void Finish();
+    int64_t session_;  // microseconds since 1970 when this run's wrapper was made
     std::atomic<bool> initializing_{false}, ready_{false}, checkDone_{false};
     std::string status_;  // written by the worker before checkDone_, read after
     std::thread worker_;

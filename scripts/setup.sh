@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git python3
+  build-essential cmake ninja-build ccache pkg-config git python3 python3-matplotlib python3-scipy
   libbullet-dev libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev libopenal-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   fonts-dejavu-core

@@ -1,12 +1,14 @@
 #include "tools/AutoplayBot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -17,6 +19,7 @@
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/Level.h"
 #include "game/flow/Main.h"
+#include "game/flow/MainUi.h"
 #include "game/player/Hand.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
@@ -122,14 +125,63 @@ void BotFinger::FrameBegin() {
     down_.reset();
 }
 
+BotSkill BotSkill::FromLevel(float level) {
+    float s = std::clamp(level, 0.0f, 1.0f);
+    if (s >= 1.0f) return {};
+    float lack = 1.0f - s;
+    return {90.0f * lack, 0.6f * lack, 1.5f + 4.5f * s, 12.0f + 18.0f * s};
+}
+
+glm::vec2 AutoplayBot::DrawAimError() const {
+    if (skill.aimErrorPixels <= 0) return glm::vec2(0);
+    engine::Camera* cam = engine::Camera::Main();
+    float scale = cam ? static_cast<float>(cam->PixelHeight()) / 960.0f : 1.0f;
+    // Uniform over the disc: the square root keeps misses from bunching at the centre.
+    float r = skill.aimErrorPixels * scale * std::sqrt(engine::Random::Value());
+    float a = engine::Random::Range(0.0f, 6.2831853f);
+    return glm::vec2(std::cos(a), std::sin(a)) * r;
+}
+
+bool AutoplayBot::ReadyToPress() const {
+    double now = engine::Time::UnscaledSeconds();
+    if (now - lastReleaseTime_ < skill.reactionSeconds) return false;
+    return skill.tapsPerSecond <= 0 || now - lastPressTime_ >= 1.0 / skill.tapsPerSecond;
+}
+
+bool AutoplayBot::GiveUpWhenStuck(game::Level& level) {
+    if (skill.patienceSeconds <= 0 || !level.enemyParent) return false;
+    int killed = 0;
+    for (auto& e : level.enemyParent->enemies)
+        if (e && e->killed) ++killed;
+    double now = engine::Time::UnscaledSeconds();
+    if (&level != progressLevel_ || killed != lastKilled_) {
+        progressLevel_ = &level;
+        lastKilled_ = killed;
+        lastProgressTime_ = now;
+        return false;
+    }
+    if (now - lastProgressTime_ < skill.patienceSeconds) return false;
+    game::Main* main = game::Main::instance.Get();
+    game::MainUi* ui = main ? main->mainUi.Get() : nullptr;
+    if (!ui || !TapUi(ui->levelResetButton.Get())) return false;
+    engine::Log::Report("bot: gives up and restarts the level");
+    lastProgressTime_ = now;
+    return true;
+}
+
 void AutoplayBot::Press(glm::vec2 screen) {
+    aimError_ = DrawAimError();
     auto& finger = GetScene().GetSystem<BotFinger>();
-    finger.MoveTo(screen);
+    finger.MoveTo(screen + aimError_);
     finger.SetDown(true);
+    lastPressTime_ = engine::Time::UnscaledSeconds();
     ++presses_;
 }
 
-void AutoplayBot::Release() { GetScene().GetSystem<BotFinger>().SetDown(false); }
+void AutoplayBot::Release() {
+    GetScene().GetSystem<BotFinger>().SetDown(false);
+    lastReleaseTime_ = engine::Time::UnscaledSeconds();
+}
 
 bool AutoplayBot::CloseAdvertisement() {
     auto* overlay = GetScene().FindObjectOfType<kit::LocalAdOverlay>();
@@ -245,9 +297,14 @@ void AutoplayBot::Update() {
     game::InputManager* input = game::Main::instance->input.Get();
     if (input && !input->inputEnabled) return;
     if (phase_ == Phase::Idle && hand.State() == game::HandState::EmptyHanded && UseHandList()) return;
+    if (phase_ != Phase::Holding && GiveUpWhenStuck(*level)) {
+        phase_ = Phase::Idle;
+        return;
+    }
 
     switch (phase_) {
         case Phase::Idle: {
+            if (!ReadyToPress()) return;
             if (hand.Punching() && hand.State() != game::HandState::EmptyHanded) return;
             bool holding = hand.State() == game::HandState::Grabbed;
             if (hand.State() != game::HandState::EmptyHanded && !holding) return;
@@ -294,7 +351,7 @@ void AutoplayBot::Update() {
         case Phase::Holding: {
             glm::vec2 screen;
             if (target_ && !target_->killed && ToScreen(AimPoint(*target_), screen))
-                GetScene().GetSystem<BotFinger>().MoveTo(screen);
+                GetScene().GetSystem<BotFinger>().MoveTo(screen + aimError_);
             if (--timer_ > 0) return;
             bool wasEmpty = hand.State() == game::HandState::Grab;
             Release();

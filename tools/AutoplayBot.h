@@ -38,6 +38,19 @@ class BotFinger : public engine::SceneSystem {
     std::optional<bool> down_;
 };
 
+/// How well the bot plays, so that a population of bot players spreads as people do. The default is the
+/// bot at its best: no aim error, no delay, no limit, never gives up.
+struct BotSkill {
+    float aimErrorPixels = 0;   // radius of the random miss around each aim point, at 960 pixels of height
+    float reactionSeconds = 0;  // extra wait after each release before the next press
+    float tapsPerSecond = 0;    // presses a second at most; 0 = no limit
+    float patienceSeconds = 0;  // seconds without a kill before it restarts the level; 0 = never
+
+    /// The skill of a player from 0 (a beginner: wide misses, slow, restarts after 12 s without a kill)
+    /// to 1 (the bot at its best). Values outside are clamped.
+    static BotSkill FromLevel(float level);
+};
+
 class AutoplayBot : public engine::Component {
   public:
     const engine::TypeInfo* Type() const override { return nullptr; }
@@ -51,6 +64,8 @@ class AutoplayBot : public engine::Component {
     int weaponHoldFrames = 50;
 
     void Update() override;
+
+    BotSkill skill;
 
     /// Presses made so far (tests read it).
     int Presses() const { return presses_; }
@@ -85,6 +100,12 @@ class AutoplayBot : public engine::Component {
     bool TapUi(engine::SceneObject* element);
     void Press(glm::vec2 screen);
     void Release();
+    /// The skill's miss, in pixels of this screen, drawn anew for each press.
+    glm::vec2 DrawAimError() const;
+    /// False while the skill's reaction time or tap rate holds the next press back.
+    bool ReadyToPress() const;
+    /// Taps the level's reset button when the skill's patience ran out without a kill; true while doing so.
+    bool GiveUpWhenStuck(game::Level& level);
 
     Phase phase_ = Phase::Idle;
     int timer_ = 0;
@@ -99,6 +120,12 @@ class AutoplayBot : public engine::Component {
     int handListLevel_ = -1;  // the level number the list was last opened on
     int handListTimer_ = 0;
     int offerFrames_ = 0;
+    glm::vec2 aimError_{0};
+    double lastPressTime_ = -1e9;    // unscaled seconds
+    double lastReleaseTime_ = -1e9;  // unscaled seconds
+    double lastProgressTime_ = 0;    // unscaled seconds of the last kill (or level start)
+    int lastKilled_ = -1;
+    const game::Level* progressLevel_ = nullptr;
 };
 
 }  // namespace tools

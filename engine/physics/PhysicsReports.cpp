@@ -268,6 +268,7 @@ void WorldImpl::Deliver() {
         for (Component* t : targets) {
             if (!ObjectListens(*t) || !ColliderLive(&other)) break;
             Guarded(*t, "OnTrigger", [&] {
+                if (phase == Phase::Enter && Physics::enterObserver) Physics::enterObserver(*t, other);
                 if (phase == Phase::Enter)
                     t->OnTriggerEnter(other);
                 else if (phase == Phase::Stay)
@@ -284,6 +285,7 @@ void WorldImpl::Deliver() {
         for (Component* t : targets) {
             if (!ObjectListens(*t) || !ColliderLive(&other)) break;
             Guarded(*t, "OnCollision", [&] {
+                if (phase == Phase::Enter && Physics::enterObserver) Physics::enterObserver(*t, other);
                 if (phase == Phase::Enter)
                     t->OnCollisionEnter(collision);
                 else if (phase == Phase::Stay)

@@ -71,6 +71,9 @@ class Physics {
     static void SetGravity(glm::vec3 gravity);
     /// Whether queries see triggers when they pass QueryTriggerInteraction::UseGlobal. Default true.
     static inline bool queriesHitTriggers = true;
+    /// Told of every trigger or contact enter just before `receiver` gets it; null (the default) for
+    /// none. A development aid: the level report learns which mechanics were touched.
+    static inline void (*enterObserver)(Component& receiver, Collider& other) = nullptr;
 
     /// First hit along the ray; `direction` need not be unit length.
     static bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,

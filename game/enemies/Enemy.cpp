@@ -24,6 +24,7 @@
 #include "game/enemies/ABTestHitReaction.h"
 #include "game/enemies/EnemyParent.h"
 #include "game/player/GrabPoint.h"
+#include "game/player/Hand.h"
 #include "game/player/ThrowableObject.h"
 #include "game/progression/ABTestMaterialChanger.h"
 
@@ -147,6 +148,7 @@ void Enemy::OnCollisionEnter(const engine::Collision& collision) {
     if (engine::App::IsDevelopment())
         engine::Log::Info("Enemy '" + Object().Name() + "' hit by '" +
                           (collision.gameObject ? collision.gameObject->Name() : std::string("?")) + "'");
+    if (!killed) CreditContact(collision);
     Kill(KillType::Power, p, glm::vec3(0), -0.4f * speed);
     if (level_ && level_->Effect()) level_->Effect()->SetWorld("HitEffect_A", p);
     if (level_) level_->HitStop(0.05f);
@@ -156,6 +158,7 @@ void Enemy::OnTriggerEnter(engine::Collider& other) {
     auto* explosion = other.Object().GetComponent<IExplosion>();
     if (!explosion) return;
     glm::vec3 at = other.GetTransform().Position();
+    if (!killed) CreditKill(KillCause::Explosion, dynamic_cast<engine::Component*>(explosion));
     Kill(KillType::Explosion, at, glm::vec3(0), explosion->ExplosionForce());
     if (level_ && level_->Effect()) level_->Effect()->SetWorld("HitEffect_A", at);
 }
@@ -166,6 +169,7 @@ void Enemy::Kill(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float 
     PlayDeadSound();
     if (killed) return;
     killed = true;
+    RecordDeath();
     onKilled.Invoke();
     StartCoroutine(CoKill(killType, hitPos, forceDir, force));
 }
@@ -246,10 +250,36 @@ void Enemy::SetDead() {
     if (killed) return;
     PlayDeadSound();
     killed = true;
+    RecordDeath();
     onKilled.Invoke();
     SetMeshMaterial(bodyMaterial);
     if (enemyParent_) enemyParent_->Kill(*this);
     SetEnabled(false);
+}
+
+void Enemy::CreditKill(KillCause cause, engine::Component* by) {
+    if (killed) return;
+    creditCause_ = cause;
+    creditBy_ = by;
+}
+
+void Enemy::CreditContact(const engine::Collision& collision) {
+    engine::SceneObject* other = collision.gameObject;
+    if (!other) return CreditKill(KillCause::Impact, nullptr);
+    if (Enemy* enemy = other->GetComponentInParent<Enemy>()) return CreditKill(KillCause::Enemy, enemy);
+    // Only the touched object and its body's own object: a level root may carry level-wide scripts.
+    engine::Component* mechanic =
+        MechanicInParents(*other, collision.rigidbody ? &collision.rigidbody->Object() : other);
+    if (auto* prop = other->GetComponentInParent<ThrowableObject>())
+        return CreditKill(KillCause::Prop, mechanic ? mechanic : prop);
+    if (auto* hand = other->GetComponentInParent<Hand>()) return CreditKill(KillCause::Hand, hand);
+    CreditKill(mechanic ? KillCause::Gimmick : KillCause::Impact, mechanic);
+}
+
+void Enemy::RecordDeath() {
+    LevelRecord::Current().Kill(creditCause_, creditBy_.Get());
+    creditCause_ = KillCause::Script;
+    creditBy_ = nullptr;
 }
 
 // --- grab and throw --------------------------------------------------------------------------------

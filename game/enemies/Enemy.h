@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/core/IThrowableObject.h"
+#include "game/core/LevelReport.h"
 #include "util/ManualCoroutine.h"
 
 namespace engine {
@@ -103,7 +104,10 @@ class Enemy : public engine::Component, public IThrowableObject {
     void KillVelocity() override;
     bool Ready() const override { return Initialized(); }
     /// A thrown enemy is dead for good once the hand lets go.
-    void OnReleased() override { SetDead(); }
+    void OnReleased() override {
+        CreditKill(KillCause::Hand, nullptr);
+        SetDead();
+    }
     void OnAimedAt() override { coForceLookAt.reset(); }
 
     /// Kills through the three-step death sequence (counted three physics steps later); repeated
@@ -113,6 +117,10 @@ class Enemy : public engine::Component, public IThrowableObject {
     void KillWithEffect(KillType killType, glm::vec3 hitPos, glm::vec3 forceDir, float force);
     /// Immediate, final death without the ragdoll push (after a throw, black holes).
     void SetDead();
+    /// Names why the next Kill or SetDead happens and who did it (`by`: the mechanic, enemy or prop, or
+    /// null), for the level report; call right before the kill. A kill without a credit counts as a
+    /// level script's.
+    void CreditKill(KillCause cause, engine::Component* by);
     /// Adds `force` as an impulse to every ragdoll body at its own position.
     void ApplyForce(glm::vec3 force);
     /// Replaces the looping clip with "Animations/" + name ("Animations/Walk" when missing).
@@ -155,6 +163,10 @@ class Enemy : public engine::Component, public IThrowableObject {
     void DestroyAnimator();
     void PlayDeadSound();
     bool HitReactionActive() const;
+    /// Credits a kill by a hard contact with `collision`'s body.
+    void CreditContact(const engine::Collision& collision);
+    /// Records the death in the level report with the pending credit, then clears the credit.
+    void RecordDeath();
 
     engine::Ref<LevelServices> level_;
     engine::Ref<EnemyParent> enemyParent_;
@@ -162,6 +174,8 @@ class Enemy : public engine::Component, public IThrowableObject {
     glm::vec3 eyeScale_{0};
     bool isGrabbed_ = false;
     ThrowableState throwableState_ = ThrowableState::Idle;
+    KillCause creditCause_ = KillCause::Script;
+    engine::Ref<engine::Component> creditBy_;
 };
 
 }  // namespace game

@@ -62,6 +62,12 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.abGroups, (std::vector<Group>{{"LevelTable", "TableB"}, {"HitReaction", "on"}}));
 }
 
+TEST(OptionsTest, BotSkillIsAShareOfTheBotsBest) {
+    EXPECT_FALSE(Parse({}).options.botSkill);
+    EXPECT_EQ(Parse({"--bot-skill", "0.25"}).options.botSkill, 0.25f);
+    EXPECT_EQ(Parse({"--bot-skill=1"}).options.botSkill, 1.0f);
+}
+
 TEST(OptionsTest, DefaultsWithNoArguments) {
     ParsedOptions p = Parse({});
     ASSERT_EQ(p.error, "");
@@ -101,6 +107,10 @@ TEST(OptionsTest, RefusesBadOptionsAndValues) {
         {{"--level", "../Scenes/Main"},
          "--level needs the name of a level of the table (e.g. Level05), not '../Scenes/Main'"},
         {{"--ads", "sometimes"}, "--ads needs always, never or flaky, not 'sometimes'"},
+        {{"--bot-skill", "1.5"},
+         "--bot-skill needs a number from 0 (a beginner) to 1 (the bot at its best), not '1.5'"},
+        {{"--bot-skill", "nan"},
+         "--bot-skill needs a number from 0 (a beginner) to 1 (the bot at its best), not 'nan'"},
         {{"--ab", "LevelTable"}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not 'LevelTable'"},
         {{"--ab", "=TableB"}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not '=TableB'"},
         {{"--ab", "LevelTable="}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not 'LevelTable='"},

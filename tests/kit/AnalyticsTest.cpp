@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -127,6 +130,11 @@ TEST(Analytics, InitializeQueuesFirstOpenOnlyOnAFirstStart) {
 
 TEST(FirebaseWrapper, WritesOneJsonLinePerEventAndUserProperty) {
     kit::test::TempDataDir dir;
+    auto micros = [] {
+        using namespace std::chrono;
+        return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    };
+    const int64_t before = micros();
     kit::FirebaseWrapper firebase(false, {0.0f, "Available", false});
     engine::LogCapture log;
     while (firebase.Initializing()) std::this_thread::yield();
@@ -140,12 +148,29 @@ TEST(FirebaseWrapper, WritesOneJsonLinePerEventAndUserProperty) {
         Event(EventType::LevelEnd, {Param("level_time", 1.5), Param("n", 3), Param("s", "x")}));
     firebase.SendEvent(Event(""));  // no name: not sent
     firebase.SendUserProperty({{{"test_group_0", "A_1"}, {"test_group_1", ""}}});
-    EXPECT_EQ(dir.Lines("analytics.jsonl"),
-              (std::vector<std::string>{
-                  R"({"kind":"event","name":"vq_store_review"})",
-                  R"({"kind":"event","name":"level_end","params":{"level_time":1.5,"n":3,"s":"x"}})",
-                  R"({"kind":"user_property","key":"test_group_0","value":"A_1"})",
-                  R"({"kind":"user_property","key":"test_group_1","value":""})"}));
+    const int64_t after = micros();
+    // Every line carries the moment it was sent (in order) and its run's id; the rest is the event.
+    std::vector<std::string> rest;
+    int64_t last = before;
+    std::optional<int64_t> session;
+    for (const std::string& line : dir.Lines("analytics.jsonl")) {
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(line);
+        int64_t time = j.at("time").get<int64_t>();
+        EXPECT_GE(time, last) << line;
+        EXPECT_LE(time, after) << line;
+        last = time;
+        if (!session) session = j.at("session").get<int64_t>();
+        EXPECT_EQ(j.at("session").get<int64_t>(), *session) << "one run, one session id: " << line;
+        EXPECT_GE(*session, before);
+        j.erase("time");
+        j.erase("session");
+        rest.push_back(j.dump());
+    }
+    EXPECT_EQ(rest, (std::vector<std::string>{
+                        R"({"kind":"event","name":"vq_store_review"})",
+                        R"({"kind":"event","name":"level_end","params":{"level_time":1.5,"n":3,"s":"x"}})",
+                        R"({"kind":"user_property","key":"test_group_0","value":"A_1"})",
+                        R"({"kind":"user_property","key":"test_group_1","value":""})"}));
 }
 
 TEST(FirebaseWrapper, FailedOrDummyCheckIsNeverReady) {

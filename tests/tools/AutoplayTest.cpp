@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/App.h"
 #include "game/progression/UserData.h"
@@ -52,6 +53,31 @@ TEST(Autoplay, ClearsTheFirstTwelveLevelsAndStoresTheKills) {
     game::UserData user = game::UserData::Load();
     EXPECT_EQ(user.level, 12);
     EXPECT_EQ(user.killCount, kills);
+}
+
+// Level seconds of each finished cycle of a headless autoplay run at `skill`.
+std::vector<double> LevelSeconds(const char* skill) {
+    engine::test::TempDir dir;
+    std::string cmd = std::string(FISTFUL_BINARY) +
+                      " --headless --autoplay --levels 3 --frames 6000 --dt 0.0166667 --seed 2 --size 180x320"
+                      " --bot-skill " +
+                      skill + " --data-dir " + (dir.path / "data").string() + " >" +
+                      (dir.path / "out").string() + " 2>&1";
+    int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.Read("out");
+    std::istringstream out(dir.Read("out"));
+    std::regex line(R"(^level \d+ completed kills=\d+ t=([0-9.]+)$)");
+    std::vector<double> seconds;
+    for (std::string l; std::getline(out, l);)
+        if (std::smatch m; std::regex_match(l, m, line)) seconds.push_back(std::stod(m[1]));
+    return seconds;
+}
+
+// The population's beginners miss, react late and tap slowly, but still clear the first levels through
+// the pointer (a skill path that broke the bot would stall the population's funnel at level 0).
+TEST(Autoplay, ABeginnerStillClearsTheFirstLevels) {
+    EXPECT_EQ(LevelSeconds("0").size(), 3u);
+    EXPECT_EQ(LevelSeconds("0.5").size(), 3u);
 }
 
 }  // namespace

@@ -49,8 +49,10 @@ void HitReaction::OnTriggerStay(engine::Collider& other) {
 
 engine::Routine HitReaction::CoKillLater(engine::Ref<engine::Component> target) {
     co_yield engine::WaitForSecondsRealtime{0.2f};
-    if (auto* enemy = dynamic_cast<Enemy*>(target.Get()))
+    if (auto* enemy = dynamic_cast<Enemy*>(target.Get())) {
+        enemy->CreditKill(KillCause::Explosion, this);
         enemy->Kill(Enemy::KillType::Power, glm::vec3(0), glm::vec3(0), 0);
+    }
 }
 
 void PinkHitReaction::Start() { StartCoroutine(CoShow()); }

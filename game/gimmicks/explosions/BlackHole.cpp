@@ -59,7 +59,10 @@ void BlackHole::OnTriggerEnter(engine::Collider& other) {
     if (layer >= 0 && (layer == enemyLayer || layer == partsLayer)) {
         if (auto* reaction = o.GetComponentInParent<ABTestHitReaction>()) {
             engine::SceneObject& owner = reaction->Object();
-            if (auto* enemy = owner.GetComponent<Enemy>()) enemy->SetDead();
+            if (auto* enemy = owner.GetComponent<Enemy>()) {
+                enemy->CreditKill(KillCause::Gimmick, this);
+                enemy->SetDead();
+            }
             owner.SetActive(false);
         }
     }
@@ -100,7 +103,10 @@ engine::Routine BlackHoleRange::CoComplete() {
 
 engine::Routine BlackHoleRange::CoDelayedDeath(engine::Ref<Enemy> enemy) {
     co_yield engine::WaitForSecondsRealtime{kSwallowSeconds};
-    if (enemy && enemy->Object().ActiveInHierarchy()) enemy->SetDead();
+    if (enemy && enemy->Object().ActiveInHierarchy()) {
+        enemy->CreditKill(KillCause::Gimmick, this);
+        enemy->SetDead();
+    }
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/IThrowableObject.h"
+#include "game/core/LevelReport.h"
 #include "game/core/LevelServices.h"
 #include "game/gimmicks/explosions/Explosive.h"
 
@@ -15,6 +16,7 @@ glm::vec3 Explosion::PushImpulse(glm::vec3 blastPosition, glm::vec3 bodyPosition
 }
 
 void Explosion::Start() {
+    LevelRecord::Current().Act(*this, Acted::Event);
     StartCoroutine(CoLifetime());
     StartCoroutine(CoBlast());
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/core/LevelReport.h"
 #include "game/core/LevelServices.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
@@ -12,6 +13,7 @@
 namespace game {
 
 void JoinEnemyGroup(engine::SceneObject& instance, engine::Component& spawner) {
+    LevelRecord::Current().Act(spawner, Acted::Event);
     LevelServices* level = FindLevelServices(spawner);
     EnemyParent* group = level ? level->Enemies() : nullptr;
     if (!group) return;

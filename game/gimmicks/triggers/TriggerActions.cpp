@@ -23,6 +23,7 @@ constexpr int kLayerHeld = 12;
 void DeathTrigger::Touch(engine::SceneObject& other, glm::vec3 at) {
     Enemy* enemy = other.GetComponentInParent<Enemy>();
     if (!enemy || enemy->killed || !enemy->Initialized()) return;
+    enemy->CreditKill(KillCause::Trap, this);
     enemy->KillWithEffect(Enemy::KillType::Power, at, glm::vec3(0, 1, 0), 5);
 }
 

@@ -58,7 +58,10 @@ void BlackHoleOrigin::FixedUpdate() {
 }
 
 void BlackHoleOrigin::OnTriggerEnter(engine::Collider& other) {
-    if (Enemy* enemy = other.GetComponentInParent<Enemy>(); enemy && !enemy->killed) enemy->SetDead();
+    if (Enemy* enemy = other.GetComponentInParent<Enemy>(); enemy && !enemy->killed) {
+        enemy->CreditKill(KillCause::Gimmick, this);
+        enemy->SetDead();
+    }
     if (auto* receiver = other.GetComponentInParent<BlackHoleReceiver>()) receiver->Receive();
 }
 

@@ -42,6 +42,7 @@ void KillOnTrigger::OnTriggerEnter(engine::Collider& other) {
     glm::vec3 hit = other.ClosestPoint(GetTransform().Position());
     if (!enemy->killed) {
         _beforeKill.Invoke();
+        enemy->CreditKill(KillCause::Trap, this);
         enemy->KillWithEffect(_killType, hit, _forceDir, _force);
         // The enemy's other parts enter in the same step: they count as hits on a dead enemy.
         coolDown_ = _hitCoolDown;
@@ -61,6 +62,7 @@ void KillObject::OnCollisionEnter(const engine::Collision& collision) {
     if (!enemy) return;
     glm::vec3 p =
         collision.contactCount() > 0 ? collision.GetContact(0).point : other->GetTransform().Position();
+    enemy->CreditKill(KillCause::Trap, this);
     enemy->Kill(Enemy::KillType::Power, p, kKillDirection, glm::length(collision.relativeVelocity));
     onKill.Invoke();
 }
@@ -81,8 +83,10 @@ void CarTrunkRoom::Update() {
     glm::vec3 trunk = attackedCollider->GetBounds().Center();
     for (engine::Collider* c : engine::Physics::OverlapSphere(trunk, radius)) {
         Enemy* enemy = c ? c->GetComponentInParent<Enemy>() : nullptr;
-        if (enemy && !enemy->killed && enemy->Initialized())
+        if (enemy && !enemy->killed && enemy->Initialized()) {
+            enemy->CreditKill(KillCause::Script, this);
             enemy->Kill(Enemy::KillType::Punch, enemy->GetTransform().Position(), glm::vec3(0), 10);
+        }
     }
 }
 
@@ -97,6 +101,7 @@ void DeathTimer::StartTimer() {
 engine::Routine DeathTimer::CoTimer() {
     co_yield engine::WaitForSeconds{period};
     Enemy* target = enemy ? enemy.Get() : GetComponent<Enemy>();
+    if (target) target->CreditKill(KillCause::Script, this);
     if (target) target->Kill(Enemy::KillType::Punch, target->GetTransform().Position(), glm::vec3(0), 10);
 }
 
@@ -119,8 +124,10 @@ void Charge::Update() {
     // Kill may append nothing, but copy anyway: death callbacks are free to touch the list.
     auto enemies = group->enemies;
     for (auto& e : enemies)
-        if (e && e.Get() != _enemy.Get() && !e->killed)
+        if (e && e.Get() != _enemy.Get() && !e->killed) {
+            e->CreditKill(KillCause::Script, this);
             e->Kill(Enemy::KillType::Punch, e->GetTransform().Position() + glm::vec3(0, 1, 0), push, 10);
+        }
 }
 
 void Charge::OnEndCharge() { onEndCharge.Invoke(); }
@@ -129,8 +136,10 @@ void Charge::OnEndCharge() { onEndCharge.Invoke(); }
 
 void HotAirBalloon::Explode() {
     if (explosionEffect) explosionEffect->SetActive(true);
-    if (enemy && !enemy->killed)
+    if (enemy && !enemy->killed) {
+        enemy->CreditKill(KillCause::Explosion, this);
         enemy->Kill(Enemy::KillType::Explosion, GetTransform().Position(), glm::vec3(0), kBlastForce);
+    }
     if (rigidbody) {
         rigidbody->SetConstraints(engine::RigidbodyConstraints::None);
         rigidbody->SetKinematic(false);

@@ -12,6 +12,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/LevelReport.h"
 #include "game/core/LevelServices.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
@@ -32,6 +33,7 @@ namespace {
 
 /// Initialises the new enemies of `instance` with the level and `group` (the level's when null).
 void JoinGroup(engine::SceneObject& instance, engine::Component& spawner, EnemyParent* group) {
+    LevelRecord::Current().Act(spawner, Acted::Event);
     if (!group) {
         JoinEnemyGroup(instance, spawner);
         return;
@@ -128,8 +130,10 @@ engine::Routine Lavos::CoRespawn() {
 
 void Lavos::OnCoreDeath() {
     respawning_ = false;
-    if (Enemy* core = Core(); core && !core->killed)
+    if (Enemy* core = Core(); core && !core->killed) {
+        core->CreditKill(KillCause::Script, this);
         core->Kill(Enemy::KillType::Power, core->GetTransform().Position(), glm::vec3(0), 10);
+    }
 }
 
 // --- CookieDuplicate -------------------------------------------------------------------------------

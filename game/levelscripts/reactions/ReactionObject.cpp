@@ -96,6 +96,7 @@ void ReactionEnemy::OnComplete() {
     if (death) {
         glm::vec3 at =
             enemy->_chest ? enemy->_chest->GetTransform().Position() : enemy->GetTransform().Position();
+        enemy->CreditKill(KillCause::Script, this);
         enemy->Kill(Enemy::KillType::Power, at, -enemy->GetTransform().Forward(), deathForce);
     }
 }

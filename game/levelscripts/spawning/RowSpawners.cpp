@@ -13,6 +13,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/LevelReport.h"
 #include "game/core/RigidbodyEvent.h"
 #include "game/gimmicks/triggers/Spawners.h"
 #include "game/player/Hand.h"
@@ -36,6 +37,7 @@ engine::SceneObject* SpawnUnder(const engine::Template& tmpl, engine::Transform*
                            "': the template failed (" + engine::Templates::LastError() + ")");
         return nullptr;
     }
+    LevelRecord::Current().Act(spawner, Acted::Event);
     return instance;
 }
 

@@ -19,9 +19,11 @@ glm::vec3 ContactPointOf(const engine::Collision& collision) {
     return collision.transform ? collision.transform->Position() : glm::vec3(0);
 }
 
-void KillOnContact(const engine::Collision& collision, float force) {
-    if (Enemy* enemy = LivingEnemyInParents(collision.gameObject))
+void KillOnContact(engine::Component& trap, const engine::Collision& collision, float force) {
+    if (Enemy* enemy = LivingEnemyInParents(collision.gameObject)) {
+        enemy->CreditKill(KillCause::Trap, &trap);
         enemy->KillWithEffect(Enemy::KillType::Power, ContactPointOf(collision), glm::vec3(0), force);
+    }
 }
 
 }  // namespace
@@ -38,23 +40,25 @@ const engine::TypeInfo* qe_7_hand::Type() const { return engine::TypeOf<qe_7_han
 const engine::TypeInfo* LumoKillGimmick::Type() const { return engine::TypeOf<LumoKillGimmick>(); }
 const engine::TypeInfo* CannonHuman::Type() const { return engine::TypeOf<CannonHuman>(); }
 
-void qe_11::OnCollisionEnter(const engine::Collision& collision) { KillOnContact(collision, kForce); }
+void qe_11::OnCollisionEnter(const engine::Collision& collision) { KillOnContact(*this, collision, kForce); }
 
 void qe_7_hand::OnTriggerEnter(engine::Collider& other) {
     Enemy* enemy = LivingEnemyInParents(&other.Object());
     if (!enemy) return;
     glm::vec3 at = other.ClosestPoint(GetTransform().Position());
+    enemy->CreditKill(KillCause::Trap, this);
     enemy->KillWithEffect(Enemy::KillType::Punch, at, glm::vec3(0), kForce);
 }
 
 void LumoKillGimmick::OnCollisionEnter(const engine::Collision& collision) {
-    if (checkFlag_) KillOnContact(collision, kForce);
+    if (checkFlag_) KillOnContact(*this, collision, kForce);
 }
 
 void CannonHuman::OnTriggerEnter(engine::Collider& other) {
     if (fired_ || !other.Object().GetComponentInParent<Hand>()) return;
     fired_ = true;
     engine::Log::Info("CannonHuman: fire " + (enemy ? enemy->Object().Name() : std::string("(no enemy)")));
+    if (enemy) enemy->CreditKill(KillCause::Script, this);
     if (enemy) enemy->Kill(Enemy::KillType::Punch, glm::vec3(0), glm::vec3(0), kKillForce);
     if (explosion) explosion->SetActive(true);
     stepsLeft_ = kPushSteps;

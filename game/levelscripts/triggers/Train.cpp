@@ -45,6 +45,7 @@ void qe_4_Train::Arrive() {
         auto& enemy = enemies[i];
         bool aboard = i >= joints.size() || joints[i];
         if (!enemy || enemy->killed || !aboard) continue;
+        enemy->CreditKill(KillCause::Script, this);
         enemy->Kill(Enemy::KillType::Punch, glm::vec3(0), glm::vec3(0), kKillForce);
         for (auto& rb : enemy->GetRagdollRigidbodies())
             if (rb) rb->SetVelocity(kFlingVelocity);
