@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "kit/AbTestEntry.h"
 
 namespace kit {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "kit/AbTestEntry.h"
 #include "kit/AbTestValueList.h"
 

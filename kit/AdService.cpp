@@ -14,8 +14,6 @@
 
 namespace kit {
 
-const engine::TypeInfo* AdService::Type() const { return engine::TypeOf<AdService>(); }
-
 engine::Routine AdService::CoStart(SystemService& systemService, Analytics* analytics,
                                    std::shared_ptr<const AdKeys> adKeys) {
     systemService_ = &systemService;

@@ -16,7 +16,7 @@ namespace kit {
 class Analytics;
 class SystemService;
 
-class AdService : public engine::Component {
+class AdService : public engine::Typed<AdService, engine::Component> {
   public:
     /// Seconds an advertisement may play before the emergency button shows.
     float emergencyNextButtonWaitTime = 5;
@@ -32,8 +32,6 @@ class AdService : public engine::Component {
     static constexpr float kIdle = -FLT_MAX;
     static constexpr float kReadyBand = 1e10f;
     static constexpr float kQueueAtOnce = 0.001f;
-
-    const engine::TypeInfo* Type() const override;
 
     /// Uses `sdk` instead of the local stand-in (tests, other back-ends). Call before CoStart.
     void SetSdk(std::shared_ptr<AdMediationSdk> sdk) { sdk_ = std::move(sdk); }

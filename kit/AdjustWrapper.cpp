@@ -38,8 +38,6 @@ std::string AttributionInfo::ToString() const {
     return s;
 }
 
-const engine::TypeInfo* AdjustWrapper::Type() const { return engine::TypeOf<AdjustWrapper>(); }
-
 void AdjustWrapper::ManualStart() {
     if (state_ != State::NotStarted) return;
     state_ = State::SdkInitializing;

@@ -22,14 +22,12 @@ struct AttributionInfo {
     std::string ToString() const;
 };
 
-class AdjustWrapper : public engine::Component {
+class AdjustWrapper : public engine::Typed<AdjustWrapper, engine::Component> {
   public:
     enum class State { NotStarted = 0, SdkInitializing = 1, SdkInitialized = 2, Error = 3 };
 
     /// Period of the engagement event, seconds.
     float engagementEventInterval = 30;
-
-    const engine::TypeInfo* Type() const override;
 
     /// Starts the service once.
     void ManualStart();

@@ -14,8 +14,6 @@ namespace kit {
 
 CpiTestKit::~CpiTestKit() { OnDestroy(); }
 
-const engine::TypeInfo* CpiTestKit::Type() const { return engine::TypeOf<CpiTestKit>(); }
-
 void CpiTestKit::Awake() {
     pauseSubscription_ = engine::App::OnPause().Add([this](bool paused) { OnApplicationPause(paused); });
 }
@@ -117,8 +115,6 @@ void CpiTestKit::OnDestroy() {
     if (pauseSubscription_) engine::App::OnPause().Remove(pauseSubscription_);
     pauseSubscription_ = 0;
 }
-
-const engine::TypeInfo* CpiTestKitLauncher::Type() const { return engine::TypeOf<CpiTestKitLauncher>(); }
 
 void CpiTestKitLauncher::Start() {
     if (GetScene().FindObjectOfType<CpiTestKit>(true)) return;

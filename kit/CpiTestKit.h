@@ -14,7 +14,7 @@ namespace kit {
 class Analytics;
 class AdjustWrapper;
 
-class CpiTestKit : public engine::Component {
+class CpiTestKit : public engine::Typed<CpiTestKit, engine::Component> {
   public:
     enum class State { NotStarted = 0, Ready = 1, Released = 2 };
     static constexpr const char* playerPrefsSaveDataKey = "Tamzo.HyperCasual.CpiTestKit.SaveData";
@@ -32,7 +32,6 @@ class CpiTestKit : public engine::Component {
     engine::Ref<AdjustWrapper> adjust;
 
     ~CpiTestKit() override;
-    const engine::TypeInfo* Type() const override;
 
     /// Starts when not started yet.
     void EnsureStarted();
@@ -74,10 +73,9 @@ class CpiTestKit : public engine::Component {
 };
 
 /// At its first frame, makes sure the scene holds a CpiTestKit (from "Tamzo/HyperCasual/Templates/CpiKit").
-class CpiTestKitLauncher : public engine::Component {
+class CpiTestKitLauncher : public engine::Typed<CpiTestKitLauncher, engine::Component> {
   public:
     static constexpr const char* kTemplatePath = "Tamzo/HyperCasual/Templates/CpiKit";
-    const engine::TypeInfo* Type() const override;
     void Start() override;
 };
 

@@ -22,8 +22,6 @@ std::string PlatformVersion() {
 
 }  // namespace
 
-const engine::TypeInfo* DebugMenu::Type() const { return engine::TypeOf<DebugMenu>(); }
-
 void DebugMenu::ManualStart(SystemService& systemService) {
     systemService_ = &systemService;
     if (!Object().GetComponent<engine::RectTransform>())

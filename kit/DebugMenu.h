@@ -15,13 +15,12 @@ class Text;
 
 namespace kit {
 
-class DebugMenu : public DebugMenuBase {
+class DebugMenu : public engine::Typed<DebugMenu, DebugMenuBase> {
   public:
     static constexpr const char* kTemplatePath = "Tamzo/Templates/DebugMenu";
     /// Deletes the game's own saved data after a reset (the game sets it).
     static inline std::function<void()> deleteUserData;
 
-    const engine::TypeInfo* Type() const override;
     void ManualStart(SystemService& systemService) override;
     void Show() override;
     void Hide() override;

@@ -9,8 +9,6 @@
 
 namespace kit {
 
-const engine::TypeInfo* DebugText::Type() const { return engine::TypeOf<DebugText>(); }
-
 void DebugText::Awake() {
     Graphic::Awake();
     raycastTarget = false;

@@ -12,7 +12,7 @@
 
 namespace kit {
 
-class DebugText : public engine::Graphic {
+class DebugText : public engine::Typed<DebugText, engine::Graphic> {
   public:
     std::shared_ptr<const engine::Texture> fontTexture;
     glm::vec4 backGroundColor{0, 0, 0, 0.5f};
@@ -28,7 +28,6 @@ class DebugText : public engine::Graphic {
         glm::vec2 uvMin, uvMax;
     };
 
-    const engine::TypeInfo* Type() const override;
     void Awake() override;
 
     const std::string& Text() const { return text_; }

@@ -12,8 +12,6 @@
 
 namespace kit {
 
-const engine::TypeInfo* FpsView::Type() const { return engine::TypeOf<FpsView>(); }
-
 void FpsView::Show(SystemService& systemService) {
     systemService_ = &systemService;
     if (text) text->SetVisible(true);

@@ -9,15 +9,13 @@ namespace kit {
 class DebugText;
 class SystemService;
 
-class FpsView : public engine::Component {
+class FpsView : public engine::Typed<FpsView, engine::Component> {
   public:
     static constexpr const char* kTemplatePath = "Tamzo/Templates/FpsView";
 
     engine::Ref<DebugText> text;
     float spikePower = 8;
     float interpolation = 0.05f;
-
-    const engine::TypeInfo* Type() const override;
 
     void Show(SystemService& systemService);
     void Hide();

@@ -8,8 +8,6 @@
 
 namespace kit {
 
-const engine::TypeInfo* HiddenCommand::Type() const { return engine::TypeOf<HiddenCommand>(); }
-
 void HiddenCommand::Awake() {
     if (accessCode.empty()) accessCode = std::string(9, ' ');
     word_ = std::string(accessCode.size(), ' ');

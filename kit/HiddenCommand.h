@@ -11,13 +11,12 @@
 
 namespace kit {
 
-class HiddenCommand : public engine::Component {
+class HiddenCommand : public engine::Typed<HiddenCommand, engine::Component> {
   public:
     /// Digits 1..9 set in the scene; empty means nine spaces, which never match.
     std::string accessCode;
     std::function<void()> onMatch;
 
-    const engine::TypeInfo* Type() const override;
     void Awake() override;
     /// A new press at screen pixel (x, y), y counted from the bottom, on a screen of width x height.
     void OnPress(float x, float y, float screenWidth, float screenHeight);

@@ -6,8 +6,6 @@
 
 namespace kit {
 
-const engine::TypeInfo* LevelComplete::Type() const { return engine::TypeOf<LevelComplete>(); }
-
 void LevelComplete::Awake() {
     if (auto* i = image.Get()) i->SetEnabled(false);
     if (auto* c = content.Get()) c->SetActive(false);
@@ -23,10 +21,6 @@ void LevelComplete::Hide() {
     if (auto* i = image.Get()) i->SetEnabled(false);
     if (auto* c = content.Get()) c->SetActive(false);
     if (auto* a = animator.Get()) a->Play("0");
-}
-
-const engine::TypeInfo* VibrationToggleButton::Type() const {
-    return engine::TypeOf<VibrationToggleButton>();
 }
 
 void VibrationToggleButton::ManualStart(bool supported, bool isOn) {

@@ -12,7 +12,7 @@ class Animator;
 
 namespace kit {
 
-class LevelComplete : public engine::Component {
+class LevelComplete : public engine::Typed<LevelComplete, engine::Component> {
   public:
     /// The banner image (any graphic component; it is enabled and disabled).
     engine::Ref<engine::Component> image;
@@ -20,7 +20,6 @@ class LevelComplete : public engine::Component {
     /// Optional: an object shown and hidden with the banner (its ribbon, stars and effects).
     engine::Ref<engine::SceneObject> content;
 
-    const engine::TypeInfo* Type() const override;
     void Awake() override;
     /// Image and content on, state "LevelComplete".
     void Show();
@@ -29,7 +28,7 @@ class LevelComplete : public engine::Component {
 };
 
 /// A vibration on/off button the owner polls (Clicked, IsOn) and resets.
-class VibrationToggleButton : public engine::Component {
+class VibrationToggleButton : public engine::Typed<VibrationToggleButton, engine::Component> {
   public:
     /// The button's object; deactivated when vibration is not supported.
     engine::Ref<engine::SceneObject> button;
@@ -37,7 +36,6 @@ class VibrationToggleButton : public engine::Component {
     engine::Ref<engine::Component> icon;
     std::string onSprite, offSprite;
 
-    const engine::TypeInfo* Type() const override;
     void ManualStart(bool supported, bool isOn);
     /// The button was clicked (the UI binding calls it).
     void OnClick();

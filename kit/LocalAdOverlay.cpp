@@ -11,8 +11,6 @@
 
 namespace kit {
 
-const engine::TypeInfo* LocalAdOverlay::Type() const { return engine::TypeOf<LocalAdOverlay>(); }
-
 void LocalAdOverlay::Awake() {
     if (!Object().GetComponent<engine::RectTransform>())
         Object().AddComponent<engine::RectTransform>()->Stretch();

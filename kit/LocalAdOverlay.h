@@ -18,12 +18,11 @@ namespace kit {
 class AdService;
 class LocalAdMediation;
 
-class LocalAdOverlay : public engine::Component {
+class LocalAdOverlay : public engine::Typed<LocalAdOverlay, engine::Component> {
   public:
     /// The advertisement service whose stand-in this view shows.
     engine::Ref<AdService> adService;
 
-    const engine::TypeInfo* Type() const override;
     void Awake() override;
     void LateUpdate() override;
 

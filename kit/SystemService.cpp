@@ -38,8 +38,6 @@ SystemService::SystemService() {
 // A service freed without OnDestroy (a scene torn down early) must not leave its log hook behind.
 SystemService::~SystemService() { OnDestroy(); }
 
-const engine::TypeInfo* SystemService::Type() const { return engine::TypeOf<SystemService>(); }
-
 // --- start-up ----------------------------------------------------------------------------------------
 
 void SystemService::ManualStart(CpiTestKit* cpiTestKit,

@@ -37,7 +37,7 @@ class HiddenCommand;
 class NoConnectionWindow;
 class SoundManager;
 
-class SystemService : public engine::Component, public IVibrator {
+class SystemService : public engine::Typed<SystemService, engine::Component>, public IVibrator {
   public:
     /// Preferences key of the settings record.
     static constexpr const char* playerPrefsSaveDataKey = "Tamzo.HyperCasual.SystemService.SaveData";
@@ -60,7 +60,6 @@ class SystemService : public engine::Component, public IVibrator {
 
     SystemService();
     ~SystemService() override;
-    const engine::TypeInfo* Type() const override;
 
     // --- start-up ---------------------------------------------------------------------------------
     /// Starts the kit: takes the analytics queue and attribution wrapper from `cpiTestKit`, loads or

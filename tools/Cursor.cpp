@@ -121,8 +121,6 @@ std::optional<SettingData> SettingData::Load() {
 
 void ImageExt::SetAlpha(engine::Image& image, float alpha) { image.color.a = alpha; }
 
-const engine::TypeInfo* Cursor::Type() const { return engine::TypeOf<Cursor>(); }
-
 void Cursor::OnEnable() { SetUp(); }
 
 void Cursor::SetUp() {

@@ -52,10 +52,8 @@ struct ImageExt {
     static void SetAlpha(engine::Image& image, float alpha);
 };
 
-class Cursor : public engine::Component {
+class Cursor : public engine::Typed<Cursor, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Uses `settings` instead of the asset (tests, tools). Call before the component is enabled.
     void SetSettings(SettingData settings) { override_ = std::move(settings); }
 

@@ -20,9 +20,8 @@ namespace {
 using namespace engine;
 
 /// A typical small gameplay component: a few tuning values and a reference.
-class Part : public Component {
+class Part : public engine::Typed<Part, Component> {
   public:
-    const TypeInfo* Type() const override { return TypeOf<Part>(); }
     void Update() override {}
     float mass = 1;
     glm::vec3 offset{0};

@@ -12,8 +12,6 @@
 
 namespace engine {
 
-const TypeInfo* Animator::Type() const { return TypeOf<Animator>(); }
-
 void Animator::OnEnable() { GetScene().GetSystem<AnimatorSystem>().Add(*this); }
 void Animator::OnDisable() {
     if (auto* s = GetScene().FindSystem<AnimatorSystem>()) s->Remove(*this);

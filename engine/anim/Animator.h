@@ -18,10 +18,8 @@
 
 namespace engine {
 
-class Animator : public Component {
+class Animator : public engine::Typed<Animator, Component> {
   public:
-    const TypeInfo* Type() const override;
-
     /// Template fields. `humanoid` maps bone names ("Head", "LeftHand"...) to paths below this object;
     /// bones missing from it are found by a descendant of that exact name.
     float speed = 1;

@@ -7,9 +7,7 @@
 //           .Field("isKinematic", &RigidBody::isKinematic)
 //           .Method("WakeUp", &RigidBody::WakeUp);
 //   }
-//   class RigidBody : public Component {
-//       const TypeInfo* Type() const override { return TypeOf<RigidBody>(); }
-//   };
+//   class RigidBody : public engine::Typed<RigidBody, Component> { ... };  // Type() is TypeOf<RigidBody>()
 //
 // Field values in templates: numbers, bools, strings, arrays, vectors [x,y,z], colours [r,g,b,a],
 // quaternions as Euler degrees [x,y,z], enums by member name (declare EnumNames<E>), references
@@ -28,27 +26,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/FieldTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 
 namespace engine {
-
-/// Enum member names for templates: specialise with
-///   template <> struct EnumNames<ForceMode> {
-///       static constexpr std::array<std::pair<ForceMode, const char*>, 4> values{{{ForceMode::Force,
-///       "Force"}, ...}};
-///   };
-template <class E>
-struct EnumNames;
-
-template <class E>
-const char* EnumName(E value) {
-    for (auto& [v, n] : EnumNames<E>::values)
-        if (v == value) return n;
-    return "?";
-}
 
 /// Offered by the template loader while it builds an instance.
 class BindContext {
@@ -60,23 +44,6 @@ class BindContext {
     [[nodiscard]] virtual std::string DeferRef(
         const nlohmann::json& value,
         std::function<std::string(SceneObject& target, const std::string& component)> assign) = 0;
-};
-
-/// One bound call of an event list.
-struct EventBinding {
-    Ref<Component> target;
-    const MethodInfo* method = nullptr;
-    MethodArg staticArg;  // used when the raising code passes nothing
-};
-
-/// A list of calls that templates bind (Unity-style persistent events).
-class EventList {
-  public:
-    std::vector<EventBinding> bindings;
-
-    /// Calls every live binding in order; `arg` reaches methods that take a contact or collider.
-    void Invoke(const MethodArg& arg = {}) const;
-    bool Empty() const { return bindings.empty(); }
 };
 
 // --- field codecs --------------------------------------------------------------------------------

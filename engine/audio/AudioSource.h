@@ -13,11 +13,10 @@ namespace engine {
 
 class Voice;
 
-class AudioSource : public Component {
+class AudioSource : public engine::Typed<AudioSource, Component> {
   public:
     AudioSource();
     ~AudioSource() override;
-    const TypeInfo* Type() const override;
 
     // Template fields.
     std::shared_ptr<const AudioClip> clip;
@@ -64,9 +63,8 @@ class AudioSource : public Component {
 
 /// AudioListener: where sounds are heard from; put one on the main camera. The first enabled listener
 /// of the scene is used; without one the listener stays at the origin.
-class AudioListener : public Component {
+class AudioListener : public engine::Typed<AudioListener, Component> {
   public:
-    const TypeInfo* Type() const override;
     /// Master volume of all sound (0..1), shared by every listener.
     static void SetVolume(float volume);
     static float Volume();

@@ -8,9 +8,6 @@
 
 namespace engine {
 
-const TypeInfo* AudioSource::Type() const { return TypeOf<AudioSource>(); }
-const TypeInfo* AudioListener::Type() const { return TypeOf<AudioListener>(); }
-
 namespace {
 
 // Runs on a loader thread for asynchronous loads: decoding only, no audio calls.

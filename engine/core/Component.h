@@ -4,6 +4,7 @@
 // FixedUpdate / Update / LateUpdate, OnDisable, OnDestroy.
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -17,6 +18,17 @@ class Scene;
 class Collider;
 struct Collision;
 struct TypeInfo;
+
+/// The registered TypeInfo of C++ type T, or null before registration.
+template <class T>
+const TypeInfo*& TypeSlot() {
+    static const TypeInfo* info = nullptr;
+    return info;
+}
+template <class T>
+const TypeInfo* TypeOf() {
+    return TypeSlot<T>();
+}
 
 /// Identifies a routine started on a component, for StopCoroutine. 0 is "none".
 using RoutineId = uint64_t;
@@ -94,6 +106,18 @@ class Component : public Object {
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroying_ = false;
     size_t registryIndex_ = 0;
+};
+
+/// Gives T its reflected Type():
+///   class Hand : public engine::Typed<Hand, engine::Component> { ... };
+/// Base is T's real base class (Component or one of its descendants); its constructors are inherited.
+template <class T, class Base = Component>
+class Typed : public Base {
+    static_assert(std::is_base_of_v<Component, Base>, "engine::Typed<T, Base>: Base must be a Component");
+
+  public:
+    using Base::Base;
+    const TypeInfo* Type() const override { return TypeOf<T>(); }
 };
 
 }  // namespace engine

@@ -11,9 +11,10 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Component.h"
+
 namespace engine {
 
-class Component;
 class Collider;
 struct Collision;
 class BindContext;
@@ -62,16 +63,5 @@ class TypeRegistry {
   private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
 };
-
-/// The registered TypeInfo of C++ type T, or null before registration.
-template <class T>
-const TypeInfo*& TypeSlot() {
-    static const TypeInfo* info = nullptr;
-    return info;
-}
-template <class T>
-const TypeInfo* TypeOf() {
-    return TypeSlot<T>();
-}
 
 }  // namespace engine

@@ -5,9 +5,8 @@
 namespace engine {
 
 /// A box of `Size()` (full edge lengths, local space) around `Center()`.
-class BoxCollider : public Collider {
+class BoxCollider : public engine::Typed<BoxCollider, Collider> {
   public:
-    const TypeInfo* Type() const override;
     glm::vec3 Size() const { return size_; }
     void SetSize(glm::vec3 size);
 

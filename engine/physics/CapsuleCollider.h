@@ -6,9 +6,8 @@ namespace engine {
 
 /// A capsule along local axis `Direction()` (0 X, 1 Y, 2 Z); `Height()` is the full length including
 /// both caps (a height below twice the radius makes a sphere).
-class CapsuleCollider : public Collider {
+class CapsuleCollider : public engine::Typed<CapsuleCollider, Collider> {
   public:
-    const TypeInfo* Type() const override;
     float Radius() const { return radius_; }
     void SetRadius(float radius);
     float Height() const { return height_; }

@@ -6,9 +6,8 @@ namespace engine {
 
 /// A ball joint for ragdolls: twist about Axis() between the low and high twist limits, swing about
 /// SwingAxis() within swing1 and about the third axis within swing2 (degrees; swings up to 89).
-class CharacterJoint : public Joint {
+class CharacterJoint : public engine::Typed<CharacterJoint, Joint> {
   public:
-    const TypeInfo* Type() const override;
     glm::vec3 SwingAxis() const { return swingAxis_; }
     void SetSwingAxis(glm::vec3 local);
     SoftJointLimit LowTwistLimit() const { return lowTwist_; }

@@ -8,10 +8,8 @@ enum class ConfigurableJointMotion { Locked, Limited, Free };
 
 /// Six motions (three linear along the joint frame's axes, three angular about them), each locked,
 /// limited or free. The frame's X is Axis(), Y is SecondaryAxis().
-class ConfigurableJoint : public Joint {
+class ConfigurableJoint : public engine::Typed<ConfigurableJoint, Joint> {
   public:
-    const TypeInfo* Type() const override;
-
     ConfigurableJointMotion XMotion() const { return motion_[0]; }
     ConfigurableJointMotion YMotion() const { return motion_[1]; }
     ConfigurableJointMotion ZMotion() const { return motion_[2]; }

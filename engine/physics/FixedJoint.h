@@ -5,9 +5,8 @@
 namespace engine {
 
 /// Holds the two bodies in their relative pose at connection time. Breakable (BreakForce/BreakTorque).
-class FixedJoint : public Joint {
+class FixedJoint : public engine::Typed<FixedJoint, Joint> {
   public:
-    const TypeInfo* Type() const override;
     void Configure(btTypedConstraint& constraint) const override;
 };
 

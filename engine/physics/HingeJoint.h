@@ -23,10 +23,8 @@ struct JointMotor {
 };
 
 /// Turns about Axis() through the anchor; optional limits, spring and motor.
-class HingeJoint : public Joint {
+class HingeJoint : public engine::Typed<HingeJoint, Joint> {
   public:
-    const TypeInfo* Type() const override;
-
     bool UseLimits() const { return useLimits_; }
     void SetUseLimits(bool use);
     JointLimits Limits() const { return limits_; }

@@ -10,9 +10,8 @@ namespace engine {
 /// A mesh shape. Convex (the default): the convex hull of the points, usable on moving bodies.
 /// Not convex: the exact triangles, for static level geometry only (on a body it falls back to the
 /// hull with a warning).
-class MeshCollider : public Collider {
+class MeshCollider : public engine::Typed<MeshCollider, Collider> {
   public:
-    const TypeInfo* Type() const override;
     /// The mesh whose positions (and, when not convex, triangles) make the shape; shared, not copied.
     void SetMesh(std::shared_ptr<const MeshData> mesh);
     const std::shared_ptr<const MeshData>& Mesh() const { return mesh_; }

@@ -35,16 +35,6 @@ struct EnumNames<ConfigurableJointMotion> {
          {ConfigurableJointMotion::Free, "Free"}}};
 };
 
-const TypeInfo* RigidBody::Type() const { return TypeOf<RigidBody>(); }
-const TypeInfo* BoxCollider::Type() const { return TypeOf<BoxCollider>(); }
-const TypeInfo* SphereCollider::Type() const { return TypeOf<SphereCollider>(); }
-const TypeInfo* CapsuleCollider::Type() const { return TypeOf<CapsuleCollider>(); }
-const TypeInfo* MeshCollider::Type() const { return TypeOf<MeshCollider>(); }
-const TypeInfo* FixedJoint::Type() const { return TypeOf<FixedJoint>(); }
-const TypeInfo* CharacterJoint::Type() const { return TypeOf<CharacterJoint>(); }
-const TypeInfo* ConfigurableJoint::Type() const { return TypeOf<ConfigurableJoint>(); }
-const TypeInfo* HingeJoint::Type() const { return TypeOf<HingeJoint>(); }
-
 namespace {
 
 /// A template field written through the component's setter.

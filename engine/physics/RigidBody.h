@@ -17,11 +17,10 @@ namespace internal {
 struct BodyState;
 }
 
-class RigidBody : public Component {
+class RigidBody : public engine::Typed<RigidBody, Component> {
   public:
     RigidBody();
     ~RigidBody() override;
-    const TypeInfo* Type() const override;
 
     // Settings.
     /// Kilograms, > 0 (smaller values are raised to 1e-4 with an error).

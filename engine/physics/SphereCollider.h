@@ -5,9 +5,8 @@
 namespace engine {
 
 /// A sphere of `Radius()` around `Center()`; the largest axis of the world scale scales the radius.
-class SphereCollider : public Collider {
+class SphereCollider : public engine::Typed<SphereCollider, Collider> {
   public:
-    const TypeInfo* Type() const override;
     float Radius() const { return radius_; }
     void SetRadius(float radius);
 

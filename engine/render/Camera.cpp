@@ -10,9 +10,6 @@
 
 namespace engine {
 
-const TypeInfo* Camera::Type() const { return TypeOf<Camera>(); }
-const TypeInfo* Skybox::Type() const { return TypeOf<Skybox>(); }
-
 Camera* Camera::Main() {
     Camera* tagged = nullptr;
     Camera* fallback = nullptr;

@@ -18,10 +18,8 @@ class Material;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
-class Camera : public Component, public Registered<Camera> {
+class Camera : public engine::Typed<Camera, Component>, public Registered<Camera> {
   public:
-    const TypeInfo* Type() const override;
-
     /// Vertical field of view in degrees.
     float fieldOfView = 60;
     float nearClipPlane = 0.3f;
@@ -63,9 +61,8 @@ class Camera : public Component, public Registered<Camera> {
 };
 
 /// A sky material for one camera, overriding RenderSettings' sky.
-class Skybox : public Component {
+class Skybox : public engine::Typed<Skybox, Component> {
   public:
-    const TypeInfo* Type() const override;
     std::shared_ptr<const Material> material;
 };
 

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-const TypeInfo* Light::Type() const { return TypeOf<Light>(); }
-
 glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
 
 }  // namespace engine

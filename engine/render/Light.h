@@ -12,10 +12,8 @@ namespace engine {
 enum class LightType { Directional, Point, Spot };
 enum class LightShadows { None, Hard, Soft };
 
-class Light : public Component, public Registered<Light> {
+class Light : public engine::Typed<Light, Component>, public Registered<Light> {
   public:
-    const TypeInfo* Type() const override;
-
     LightType type = LightType::Directional;
     glm::vec4 color{1, 0.96f, 0.9f, 1};
     float intensity = 1;

@@ -31,8 +31,6 @@ void BuildRibbon(DrawList& list, const std::vector<glm::vec3>& pts, float w0, fl
     }
 }
 
-const TypeInfo* LineRenderer::Type() const { return TypeOf<LineRenderer>(); }
-
 void LineRenderer::SetPosition(size_t index, glm::vec3 p) {
     if (index >= positions.size()) positions.resize(index + 1, p);
     positions[index] = p;

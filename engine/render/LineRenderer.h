@@ -8,10 +8,8 @@
 
 namespace engine {
 
-class LineRenderer : public Renderer {
+class LineRenderer : public engine::Typed<LineRenderer, Renderer> {
   public:
-    const TypeInfo* Type() const override;
-
     std::vector<glm::vec3> positions;
     /// Points are in world space, else in this object's space.
     bool useWorldSpace = true;

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-const TypeInfo* MeshRenderer::Type() const { return TypeOf<MeshRenderer>(); }
-
 Bounds MeshRenderer::WorldBounds() const {
     if (!mesh) return {GetTransform().Position(), GetTransform().Position()};
     return TransformBounds(blendShapes.MeshFor(mesh).GetBounds(), GetTransform().LocalToWorldMatrix());

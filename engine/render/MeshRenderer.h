@@ -7,10 +7,8 @@
 
 namespace engine {
 
-class MeshRenderer : public Renderer {
+class MeshRenderer : public engine::Typed<MeshRenderer, Renderer> {
   public:
-    const TypeInfo* Type() const override;
-
     std::shared_ptr<const Mesh> mesh;
     /// Weights (0..100) of the mesh's blend shapes, by shape index.
     BlendShapeWeights blendShapes;

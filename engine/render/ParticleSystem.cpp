@@ -15,8 +15,6 @@ float MinMax::Sample() const {
     return min == max ? min : Random::Range(std::min(min, max), std::max(min, max));
 }
 
-const TypeInfo* ParticleSystem::Type() const { return TypeOf<ParticleSystem>(); }
-
 void ParticleSystem::Awake() {
     castShadows = false;
     receiveShadows = false;

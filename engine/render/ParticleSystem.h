@@ -26,10 +26,8 @@ struct MinMax {
     float Sample() const;
 };
 
-class ParticleSystem : public Renderer {
+class ParticleSystem : public engine::Typed<ParticleSystem, Renderer> {
   public:
-    const TypeInfo* Type() const override;
-
     // Main.
     float duration = 1;
     bool looping = false;

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-const TypeInfo* PostProcessVolume::Type() const { return TypeOf<PostProcessVolume>(); }
-
 PostProcessVolume* PostProcessVolume::Active() {
     PostProcessVolume* active = nullptr;
     ForEach([&](PostProcessVolume* v) {

@@ -9,10 +9,9 @@
 
 namespace engine {
 
-class PostProcessVolume : public Component, public Registered<PostProcessVolume> {
+class PostProcessVolume : public engine::Typed<PostProcessVolume, Component>,
+                          public Registered<PostProcessVolume> {
   public:
-    const TypeInfo* Type() const override;
-
     /// 0 = no effect, 1 = full grade.
     float weight = 1;
     /// Exposure in stops (0 = unchanged).

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-const TypeInfo* Renderer::Type() const { return TypeOf<Renderer>(); }
-
 std::shared_ptr<const Material> Renderer::SharedMaterial() const {
     return sharedMaterials.empty() ? nullptr : sharedMaterials[0];
 }

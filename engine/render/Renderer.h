@@ -13,10 +13,8 @@
 
 namespace engine {
 
-class Renderer : public Component, public Registered<Renderer> {
+class Renderer : public engine::Typed<Renderer, Component>, public Registered<Renderer> {
   public:
-    const TypeInfo* Type() const override;
-
     /// Material slots (shared assets). A slot beyond the list draws with Material::Default().
     std::vector<std::shared_ptr<const Material>> sharedMaterials;
     bool castShadows = true;

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-const TypeInfo* SkinnedMeshRenderer::Type() const { return TypeOf<SkinnedMeshRenderer>(); }
-
 glm::mat4 SkinnedMeshRenderer::PartMatrix(const BonePart& part) const {
     const Transform& carrier = part.bone ? part.bone->GetTransform() : GetTransform();
     glm::mat4 local = glm::translate(glm::mat4(1), part.offset) * glm::mat4_cast(EulerToQuat(part.rotation)) *

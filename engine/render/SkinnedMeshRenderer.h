@@ -21,10 +21,8 @@ struct BonePart {
     glm::vec3 scale{1};
 };
 
-class SkinnedMeshRenderer : public Renderer {
+class SkinnedMeshRenderer : public engine::Typed<SkinnedMeshRenderer, Renderer> {
   public:
-    const TypeInfo* Type() const override;
-
     std::vector<BonePart> parts;
     /// When true, `localBounds` (in this object's space) is used instead of the parts' union.
     bool useLocalBounds = false;

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-const TypeInfo* TrailRenderer::Type() const { return TypeOf<TrailRenderer>(); }
-
 void TrailRenderer::SetTime(float seconds) {
     time = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
     if (time <= 0) Clear();

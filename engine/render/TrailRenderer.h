@@ -9,10 +9,8 @@
 
 namespace engine {
 
-class TrailRenderer : public Renderer {
+class TrailRenderer : public engine::Typed<TrailRenderer, Renderer> {
   public:
-    const TypeInfo* Type() const override;
-
     /// Seconds a point lives; 0 = no trail.
     float time = 0.3f;
     float startWidth = 0.3f, endWidth = 0;

@@ -12,9 +12,6 @@
 
 namespace engine {
 
-const TypeInfo* CameraImpulseSource::Type() const { return TypeOf<CameraImpulseSource>(); }
-const TypeInfo* CameraImpulseListener::Type() const { return TypeOf<CameraImpulseListener>(); }
-
 void CameraImpulseSystem::Add(const CameraImpulseEvent& impulse) { impulses_.push_back(impulse); }
 
 glm::vec3 CameraImpulseSystem::SignalAt(glm::vec3 position) const {

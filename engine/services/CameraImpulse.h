@@ -35,9 +35,8 @@ class CameraImpulseSystem : public SceneSystem {
     std::vector<CameraImpulseEvent> impulses_;
 };
 
-class CameraImpulseSource : public Component {
+class CameraImpulseSource : public engine::Typed<CameraImpulseSource, Component> {
   public:
-    const TypeInfo* Type() const override;
     // Template fields.
     glm::vec3 defaultVelocity{0, -1, 0};
     float amplitudeGain = 0.1f;  // multiplies the velocity
@@ -52,9 +51,8 @@ class CameraImpulseSource : public Component {
     void GenerateImpulseWithVelocity(glm::vec3 velocity);
 };
 
-class CameraImpulseListener : public Component {
+class CameraImpulseListener : public engine::Typed<CameraImpulseListener, Component> {
   public:
-    const TypeInfo* Type() const override;
     float gain = 1;
     void LateUpdate() override;
     void OnDisable() override;

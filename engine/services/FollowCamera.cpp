@@ -11,8 +11,6 @@
 
 namespace engine {
 
-const TypeInfo* FollowCamera::Type() const { return TypeOf<FollowCamera>(); }
-
 void FollowCamera::Zoom(float degrees, float seconds) {
     if (!std::isfinite(degrees) || degrees <= 0 || degrees >= 180) {
         Log::Error("FollowCamera.Zoom: refused a field of view of " + std::to_string(degrees) +

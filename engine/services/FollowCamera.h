@@ -8,10 +8,8 @@
 
 namespace engine {
 
-class FollowCamera : public Component {
+class FollowCamera : public engine::Typed<FollowCamera, Component> {
   public:
-    const TypeInfo* Type() const override;
-
     // Template fields.
     Ref<SceneObject> follow;  // null: the rig stays where it is placed
     Ref<SceneObject> lookAt;  // null: keeps its rotation

@@ -1,7 +1,7 @@
 #pragma once
 // Template names of the tween enums, for components with ease, loop and update fields.
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {

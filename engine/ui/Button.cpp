@@ -5,8 +5,6 @@
 
 namespace engine {
 
-const TypeInfo* Button::Type() const { return TypeOf<Button>(); }
-
 std::function<void()>& Button::OnAnyClick() {
     static std::function<void()> hook;
     return hook;

@@ -15,15 +15,13 @@ class Graphic;
 
 enum class ButtonTransition { None, ColorTint };
 
-class Button : public Component,
+class Button : public engine::Typed<Button, Component>,
                public IPointerDownHandler,
                public IPointerUpHandler,
                public IPointerClickHandler,
                public IPointerEnterHandler,
                public IPointerExitHandler {
   public:
-    const TypeInfo* Type() const override;
-
     bool interactable = true;
     ButtonTransition transition = ButtonTransition::ColorTint;
     /// The graphic to tint; the Graphic on this object when unset.

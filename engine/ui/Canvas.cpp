@@ -10,9 +10,6 @@
 
 namespace engine {
 
-const TypeInfo* Canvas::Type() const { return TypeOf<Canvas>(); }
-const TypeInfo* CanvasScaler::Type() const { return TypeOf<CanvasScaler>(); }
-
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) Object().AddComponent<RectTransform>();
     UiSystem::Ensure(GetScene());

@@ -11,10 +11,8 @@ namespace engine {
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
-class Canvas : public Component {
+class Canvas : public engine::Typed<Canvas, Component> {
   public:
-    const TypeInfo* Type() const override;
-
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     /// For nested canvases: draw (and sort) as an own root.
@@ -29,10 +27,8 @@ class Canvas : public Component {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
-class CanvasScaler : public Component {
+class CanvasScaler : public engine::Typed<CanvasScaler, Component> {
   public:
-    const TypeInfo* Type() const override;
-
     CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1080, 1920};
     /// 0 = match width, 1 = match height, in between blends (in log space).

@@ -10,8 +10,6 @@
 
 namespace engine {
 
-const TypeInfo* EventSystem::Type() const { return TypeOf<EventSystem>(); }
-
 void EventSystem::Awake() { UiSystem::Ensure(GetScene()); }
 
 EventSystem* EventSystem::Current() {

@@ -13,10 +13,8 @@ namespace engine {
 
 class BaseInputModule;
 
-class EventSystem : public Component, public Registered<EventSystem> {
+class EventSystem : public engine::Typed<EventSystem, Component>, public Registered<EventSystem> {
   public:
-    const TypeInfo* Type() const override;
-
     /// Pixels a pointer must move from its press before a drag begins.
     int pixelDragThreshold = 10;
     Ref<SceneObject> firstSelectedGameObject;

@@ -15,8 +15,6 @@ void VertexHelper::AddTriangle(const UIVertex& a, const UIVertex& b, const UIVer
     triangles.insert(triangles.end(), {a, b, c});
 }
 
-const TypeInfo* Graphic::Type() const { return TypeOf<Graphic>(); }
-
 void Graphic::Awake() {
     if (!GetComponent<RectTransform>()) Object().AddComponent<RectTransform>();
 }
@@ -53,8 +51,6 @@ void Graphic::BuildMesh(std::vector<UIVertex>& out) {
 }
 
 Graphic* BaseMeshEffect::GetGraphic() const { return GetComponent<Graphic>(); }
-
-const TypeInfo* Shadow::Type() const { return TypeOf<Shadow>(); }
 
 void Shadow::ModifyMesh(std::vector<UIVertex>& stream) {
     size_t n = stream.size();

@@ -43,10 +43,8 @@ class IMeshModifier {
     virtual void ModifyMesh(std::vector<UIVertex>& triangleStream) = 0;
 };
 
-class Graphic : public Component {
+class Graphic : public engine::Typed<Graphic, Component> {
   public:
-    const TypeInfo* Type() const override;
-
     glm::vec4 color{1, 1, 1, 1};
     /// Multiplied into every vertex colour at draw time (button transitions set it).
     glm::vec4 tintColor{1, 1, 1, 1};
@@ -89,9 +87,8 @@ class BaseMeshEffect : public Component, public IMeshModifier {
 };
 
 /// Drop shadow effect: a copy of the triangles moved by `effectDistance` in `effectColor`, drawn first.
-class Shadow : public BaseMeshEffect {
+class Shadow : public engine::Typed<Shadow, BaseMeshEffect> {
   public:
-    const TypeInfo* Type() const override;
     glm::vec4 effectColor{0, 0, 0, 0.5f};
     glm::vec2 effectDistance{1, -1};
     /// Multiply the shadow's alpha by the source vertex alpha.

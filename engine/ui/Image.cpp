@@ -5,8 +5,6 @@
 
 namespace engine {
 
-const TypeInfo* Image::Type() const { return TypeOf<Image>(); }
-
 std::shared_ptr<const Texture> Image::MainTexture() const {
     return sprite && sprite->texture ? sprite->texture : Texture::White();
 }

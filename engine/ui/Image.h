@@ -8,10 +8,8 @@ namespace engine {
 
 enum class ImageType { Simple, Sliced };
 
-class Image : public Graphic {
+class Image : public engine::Typed<Image, Graphic> {
   public:
-    const TypeInfo* Type() const override;
-
     std::shared_ptr<const Sprite> sprite;
     ImageType type = ImageType::Simple;
     bool preserveAspect = false;

@@ -252,8 +252,6 @@ void BaseInputModule::ProcessRelease(PointerEventData& d, bool touch) {
 
 // --- DefaultInputModule ----------------------------------------------------------------------------
 
-const TypeInfo* DefaultInputModule::Type() const { return TypeOf<DefaultInputModule>(); }
-
 bool DefaultInputModule::ShouldActivateModule() const {
     if (!BaseInputModule::ShouldActivateModule()) return false;
     glm::vec2 d = glm::vec2(Input::MousePosition()) - mousePosition_;

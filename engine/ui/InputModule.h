@@ -96,10 +96,8 @@ class BaseInputModule : public Component {
     bool hasLastMouse_ = false;
 };
 
-class DefaultInputModule : public BaseInputModule {
+class DefaultInputModule : public engine::Typed<DefaultInputModule, BaseInputModule> {
   public:
-    const TypeInfo* Type() const override;
-
     bool ShouldActivateModule() const override;
     void ActivateModule() override;
     void DeactivateModule() override;

@@ -28,8 +28,6 @@ bool RaycastComparer(const RaycastResult& a, const RaycastResult& b) {
     return a.index < b.index;
 }
 
-const TypeInfo* GraphicRaycaster::Type() const { return TypeOf<GraphicRaycaster>(); }
-
 int GraphicRaycaster::SortOrderPriority() const {
     Canvas* c = GetComponent<Canvas>();
     return c ? c->sortingOrder : INT_MIN;

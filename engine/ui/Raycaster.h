@@ -24,9 +24,8 @@ class BaseRaycaster : public Component, public Registered<BaseRaycaster> {
     virtual int RenderOrderPriority() const { return INT_MIN; }
 };
 
-class GraphicRaycaster : public BaseRaycaster {
+class GraphicRaycaster : public engine::Typed<GraphicRaycaster, BaseRaycaster> {
   public:
-    const TypeInfo* Type() const override;
     /// Skip graphics whose colour alpha is below this (0 = hit invisible ones too).
     float alphaThreshold = 0;
     void Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) override;

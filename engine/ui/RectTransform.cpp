@@ -5,8 +5,6 @@
 
 namespace engine {
 
-const TypeInfo* RectTransform::Type() const { return TypeOf<RectTransform>(); }
-
 glm::vec2 RectTransform::Size() const { return parentSize_ * (anchorMax - anchorMin) + sizeDelta; }
 
 glm::vec4 RectTransform::Rect() const {

@@ -10,10 +10,8 @@
 
 namespace engine {
 
-class RectTransform : public Component {
+class RectTransform : public engine::Typed<RectTransform, Component> {
   public:
-    const TypeInfo* Type() const override;
-
     glm::vec2 anchorMin{0.5f}, anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
     /// Pivot position relative to the anchor reference point.

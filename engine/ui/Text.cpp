@@ -72,8 +72,6 @@ std::vector<Line> BreakLines(const Font& f, const std::u32string& s, float scale
 // A text made while a scene loads starts the fallback font's bake, so it is ready by the first frame.
 Text::Text() { Font::Default(); }
 
-const TypeInfo* Text::Type() const { return TypeOf<Text>(); }
-
 const Font* Text::UsedFont() const {
     if (font) return font.get();
     static std::shared_ptr<const Font> fallback = Font::Default();

@@ -21,10 +21,9 @@ enum class TextAnchor {
     LowerRight
 };
 
-class Text : public Graphic {
+class Text : public engine::Typed<Text, Graphic> {
   public:
     Text();
-    const TypeInfo* Type() const override;
 
     std::string text;
     std::shared_ptr<const Font> font;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "game/core/UI_KillCountType.h"
 #include "kit/AbTestsBase.h"
 

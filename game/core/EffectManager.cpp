@@ -6,8 +6,6 @@
 
 namespace game {
 
-const engine::TypeInfo* EffectManager::Type() const { return engine::TypeOf<EffectManager>(); }
-
 std::string_view EffectManager::EffectName(const engine::Template& tmpl) {
     std::string_view path = tmpl.path;
     size_t slash = path.rfind('/');

@@ -17,10 +17,8 @@ struct Template;
 
 namespace game {
 
-class EffectManager : public engine::Component {
+class EffectManager : public engine::Typed<EffectManager, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Effect templates; a template's name (the last part of its path) is the effect's name.
     std::vector<std::shared_ptr<const engine::Template>> templates;
     /// pools[i] holds the instances made from templates[i].

@@ -9,10 +9,8 @@
 
 namespace game {
 
-class RigidbodyEvent : public engine::Component {
+class RigidbodyEvent : public engine::Typed<RigidbodyEvent, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override { return engine::TypeOf<RigidbodyEvent>(); }
-
     std::function<void(engine::Collider&)> onTriggerEnter;
     std::function<void(const engine::Collision&)> onCollisionEnter;
     /// Every physics step while touching.

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 
 namespace game {
 

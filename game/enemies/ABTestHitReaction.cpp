@@ -9,8 +9,6 @@
 
 namespace game {
 
-const engine::TypeInfo* ABTestHitReaction::Type() const { return engine::TypeOf<ABTestHitReaction>(); }
-
 std::string ABTestHitReaction::ColorOf(const std::string& materialName) {
     size_t first = materialName.find('_');
     if (first == std::string::npos) return {};

@@ -29,10 +29,8 @@ class PinkReaction;
 class PurpleReaction;
 class RedReaction;
 
-class ABTestHitReaction : public engine::Component {
+class ABTestHitReaction : public engine::Typed<ABTestHitReaction, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// The uncoloured default body material's name: it has no reaction.
     static constexpr const char* enemyName = "Enemy";
 

@@ -6,10 +6,6 @@
 
 namespace game {
 
-const engine::TypeInfo* CollisionEventHandlersBroadcast::Type() const {
-    return engine::TypeOf<CollisionEventHandlersBroadcast>();
-}
-
 void CollisionEventHandlersBroadcast::Initialize() {
     if (!_collider) _collider = GetComponent<engine::Collider>();
 }

@@ -8,10 +8,9 @@
 
 namespace game {
 
-class CollisionEventHandlersBroadcast : public engine::Component {
+class CollisionEventHandlersBroadcast
+    : public engine::Typed<CollisionEventHandlersBroadcast, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// The collider reported as the receiver; found on this object when not set.
     engine::Ref<engine::Collider> _collider;
 

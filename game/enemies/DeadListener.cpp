@@ -8,8 +8,6 @@
 
 namespace game {
 
-const engine::TypeInfo* DeadListener::Type() const { return engine::TypeOf<DeadListener>(); }
-
 void DeadListener::LateUpdate() {
     if (!_target || !_target->killed) return;
     SetEnabled(false);

@@ -13,7 +13,7 @@ namespace game {
 
 class Enemy;
 
-class DeadListener : public engine::Component {
+class DeadListener : public engine::Typed<DeadListener, engine::Component> {
   public:
     struct MoveSetting {
         glm::vec3 _position{0};
@@ -23,8 +23,6 @@ class DeadListener : public engine::Component {
         bool _isRelative = false;
         float _delay = 0;
     };
-
-    const engine::TypeInfo* Type() const override;
 
     engine::Ref<Enemy> _target;
     std::vector<MoveSetting> _moveSettings;

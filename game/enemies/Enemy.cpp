@@ -39,8 +39,6 @@ constexpr int kLayerHeld = 12;
 constexpr float kSmallEyes = 0.45f;
 }  // namespace
 
-const engine::TypeInfo* Enemy::Type() const { return engine::TypeOf<Enemy>(); }
-
 // --- colour test -----------------------------------------------------------------------------------
 
 std::vector<int> Enemy::ColorWeights(int group) {

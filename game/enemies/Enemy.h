@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -38,11 +38,9 @@ class EnemyParent;
 class GrabPoint;
 class LevelServices;
 
-class Enemy : public engine::Component, public IThrowableObject {
+class Enemy : public engine::Typed<Enemy, engine::Component>, public IThrowableObject {
   public:
     enum class KillType { Punch = 0, Power = 1, Explosion = 2 };
-
-    const engine::TypeInfo* Type() const override;
 
     // Template fields.
     std::string animationName = "Walk";

@@ -7,8 +7,6 @@
 
 namespace game {
 
-const engine::TypeInfo* EnemyParent::Type() const { return engine::TypeOf<EnemyParent>(); }
-
 void EnemyParent::Init(LevelServices& level) {
     level_ = &level;
     for (Enemy* enemy : Object().GetComponentsInChildren<Enemy>(true)) {

@@ -16,10 +16,8 @@ namespace game {
 class Enemy;
 class LevelServices;
 
-class EnemyParent : public engine::Component {
+class EnemyParent : public engine::Typed<EnemyParent, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// The group's enemies, in hierarchy order; spawners append the ones they create.
     std::vector<engine::Ref<Enemy>> enemies;
 

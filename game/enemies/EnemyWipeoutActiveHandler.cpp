@@ -12,13 +12,6 @@
 
 namespace game {
 
-const engine::TypeInfo* EnemyWipeoutActiveHandler::Type() const {
-    return engine::TypeOf<EnemyWipeoutActiveHandler>();
-}
-const engine::TypeInfo* EnemyWipeoutAnimatorHandler::Type() const {
-    return engine::TypeOf<EnemyWipeoutAnimatorHandler>();
-}
-
 int LivingEnemyCount(const EnemyParent& group) {
     int n = 0;
     for (auto& e : group.enemies)

@@ -37,10 +37,8 @@ struct WaitingEnemyCondition {
     bool is_triggered = false;
 };
 
-class EnemyWipeoutActiveHandler : public engine::Component {
+class EnemyWipeoutActiveHandler : public engine::Typed<EnemyWipeoutActiveHandler, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<EnemyParent> enemy_parent;
     std::vector<WaitingEnemy> waitingEnemies;
     /// Built at start, one per waiting entry.
@@ -54,10 +52,8 @@ class EnemyWipeoutActiveHandler : public engine::Component {
     engine::Routine CoActivate(engine::Ref<engine::SceneObject> target, float delay);
 };
 
-class EnemyWipeoutAnimatorHandler : public engine::Component {
+class EnemyWipeoutAnimatorHandler : public engine::Typed<EnemyWipeoutAnimatorHandler, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<EnemyParent> enemy_parent;
     /// Clip "Animations/" + name ("Animations/Walk" when missing).
     std::string animationName = "Walk";

@@ -8,10 +8,6 @@
 
 namespace game {
 
-const engine::TypeInfo* HandEventHandlersBroadcast::Type() const {
-    return engine::TypeOf<HandEventHandlersBroadcast>();
-}
-
 void HandEventHandlersBroadcast::Awake() {
     if (!_collisionEventHandlersBroadcast) return;
     _collisionEventHandlersBroadcast->Initialize();

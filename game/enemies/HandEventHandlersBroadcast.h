@@ -14,10 +14,8 @@ namespace game {
 
 class CollisionEventHandlersBroadcast;
 
-class HandEventHandlersBroadcast : public engine::Component {
+class HandEventHandlersBroadcast : public engine::Typed<HandEventHandlersBroadcast, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<CollisionEventHandlersBroadcast> _collisionEventHandlersBroadcast;
     /// Raised with (other collider, the relay's own collider) when the hand enters the trigger.
     engine::Event<engine::Collider&, engine::Collider*> OnTriggerEnterHandler;

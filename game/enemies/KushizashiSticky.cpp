@@ -11,8 +11,6 @@
 
 namespace game {
 
-const engine::TypeInfo* KushizashiSticky::Type() const { return engine::TypeOf<KushizashiSticky>(); }
-
 void KushizashiSticky::KushizashiTo(const engine::Collision& collision) {
     if (!rigidbodyToStick) return;
     joint = rigidbodyToStick->Object().GetComponent<engine::ConfigurableJoint>();

@@ -17,10 +17,8 @@ namespace game {
 
 class Enemy;
 
-class KushizashiSticky : public engine::Component {
+class KushizashiSticky : public engine::Typed<KushizashiSticky, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::RigidBody> rigidbodyToStick;
     /// Shown at the contact point when set.
     std::shared_ptr<const engine::Template> effectTemplate;

@@ -6,8 +6,6 @@
 
 namespace game {
 
-const engine::TypeInfo* RigidbodySettings::Type() const { return engine::TypeOf<RigidbodySettings>(); }
-
 void RigidbodySettings::Start() {
     auto* body = GetComponent<engine::RigidBody>();
     if (!body) return;

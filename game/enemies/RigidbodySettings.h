@@ -7,10 +7,8 @@
 
 namespace game {
 
-class RigidbodySettings : public engine::Component {
+class RigidbodySettings : public engine::Typed<RigidbodySettings, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     int solverIterations = 6;
     int solverVelocityIterations = 1;
     /// Added to the body's current centre of mass, local metres.

@@ -11,9 +11,6 @@
 
 namespace game {
 
-const engine::TypeInfo* StickAndRelease::Type() const { return engine::TypeOf<StickAndRelease>(); }
-const engine::TypeInfo* StickAndFix::Type() const { return engine::TypeOf<StickAndFix>(); }
-
 void StickAndRelease::Update() {
     if (invisibleTimeLeft > 0) invisibleTimeLeft -= engine::Time::DeltaTime();
 }

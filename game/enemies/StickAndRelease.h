@@ -11,10 +11,8 @@ class RigidBody;
 
 namespace game {
 
-class StickAndRelease : public engine::Component {
+class StickAndRelease : public engine::Typed<StickAndRelease, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::RigidBody> rigidbodyToStick;
     /// Cool-down after a release, seconds.
     float invisibleTime = 0.1f;
@@ -26,9 +24,8 @@ class StickAndRelease : public engine::Component {
 };
 
 /// StickAndFix: sticks this object to the head of the enemy it touches and switches its colliders off.
-class StickAndFix : public engine::Component {
+class StickAndFix : public engine::Typed<StickAndFix, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     bool isStuck = false;
     void StickTo(const engine::Collision& collision);
 };

@@ -7,8 +7,6 @@
 
 namespace game {
 
-const engine::TypeInfo* BannerPop::Type() const { return engine::TypeOf<BannerPop>(); }
-
 void BannerPop::OnEnable() {
     engine::Transform& t = GetTransform();
     t.SetLocalScale(glm::vec3(fromScale));

@@ -7,10 +7,8 @@
 
 namespace game {
 
-class BannerPop : public engine::Component {
+class BannerPop : public engine::Typed<BannerPop, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Scale at the moment it appears (1 = no pop).
     float fromScale = 0.4f;
     /// Seconds to reach full size.

@@ -11,8 +11,6 @@
 
 namespace game {
 
-const engine::TypeInfo* CaptureSceneCamera::Type() const { return engine::TypeOf<CaptureSceneCamera>(); }
-
 std::shared_ptr<engine::RenderTexture> CaptureSceneCamera::RenderTexture() const {
     return selfCamera ? selfCamera->targetTexture : nullptr;
 }
@@ -53,10 +51,6 @@ void CaptureSceneCamera::LateUpdate() {
         if (!skybox) skybox = Object().AddComponent<engine::Skybox>();
         skybox->material = targetSkybox->material;
     }
-}
-
-const engine::TypeInfo* AttachSceneTextureToEnemy::Type() const {
-    return engine::TypeOf<AttachSceneTextureToEnemy>();
 }
 
 void AttachSceneTextureToEnemy::LateUpdate() {

@@ -19,10 +19,8 @@ namespace game {
 
 class Enemy;
 
-class CaptureSceneCamera : public engine::Component {
+class CaptureSceneCamera : public engine::Typed<CaptureSceneCamera, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Its own camera; it renders into RenderTexture().
     engine::Ref<engine::Camera> selfCamera;
     /// Its own sky (added when missing), a copy of the main camera's.
@@ -41,10 +39,8 @@ class CaptureSceneCamera : public engine::Component {
     bool skyboxSearched_ = false;
 };
 
-class AttachSceneTextureToEnemy : public engine::Component {
+class AttachSceneTextureToEnemy : public engine::Typed<AttachSceneTextureToEnemy, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<CaptureSceneCamera> captureSceneCamera;
     std::vector<engine::Ref<Enemy>> enemies;
     /// How much of the captured scene shows through the enemies: 0 none, 1 only the scene.

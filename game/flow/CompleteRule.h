@@ -7,9 +7,8 @@ namespace game {
 
 class Level;
 
-class CompleteRule : public engine::Component {
+class CompleteRule : public engine::Typed<CompleteRule, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// Called once by the level's initialisation.
     virtual void Init(Level& level) = 0;
     virtual bool IsCompleted() = 0;

@@ -70,8 +70,6 @@ InputData SampleLive(float time, const InputManager& input, const Player* player
 
 // --- component -----------------------------------------------------------------------------------
 
-const engine::TypeInfo* DemoLevel::Type() const { return engine::TypeOf<DemoLevel>(); }
-
 void DemoLevel::Init() {
     if (!engine::App::IsDevelopment()) record = false;
     for (auto& enemy : enemyTemplates)

@@ -55,10 +55,8 @@ class DemoCursor {
 /// One recorded sample of live play: the pointer state and the aim target's world position.
 InputData SampleLive(float time, const InputManager& input, const Player* player);
 
-class DemoLevel : public engine::Component {
+class DemoLevel : public engine::Typed<DemoLevel, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<Level> level;
     /// Global time scale forced every frame while the demo runs.
     float timeScale = 1;

@@ -7,8 +7,6 @@
 
 namespace game {
 
-const engine::TypeInfo* EliminateRule::Type() const { return engine::TypeOf<EliminateRule>(); }
-
 void EliminateRule::Init(Level& level) { enemyParent = level.enemyParent; }
 
 bool EliminateRule::IsCompleted() {

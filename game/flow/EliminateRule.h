@@ -9,9 +9,8 @@ namespace game {
 
 class EnemyParent;
 
-class EliminateRule : public CompleteRule {
+class EliminateRule : public engine::Typed<EliminateRule, CompleteRule> {
   public:
-    const engine::TypeInfo* Type() const override;
     void Init(Level& level) override;
     bool IsCompleted() override;
 

@@ -12,8 +12,6 @@
 
 namespace game {
 
-const engine::TypeInfo* EnemyEscapeZone::Type() const { return engine::TypeOf<EnemyEscapeZone>(); }
-
 void EnemyEscapeZone::Start() { level_ = GetComponentInParent<Level>(); }
 
 void EnemyEscapeZone::OnTriggerEnter(engine::Collider& other) {

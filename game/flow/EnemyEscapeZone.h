@@ -9,10 +9,8 @@ namespace game {
 
 class Level;
 
-class EnemyEscapeZone : public engine::Component {
+class EnemyEscapeZone : public engine::Typed<EnemyEscapeZone, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// True once an enemy got away (the level was failed by this zone).
     bool Escaped() const { return escaped_; }
 

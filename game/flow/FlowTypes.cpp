@@ -65,10 +65,6 @@ struct engine::FieldCodec<game::KillCountUiInfo> {
 
 namespace game {
 
-const engine::TypeInfo* CompleteRule::Type() const { return engine::TypeOf<CompleteRule>(); }
-const engine::TypeInfo* Level::Type() const { return engine::TypeOf<Level>(); }
-const engine::TypeInfo* Main::Type() const { return engine::TypeOf<Main>(); }
-
 void RegisterFlowTypes() {
     using engine::TypeBuilder;
     TypeBuilder<CompleteRule>("CompleteRule");

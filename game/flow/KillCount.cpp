@@ -15,8 +15,6 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 
 }  // namespace
 
-const engine::TypeInfo* KillCount::Type() const { return engine::TypeOf<KillCount>(); }
-
 std::string KillCount::HeaderText(int total) {
     std::string s = std::to_string(total);
     return s.size() > 5 ? "99999" : s;

@@ -23,10 +23,8 @@ struct KillCountUiInfo {
     std::vector<engine::Ref<engine::Text>> Texts;
 };
 
-class KillCount : public engine::Component {
+class KillCount : public engine::Typed<KillCount, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     std::vector<KillCountUiInfo> killCountUis;
     /// The header actually shown.
     UI_KillCountType CurrentKillCountType = UI_KillCountType::None;

@@ -19,10 +19,8 @@ class DemoLevel;
 class EffectManager;
 class InputManager;
 
-class Level : public LevelServices {
+class Level : public engine::Typed<Level, LevelServices> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<Player> player;
     engine::Ref<EnemyParent> enemyParent;
     /// The level's screen-effect volume (any component), switched by SetVolume.

@@ -5,8 +5,6 @@
 
 namespace game {
 
-const engine::TypeInfo* LevelCountABTest::Type() const { return engine::TypeOf<LevelCountABTest>(); }
-
 void LevelCountABTest::SetBackgroundABTest(AbTests::BackgroundTest background) {
     bool pastel = background == AbTests::BackgroundTest::Pastel;
     if (levelCountText) levelCountText->color = pastel ? pastelTextColor : defaultTextColor;

@@ -13,10 +13,8 @@ class Text;
 
 namespace game {
 
-class LevelCountABTest : public engine::Component {
+class LevelCountABTest : public engine::Typed<LevelCountABTest, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::Text> levelCountText;
     /// The text's shadow effect (any component; it is switched on and off).
     engine::Ref<engine::Component> textShadow;

@@ -2,10 +2,4 @@
 
 #include "engine/core/TypeInfo.h"
 
-namespace game {
-
-const engine::TypeInfo* LevelSelectParameterTable::Type() const {
-    return engine::TypeOf<LevelSelectParameterTable>();
-}
-
-}  // namespace game
+namespace game {}  // namespace game

@@ -13,10 +13,8 @@ struct Template;
 
 namespace game {
 
-class LevelSelectParameterTable : public engine::Component {
+class LevelSelectParameterTable : public engine::Typed<LevelSelectParameterTable, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Level templates ("Levels/Level01"...), in the order listed.
     std::vector<std::shared_ptr<const engine::Template>> levels;
 };

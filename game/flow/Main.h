@@ -59,9 +59,8 @@ struct CelebrationStep {
     friend bool operator==(const CelebrationStep&, const CelebrationStep&) = default;
 };
 
-class Main : public engine::Component {
+class Main : public engine::Typed<Main, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     Main();
     ~Main() override;
 

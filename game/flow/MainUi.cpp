@@ -9,8 +9,6 @@
 
 namespace game {
 
-const engine::TypeInfo* MainUi::Type() const { return engine::TypeOf<MainUi>(); }
-
 void MainUi::Init() {
     if (killCountUi) killCountUi->Init();
     if (levelCountAbTest) levelCountAbTest->SetBackgroundABTest(AbTests::Background);

@@ -19,10 +19,8 @@ namespace game {
 class KillCount;
 class LevelCountABTest;
 
-class MainUi : public engine::Component {
+class MainUi : public engine::Typed<MainUi, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<kit::LevelComplete> levelComplete;
     engine::Ref<engine::SceneObject> levelResetButton;
     engine::Ref<engine::Text> levelText;

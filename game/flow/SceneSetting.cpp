@@ -7,8 +7,6 @@
 
 namespace game {
 
-const engine::TypeInfo* SceneSetting::Type() const { return engine::TypeOf<SceneSetting>(); }
-
 void SceneSetting::ChangeColor(int id) {
     EnsureABTestApplied();
     if (skyBoxMaterials.empty()) return;

@@ -16,10 +16,8 @@ namespace game {
 
 class ABTestMaterialChanger;
 
-class SceneSetting : public engine::Component {
+class SceneSetting : public engine::Typed<SceneSetting, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     std::vector<std::shared_ptr<const engine::Material>> skyBoxMaterials;  ///< the sky per level number
     std::shared_ptr<const engine::Material> challengeMaterial;
     std::shared_ptr<const engine::Material> overWriteMaterial;  ///< kept for authoring

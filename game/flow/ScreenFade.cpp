@@ -8,8 +8,6 @@
 
 namespace game {
 
-const engine::TypeInfo* ScreenFade::Type() const { return engine::TypeOf<ScreenFade>(); }
-
 void ScreenFade::Awake() {
     if (auto* g = graphic.Get()) g->raycastTarget = false;
     Apply();

@@ -12,10 +12,8 @@ class Graphic;
 
 namespace game {
 
-class ScreenFade : public engine::Component {
+class ScreenFade : public engine::Typed<ScreenFade, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// The covering graphic; its tint alpha is the cover (0 clear, 1 covered).
     engine::Ref<engine::Graphic> graphic;
 

@@ -6,8 +6,6 @@
 
 namespace game {
 
-const engine::TypeInfo* TimeLimitRule::Type() const { return engine::TypeOf<TimeLimitRule>(); }
-
 void TimeLimitRule::Init(Level&) {
     isTimeOver = false;
     leftTime = timeLimit;

@@ -9,9 +9,8 @@ namespace game {
 
 class TimeLimitUi;
 
-class TimeLimitRule : public CompleteRule {
+class TimeLimitRule : public engine::Typed<TimeLimitRule, CompleteRule> {
   public:
-    const engine::TypeInfo* Type() const override;
     void Init(Level& level) override;
     bool IsCompleted() override { return isTimeOver; }
     void Update() override;

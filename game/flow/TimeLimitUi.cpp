@@ -5,8 +5,6 @@
 
 namespace game {
 
-const engine::TypeInfo* TimeLimitUi::Type() const { return engine::TypeOf<TimeLimitUi>(); }
-
 void TimeLimitUi::UpdateTime(int time) {
     if (countdownText) countdownText->SetText(TimeText(time));
 }

@@ -12,10 +12,8 @@ class Text;
 
 namespace game {
 
-class TimeLimitUi : public engine::Component {
+class TimeLimitUi : public engine::Typed<TimeLimitUi, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::Text> countdownText;
 
     /// Shows the whole seconds left; negative values show "0".

@@ -9,10 +9,6 @@
 
 namespace game {
 
-const engine::TypeInfo* FullScreenInputHandler::Type() const {
-    return engine::TypeOf<FullScreenInputHandler>();
-}
-
 glm::vec2 FullScreenInputHandler::NormalizePointer(glm::vec2 pixels) {
     float side = static_cast<float>(std::min(engine::App::ScreenWidth(), engine::App::ScreenHeight()));
     if (side <= 0) return glm::vec2(0);

@@ -13,10 +13,8 @@
 
 namespace game {
 
-class FullScreenInputHandler : public engine::BaseRaycaster {
+class FullScreenInputHandler : public engine::Typed<FullScreenInputHandler, engine::BaseRaycaster> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     struct Pointer {
         int Id = 0;
         glm::vec2 ScreenPosition{0};

@@ -7,8 +7,6 @@
 
 namespace game {
 
-const engine::TypeInfo* GrabPoint::Type() const { return engine::TypeOf<GrabPoint>(); }
-
 glm::vec3 GrabPoint::Position() const {
     return topPoint ? topPoint->GetTransform().Position() : glm::vec3(0);
 }

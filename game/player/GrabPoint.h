@@ -15,10 +15,8 @@ class FixedJoint;
 
 namespace game {
 
-class GrabPoint : public engine::Component {
+class GrabPoint : public engine::Typed<GrabPoint, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::RigidBody> topPoint;
     engine::Ref<engine::FixedJoint> topJoint;
     engine::Ref<engine::RigidBody> bottomPoint;

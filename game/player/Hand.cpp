@@ -63,8 +63,6 @@ glm::vec3 PositionOf(const engine::Ref<engine::SceneObject>& o) {
 
 }  // namespace
 
-const engine::TypeInfo* Hand::Type() const { return engine::TypeOf<Hand>(); }
-
 engine::Transform& Hand::Body() const { return rigidbody ? rigidbody->GetTransform() : GetTransform(); }
 
 IThrowableObject* Hand::GrabbedThrowable() const {

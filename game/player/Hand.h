@@ -37,10 +37,8 @@ class ObjectHitEffect;
 
 enum class HandState { EmptyHanded = 0, Grab = 1, Grabbed = 2, PullBack = 3, Throw = 4 };
 
-class Hand : public engine::Component {
+class Hand : public engine::Typed<Hand, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Pitch of the hand at the end of the hold-aloft pull-back, degrees.
     static constexpr float pullbackXAngle = -50;
     /// Time of the move back after a punch, seconds (InCubic).

@@ -6,8 +6,6 @@
 
 namespace game {
 
-const engine::TypeInfo* HandAnimationEvents::Type() const { return engine::TypeOf<HandAnimationEvents>(); }
-
 void HandAnimationEvents::Impulse() {
     if (Hand* hand = Object().GetComponentInParent<Hand>()) hand->Impulse();
 }

@@ -6,9 +6,8 @@
 
 namespace game {
 
-class HandAnimationEvents : public engine::Component {
+class HandAnimationEvents : public engine::Typed<HandAnimationEvents, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// A clip's "Impulse" event: the hand's camera shake. Nothing without a Hand above.
     void Impulse();
 };

@@ -22,9 +22,6 @@ struct EnumNames<game::HandListener::State> {
 
 namespace game {
 
-const engine::TypeInfo* HandListener::Type() const { return engine::TypeOf<HandListener>(); }
-const engine::TypeInfo* HandMaterialReplacer::Type() const { return engine::TypeOf<HandMaterialReplacer>(); }
-
 // --- HandListener ----------------------------------------------------------------------------------
 
 void HandListener::Start() { _level = GetComponentInParent<LevelServices>(); }

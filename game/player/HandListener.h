@@ -24,7 +24,7 @@ namespace game {
 class Hand;
 class LevelServices;
 
-class HandListener : public engine::Component {
+class HandListener : public engine::Typed<HandListener, engine::Component> {
   public:
     enum class State { StartPunch = 0, ExtendedPunch = 1, CompletePunch = 2 };
 
@@ -38,8 +38,6 @@ class HandListener : public engine::Component {
         float _delay = 0;
         State state() const { return _state; }
     };
-
-    const engine::TypeInfo* Type() const override;
 
     std::vector<AnimationEvent> _animationEvents;
 
@@ -57,10 +55,8 @@ class HandListener : public engine::Component {
     engine::Ref<Hand> _hand;
 };
 
-class HandMaterialReplacer : public engine::Component {
+class HandMaterialReplacer : public engine::Typed<HandMaterialReplacer, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     bool replaceHandMaterialsEnabled = true;
     std::shared_ptr<const engine::Material> replaceHandMaterial;
     std::shared_ptr<const engine::Material> replaceArmMaterial;

@@ -6,8 +6,6 @@
 
 namespace game {
 
-const engine::TypeInfo* InputManager::Type() const { return engine::TypeOf<InputManager>(); }
-
 glm::vec3 InputManager::PrimaryPosition() const {
     glm::vec2 p =
         primaryPointerPosition ? primaryPointerPosition() : glm::vec2(engine::Input::MousePosition());

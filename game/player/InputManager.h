@@ -11,13 +11,11 @@
 
 namespace game {
 
-class InputManager : public engine::Graphic,
+class InputManager : public engine::Typed<InputManager, engine::Graphic>,
                      public engine::IPointerDownHandler,
                      public engine::IPointerMoveHandler,
                      public engine::IPointerUpHandler {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// True from a pointer-down until the next pointer-up (of any finger).
     bool pointerDown = false;
     /// True during the frame in which a pointer-down arrived.

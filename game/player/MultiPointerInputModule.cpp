@@ -9,10 +9,6 @@
 
 namespace game {
 
-const engine::TypeInfo* MultiPointerInputModule::Type() const {
-    return engine::TypeOf<MultiPointerInputModule>();
-}
-
 namespace {
 bool Approximately(float value) {
     return std::abs(value) < std::max(1e-6f * std::abs(value), 8 * std::numeric_limits<float>::min());

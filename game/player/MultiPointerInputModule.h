@@ -9,10 +9,8 @@
 
 namespace game {
 
-class MultiPointerInputModule : public engine::BaseInputModule {
+class MultiPointerInputModule : public engine::Typed<MultiPointerInputModule, engine::BaseInputModule> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     glm::vec2 mousePosition{0}, lastMousePosition{0};
     /// The event data last pressed or released (null until the first press).
     engine::PointerEventData* InputPointerEvent() const;

@@ -4,16 +4,15 @@
 #include <array>
 #include <utility>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 
 namespace game {
 
 enum class ObjectType : int { None = 0, Player = 1, RagDoll = 2, Prop = 4, Ground = 8 };
 
-class ObjectDefinition : public engine::Component {
+class ObjectDefinition : public engine::Typed<ObjectDefinition, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     ObjectType type = ObjectType::None;
     int TypeFlags() const { return static_cast<int>(type); }
 };

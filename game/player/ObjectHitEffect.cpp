@@ -11,8 +11,6 @@
 
 namespace game {
 
-const engine::TypeInfo* ObjectHitEffect::Type() const { return engine::TypeOf<ObjectHitEffect>(); }
-
 glm::quat FromToRotation(glm::vec3 from, glm::vec3 to) {
     float d = glm::dot(from, to);
     if (d > 0.999999f) return glm::quat(1, 0, 0, 0);

@@ -12,10 +12,8 @@ struct Template;
 
 namespace game {
 
-class ObjectHitEffect : public engine::Component {
+class ObjectHitEffect : public engine::Typed<ObjectHitEffect, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// The effect template; the pool finds its copies by the template's name.
     std::shared_ptr<const engine::Template> particleTemplate;
 

@@ -24,8 +24,6 @@ namespace {
 constexpr int kLayerStopsAim = 8;
 }
 
-const engine::TypeInfo* Player::Type() const { return engine::TypeOf<Player>(); }
-
 uint32_t Player::AimMask() { return ~(engine::LayerMask::Of(10) | engine::LayerMask::Of(12)); }
 
 void Player::Awake() {

@@ -22,10 +22,8 @@ namespace game {
 class Hand;
 class LevelServices;
 
-class Player : public engine::Component {
+class Player : public engine::Typed<Player, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Where the aim marker waits while hidden.
     static constexpr glm::vec3 kHiddenPlace{0, 0, -100};
     /// Radius of the aim cast, world units.

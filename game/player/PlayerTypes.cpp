@@ -27,9 +27,6 @@
 
 namespace game {
 
-const engine::TypeInfo* GrabTrigger::Type() const { return engine::TypeOf<GrabTrigger>(); }
-const engine::TypeInfo* ObjectDefinition::Type() const { return engine::TypeOf<ObjectDefinition>(); }
-
 void RegisterPlayerTypes() {
     using engine::TypeBuilder;
     RegisterHandListenerTypes();

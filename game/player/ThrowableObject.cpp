@@ -15,8 +15,6 @@ namespace {
 constexpr int kLayerHeld = 12;
 }
 
-const engine::TypeInfo* ThrowableObject::Type() const { return engine::TypeOf<ThrowableObject>(); }
-
 glm::vec3 ThrowableObject::TotalScale() const {
     glm::vec3 total = GetTransform().LocalScale();
     if (!root) return total;

@@ -18,10 +18,8 @@ struct Template;
 
 namespace game {
 
-class ThrowableObject : public engine::Component, public IThrowableObject {
+class ThrowableObject : public engine::Typed<ThrowableObject, engine::Component>, public IThrowableObject {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Local scale of a grab point before dividing by the prop's total scale.
     static constexpr float kGrabPointScale = 2.3444f;
 

@@ -5,10 +5,6 @@
 
 namespace game {
 
-const engine::TypeInfo* ABTestMaterialChanger::Type() const {
-    return engine::TypeOf<ABTestMaterialChanger>();
-}
-
 const std::vector<std::shared_ptr<const engine::Material>>* ABTestMaterialChanger::GetABTestMaterial() const {
     for (const MaterialSet& set : materialSetList)
         if (set.colorType == AbTests::Color) return &set.materialList;

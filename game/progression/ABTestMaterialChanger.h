@@ -20,10 +20,8 @@ struct MaterialSet {
     std::vector<std::shared_ptr<const engine::Material>> materialList;
 };
 
-class ABTestMaterialChanger : public engine::Component {
+class ABTestMaterialChanger : public engine::Typed<ABTestMaterialChanger, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::Renderer> targetRenderer;  ///< optional
     std::vector<MaterialSet> materialSetList;
 

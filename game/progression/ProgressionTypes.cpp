@@ -29,8 +29,6 @@ struct engine::FieldCodec<game::MaterialSet> {
 
 namespace game {
 
-const engine::TypeInfo* UiButton::Type() const { return engine::TypeOf<UiButton>(); }
-
 void RegisterProgressionTypes() {
     using engine::TypeBuilder;
     TypeBuilder<ABTestMaterialChanger>("ABTestMaterialChanger")

@@ -8,13 +8,11 @@
 
 namespace game {
 
-class UiButton : public engine::Component,
+class UiButton : public engine::Typed<UiButton, engine::Component>,
                  public engine::IPointerDownHandler,
                  public engine::IPointerUpHandler,
                  public engine::IPointerClickHandler {
   public:
-    const engine::TypeInfo* Type() const override;
-
     bool justClicked = false;
     bool justPointerDown = false;
     bool justPointerUp = false;

@@ -26,8 +26,6 @@ kit::SystemService* Kit() {
 
 }  // namespace
 
-const engine::TypeInfo* SelectHandItem::Type() const { return engine::TypeOf<SelectHandItem>(); }
-
 bool SelectHandItem::Owned() const { return Contains(Main::user.handNames, handMaster.name); }
 
 void SelectHandItem::Initialize(SelectHandWindow& owner, const HandMaster& hand) {

@@ -16,10 +16,8 @@ namespace game {
 
 class SelectHandWindow;
 
-class SelectHandItem : public engine::Graphic {
+class SelectHandItem : public engine::Typed<SelectHandItem, engine::Graphic> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     static constexpr glm::vec4 kBright{1, 1, 1, 1};
     static constexpr glm::vec4 kDark{0.3f, 0.3f, 0.3f, 1};
     static constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1};

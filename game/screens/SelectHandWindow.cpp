@@ -13,8 +13,6 @@
 
 namespace game {
 
-const engine::TypeInfo* SelectHandWindow::Type() const { return engine::TypeOf<SelectHandWindow>(); }
-
 engine::Routine SelectHandWindow::Open() {
     Object().SetActive(true);
     selected = false;

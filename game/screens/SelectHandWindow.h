@@ -16,10 +16,8 @@ namespace game {
 
 class UiButton;
 
-class SelectHandWindow : public HandSelectScreen {
+class SelectHandWindow : public engine::Typed<SelectHandWindow, HandSelectScreen> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Template of one list item (a SelectHandItem on its root).
     std::shared_ptr<const engine::Template> selectHandItemTemplate;
     /// The items are created under this object, one per hand, and destroyed on closing.

@@ -9,8 +9,6 @@
 
 namespace game {
 
-const engine::TypeInfo* TextAndScaleTweener::Type() const { return engine::TypeOf<TextAndScaleTweener>(); }
-
 void TextAndScaleTweener::AddNumber(int number) {
     if (!_LvText) return;
     engine::Ref<TextAndScaleTweener> self(this);

@@ -11,10 +11,8 @@ class Text;
 
 namespace game {
 
-class TextAndScaleTweener : public engine::Component {
+class TextAndScaleTweener : public engine::Typed<TextAndScaleTweener, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::Text> _LvText;
     engine::Ref<engine::SceneObject> _scaleTarget;
     /// Seconds each animation takes.

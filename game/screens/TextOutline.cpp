@@ -6,8 +6,6 @@
 
 namespace game {
 
-const engine::TypeInfo* TextOutline::Type() const { return engine::TypeOf<TextOutline>(); }
-
 void TextOutline::ModifyMesh(std::vector<engine::UIVertex>& stream) {
     if (!IsActiveAndEnabled()) return;
     source_.assign(stream.begin(), stream.end());

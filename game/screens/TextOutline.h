@@ -9,10 +9,8 @@
 
 namespace game {
 
-class TextOutline : public engine::BaseMeshEffect {
+class TextOutline : public engine::Typed<TextOutline, engine::BaseMeshEffect> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     static constexpr int amount = 8;
     glm::vec4 color{0, 0, 0, 1};
     /// Outline distance in canvas units.

@@ -6,8 +6,6 @@
 
 namespace game {
 
-const engine::TypeInfo* UiClickSound::Type() const { return engine::TypeOf<UiClickSound>(); }
-
 void UiClickSound::OnPointerDown(engine::PointerEventData&) {
     engine::AudioSource* source = audioSource ? audioSource.Get() : GetComponent<engine::AudioSource>();
     if (source && clip) source->PlayOneShot(clip);

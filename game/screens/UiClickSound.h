@@ -15,10 +15,9 @@ class AudioSource;
 
 namespace game {
 
-class UiClickSound : public engine::Component, public engine::IPointerDownHandler {
+class UiClickSound : public engine::Typed<UiClickSound, engine::Component>,
+                     public engine::IPointerDownHandler {
   public:
-    const engine::TypeInfo* Type() const override;
-
     std::shared_ptr<const engine::AudioClip> clip;
     /// Plays the clip; null: the AudioSource on this object.
     engine::Ref<engine::AudioSource> audioSource;

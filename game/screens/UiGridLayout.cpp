@@ -8,8 +8,6 @@
 
 namespace game {
 
-const engine::TypeInfo* UiGridLayout::Type() const { return engine::TypeOf<UiGridLayout>(); }
-
 void UiGridLayout::Arrange() {
     engine::Transform& parent = GetTransform();
     int cols = std::max(columns, 1);

@@ -8,10 +8,8 @@
 
 namespace game {
 
-class UiGridLayout : public engine::Component {
+class UiGridLayout : public engine::Typed<UiGridLayout, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Size of one cell in canvas units.
     glm::vec2 cellSize{280, 300};
     /// Gap between cells in canvas units.

@@ -38,8 +38,6 @@ std::string UiRewardHandWindow::DisplayName(const std::string& handName) {
     return out;
 }
 
-const engine::TypeInfo* UiRewardHandWindow::Type() const { return engine::TypeOf<UiRewardHandWindow>(); }
-
 engine::Routine UiRewardHandWindow::CoOpen(Level&) {
     Main* main = Main::instance.Get();
     kit::SystemService* kit = main ? main->systemService.Get() : nullptr;

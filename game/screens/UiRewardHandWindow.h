@@ -18,10 +18,8 @@ namespace game {
 class Level;
 class UiButton;
 
-class UiRewardHandWindow : public RewardOfferScreen {
+class UiRewardHandWindow : public engine::Typed<UiRewardHandWindow, RewardOfferScreen> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Seconds of game time before the skip button shows.
     static constexpr float kSkipDelay = 2.0f;
 

@@ -17,8 +17,6 @@ SoundManager*& InstanceSlot() {
 
 }  // namespace
 
-const engine::TypeInfo* SoundManager::Type() const { return engine::TypeOf<SoundManager>(); }
-
 SoundManager::~SoundManager() {
     if (InstanceSlot() == this) InstanceSlot() = nullptr;
 }

@@ -16,7 +16,7 @@
 
 namespace kit {
 
-class SoundManager : public engine::Component {
+class SoundManager : public engine::Typed<SoundManager, engine::Component> {
   public:
     /// PlaySe's result when nothing plays.
     static constexpr int kNoChannel = std::numeric_limits<int>::min() + 1;
@@ -33,7 +33,6 @@ class SoundManager : public engine::Component {
     float silenceDb = -80;
     int clipCacheSize = 32;
 
-    const engine::TypeInfo* Type() const override;
     ~SoundManager() override;
 
     /// The started sound manager, or null.

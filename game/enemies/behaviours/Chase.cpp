@@ -21,8 +21,6 @@ namespace {
 constexpr int kLayerBody = 10;
 }
 
-const engine::TypeInfo* Chase::Type() const { return engine::TypeOf<Chase>(); }
-
 glm::vec3 Chase::AimPoint(const engine::Camera& camera, glm::vec3 screenPoint) {
     engine::Ray ray = camera.ScreenPointToRay(screenPoint);
     engine::RaycastHit hit;

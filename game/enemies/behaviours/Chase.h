@@ -22,10 +22,8 @@ namespace game {
 
 class InputManager;
 
-class Chase : public engine::Component {
+class Chase : public engine::Typed<Chase, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// The pointer state; the scene's InputManager when unset.
     engine::Ref<InputManager> input;
     engine::Ref<engine::Animator> animator;

@@ -8,8 +8,6 @@
 
 namespace game {
 
-const engine::TypeInfo* Fight::Type() const { return engine::TypeOf<Fight>(); }
-
 bool StartNamedTween(engine::Component* tween) {
     if (!tween || !tween->Type()) return false;
     const engine::MethodInfo* start = tween->Type()->FindMethod("StartTween");

@@ -21,10 +21,8 @@ class Enemy;
 bool StartNamedTween(engine::SceneObject& object, const char* typeName);
 bool StartNamedTween(engine::Component* tween);
 
-class Fight : public engine::Component {
+class Fight : public engine::Typed<Fight, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// A shake tween component (its "StartTween" runs with each puff).
     engine::Ref<engine::Component> _simpleShake;
     std::vector<engine::Ref<engine::ParticleSystem>> _particles;

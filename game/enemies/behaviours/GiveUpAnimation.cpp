@@ -7,8 +7,6 @@
 
 namespace game {
 
-const engine::TypeInfo* GiveUpAnimation::Type() const { return engine::TypeOf<GiveUpAnimation>(); }
-
 void GiveUpAnimation::Awake() { animator_ = GetComponent<engine::Animator>(); }
 
 void GiveUpAnimation::Update() {

@@ -12,10 +12,8 @@ class Animator;
 
 namespace game {
 
-class GiveUpAnimation : public engine::Component {
+class GiveUpAnimation : public engine::Typed<GiveUpAnimation, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     float delayDuration = 0.3f;
 
     void Awake() override;

@@ -9,8 +9,6 @@
 
 namespace game {
 
-const engine::TypeInfo* PartnerDieFight::Type() const { return engine::TypeOf<PartnerDieFight>(); }
-
 void PartnerDieFight::Awake() {
     animator_ = GetComponent<engine::Animator>();
     enemy_ = GetComponent<Enemy>();

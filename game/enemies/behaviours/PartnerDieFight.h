@@ -14,10 +14,8 @@ namespace game {
 
 class Enemy;
 
-class PartnerDieFight : public engine::Component {
+class PartnerDieFight : public engine::Typed<PartnerDieFight, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<Enemy> partner;
     engine::Ref<engine::ParticleSystem> loveParticle;
 

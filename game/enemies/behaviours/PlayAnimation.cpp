@@ -8,9 +8,6 @@
 
 namespace game {
 
-const engine::TypeInfo* PlayAnimation::Type() const { return engine::TypeOf<PlayAnimation>(); }
-const engine::TypeInfo* PlayAnimatorState::Type() const { return engine::TypeOf<PlayAnimatorState>(); }
-
 void PlayAnimation::Awake() { animator_ = GetComponent<engine::Animator>(); }
 
 void PlayAnimation::DelayAndPlay() {

@@ -15,10 +15,8 @@ class Animator;
 
 namespace game {
 
-class PlayAnimation : public engine::Component {
+class PlayAnimation : public engine::Typed<PlayAnimation, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     float delayDuration = 0.5f;
     /// A shake tween component (its "StartTween" runs).
     engine::Ref<engine::Component> _simpleShake;
@@ -34,10 +32,8 @@ class PlayAnimation : public engine::Component {
 };
 
 /// PlayAnimatorState: Play() plays `_stateName` on `_animator` after `_delay` seconds.
-class PlayAnimatorState : public engine::Component {
+class PlayAnimatorState : public engine::Typed<PlayAnimatorState, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::Animator> _animator;
     std::string _stateName;
     float _delay = 0;

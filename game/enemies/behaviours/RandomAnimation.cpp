@@ -2,12 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 #include "game/enemies/Enemy.h"
 
 namespace game {
-
-const engine::TypeInfo* RandomAnimation::Type() const { return engine::TypeOf<RandomAnimation>(); }
 
 int RandomAnimation::NextIndex(int count, int previous, int draw) {
     if (count <= 0) return -1;

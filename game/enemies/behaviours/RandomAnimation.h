@@ -11,10 +11,8 @@ namespace game {
 
 class Enemy;
 
-class RandomAnimation : public engine::Component {
+class RandomAnimation : public engine::Typed<RandomAnimation, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Clip names under "Animations/".
     std::vector<std::string> _animations;
     /// Seconds before each round.

@@ -19,10 +19,6 @@ namespace {
 bool Eligible(const engine::AnimationClip& clip) { return clip.name != "Nakayubi"; }
 }  // namespace
 
-const engine::TypeInfo* SetRandomEnemyAnimation::Type() const {
-    return engine::TypeOf<SetRandomEnemyAnimation>();
-}
-
 void SetRandomEnemyAnimation::Awake() {
     animator_ = GetComponent<engine::Animator>();
     _animationClips.clear();

@@ -18,10 +18,8 @@ class AnimatorOverrideController;
 
 namespace game {
 
-class SetRandomEnemyAnimation : public engine::Component {
+class SetRandomEnemyAnimation : public engine::Typed<SetRandomEnemyAnimation, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Flips on every call; the clip changes on the calls that find it true.
     bool isOpen = false;
 

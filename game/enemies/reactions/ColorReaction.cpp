@@ -10,14 +10,6 @@
 
 namespace game {
 
-const engine::TypeInfo* ColorReaction::Type() const { return engine::TypeOf<ColorReaction>(); }
-const engine::TypeInfo* RedReaction::Type() const { return engine::TypeOf<RedReaction>(); }
-const engine::TypeInfo* BlueReaction::Type() const { return engine::TypeOf<BlueReaction>(); }
-const engine::TypeInfo* GreenReaction::Type() const { return engine::TypeOf<GreenReaction>(); }
-const engine::TypeInfo* PurpleReaction::Type() const { return engine::TypeOf<PurpleReaction>(); }
-const engine::TypeInfo* PinkReaction::Type() const { return engine::TypeOf<PinkReaction>(); }
-const engine::TypeInfo* BlackReaction::Type() const { return engine::TypeOf<BlackReaction>(); }
-
 engine::SceneObject* ColorReaction::SpawnHitReaction(engine::Transform& body, ABTestHitReaction& ab) {
     if (!hitReaction) return nullptr;
     Enemy* enemy = ab.GetEnemy();

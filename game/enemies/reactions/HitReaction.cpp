@@ -12,9 +12,6 @@
 
 namespace game {
 
-const engine::TypeInfo* HitReaction::Type() const { return engine::TypeOf<HitReaction>(); }
-const engine::TypeInfo* PinkHitReaction::Type() const { return engine::TypeOf<PinkHitReaction>(); }
-
 void HitReaction::Start() {
     StartCoroutine(CoDestroyAfter(5));
     StartCoroutine(CoBlast());

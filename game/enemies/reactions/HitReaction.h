@@ -13,10 +13,8 @@ class Collider;
 
 namespace game {
 
-class HitReaction : public engine::Component {
+class HitReaction : public engine::Typed<HitReaction, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Impulse (N·s) given each physics step to every body inside the trigger, away from the centre.
     float force = 10;
     /// The blast trigger; switched off when the blast ends.
@@ -37,10 +35,8 @@ class HitReaction : public engine::Component {
 
 /// PinkHitReaction: after `duration` s of real time the pink particle grows upright and the pink zone
 /// appears.
-class PinkHitReaction : public engine::Component {
+class PinkHitReaction : public engine::Typed<PinkHitReaction, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::SceneObject> pinkParticle;
     engine::Ref<engine::SceneObject> pinkZone;
     /// Real seconds before the particle and the zone show.

@@ -30,10 +30,8 @@ class IReaction {
     virtual void ThrowReaction() = 0;
 };
 
-class ColorReaction : public engine::Component, public IReaction {
+class ColorReaction : public engine::Typed<ColorReaction, engine::Component>, public IReaction {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Spawned at the chest on death, under the enemy's parent object.
     std::shared_ptr<const engine::Template> hitReaction;
     /// Spawned under the spine on grab.
@@ -50,37 +48,31 @@ class ColorReaction : public engine::Component, public IReaction {
     engine::SceneObject* SpawnHitReaction(engine::Transform& body, ABTestHitReaction& ab);
 };
 
-class RedReaction : public ColorReaction {
+class RedReaction : public engine::Typed<RedReaction, ColorReaction> {
   public:
-    const engine::TypeInfo* Type() const override;
 };
 
-class BlueReaction : public ColorReaction {
+class BlueReaction : public engine::Typed<BlueReaction, ColorReaction> {
   public:
-    const engine::TypeInfo* Type() const override;
 };
 
-class GreenReaction : public ColorReaction {
+class GreenReaction : public engine::Typed<GreenReaction, ColorReaction> {
   public:
-    const engine::TypeInfo* Type() const override;
 };
 
-class PurpleReaction : public ColorReaction {
+class PurpleReaction : public engine::Typed<PurpleReaction, ColorReaction> {
   public:
-    const engine::TypeInfo* Type() const override;
 };
 
 /// The other living enemies glance at the pink enemy's chest.
-class PinkReaction : public ColorReaction {
+class PinkReaction : public engine::Typed<PinkReaction, ColorReaction> {
   public:
-    const engine::TypeInfo* Type() const override;
     void HitReaction(engine::Transform& body, ABTestHitReaction& ab) override;
 };
 
 /// The spawned object rises 1.5 m over the body in 0.2 s; a black hole on it is started at once.
-class BlackReaction : public ColorReaction {
+class BlackReaction : public engine::Typed<BlackReaction, ColorReaction> {
   public:
-    const engine::TypeInfo* Type() const override;
     void HitReaction(engine::Transform& body, ABTestHitReaction& ab) override;
 };
 

@@ -12,13 +12,6 @@
 
 namespace game {
 
-const engine::TypeInfo* EnemyTransformSynchronizer::Type() const {
-    return engine::TypeOf<EnemyTransformSynchronizer>();
-}
-const engine::TypeInfo* DoNotUseRagdollCollider::Type() const {
-    return engine::TypeOf<DoNotUseRagdollCollider>();
-}
-
 namespace {
 
 /// `root` and its descendants in hierarchy order; `activeOnly` skips inactive subtrees.

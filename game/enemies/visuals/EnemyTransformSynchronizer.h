@@ -18,14 +18,12 @@ namespace game {
 
 class Enemy;
 
-class EnemyTransformSynchronizer : public engine::Component {
+class EnemyTransformSynchronizer : public engine::Typed<EnemyTransformSynchronizer, engine::Component> {
   public:
     struct TransformsPair {
         engine::Ref<engine::SceneObject> targetEnemyTransform;
         engine::Ref<engine::SceneObject> ownEnemyTransform;
     };
-
-    const engine::TypeInfo* Type() const override;
 
     /// The enemy whose pose is copied.
     engine::Ref<Enemy> targetEnemy;
@@ -40,10 +38,8 @@ class EnemyTransformSynchronizer : public engine::Component {
     void Update() override;
 };
 
-class DoNotUseRagdollCollider : public engine::Component {
+class DoNotUseRagdollCollider : public engine::Typed<DoNotUseRagdollCollider, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     std::vector<engine::Ref<engine::Collider>> ragdollParts;
 
     /// Switches every part's collider back on; bind it to the enemy's kill event.

@@ -7,14 +7,6 @@
 
 namespace game {
 
-const engine::TypeInfo* EyeMaterialReplacer::Type() const { return engine::TypeOf<EyeMaterialReplacer>(); }
-const engine::TypeInfo* EnemyEyeRenderersCache::Type() const {
-    return engine::TypeOf<EnemyEyeRenderersCache>();
-}
-const engine::TypeInfo* EnemyAlivingParticleController::Type() const {
-    return engine::TypeOf<EnemyAlivingParticleController>();
-}
-
 void EyeMaterialReplacer::Awake() {
     if (!enemy && autoFindEnemy) enemy = GetComponentInParent<Enemy>();
     meshRenderer = GetComponent<engine::MeshRenderer>();

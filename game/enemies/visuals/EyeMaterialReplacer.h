@@ -16,10 +16,8 @@ namespace game {
 
 class Enemy;
 
-class EyeMaterialReplacer : public engine::Component {
+class EyeMaterialReplacer : public engine::Typed<EyeMaterialReplacer, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     std::shared_ptr<const engine::Material> defaultMaterial;
     std::shared_ptr<const engine::Material> deadMaterial;
     /// Take the Enemy on this object or a parent when none is set.
@@ -37,10 +35,8 @@ class EyeMaterialReplacer : public engine::Component {
     void Update() override;
 };
 
-class EnemyEyeRenderersCache : public engine::Component {
+class EnemyEyeRenderersCache : public engine::Typed<EnemyEyeRenderersCache, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<EyeMaterialReplacer> leftEyeWhiteMaterialReplacer, leftEyeBlackMaterialReplacer,
         rightEyeWhiteMaterialReplacer, rightEyeBlackMaterialReplacer;
     engine::Ref<engine::MeshRenderer> leftEyeWhiteRenderer, leftEyeBlackRenderer, rightEyeWhiteRenderer,
@@ -59,10 +55,9 @@ class EnemyEyeRenderersCache : public engine::Component {
     void ManualUpdateReplacer();
 };
 
-class EnemyAlivingParticleController : public engine::Component {
+class EnemyAlivingParticleController
+    : public engine::Typed<EnemyAlivingParticleController, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     bool _autoFindEnemy = true;
     engine::Ref<Enemy> _enemy;
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -21,10 +21,8 @@ class MeshRenderer;
 
 namespace game {
 
-class BreakGimmick : public engine::Component {
+class BreakGimmick : public engine::Typed<BreakGimmick, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     enum class BreakType { Exploder = 0, MeshCut = 1 };
     /// Axis flags for freezeAxis; only a single axis freezes anything.
     enum Axis : int { None = 0, X = 1, Y = 2, Z = 4 };

@@ -8,9 +8,8 @@
 
 namespace game {
 
-class Breakable : public engine::Component, public IHandContact {
+class Breakable : public engine::Typed<Breakable, engine::Component>, public IHandContact {
   public:
-    const engine::TypeInfo* Type() const override;
     bool ShattersOnHandContact() const override { return true; }
 };
 

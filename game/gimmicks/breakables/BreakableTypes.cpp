@@ -17,6 +17,33 @@
 
 namespace engine {
 
+/// {"adjustmentType": flags, "rigidbodyList": [refs], "freezePosX": bool, ...}
+template <>
+struct FieldCodec<game::DismantleGimmick::RigidbodyAdjustment> {
+    static std::string Read(const nlohmann::json& j, game::DismantleGimmick::RigidbodyAdjustment& out,
+                            BindContext& ctx);
+};
+
+/// {"removeType": "Destroy" | "Disable", "removeTargetList": [refs]}
+template <class T>
+struct FieldCodec<game::DismantleGimmick::RemovalData<T>> {
+    static std::string Read(const nlohmann::json& j, game::DismantleGimmick::RemovalData<T>& out,
+                            BindContext& ctx) {
+        if (!j.is_object()) return "expected {\"removeType\": ..., \"removeTargetList\": [...]}";
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            std::string e;
+            if (it.key() == "removeType")
+                e = FieldCodec<game::DismantleGimmick::RemoveType>::Read(*it, out.removeType, ctx);
+            else if (it.key() == "removeTargetList")
+                e = FieldCodec<std::vector<Ref<T>>>::Read(*it, out.removeTargetList, ctx);
+            else
+                e = "unknown key (expected removeType, removeTargetList)";
+            if (!e.empty()) return "\"" + it.key() + "\": " + e;
+        }
+        return {};
+    }
+};
+
 std::string FieldCodec<game::DismantleGimmick::RigidbodyAdjustment>::Read(
     const nlohmann::json& j, game::DismantleGimmick::RigidbodyAdjustment& out, BindContext& ctx) {
     if (!j.is_object())
@@ -50,11 +77,6 @@ std::string FieldCodec<game::DismantleGimmick::RigidbodyAdjustment>::Read(
 namespace game {
 
 using engine::TypeOf;
-
-const engine::TypeInfo* Breakable::Type() const { return TypeOf<Breakable>(); }
-const engine::TypeInfo* BreakGimmick::Type() const { return TypeOf<BreakGimmick>(); }
-const engine::TypeInfo* DismantleGimmick::Type() const { return TypeOf<DismantleGimmick>(); }
-const engine::TypeInfo* ExprodeBreakable::Type() const { return TypeOf<ExprodeBreakable>(); }
 
 void RegisterBreakableTypes() {
     using engine::TypeBuilder;

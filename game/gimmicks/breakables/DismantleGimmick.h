@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -19,10 +19,8 @@ class RigidBody;
 
 namespace game {
 
-class DismantleGimmick : public engine::Component {
+class DismantleGimmick : public engine::Typed<DismantleGimmick, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Steps, combinable with |.
     enum DismantleType : int {
         None = 0,
@@ -82,31 +80,4 @@ struct engine::EnumNames<game::DismantleGimmick::RemoveType> {
         {game::DismantleGimmick::RemoveType::Destroy, "Destroy"},
         {game::DismantleGimmick::RemoveType::Disable, "Disable"},
     }};
-};
-
-/// {"adjustmentType": flags, "rigidbodyList": [refs], "freezePosX": bool, ...}
-template <>
-struct engine::FieldCodec<game::DismantleGimmick::RigidbodyAdjustment> {
-    static std::string Read(const nlohmann::json& j, game::DismantleGimmick::RigidbodyAdjustment& out,
-                            BindContext& ctx);
-};
-
-/// {"removeType": "Destroy" | "Disable", "removeTargetList": [refs]}
-template <class T>
-struct engine::FieldCodec<game::DismantleGimmick::RemovalData<T>> {
-    static std::string Read(const nlohmann::json& j, game::DismantleGimmick::RemovalData<T>& out,
-                            BindContext& ctx) {
-        if (!j.is_object()) return "expected {\"removeType\": ..., \"removeTargetList\": [...]}";
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            std::string e;
-            if (it.key() == "removeType")
-                e = FieldCodec<game::DismantleGimmick::RemoveType>::Read(*it, out.removeType, ctx);
-            else if (it.key() == "removeTargetList")
-                e = FieldCodec<std::vector<Ref<T>>>::Read(*it, out.removeTargetList, ctx);
-            else
-                e = "unknown key (expected removeType, removeTargetList)";
-            if (!e.empty()) return "\"" + it.key() + "\": " + e;
-        }
-        return {};
-    }
 };

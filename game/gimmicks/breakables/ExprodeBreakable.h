@@ -17,9 +17,8 @@ namespace game {
 class Enemy;
 class SimpleShake;
 
-class ExprodeBreakable : public engine::Component {
+class ExprodeBreakable : public engine::Typed<ExprodeBreakable, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<engine::SceneObject>> breakables;
     float explotionDelayDuration = 1;
     float setLookDelayDuration = 0.5f;

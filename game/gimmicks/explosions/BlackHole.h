@@ -18,10 +18,8 @@ namespace game {
 
 class LevelServices;
 
-class BlackHole : public engine::Component {
+class BlackHole : public engine::Typed<BlackHole, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Listed bodies (a body may be listed more than once); destroyed ones are skipped.
     std::vector<engine::Ref<engine::RigidBody>> rbs;
     /// m/s² towards the core.
@@ -51,9 +49,8 @@ class BlackHole : public engine::Component {
     bool initialized_ = false;
 };
 
-class BlackHoleRange : public engine::Component {
+class BlackHoleRange : public engine::Typed<BlackHoleRange, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<BlackHole> origin;
     /// The level of the first enemy caught (set at run time).
     engine::Ref<LevelServices> level;

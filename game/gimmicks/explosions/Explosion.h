@@ -16,10 +16,8 @@ class CameraImpulseSource;
 
 namespace game {
 
-class Explosion : public engine::Component, public IExplosion {
+class Explosion : public engine::Typed<Explosion, engine::Component>, public IExplosion {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Impulse given each physics step to each body inside, N·s; also the push of enemies it kills.
     float force = 50;
     float ExplosionForce() const override { return force; }

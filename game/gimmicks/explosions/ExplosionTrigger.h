@@ -3,14 +3,13 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 
 namespace game {
 
-class ExplosionTrigger : public engine::Component {
+class ExplosionTrigger : public engine::Typed<ExplosionTrigger, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// Raised with the collider that carried the blast.
     engine::EventList onCaughtUpInExplosion;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -16,16 +16,6 @@ namespace game {
 
 using engine::TypeOf;
 
-const engine::TypeInfo* Explosion::Type() const { return TypeOf<Explosion>(); }
-const engine::TypeInfo* Explosive::Type() const { return TypeOf<Explosive>(); }
-const engine::TypeInfo* ExplosionTrigger::Type() const { return TypeOf<ExplosionTrigger>(); }
-const engine::TypeInfo* ForceField::Type() const { return TypeOf<ForceField>(); }
-const engine::TypeInfo* ForceFieldRegistrator::Type() const { return TypeOf<ForceFieldRegistrator>(); }
-const engine::TypeInfo* TornadoForceField::Type() const { return TypeOf<TornadoForceField>(); }
-const engine::TypeInfo* PullInFan::Type() const { return TypeOf<PullInFan>(); }
-const engine::TypeInfo* BlackHole::Type() const { return TypeOf<BlackHole>(); }
-const engine::TypeInfo* BlackHoleRange::Type() const { return TypeOf<BlackHoleRange>(); }
-
 void RegisterExplosionTypes() {
     using engine::TypeBuilder;
     TypeBuilder<Explosion>("Explosion")

@@ -16,10 +16,8 @@ class RigidBody;
 
 namespace game {
 
-class Explosive : public engine::Component {
+class Explosive : public engine::Typed<Explosive, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// The blast object (inactive child with an Explosion and its effect).
     engine::Ref<engine::SceneObject> explosion;
     engine::Ref<engine::Renderer> renderer;

@@ -14,10 +14,8 @@ class RigidBody;
 
 namespace game {
 
-class ForceField : public engine::Component {
+class ForceField : public engine::Typed<ForceField, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// The registered bodies, each at most once; destroyed ones drop out before each step.
     std::vector<engine::Ref<engine::RigidBody>> influencedRigidbodySet;
 
@@ -34,9 +32,8 @@ class ForceField : public engine::Component {
 
 /// A trigger volume that registers the dynamic bodies entering it with `forceField`, and (when exits
 /// are enabled) unregisters them when they leave.
-class ForceFieldRegistrator : public engine::Component {
+class ForceFieldRegistrator : public engine::Typed<ForceFieldRegistrator, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<ForceField> forceField;
     /// false: bodies stay registered for good.
     bool isTriggerExitEnabled = true;
@@ -50,9 +47,8 @@ class ForceFieldRegistrator : public engine::Component {
 glm::vec3 SwirlDirection(glm::vec3 fieldPosition, glm::vec3 bodyPosition);
 
 /// Bodies circle the field's position in the x–y plane, pushed by `power` newtons.
-class TornadoForceField : public ForceField {
+class TornadoForceField : public engine::Typed<TornadoForceField, ForceField> {
   public:
-    const engine::TypeInfo* Type() const override;
     float power = 10;
     // Kept for templates; no operation reads them.
     float adjustDistancePower = 10;
@@ -63,9 +59,8 @@ class TornadoForceField : public ForceField {
 
 /// A suction fan: pulls bodies towards itself and in towards its axis; a body moving away from the fan
 /// loses its velocity first. Acceleration, so every mass moves alike. Negative forces blow instead.
-class PullInFan : public ForceField {
+class PullInFan : public engine::Typed<PullInFan, ForceField> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// The fan's axis, world space, unit length.
     glm::vec3 pullDirection{0, 0, 1};
     /// m/s² towards the fan.

@@ -19,9 +19,8 @@ namespace game {
 
 class Enemy;
 
-class ConeWalkTween : public engine::Component {
+class ConeWalkTween : public engine::Typed<ConeWalkTween, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> ConeTransform;
     std::vector<engine::Ref<engine::SceneObject>> movePositionList;
     float moveDuration = 2;

@@ -14,9 +14,8 @@ class RigidBody;
 
 namespace game {
 
-class MandaraMover : public engine::Component {
+class MandaraMover : public engine::Typed<MandaraMover, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<engine::RigidBody>> _targetRigidbodies;
     engine::Ref<engine::SceneObject> centerTransform;
     /// Degrees per second, counter-clockwise seen from +z.

@@ -17,27 +17,6 @@ namespace game {
 
 using engine::TypeOf;
 
-const engine::TypeInfo* TweenBase::Type() const { return TypeOf<TweenBase>(); }
-const engine::TypeInfo* SimpleMove::Type() const { return TypeOf<SimpleMove>(); }
-const engine::TypeInfo* SimpleRotate::Type() const { return TypeOf<SimpleRotate>(); }
-const engine::TypeInfo* SimpleShake::Type() const { return TypeOf<SimpleShake>(); }
-const engine::TypeInfo* SimplePathFollowTween::Type() const { return TypeOf<SimplePathFollowTween>(); }
-const engine::TypeInfo* TweensHandler::Type() const { return TypeOf<TweensHandler>(); }
-const engine::TypeInfo* CupTweensHandler::Type() const { return TypeOf<CupTweensHandler>(); }
-const engine::TypeInfo* TweenSetter::Type() const { return TypeOf<TweenSetter>(); }
-const engine::TypeInfo* PathFollowTween::Type() const { return TypeOf<PathFollowTween>(); }
-const engine::TypeInfo* SlowDownTween::Type() const { return TypeOf<SlowDownTween>(); }
-const engine::TypeInfo* WingFlyingTween::Type() const { return TypeOf<WingFlyingTween>(); }
-const engine::TypeInfo* EnemyTweener::Type() const { return TypeOf<EnemyTweener>(); }
-const engine::TypeInfo* PathMover::Type() const { return TypeOf<PathMover>(); }
-const engine::TypeInfo* SimpleMoveLoop::Type() const { return TypeOf<SimpleMoveLoop>(); }
-const engine::TypeInfo* SimpleRotation::Type() const { return TypeOf<SimpleRotation>(); }
-const engine::TypeInfo* ScaleAnimation::Type() const { return TypeOf<ScaleAnimation>(); }
-const engine::TypeInfo* RotateTween::Type() const { return TypeOf<RotateTween>(); }
-const engine::TypeInfo* EnemyRotator::Type() const { return TypeOf<EnemyRotator>(); }
-const engine::TypeInfo* ConeWalkTween::Type() const { return TypeOf<ConeWalkTween>(); }
-const engine::TypeInfo* MandaraMover::Type() const { return TypeOf<MandaraMover>(); }
-
 void RegisterMoverTypes() {
     using engine::TypeBuilder;
     TypeBuilder<TweenBase>("TweenBase")

@@ -11,9 +11,8 @@
 
 namespace game {
 
-class SimpleMoveLoop : public engine::Component {
+class SimpleMoveLoop : public engine::Typed<SimpleMoveLoop, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     bool loop = true;
     /// Offset of the far end, metres.
     glm::vec3 _move{0};
@@ -32,9 +31,8 @@ class SimpleMoveLoop : public engine::Component {
     void Leg(bool outward);
 };
 
-class SimpleRotation : public engine::Component {
+class SimpleRotation : public engine::Typed<SimpleRotation, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// Local Euler target, degrees; past 360 turns the long way ((0, 360, 0) is one full turn).
     glm::vec3 _rotation{0, 360, 0};
     float _duration = 2;
@@ -46,9 +44,8 @@ class SimpleRotation : public engine::Component {
     void Kill();
 };
 
-class ScaleAnimation : public engine::Component {
+class ScaleAnimation : public engine::Typed<ScaleAnimation, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float targetScale = 1.2f;
     float animationDuration = 0.5f;
     engine::Ease animationEase = engine::Ease::InOutSine;
@@ -57,9 +54,8 @@ class ScaleAnimation : public engine::Component {
     void Start() override;
 };
 
-class RotateTween : public engine::Component {
+class RotateTween : public engine::Typed<RotateTween, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float openDuration = 1;
     float rotateAmount = 90;
     glm::vec3 targetAxisVector{0, 1, 0};
@@ -68,9 +64,8 @@ class RotateTween : public engine::Component {
     void Start() override;
 };
 
-class EnemyRotator : public engine::Component {
+class EnemyRotator : public engine::Typed<EnemyRotator, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
 };
 
 }  // namespace game

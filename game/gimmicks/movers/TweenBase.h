@@ -11,10 +11,8 @@
 
 namespace game {
 
-class TweenBase : public engine::Component {
+class TweenBase : public engine::Typed<TweenBase, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// true: targetVector is an offset from the current value; false: an absolute value.
     bool isUseDefaultValue = true;
     /// Target position, or target local Euler angles in degrees.
@@ -42,9 +40,8 @@ class TweenBase : public engine::Component {
 };
 
 /// Moves its world position to targetVector (or by it); the reverse goes back.
-class SimpleMove : public TweenBase {
+class SimpleMove : public engine::Typed<SimpleMove, TweenBase> {
   public:
-    const engine::TypeInfo* Type() const override;
     void StartTween() override;
     /// Offset mode: back by targetVector. Absolute mode: back to where the last forward move began
     /// (to −targetVector when none ran yet).
@@ -57,9 +54,8 @@ class SimpleMove : public TweenBase {
 };
 
 /// Turns its local Euler angles to targetVector (or by it), the shortest way; the reverse turns back.
-class SimpleRotate : public TweenBase {
+class SimpleRotate : public engine::Typed<SimpleRotate, TweenBase> {
   public:
-    const engine::TypeInfo* Type() const override;
     void StartTween() override;
     void ReverseTween() override;
     void KillTweenBehavior() override;
@@ -70,9 +66,8 @@ class SimpleRotate : public TweenBase {
 };
 
 /// Shakes its position; never reports finished (a handler waits on it for ever).
-class SimpleShake : public TweenBase {
+class SimpleShake : public engine::Typed<SimpleShake, TweenBase> {
   public:
-    const engine::TypeInfo* Type() const override;
     float strength = 0.3f;
     int vibrato = 10;
     float randomness = 90;
@@ -84,9 +79,8 @@ class SimpleShake : public TweenBase {
 
 /// Follows the points below `pathParent` (collected at creation) from the first point. The finished
 /// flag is set on completion and not cleared at the start, so a second run reports finished at once.
-class SimplePathFollowTween : public TweenBase {
+class SimplePathFollowTween : public engine::Typed<SimplePathFollowTween, TweenBase> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> pathParent;
     engine::PathType _pathType = engine::PathType::Linear;
     bool isSetLookAt = true;

@@ -18,17 +18,15 @@ namespace game {
 
 class Enemy;
 
-class TweenSetter : public engine::Component {
+class TweenSetter : public engine::Typed<TweenSetter, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     virtual void SetTween() {}
     virtual void UnSetTween() {}
 };
 
 /// Laps a closed Catmull-Rom path through `pathes` every `moveSpeed` seconds, looking ahead.
-class PathFollowTween : public TweenSetter {
+class PathFollowTween : public engine::Typed<PathFollowTween, TweenSetter> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// Their world positions are appended to `pathes` at creation.
     std::vector<engine::Ref<engine::SceneObject>> _pathes;
     glm::vec3 lookAtVector{0, 0, 1};
@@ -42,9 +40,8 @@ class PathFollowTween : public TweenSetter {
 };
 
 /// Makes its body kinematic and rises by moveYAmount once; feathers fly when unset.
-class SlowDownTween : public TweenSetter {
+class SlowDownTween : public engine::Typed<SlowDownTween, TweenSetter> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::RigidBody> _rigidbody;
     float moveYAmount = 1;
     float moveDuration = 1;
@@ -55,9 +52,8 @@ class SlowDownTween : public TweenSetter {
 };
 
 /// Bobs up and down by moveYAmount for ever; feathers fly when unset.
-class WingFlyingTween : public TweenSetter {
+class WingFlyingTween : public engine::Typed<WingFlyingTween, TweenSetter> {
   public:
-    const engine::TypeInfo* Type() const override;
     float moveYAmount = 0.5f;
     float moveDuration = 1;
     engine::Ease ease = engine::Ease::InOutSine;
@@ -66,9 +62,8 @@ class WingFlyingTween : public TweenSetter {
     void UnSetTween() override;
 };
 
-class EnemyTweener : public engine::Component {
+class EnemyTweener : public engine::Typed<EnemyTweener, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<TweenSetter> tween;
     bool isNotSetOnAwake = false;
     bool isUnsetTween = false;
@@ -77,9 +72,8 @@ class EnemyTweener : public engine::Component {
     void Update() override;
 };
 
-class PathMover : public engine::Component {
+class PathMover : public engine::Typed<PathMover, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<engine::SceneObject>> pathParents;
     std::vector<engine::Ref<PathFollowTween>> targets;
     /// Seconds between departures.

@@ -14,9 +14,8 @@ namespace game {
 class Enemy;
 class TweenBase;
 
-class TweensHandler : public engine::Component {
+class TweensHandler : public engine::Typed<TweensHandler, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<TweenBase>> Tweens;
     bool isLoop = false;
     int index = 0;
@@ -36,9 +35,8 @@ class TweensHandler : public engine::Component {
     engine::Routine CoChain(bool stopOnKill);
 };
 
-class CupTweensHandler : public TweensHandler {
+class CupTweensHandler : public engine::Typed<CupTweensHandler, TweensHandler> {
   public:
-    const engine::TypeInfo* Type() const override;
     // A cup is no enemy: it does not look for one and does not stop when one dies, only on the hand.
     void Awake() override {}
     void Start() override;

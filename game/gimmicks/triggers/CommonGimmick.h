@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 #include <unordered_map>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/Contacts.h"
@@ -21,10 +21,8 @@ class Enemy;
 class ObjectHitEffect;
 class ThrowableObject;
 
-class CommonGimmick : public engine::Component, public IHandContact {
+class CommonGimmick : public engine::Typed<CommonGimmick, engine::Component>, public IHandContact {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// Sources, combinable with |.
     enum TriggerPoint : int {
         None = 0,

@@ -3,15 +3,14 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "game/core/Contacts.h"
 
 namespace game {
 
-class Gimic : public engine::Component, public IHandContact {
+class Gimic : public engine::Typed<Gimic, engine::Component>, public IHandContact {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::EventList onGimic;
     /// Raises onGimic. Gimmicks that do more override it.
     virtual void OnGimic() { onGimic.Invoke(); }

@@ -20,9 +20,8 @@ void JoinEnemyGroup(engine::SceneObject& instance, engine::Component& spawner);
 
 /// Keeps one instance: spawns a new one (the old one stays where it is) when none was spawned, the
 /// last is gone, or it is farther than `deactivateRange` from the spawner.
-class SingleSpawnGimmick : public engine::Component {
+class SingleSpawnGimmick : public engine::Typed<SingleSpawnGimmick, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::shared_ptr<const engine::Template> spawnTemplate;
     /// Metres.
     float deactivateRange = 3;
@@ -32,9 +31,8 @@ class SingleSpawnGimmick : public engine::Component {
 
 /// Spawns a random template of the list every `spawnInterval` seconds at a random point of a sphere
 /// of `spawnRadius` around the spawner.
-class RandomAreaSpawnGimmick : public engine::Component {
+class RandomAreaSpawnGimmick : public engine::Typed<RandomAreaSpawnGimmick, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<std::shared_ptr<const engine::Template>> spawnTemplateList;
     float spawnRadius = 1;
     /// Euler degrees.

@@ -22,9 +22,8 @@ class Enemy;
 class Explosive;
 
 /// A trap surface (spikes, lava): a living enemy whose body touches it or enters it dies.
-class DeathTrigger : public engine::Component {
+class DeathTrigger : public engine::Typed<DeathTrigger, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
@@ -32,18 +31,16 @@ class DeathTrigger : public engine::Component {
     void Touch(engine::SceneObject& other, glm::vec3 at);
 };
 
-class RemoveObject : public engine::Component {
+class RemoveObject : public engine::Typed<RemoveObject, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// Destroys the other object of the contact.
     void RemoveObjectOnCollision(const engine::Collision& collision);
     /// Destroys the collider's object.
     void RemoveObjectOnTrigger(engine::Collider* otherCollider);
 };
 
-class FireBallGimmick : public engine::Component {
+class FireBallGimmick : public engine::Typed<FireBallGimmick, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Explosive> explosive;
     std::vector<engine::Ref<engine::ParticleSystem>> fireBallParticleList;
     std::vector<engine::Ref<engine::Collider>> colliderToDestroyList;
@@ -56,9 +53,8 @@ class FireBallGimmick : public engine::Component {
     engine::Routine CoSelfDestruct();
 };
 
-class HeartSteal : public engine::Component {
+class HeartSteal : public engine::Typed<HeartSteal, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     std::string animationName;
     std::vector<engine::Ref<engine::SceneObject>> normalEyeList;
@@ -72,9 +68,8 @@ class HeartSteal : public engine::Component {
 };
 
 /// Enemies entering vanish with an effect: switched off, neither killed nor counted.
-class EnemyRemoveTrigger : public engine::Component {
+class EnemyRemoveTrigger : public engine::Typed<EnemyRemoveTrigger, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// Effect template; its name selects the pooled effect.
     std::shared_ptr<const engine::Template> _particleTemplate;
     engine::Ref<engine::AudioSource> audioSource;

@@ -19,17 +19,6 @@ namespace game {
 
 using engine::TypeOf;
 
-const engine::TypeInfo* Gimic::Type() const { return TypeOf<Gimic>(); }
-const engine::TypeInfo* CommonGimmick::Type() const { return TypeOf<CommonGimmick>(); }
-const engine::TypeInfo* DeathTrigger::Type() const { return TypeOf<DeathTrigger>(); }
-const engine::TypeInfo* RemoveObject::Type() const { return TypeOf<RemoveObject>(); }
-const engine::TypeInfo* FireBallGimmick::Type() const { return TypeOf<FireBallGimmick>(); }
-const engine::TypeInfo* HeartSteal::Type() const { return TypeOf<HeartSteal>(); }
-const engine::TypeInfo* EnemyRemoveTrigger::Type() const { return TypeOf<EnemyRemoveTrigger>(); }
-const engine::TypeInfo* SingleSpawnGimmick::Type() const { return TypeOf<SingleSpawnGimmick>(); }
-const engine::TypeInfo* RandomAreaSpawnGimmick::Type() const { return TypeOf<RandomAreaSpawnGimmick>(); }
-const engine::TypeInfo* WashingMachineInside::Type() const { return TypeOf<WashingMachineInside>(); }
-
 void RegisterTriggerTypes() {
     using engine::TypeBuilder;
     TypeBuilder<Gimic>("Gimic").Field("onGimic", &Gimic::onGimic).Method("OnGimic", &Gimic::OnGimic);

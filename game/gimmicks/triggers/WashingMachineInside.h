@@ -8,9 +8,8 @@
 
 namespace game {
 
-class WashingMachineInside : public ForceField {
+class WashingMachineInside : public engine::Typed<WashingMachineInside, ForceField> {
   public:
-    const engine::TypeInfo* Type() const override;
     float power = 10;
     void Implementation() override;
 };

@@ -20,13 +20,6 @@
 
 namespace game {
 
-const engine::TypeInfo* blood::Type() const { return engine::TypeOf<blood>(); }
-const engine::TypeInfo* Vend016Controller::Type() const { return engine::TypeOf<Vend016Controller>(); }
-const engine::TypeInfo* MatrixEffectVisualManager::Type() const {
-    return engine::TypeOf<MatrixEffectVisualManager>();
-}
-const engine::TypeInfo* PlaneCoveringEnemy::Type() const { return engine::TypeOf<PlaneCoveringEnemy>(); }
-
 std::vector<engine::Renderer*> CollectEffectRenderers(
     const std::vector<engine::Ref<engine::Renderer>>& renderers,
     const std::vector<engine::Ref<Enemy>>& enemies,

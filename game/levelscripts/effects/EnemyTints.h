@@ -28,9 +28,8 @@ std::vector<engine::Renderer*> CollectEffectRenderers(
     const std::vector<engine::Ref<EnemyEyeRenderersCache>>& eyes, engine::Scene& scene);
 
 /// Plays its particles once its enemy is killed.
-class blood : public engine::Component {
+class blood : public engine::Typed<blood, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::ParticleSystem> _particleSystem;
     /// Found on this object or a parent when unset.
     engine::Ref<Enemy> _enemy;
@@ -44,10 +43,9 @@ class blood : public engine::Component {
 
 /// Covers its enemy from the top down with the material's ratio colour over TIME1 seconds, while its
 /// head tracking blinks on and off every TIME2 / 2 seconds.
-class Vend016Controller : public engine::Component {
+class Vend016Controller : public engine::Typed<Vend016Controller, engine::Component> {
   public:
     static constexpr float TIME1 = 10, TIME2 = 2;
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
 
     /// "_Ratio" with `remaining` seconds left: 1.5 at the start, −2 from the end on.
@@ -63,9 +61,8 @@ class Vend016Controller : public engine::Component {
 };
 
 /// Sets "_ScreenColor" every frame on the enemies, their eyes, the hand and listed renderers.
-class MatrixEffectVisualManager : public engine::Component {
+class MatrixEffectVisualManager : public engine::Typed<MatrixEffectVisualManager, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<engine::Renderer>> renderers;
     std::vector<engine::Ref<Enemy>> enemies;
     std::vector<engine::Ref<EnemyEyeRenderersCache>> enemyEyeRenderersCaches;
@@ -86,9 +83,8 @@ class MatrixEffectVisualManager : public engine::Component {
 };
 
 /// Keeps its own box fitted to the target enemy's body each frame, scaled by `boundsExpander`.
-class PlaneCoveringEnemy : public engine::Component {
+class PlaneCoveringEnemy : public engine::Typed<PlaneCoveringEnemy, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> targetEnemy;
     glm::vec3 boundsExpander{1, 1, 1};
     void LateUpdate() override;

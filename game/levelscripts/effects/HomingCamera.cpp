@@ -15,9 +15,6 @@ namespace {
 constexpr float kPhysicsStep = 0.02f;
 }
 
-const engine::TypeInfo* HomingCamera::Type() const { return engine::TypeOf<HomingCamera>(); }
-const engine::TypeInfo* CameraShaker::Type() const { return engine::TypeOf<CameraShaker>(); }
-
 void HomingCamera::Start() {
     if (camera) initPos = camera->GetTransform().Position();
 }

@@ -12,10 +12,8 @@ namespace game {
 
 class LevelServices;
 
-class HomingCamera : public engine::Component {
+class HomingCamera : public engine::Typed<HomingCamera, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::SceneObject> camera;
     glm::vec3 offset{0};
     /// Found at run time: the visual of the punch hand.
@@ -36,10 +34,8 @@ class HomingCamera : public engine::Component {
 };
 
 /// CameraShaker: a position and rotation shake of `cam` that level scripts call.
-class CameraShaker : public engine::Component {
+class CameraShaker : public engine::Typed<CameraShaker, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::SceneObject> cam;
     glm::vec3 positionStrength{0};
     glm::vec3 rotationStrength{0};

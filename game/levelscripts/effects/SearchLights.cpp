@@ -21,11 +21,6 @@
 
 namespace game {
 
-const engine::TypeInfo* SearchLight::Type() const { return engine::TypeOf<SearchLight>(); }
-const engine::TypeInfo* SearchLightVisualManager::Type() const {
-    return engine::TypeOf<SearchLightVisualManager>();
-}
-
 float SearchLight::ConeScale(float distance, float minDistance) {
     return std::max(std::max(distance, minDistance) / std::max(minDistance, 0.001f), 1.0f);
 }

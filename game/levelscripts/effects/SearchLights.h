@@ -19,11 +19,10 @@ namespace game {
 class Enemy;
 class EnemyEyeRenderersCache;
 
-class SearchLight : public engine::Component {
+class SearchLight : public engine::Typed<SearchLight, engine::Component> {
   public:
     static constexpr int LOOK_TARGET_LAYER_ID = 1;
     static constexpr float kRayLength = 10000;
-    const engine::TypeInfo* Type() const override;
 
     /// Colour, intensity, range and cone angle of the light (a spot Light on this object).
     engine::Ref<engine::Light> spotLight;
@@ -55,11 +54,10 @@ class SearchLight : public engine::Component {
     glm::vec3 baseScale_{1};
 };
 
-class SearchLightVisualManager : public engine::Component {
+class SearchLightVisualManager : public engine::Typed<SearchLightVisualManager, engine::Component> {
   public:
     /// The toon shader draws this many spot lights; later ones are left out.
     static constexpr size_t kMaxLights = 4;
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<SearchLight>> searchLights;
     std::vector<engine::Ref<engine::Renderer>> renderers;
     std::vector<engine::Ref<Enemy>> enemies;

@@ -13,10 +13,6 @@
 
 namespace game {
 
-const engine::TypeInfo* BlackHoleOrigin::Type() const { return engine::TypeOf<BlackHoleOrigin>(); }
-const engine::TypeInfo* BlackHoleOriginRange::Type() const { return engine::TypeOf<BlackHoleOriginRange>(); }
-const engine::TypeInfo* BlackHoleReceiver::Type() const { return engine::TypeOf<BlackHoleReceiver>(); }
-
 namespace {
 float WorldRadius(const engine::SphereCollider& s) {
     glm::vec3 scale = glm::abs(s.GetTransform().LossyScale());

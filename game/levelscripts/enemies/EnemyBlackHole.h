@@ -16,9 +16,8 @@ class SphereCollider;
 
 namespace game {
 
-class BlackHoleOrigin : public engine::Component {
+class BlackHoleOrigin : public engine::Typed<BlackHoleOrigin, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// m/s² towards the centre at `maxDist` and beyond; twice that at the centre.
     float power = 10;
     /// The inner sphere (a trigger on this object).
@@ -44,18 +43,16 @@ class BlackHoleOrigin : public engine::Component {
 };
 
 /// The outer sphere: hands bodies entering and leaving to `origin`.
-class BlackHoleOriginRange : public engine::Component {
+class BlackHoleOriginRange : public engine::Typed<BlackHoleOriginRange, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<BlackHoleOrigin> origin;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 };
 
 /// Marks an object the black hole may take; `root` (its own object when unset) is what disappears.
-class BlackHoleReceiver : public engine::Component {
+class BlackHoleReceiver : public engine::Typed<BlackHoleReceiver, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> root;
     void Receive();
 };

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
@@ -18,17 +19,6 @@
 namespace game {
 
 using engine::TypeOf;
-
-const engine::TypeInfo* KillOnTrigger::Type() const { return TypeOf<KillOnTrigger>(); }
-const engine::TypeInfo* KillObject::Type() const { return TypeOf<KillObject>(); }
-const engine::TypeInfo* CarTrunkRoom::Type() const { return TypeOf<CarTrunkRoom>(); }
-const engine::TypeInfo* DeathTimer::Type() const { return TypeOf<DeathTimer>(); }
-const engine::TypeInfo* Death::Type() const { return TypeOf<Death>(); }
-const engine::TypeInfo* Charge::Type() const { return TypeOf<Charge>(); }
-const engine::TypeInfo* HotAirBalloon::Type() const { return TypeOf<HotAirBalloon>(); }
-const engine::TypeInfo* Dynamite::Type() const { return TypeOf<Dynamite>(); }
-const engine::TypeInfo* DeadWithSpark::Type() const { return TypeOf<DeadWithSpark>(); }
-const engine::TypeInfo* EatByTRex::Type() const { return TypeOf<EatByTRex>(); }
 
 // --- KillOnTrigger ---------------------------------------------------------------------------------
 

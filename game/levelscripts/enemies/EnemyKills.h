@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -23,9 +23,8 @@ class ThrowableObject;
 
 /// A trap volume: a living enemy entering it is killed with the hit effect; a dead one is hit again
 /// only with `_includeKilled`, at most once per `_hitCoolDown`.
-class KillOnTrigger : public engine::Component {
+class KillOnTrigger : public engine::Typed<KillOnTrigger, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     Enemy::KillType _killType = Enemy::KillType::Punch;
     glm::vec3 _forceDir{0, 0, 1};
     float _force = 10;
@@ -43,9 +42,8 @@ class KillOnTrigger : public engine::Component {
 };
 
 /// A deadly object: touching a living enemy's body collider kills it with the contact's speed.
-class KillObject : public engine::Component {
+class KillObject : public engine::Typed<KillObject, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::EventList onKill;
     /// Direction handed to the kill; a Power kill pushes away from the contact point anyway.
     static constexpr glm::vec3 kKillDirection{0, 0, 1};
@@ -54,9 +52,8 @@ class KillObject : public engine::Component {
 
 /// A car with a trunk: while something on `targetMask` is near `carCollider` the car's body is pushed
 /// along `direction`; an enemy near `attackedCollider` (the trunk) is knocked out.
-class CarTrunkRoom : public engine::Component {
+class CarTrunkRoom : public engine::Typed<CarTrunkRoom, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float radius = 1;
     float speed = 1000;
     int targetMask = 0;
@@ -68,9 +65,8 @@ class CarTrunkRoom : public engine::Component {
 };
 
 /// StartTimer(): `period` seconds later its enemy is killed (a second call while counting is ignored).
-class DeathTimer : public engine::Component {
+class DeathTimer : public engine::Typed<DeathTimer, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float period = 5;
     /// Its own object's enemy when unset.
     engine::Ref<Enemy> enemy;
@@ -83,9 +79,8 @@ class DeathTimer : public engine::Component {
 };
 
 /// Invokes `onDeath` once, in the first frame its enemy is found killed.
-class Death : public engine::Component {
+class Death : public engine::Typed<Death, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     engine::EventList onDeath;
     void Update() override;
@@ -95,9 +90,8 @@ class Death : public engine::Component {
 };
 
 /// Once its own enemy is killed, every other enemy of the group goes down with it.
-class Charge : public engine::Component {
+class Charge : public engine::Typed<Charge, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> _enemy;
     engine::Ref<EnemyParent> enemyParent;
     engine::EventList onEndCharge;
@@ -109,9 +103,8 @@ class Charge : public engine::Component {
 };
 
 /// Explode(): the balloon bursts, its rider dies in the blast and the basket falls free.
-class HotAirBalloon : public engine::Component {
+class HotAirBalloon : public engine::Typed<HotAirBalloon, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> explosionEffect;
     engine::Ref<Enemy> enemy;
     engine::Ref<engine::RigidBody> rigidbody;
@@ -120,27 +113,24 @@ class HotAirBalloon : public engine::Component {
 };
 
 /// Explode(): goes off only while its throwable is flying from a throw.
-class Dynamite : public engine::Component {
+class Dynamite : public engine::Typed<Dynamite, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<ThrowableObject> throwableObject;
     engine::Ref<Explosive> explosive;
     void Explode();
 };
 
 /// `effect` is shown exactly while its enemy is dead.
-class DeadWithSpark : public engine::Component {
+class DeadWithSpark : public engine::Typed<DeadWithSpark, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> effect;
     engine::Ref<Enemy> enemy;
     void Update() override;
 };
 
 /// OnTrigger(): eaten: the object moves 1 unit forward, spins and shrinks to nothing over `_duration`.
-class EatByTRex : public engine::Component {
+class EatByTRex : public engine::Typed<EatByTRex, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float _duration = 1;
     void OnTrigger();
 

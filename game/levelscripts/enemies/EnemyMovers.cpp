@@ -17,12 +17,6 @@ namespace game {
 
 using engine::TypeOf;
 
-const engine::TypeInfo* HotAirBalloonBird::Type() const { return TypeOf<HotAirBalloonBird>(); }
-const engine::TypeInfo* AttachToHand::Type() const { return TypeOf<AttachToHand>(); }
-const engine::TypeInfo* AttachToHead::Type() const { return TypeOf<AttachToHead>(); }
-const engine::TypeInfo* EnemyMover::Type() const { return TypeOf<EnemyMover>(); }
-const engine::TypeInfo* DashToPlayer::Type() const { return TypeOf<DashToPlayer>(); }
-
 const int HotAirBalloonBird::kFly = engine::Animator::StringToHash("Fly");
 const int HotAirBalloonBird::kDeath = engine::Animator::StringToHash("Death");
 const int HotAirBalloonBird::kEyesBlink = engine::Animator::StringToHash("Eyes_Blink");

@@ -19,9 +19,8 @@ class Enemy;
 class ThrowableObject;
 
 /// Flies forward at `flySpeed` until grabbed; SetDead() ends the flight for good and lets it fall.
-class HotAirBalloonBird : public engine::Component {
+class HotAirBalloonBird : public engine::Typed<HotAirBalloonBird, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float flySpeed = 1;
     /// Its own object's when unset.
     engine::Ref<ThrowableObject> throwable;
@@ -40,9 +39,8 @@ class HotAirBalloonBird : public engine::Component {
 };
 
 /// At creation parents `objectToAttach` to a hand bone (left or right) of `humanoidModel`.
-class AttachToHand : public engine::Component {
+class AttachToHand : public engine::Typed<AttachToHand, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::Animator> humanoidModel;
     engine::Ref<engine::SceneObject> objectToAttach;
     bool attachToLeftHand = true;
@@ -53,9 +51,8 @@ class AttachToHand : public engine::Component {
 };
 
 /// At creation parents `objectToAttach` to the head bone of `humanoidModel`.
-class AttachToHead : public engine::Component {
+class AttachToHead : public engine::Typed<AttachToHead, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::Animator> humanoidModel;
     engine::Ref<engine::SceneObject> objectToAttach;
     glm::vec3 positionOffset{0};
@@ -64,9 +61,8 @@ class AttachToHead : public engine::Component {
 };
 
 /// Walks its enemy forward by `speed` m/s each physics step until the enemy is killed.
-class EnemyMover : public engine::Component {
+class EnemyMover : public engine::Typed<EnemyMover, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float speed = 5;
     /// Its own object's when unset.
     engine::Ref<Enemy> enemy;
@@ -75,9 +71,8 @@ class EnemyMover : public engine::Component {
 };
 
 /// Dash(): moves towards `target` at `dashSpeed` until `dashDistance` from where the dash began.
-class DashToPlayer : public engine::Component {
+class DashToPlayer : public engine::Typed<DashToPlayer, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float dashDistance = 3;
     float dashSpeed = 1;
     engine::Ref<engine::SceneObject> target;

@@ -23,12 +23,6 @@ namespace game {
 
 using engine::TypeOf;
 
-const engine::TypeInfo* EnemySpawner::Type() const { return TypeOf<EnemySpawner>(); }
-const engine::TypeInfo* Lavos::Type() const { return TypeOf<Lavos>(); }
-const engine::TypeInfo* CookieDuplicate::Type() const { return TypeOf<CookieDuplicate>(); }
-const engine::TypeInfo* RespawnBalls::Type() const { return TypeOf<RespawnBalls>(); }
-const engine::TypeInfo* FindRespawn::Type() const { return TypeOf<FindRespawn>(); }
-
 namespace {
 
 /// Initialises the new enemies of `instance` with the level and `group` (the level's when null).

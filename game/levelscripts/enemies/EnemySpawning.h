@@ -23,9 +23,8 @@ class EnemyParent;
 
 /// Every `spawnInterval` seconds a walker (`enemy`) enters near the spawner, facing across the level;
 /// beyond `enemyCountLimit` spawns the oldest is removed.
-class EnemySpawner : public engine::Component {
+class EnemySpawner : public engine::Typed<EnemySpawner, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::shared_ptr<const engine::Template> enemy;
     float spawnInterval = 0.5f;
     /// Spawns land up to this far from the spawner along x and z.
@@ -57,9 +56,8 @@ class EnemySpawner : public engine::Component {
 
 /// A boss with a core that comes back: the core (`centerBitTemplate`) respawns `spawnDelay` seconds
 /// after each death until OnCoreDeath() ends it.
-class Lavos : public engine::Component {
+class Lavos : public engine::Typed<Lavos, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::shared_ptr<const engine::Template> centerBitTemplate;
     float spawnDelay = 1;
     engine::Ref<EnemyParent> enemyParent;
@@ -82,9 +80,8 @@ class Lavos : public engine::Component {
 };
 
 /// Duplicate(): one more cookie under `_parent`, its mass the product of its scale, up to `_limit`.
-class CookieDuplicate : public engine::Component {
+class CookieDuplicate : public engine::Typed<CookieDuplicate, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::shared_ptr<const engine::Template> _cookie;
     engine::Ref<engine::SceneObject> _parent;
     /// Local to `_parent`.
@@ -100,9 +97,8 @@ class CookieDuplicate : public engine::Component {
 
 /// Respawn_ball(n): a new coloured ball `n` at its place; a place taken by something else moves the
 /// new ball up until it is free.
-class RespawnBalls : public engine::Component {
+class RespawnBalls : public engine::Typed<RespawnBalls, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<std::shared_ptr<const engine::Template>> colorBalls;
     std::vector<engine::Ref<engine::SceneObject>> ballPosition;
     /// Radius of a ball, for the free-place search.
@@ -116,9 +112,8 @@ class RespawnBalls : public engine::Component {
     void Respawn_ball(int n) { SpawnBall(n); }
 };
 
-class FindRespawn : public engine::Component {
+class FindRespawn : public engine::Typed<FindRespawn, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// Its own object's when unset.
     engine::Ref<RespawnBalls> respawnBalls;
     void Respawn(int n);

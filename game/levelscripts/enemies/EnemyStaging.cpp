@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
@@ -21,18 +22,6 @@
 namespace game {
 
 using engine::TypeOf;
-
-const engine::TypeInfo* ForceLookAt::Type() const { return TypeOf<ForceLookAt>(); }
-const engine::TypeInfo* ForceSetConstraintsNone::Type() const { return TypeOf<ForceSetConstraintsNone>(); }
-const engine::TypeInfo* Landing::Type() const { return TypeOf<Landing>(); }
-const engine::TypeInfo* Shield::Type() const { return TypeOf<Shield>(); }
-const engine::TypeInfo* FnafEnemy::Type() const { return TypeOf<FnafEnemy>(); }
-const engine::TypeInfo* FnafStage::Type() const { return TypeOf<FnafStage>(); }
-const engine::TypeInfo* EnemyReaction::Type() const { return TypeOf<EnemyReaction>(); }
-const engine::TypeInfo* IceKid::Type() const { return TypeOf<IceKid>(); }
-const engine::TypeInfo* SpiderWeb::Type() const { return TypeOf<SpiderWeb>(); }
-const engine::TypeInfo* Chira::Type() const { return TypeOf<Chira>(); }
-const engine::TypeInfo* EnemyConstraintsUnlocker::Type() const { return TypeOf<EnemyConstraintsUnlocker>(); }
 
 namespace {
 

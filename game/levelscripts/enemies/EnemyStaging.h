@@ -4,11 +4,12 @@
 // drops, a head that keeps peeking, and freed position axes.
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -31,9 +32,8 @@ class EnemyParent;
 std::vector<Enemy*> EnemiesNamed(EnemyParent* group, const std::string& fragment);
 
 /// The hand touching this object makes the chosen enemies glance at it.
-class ForceLookAt : public engine::Component, public IHandContact {
+class ForceLookAt : public engine::Typed<ForceLookAt, engine::Component>, public IHandContact {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<EnemyParent> enemy_parent;
     std::string enemy_name = "look";
     void Touched();
@@ -42,9 +42,9 @@ class ForceLookAt : public engine::Component, public IHandContact {
 };
 
 /// The hand touching this object frees every body constraint of the chosen enemies.
-class ForceSetConstraintsNone : public engine::Component, public IHandContact {
+class ForceSetConstraintsNone : public engine::Typed<ForceSetConstraintsNone, engine::Component>,
+                                public IHandContact {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<EnemyParent> enemy_parent;
     std::string enemy_name = "noconstraints";
     void Touched();
@@ -53,9 +53,8 @@ class ForceSetConstraintsNone : public engine::Component, public IHandContact {
 };
 
 /// Plays its clip in the slot "Default" `delayAnimation` seconds after first touching the ground.
-class Landing : public engine::Component {
+class Landing : public engine::Typed<Landing, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::string animationName = "Walk";
     std::string ground_name = "Ground";
     float delayAnimation = 0;
@@ -73,9 +72,8 @@ class Landing : public engine::Component {
 
 /// The first contact on the shield switches its enemy's collider off for `disableDuration` seconds,
 /// so that hit does not reach the enemy; later contacts pass.
-class Shield : public engine::Component {
+class Shield : public engine::Typed<Shield, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     float disableDuration = 0.2f;
     bool Used() const { return used_; }
@@ -87,9 +85,8 @@ class Shield : public engine::Component {
 };
 
 /// An animatronic: GetAngry() turns it on the player with red eyes and an angry clip.
-class FnafEnemy : public engine::Component {
+class FnafEnemy : public engine::Typed<FnafEnemy, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// Its own object's when unset.
     engine::Ref<Enemy> enemy;
     engine::Ref<engine::SceneObject> headCostume;
@@ -101,36 +98,32 @@ class FnafEnemy : public engine::Component {
 };
 
 /// AngerAll(): the lights go out (unless all are dead) and every listed animatronic gets angry.
-class FnafStage : public engine::Component {
+class FnafStage : public engine::Typed<FnafStage, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> darkRoom;
     std::vector<engine::Ref<FnafEnemy>> enemyList;
     void AngerAll();
 };
 
 /// Reaction(): its enemy changes to `animationName`.
-class EnemyReaction : public engine::Component {
+class EnemyReaction : public engine::Typed<EnemyReaction, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     std::string animationName;
     void Reaction();
 };
 
 /// SadEnemy(): its enemy changes to `animationName`.
-class IceKid : public engine::Component {
+class IceKid : public engine::Typed<IceKid, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     std::string animationName;
     void SadEnemy();
 };
 
 /// AttackSpider() (first call only): the web drops 6 units over 2 s and the two enemies react.
-class SpiderWeb : public engine::Component {
+class SpiderWeb : public engine::Typed<SpiderWeb, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy_A;
     std::string animationName_A;
     engine::Ref<Enemy> enemy_B;
@@ -144,9 +137,8 @@ class SpiderWeb : public engine::Component {
 };
 
 /// A peeking head: every 0.5–1.5 s it switches between looking at `lookPoint` and its rest pose.
-class Chira : public engine::Component {
+class Chira : public engine::Typed<Chira, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> head;
     engine::Ref<engine::SceneObject> lookPoint;
     static constexpr float kMinWait = 0.5f;
@@ -162,9 +154,8 @@ class Chira : public engine::Component {
 };
 
 /// UnlockConstraints(): frees the chosen position axes of its enemy's body.
-class EnemyConstraintsUnlocker : public engine::Component {
+class EnemyConstraintsUnlocker : public engine::Typed<EnemyConstraintsUnlocker, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// Its own object's when unset.
     engine::Ref<Enemy> enemy;
     bool x = false;

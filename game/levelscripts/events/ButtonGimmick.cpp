@@ -1,5 +1,6 @@
 #include "game/levelscripts/events/ButtonGimmick.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
@@ -7,10 +8,6 @@
 #include "engine/tween/Tweens.h"
 
 namespace game {
-
-const engine::TypeInfo* ButtonGimmick::Type() const { return engine::TypeOf<ButtonGimmick>(); }
-const engine::TypeInfo* SwitchGimmick::Type() const { return engine::TypeOf<SwitchGimmick>(); }
-const engine::TypeInfo* GimiicButtonRatio::Type() const { return engine::TypeOf<GimiicButtonRatio>(); }
 
 void ButtonGimmick::PushButton() {
     if (pushed_) return;

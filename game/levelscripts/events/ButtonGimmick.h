@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -18,14 +18,13 @@ namespace game {
 
 /// PushButton() (once): `button` moves to `goal` in 0.2 s, then shows `pushedMat` and raises `ue`.
 /// OpenPin() turns the two trap pins open in 0.5 s.
-class ButtonGimmick : public engine::Component {
+class ButtonGimmick : public engine::Typed<ButtonGimmick, engine::Component> {
   public:
     static constexpr float kPushSeconds = 0.2f;
     static constexpr float kPinSeconds = 0.5f;
     static constexpr glm::vec3 kLeftPinOpen{0, 0, -90};
     static constexpr glm::vec3 kRightPinOpen{0, 180, -90};
 
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> button;
     engine::Ref<engine::SceneObject> goal;
     std::shared_ptr<const engine::Material> pushedMat;
@@ -43,9 +42,8 @@ class ButtonGimmick : public engine::Component {
 };
 
 /// PushLever(): `lever` moves to `goal` over `speed` seconds, then `leverEvent` is raised.
-class SwitchGimmick : public engine::Component {
+class SwitchGimmick : public engine::Typed<SwitchGimmick, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> lever;
     engine::Ref<engine::SceneObject> goal;
     float speed = 0.2f;
@@ -57,9 +55,8 @@ class SwitchGimmick : public engine::Component {
 /// OnPushed() (once): `buttonTop` dips `ratio` of the way to this object in `pushDuration`, `onPushed`
 /// is raised, and the top comes back to where it started in the same time. Templates know it as
 /// "GimiicButtonRatio".
-class GimiicButtonRatio : public engine::Component {
+class GimiicButtonRatio : public engine::Typed<GimiicButtonRatio, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> buttonTop;
     float ratio = 0.9f;
     float pushDuration = 0.1f;

@@ -8,8 +8,6 @@
 
 namespace game {
 
-const engine::TypeInfo* Clicker::Type() const { return engine::TypeOf<Clicker>(); }
-
 void Clicker::Start() {
     count_ = initialCount;
     if (!root) root = Object().ParentObject() ? Object().ParentObject() : &Object();

@@ -16,9 +16,8 @@ namespace game {
 /// Counts contacts (the hand's punches included, one a frame) down from `initialCount`; at zero moves `root`
 /// by `moveZ` along its parent's z in `moveDuration` seconds, once. `root` is this object's parent when unset
 /// (this object when it has none).
-class Clicker : public engine::Component, public IHandContact {
+class Clicker : public engine::Typed<Clicker, engine::Component>, public IHandContact {
   public:
-    const engine::TypeInfo* Type() const override;
     int initialCount = 100;
     engine::Ref<engine::SceneObject> root;
     float moveZ = 2;

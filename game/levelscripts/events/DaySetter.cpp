@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
@@ -21,9 +22,6 @@ engine::SceneObject* FindNamed(const engine::SceneObject& o, std::string_view na
 }
 
 }  // namespace
-
-const engine::TypeInfo* DaySetter::Type() const { return engine::TypeOf<DaySetter>(); }
-const engine::TypeInfo* LightSwitcher::Type() const { return engine::TypeOf<LightSwitcher>(); }
 
 DaySetter::Look DaySetter::LookOf(Time time, glm::vec4 defaultColor, float defaultIntensity) {
     const glm::vec4 warm(1, 0.8f, 0.6f, 1);

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 #include <utility>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -18,7 +18,7 @@ namespace game {
 
 /// Sets `sun` (the scene's first light when unset) to the colour and intensity of `DayTime` when first
 /// enabled; SetDayTime(n) changes it later. Destroyed, it leaves the sun at the defaults.
-class DaySetter : public engine::Component {
+class DaySetter : public engine::Typed<DaySetter, engine::Component> {
   public:
     enum class Time { Morning = 0, Noon = 1, Evening = 2, Night = 3 };
     struct Look {
@@ -27,7 +27,6 @@ class DaySetter : public engine::Component {
     };
     static Look LookOf(Time time, glm::vec4 defaultColor, float defaultIntensity);
 
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::Light> sun;
     Time DayTime = Time::Noon;
     float defaultIntensity = 1;
@@ -45,13 +44,12 @@ class DaySetter : public engine::Component {
 
 /// SetOff() hides the object named "Directional Light" (or `directionalLight`) and dims the ambient
 /// light; SetOn() restores what SetOff saved. With `night` it starts off. Destroyed, it restores.
-class LightSwitcher : public engine::Component {
+class LightSwitcher : public engine::Typed<LightSwitcher, engine::Component> {
   public:
     /// Share of the ambient light left while off.
     static constexpr float kAmbientOff = 0.5f;
     static constexpr const char* kLightName = "Directional Light";
 
-    const engine::TypeInfo* Type() const override;
     bool night = false;
     engine::Ref<engine::SceneObject> directionalLight;
 

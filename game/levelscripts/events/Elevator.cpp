@@ -1,14 +1,12 @@
 #include "game/levelscripts/events/Elevator.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 
 namespace game {
-
-const engine::TypeInfo* Elevator::Type() const { return engine::TypeOf<Elevator>(); }
-const engine::TypeInfo* ElevatorButton::Type() const { return engine::TypeOf<ElevatorButton>(); }
 
 void Elevator::Call() {
     if (called_) return;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -22,9 +22,8 @@ namespace game {
 /// Call() (once): lights the lamps one at a time from the last, `changePeriod` seconds each; then raises
 /// `onReached`, moves `floor` to `floorTarget` in `movePeriod` and opens the doors to their targets in
 /// `openPeriod`.
-class Elevator : public engine::Component {
+class Elevator : public engine::Typed<Elevator, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<engine::Renderer>> lamps;
     std::shared_ptr<const engine::Material> onMaterial;
     std::shared_ptr<const engine::Material> offMaterial;
@@ -52,9 +51,8 @@ class Elevator : public engine::Component {
 };
 
 /// The first contact with this object (the hand's punch included) calls `elevator`.
-class ElevatorButton : public engine::Component, public IHandContact {
+class ElevatorButton : public engine::Typed<ElevatorButton, engine::Component>, public IHandContact {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Elevator> elevator;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnHandContact(const engine::Collision& collision) override { OnCollisionEnter(collision); }

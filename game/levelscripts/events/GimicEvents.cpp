@@ -1,5 +1,6 @@
 #include "game/levelscripts/events/GimicEvents.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
@@ -8,11 +9,6 @@
 #include "game/enemies/Enemy.h"
 
 namespace game {
-
-const engine::TypeInfo* GimicEvents::Type() const { return engine::TypeOf<GimicEvents>(); }
-const engine::TypeInfo* EnemyDeadCarEvent::Type() const { return engine::TypeOf<EnemyDeadCarEvent>(); }
-const engine::TypeInfo* EnemyDeadEvent::Type() const { return engine::TypeOf<EnemyDeadEvent>(); }
-const engine::TypeInfo* EnemyDeathEvent::Type() const { return engine::TypeOf<EnemyDeathEvent>(); }
 
 engine::RigidBody* GimicEvents::Body() {
     return rigidBody ? rigidBody.Get() : GetComponent<engine::RigidBody>();

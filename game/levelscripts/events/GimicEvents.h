@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -19,9 +19,8 @@ class Enemy;
 
 /// ObjAddForce(): locks `rigidBody`'s rotation and pushes it by `force` every physics step from then
 /// on. ObjAppear() shows `targetObj`.
-class GimicEvents : public engine::Component {
+class GimicEvents : public engine::Typed<GimicEvents, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     glm::vec3 force{0, 0, 10};
     /// The body on this object when unset.
     engine::Ref<engine::RigidBody> rigidBody;
@@ -38,9 +37,8 @@ class GimicEvents : public engine::Component {
 };
 
 /// Once `enemy` is killed, calls ObjAddForce() on `gimicEvents`, once.
-class EnemyDeadCarEvent : public engine::Component {
+class EnemyDeadCarEvent : public engine::Typed<EnemyDeadCarEvent, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     engine::Ref<GimicEvents> gimicEvents;
     void Update() override;
@@ -50,9 +48,8 @@ class EnemyDeadCarEvent : public engine::Component {
 };
 
 /// Once `enemy` is killed, shows `targetObj`, once.
-class EnemyDeadEvent : public engine::Component {
+class EnemyDeadEvent : public engine::Typed<EnemyDeadEvent, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     engine::Ref<engine::SceneObject> targetObj;
     void Update() override;
@@ -62,9 +59,8 @@ class EnemyDeadEvent : public engine::Component {
 };
 
 /// Once `enemy` is killed or grabbed, raises `onDeath` and switches itself off.
-class EnemyDeathEvent : public engine::Component {
+class EnemyDeathEvent : public engine::Typed<EnemyDeathEvent, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     engine::EventList onDeath;
     void Update() override;

@@ -1,11 +1,10 @@
 #include "game/levelscripts/events/LumoKillCountEvent.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/TypeInfo.h"
 #include "game/enemies/Enemy.h"
 
 namespace game {
-
-const engine::TypeInfo* LumoKillCountEvent::Type() const { return engine::TypeOf<LumoKillCountEvent>(); }
 
 int LumoKillCountEvent::KilledCount() const {
     int n = 0;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -12,10 +12,8 @@ namespace game {
 
 class Enemy;
 
-class LumoKillCountEvent : public engine::Component {
+class LumoKillCountEvent : public engine::Typed<LumoKillCountEvent, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     std::vector<engine::Ref<Enemy>> enemies;
     int eventKillCount = 1;
     engine::EventList onKillEvent;

@@ -6,8 +6,6 @@
 
 namespace game {
 
-const engine::TypeInfo* LumoSetActiveEvent::Type() const { return engine::TypeOf<LumoSetActiveEvent>(); }
-
 void LumoSetActiveEvent::ActiveEvent() {
     if (target) target->SetActive(true);
 }

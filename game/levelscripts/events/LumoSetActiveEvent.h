@@ -6,9 +6,8 @@
 
 namespace game {
 
-class LumoSetActiveEvent : public engine::Component {
+class LumoSetActiveEvent : public engine::Typed<LumoSetActiveEvent, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> target;
     void ActiveEvent();
 };

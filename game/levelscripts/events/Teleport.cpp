@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
@@ -11,8 +12,6 @@
 #include "game/player/InputManager.h"
 
 namespace game {
-
-const engine::TypeInfo* Teleport::Type() const { return engine::TypeOf<Teleport>(); }
 
 void Teleport::Update() {
     if (!isAimTrigger || teleporting_ || !aim) return;

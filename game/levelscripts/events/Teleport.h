@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -19,11 +19,10 @@ namespace game {
 /// `teleportPoints` (with `blocker` 2 units further along z), `onEndTeleport`. After the last point
 /// `onFinalTeleport` is raised, the three events are cleared and it stays put. An enemy that is held or
 /// dead no longer jumps.
-class Teleport : public engine::Component {
+class Teleport : public engine::Typed<Teleport, engine::Component> {
   public:
     static constexpr float kBlockerOffsetZ = 2;
 
-    const engine::TypeInfo* Type() const override;
     bool isAimTrigger = true;
     /// The aim marker; the player's crosshair in levels.
     engine::Ref<engine::SceneObject> aim;

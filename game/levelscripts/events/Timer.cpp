@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 
@@ -11,8 +12,6 @@ namespace {
 // Frame steps of a fixed --dt summed up fall a hair short of round durations (10 × 0.1f < 1).
 constexpr double kClockSlack = 1e-5;
 }  // namespace
-
-const engine::TypeInfo* Timer::Type() const { return engine::TypeOf<Timer>(); }
 
 void Timer::Start() {
     if (!started_) StartTimer();

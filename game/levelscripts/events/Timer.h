@@ -1,16 +1,15 @@
 #pragma once
 // Timer: raises its template event `duration` seconds (frame time) after it starts, once or on repeat.
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 
 namespace game {
 
 /// Starts counting when first enabled; after `duration` seconds raises `onTimerEnd`, and with `loop`
 /// again every `duration` seconds. Stop() ends it; StartTimer() counts again from zero.
-class Timer : public engine::Component {
+class Timer : public engine::Typed<Timer, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float duration = 1;
     bool loop = false;
     engine::EventList onTimerEnd;

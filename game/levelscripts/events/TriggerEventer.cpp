@@ -1,13 +1,9 @@
 #include "game/levelscripts/events/TriggerEventer.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/TypeInfo.h"
 
 namespace game {
-
-const engine::TypeInfo* TriggerEventer::Type() const { return engine::TypeOf<TriggerEventer>(); }
-const engine::TypeInfo* EnemyTrigger::Type() const { return engine::TypeOf<EnemyTrigger>(); }
-const engine::TypeInfo* AnimtionEvent::Type() const { return engine::TypeOf<AnimtionEvent>(); }
-const engine::TypeInfo* Squish::Type() const { return engine::TypeOf<Squish>(); }
 
 void TriggerEventer::OnTriggerEnter(engine::Collider& other) { onTriggerEnter.Invoke(&other); }
 void TriggerEventer::OnTriggerExit(engine::Collider& other) { onTriggerExit.Invoke(&other); }

@@ -1,15 +1,14 @@
 #pragma once
 // Plain event sources for templates: trigger volumes, animation events and a named play call.
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 
 namespace game {
 
 /// Raises `onTriggerEnter` / `onTriggerExit` with the collider that enters or leaves its trigger.
-class TriggerEventer : public engine::Component {
+class TriggerEventer : public engine::Typed<TriggerEventer, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::EventList onTriggerEnter;
     engine::EventList onTriggerExit;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -17,25 +16,22 @@ class TriggerEventer : public engine::Component {
 };
 
 /// Raises `onTriggerEnter` with the collider that enters its trigger.
-class EnemyTrigger : public engine::Component {
+class EnemyTrigger : public engine::Typed<EnemyTrigger, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::EventList onTriggerEnter;
     void OnTriggerEnter(engine::Collider& other) override;
 };
 
 /// OnAnimtionEvent(), called by an animation clip's event, raises `_onAnimtionEvent`.
-class AnimtionEvent : public engine::Component {
+class AnimtionEvent : public engine::Typed<AnimtionEvent, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::EventList _onAnimtionEvent;
     void OnAnimtionEvent() { _onAnimtionEvent.Invoke(); }
 };
 
 /// Play() raises `onSquish`.
-class Squish : public engine::Component {
+class Squish : public engine::Typed<Squish, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::EventList onSquish;
     void Play() { onSquish.Invoke(); }
 };

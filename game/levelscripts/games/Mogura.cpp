@@ -11,9 +11,6 @@
 
 namespace game {
 
-const engine::TypeInfo* MoguraTable::Type() const { return engine::TypeOf<MoguraTable>(); }
-const engine::TypeInfo* Mogura::Type() const { return engine::TypeOf<Mogura>(); }
-
 void MoguraTable::ListPoints() {
     if (listed_) return;
     listed_ = true;

@@ -17,9 +17,8 @@ namespace game {
 class Mogura;
 
 /// Hands out its free spawn points at random and keeps the score of the moles hit.
-class MoguraTable : public engine::Component {
+class MoguraTable : public engine::Typed<MoguraTable, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr int kScorePerMole = 25;
 
     std::vector<engine::Ref<engine::SceneObject>> spawnPoints;
@@ -54,9 +53,8 @@ class MoguraTable : public engine::Component {
 /// A mole of a MoguraTable (on an enemy with a kinematic body): waits down, rises at a random free
 /// point (0.5 s, OutBounce), stays up, shrinks away and comes up again at another point; once the
 /// hand takes it or it dies it stops, gives its point back and, when killed, scores.
-class Mogura : public engine::Component {
+class Mogura : public engine::Typed<Mogura, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kRiseTime = 0.5f;
     static constexpr float kShrinkTime = 0.25f;
     static constexpr float kShrunkScale = 0.1f;

@@ -22,9 +22,6 @@ engine::Ref<Mogura2Manager>& Kept() {
 }
 }  // namespace
 
-const engine::TypeInfo* Mogura2Manager::Type() const { return engine::TypeOf<Mogura2Manager>(); }
-const engine::TypeInfo* Mogura2::Type() const { return engine::TypeOf<Mogura2>(); }
-
 Mogura2Manager* Mogura2Manager::Instance() {
     Mogura2Manager* m = Kept().Get();
     return m && !m->Object().IsDestroying() ? m : nullptr;

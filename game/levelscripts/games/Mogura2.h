@@ -13,9 +13,8 @@
 
 namespace game {
 
-class Mogura2Manager : public engine::Component {
+class Mogura2Manager : public engine::Typed<Mogura2Manager, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr const char* kHolePrefix = "Hole_";
 
     /// The manager in force, or null.
@@ -42,9 +41,8 @@ class Mogura2Manager : public engine::Component {
 /// `popUpHeight` at its hole, stays up `aoriDelay` seconds taunting, sinks, waits `moveDelay` and
 /// tunnels to another free hole at `moveSpeed` units per second. It stops and frees its hole once the
 /// hand takes it, it dies or it is destroyed.
-class Mogura2 : public engine::Component {
+class Mogura2 : public engine::Typed<Mogura2, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kPopTime = 0.4f;
 
     float popUpHeight = 2;

@@ -1,5 +1,6 @@
 #include "game/levelscripts/games/Puzzle.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/tween/Tweens.h"
@@ -7,8 +8,6 @@
 #include "game/player/InputManager.h"
 
 namespace game {
-
-const engine::TypeInfo* Puzzle::Type() const { return engine::TypeOf<Puzzle>(); }
 
 void Puzzle::SetInput(bool enabled) {
     if (enabled && !tookInput_) return;

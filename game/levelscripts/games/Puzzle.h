@@ -1,7 +1,7 @@
 #pragma once
 // Puzzle: a picture puzzle whose last piece slides home while the player waits.
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -13,9 +13,8 @@ namespace game {
 
 /// When first enabled, takes the pointer from the player, moves `lastPiece` to `lastPieceTarget` in
 /// `duration` seconds (OutCirc), gives the pointer back and raises `onPuzzleComplete`.
-class Puzzle : public engine::Component {
+class Puzzle : public engine::Typed<Puzzle, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> lastPiece;
     engine::Ref<engine::SceneObject> lastPieceTarget;
     float duration = 1;

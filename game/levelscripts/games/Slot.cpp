@@ -3,15 +3,13 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 
 namespace game {
-
-const engine::TypeInfo* Slot::Type() const { return engine::TypeOf<Slot>(); }
-const engine::TypeInfo* SlotMachine::Type() const { return engine::TypeOf<SlotMachine>(); }
 
 int Slot::NextStop(float position, int stopCount) {
     if (stopCount <= 0) return 0;

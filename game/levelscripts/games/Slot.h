@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -16,9 +16,8 @@ class SlotMachine;
 /// A reel with `stopCount` faces round its local x axis. BeginRoll() spins it at `rollSpeed` faces a
 /// second; StopRoll() lets it turn on to the next face and, once there, reports that face's index to
 /// `machine` (the machine above it when unset).
-class Slot : public engine::Component {
+class Slot : public engine::Typed<Slot, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float rollSpeed = 10;
     int stopCount = 6;
     engine::Ref<SlotMachine> machine;
@@ -45,9 +44,8 @@ class Slot : public engine::Component {
 
 /// Collects the faces its `slots` stop at. When every slot has stopped: raises `onWin` (once) if the
 /// last face equals the sum of all faces modulo 3, else spins every slot again and forgets the faces.
-class SlotMachine : public engine::Component {
+class SlotMachine : public engine::Typed<SlotMachine, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<Slot>> slots;
     engine::EventList onWin;
 

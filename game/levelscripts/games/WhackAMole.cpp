@@ -11,8 +11,6 @@
 
 namespace game {
 
-const engine::TypeInfo* WhackAMole::Type() const { return engine::TypeOf<WhackAMole>(); }
-
 void WhackAMole::Start() {
     baseY_ = GetTransform().Position().y;
     playing_ = true;

@@ -12,9 +12,8 @@ namespace game {
 /// Again and again: rises by `popUpHeight` and stays up `popUpDuration` seconds in all, sinks, jumps
 /// to a random x in `moveRangeX` (world) and waits `moveDelay`. It stops once the hand takes it or it
 /// dies.
-class WhackAMole : public engine::Component {
+class WhackAMole : public engine::Typed<WhackAMole, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kPopTime = 0.3f;
 
     float popUpHeight = 2;

@@ -12,13 +12,6 @@
 
 namespace game {
 
-const engine::TypeInfo* ConstraintsUnlocker::Type() const { return engine::TypeOf<ConstraintsUnlocker>(); }
-const engine::TypeInfo* LumoGravityEnableEvent::Type() const {
-    return engine::TypeOf<LumoGravityEnableEvent>();
-}
-const engine::TypeInfo* AnimatorSpeedSetter::Type() const { return engine::TypeOf<AnimatorSpeedSetter>(); }
-const engine::TypeInfo* GoodByeDeathPerson::Type() const { return engine::TypeOf<GoodByeDeathPerson>(); }
-
 void ConstraintsUnlocker::UnlockConstraints() {
     engine::RigidBody* b = body ? body.Get() : GetComponent<engine::RigidBody>();
     if (b) b->SetConstraints(engine::RigidbodyConstraints::None);

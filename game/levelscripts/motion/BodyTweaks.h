@@ -17,26 +17,23 @@ namespace game {
 class Enemy;
 
 /// UnlockConstraints() frees every axis of `body` (its own body when unset).
-class ConstraintsUnlocker : public engine::Component {
+class ConstraintsUnlocker : public engine::Typed<ConstraintsUnlocker, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::RigidBody> body;
     void UnlockConstraints();
 };
 
 /// SetGravityEnable() turns gravity on for `rb` (its own body when unset).
-class LumoGravityEnableEvent : public engine::Component {
+class LumoGravityEnableEvent : public engine::Typed<LumoGravityEnableEvent, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::RigidBody> rb;
     void SetGravityEnable();
 };
 
 /// At start gives `animator` (its own when unset) a random speed in [_minSpeed, _maxSpeed], so a crowd
 /// playing one clip does not move in step.
-class AnimatorSpeedSetter : public engine::Component {
+class AnimatorSpeedSetter : public engine::Typed<AnimatorSpeedSetter, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::Animator> animator;
     float _minSpeed = 0.9f;
     float _maxSpeed = 1.1f;
@@ -45,9 +42,8 @@ class AnimatorSpeedSetter : public engine::Component {
 
 /// Once `enemy` is killed, every frame schedules a shift of its body by +1 along world x half a
 /// second later, so the corpse slides off the stage.
-class GoodByeDeathPerson : public engine::Component {
+class GoodByeDeathPerson : public engine::Typed<GoodByeDeathPerson, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     static constexpr float kDelay = 0.5f;
     static constexpr float kShift = 1;

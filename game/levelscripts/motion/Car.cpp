@@ -10,8 +10,6 @@
 
 namespace game {
 
-const engine::TypeInfo* Car::Type() const { return engine::TypeOf<Car>(); }
-
 void Car::Start() { startPosition_ = GetTransform().Position(); }
 
 void Car::FixedUpdate() {

@@ -15,10 +15,8 @@ namespace game {
 
 class Gimic;
 
-class Car : public engine::Component {
+class Car : public engine::Typed<Car, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     float speed = 10;
     /// The rider, kept at the car's position + `offset`.
     engine::Ref<engine::RigidBody> enemy;

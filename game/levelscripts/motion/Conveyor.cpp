@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
 
 namespace game {
-
-const engine::TypeInfo* Conveyor::Type() const { return engine::TypeOf<Conveyor>(); }
 
 glm::vec3 Conveyor::DriveVector(Direction d) {
     switch (d) {

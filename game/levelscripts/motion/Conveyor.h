@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -16,11 +16,9 @@ class RigidBody;
 
 namespace game {
 
-class Conveyor : public engine::Component {
+class Conveyor : public engine::Typed<Conveyor, engine::Component> {
   public:
     enum class Direction { Up = 0, Down = 1, Left = 2, Right = 3, Forward = 4, Backward = 5 };
-
-    const engine::TypeInfo* Type() const override;
 
     bool IsOn = true;
     float TargetDriveSpeed = 3;

@@ -15,9 +15,6 @@ namespace game {
 
 using engine::Tweens;
 
-const engine::TypeInfo* CartainBehavior::Type() const { return engine::TypeOf<CartainBehavior>(); }
-const engine::TypeInfo* CraneBehavior::Type() const { return engine::TypeOf<CraneBehavior>(); }
-
 float CartainBehavior::ForwardAngle(int index, int count) {
     float sign = index % 2 == 0 ? 1.0f : -1.0f;
     return sign * (index == count - 1 ? 90.0f : 180.0f);

@@ -20,9 +20,8 @@ class Enemy;
 /// SetCurtain() swings the curtain parts in turn: forward, part i turns to ±180° about its y axis (the
 /// sign alternating, the last part ±90°), each starting `delayAddAmount` after the one before;
 /// backward, the parts turn back to 0 from the last to the first. Each call flips the mode.
-class CartainBehavior : public engine::Component {
+class CartainBehavior : public engine::Typed<CartainBehavior, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<engine::SceneObject>> curtains;
     /// Seconds each part takes to turn.
     float duration = 1;
@@ -50,12 +49,11 @@ class CartainBehavior : public engine::Component {
 
 /// A claw crane played as a loop of tweens: the arm goes down, the pinches close, the enemy that entered
 /// the claw's trigger is held (kinematic, "Idle"), the arm rises and moves aside, lets go and opens.
-class CraneBehavior : public engine::Component {
+class CraneBehavior : public engine::Typed<CraneBehavior, engine::Component> {
   public:
     static constexpr float kClosedAngle = 10;
     static constexpr float kOpenAngle = 45;
     static constexpr float kOpenSeconds = 0.1f;
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> arm;
     std::vector<engine::Ref<engine::SceneObject>> pinches;
     /// The point a held enemy follows.

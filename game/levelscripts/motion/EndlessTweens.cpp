@@ -16,13 +16,6 @@ using engine::RotateMode;
 using engine::Tweens;
 using engine::UpdateType;
 
-const engine::TypeInfo* BigHead::Type() const { return engine::TypeOf<BigHead>(); }
-const engine::TypeInfo* UFO::Type() const { return engine::TypeOf<UFO>(); }
-const engine::TypeInfo* Ring::Type() const { return engine::TypeOf<Ring>(); }
-const engine::TypeInfo* xo_2_clock::Type() const { return engine::TypeOf<xo_2_clock>(); }
-const engine::TypeInfo* TweenTest::Type() const { return engine::TypeOf<TweenTest>(); }
-const engine::TypeInfo* Doge::Type() const { return engine::TypeOf<Doge>(); }
-
 void BigHead::Start() {
     for (auto [bone, to] :
          {std::pair{upperMouth.Get(), upperMouthRotation}, {lowerMouth.Get(), lowerMouthRotation}}) {

@@ -18,9 +18,8 @@ namespace game {
 
 /// Opens and closes a mouth: the upper and lower mouth bones turn to their local Euler angles and back,
 /// endlessly.
-class BigHead : public engine::Component {
+class BigHead : public engine::Typed<BigHead, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> upperMouth;
     engine::Ref<engine::SceneObject> lowerMouth;
     /// Local Euler angles, degrees, of each bone with the mouth open.
@@ -36,9 +35,8 @@ class BigHead : public engine::Component {
 };
 
 /// Spins `lowerBody` one full turn about its y axis every `rotateSpeed` seconds, endlessly.
-class UFO : public engine::Component {
+class UFO : public engine::Typed<UFO, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> lowerBody;
     /// Seconds per turn.
     float rotateSpeed = 1;
@@ -47,9 +45,8 @@ class UFO : public engine::Component {
 
 /// Turns its own object to the local Euler angles `_rotation` (past 360 turns the long way) over
 /// `_duration`, restarting endlessly, in physics steps. Kill() stops it.
-class Ring : public engine::Component {
+class Ring : public engine::Typed<Ring, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     glm::vec3 _rotation{0, 360, 0};
     float _duration = 2;
     engine::Ease _ease = engine::Ease::Linear;
@@ -61,9 +58,8 @@ class Ring : public engine::Component {
 
 /// Sweeps a clock hand (its own object unless `clockHand` is set) to the local Euler angles
 /// `_rotation` over `_duration`, restarting endlessly. Kill() stops it.
-class xo_2_clock : public engine::Component {
+class xo_2_clock : public engine::Typed<xo_2_clock, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> clockHand;
     glm::vec3 _rotation{0, 0, -360};
     float _duration = 60;
@@ -74,19 +70,17 @@ class xo_2_clock : public engine::Component {
 };
 
 /// Moves itself by (3, 3, 3) and back, one second each way, endlessly, in physics steps.
-class TweenTest : public engine::Component {
+class TweenTest : public engine::Typed<TweenTest, engine::Component> {
   public:
     static constexpr glm::vec3 kMove{3, 3, 3};
     static constexpr float kDuration = 1;
-    const engine::TypeInfo* Type() const override;
     void Start() override;
 };
 
 /// After `startDelay` moves `_rigidbody` to its start + `_move` (after `delay1`) and, when `loop`, back
 /// (after `delay2`), endlessly, in physics steps. Kill() stops it and removes the component.
-class Doge : public engine::Component {
+class Doge : public engine::Typed<Doge, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::RigidBody> _rigidbody;
     bool loop = true;
     glm::vec3 _move{2, 0, 0};

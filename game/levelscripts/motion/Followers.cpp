@@ -7,11 +7,6 @@
 
 namespace game {
 
-const engine::TypeInfo* CameraFollow::Type() const { return engine::TypeOf<CameraFollow>(); }
-const engine::TypeInfo* CameraLookAt::Type() const { return engine::TypeOf<CameraLookAt>(); }
-const engine::TypeInfo* xo_62_lookat::Type() const { return engine::TypeOf<xo_62_lookat>(); }
-const engine::TypeInfo* Sit::Type() const { return engine::TypeOf<Sit>(); }
-
 void CameraFollow::Start() {
     if (target) offset_ = GetTransform().Position() - target->GetTransform().Position();
 }

@@ -16,9 +16,8 @@ class SceneObject;
 namespace game {
 
 /// Keeps the offset from `target` it had at start, after each frame's updates.
-class CameraFollow : public engine::Component {
+class CameraFollow : public engine::Typed<CameraFollow, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> target;
     void Start() override;
     void LateUpdate() override;
@@ -28,26 +27,23 @@ class CameraFollow : public engine::Component {
 };
 
 /// Turns to look at `target` every frame.
-class CameraLookAt : public engine::Component {
+class CameraLookAt : public engine::Typed<CameraLookAt, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> target;
     void Update() override;
 };
 
 /// Turns `head` to look at `point` every frame.
-class xo_62_lookat : public engine::Component {
+class xo_62_lookat : public engine::Typed<xo_62_lookat, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> head;
     engine::Ref<engine::SceneObject> point;
     void Update() override;
 };
 
 /// Each frame pins its body to `seat`'s position + `offset`, turned as the seat times `angleOffset`.
-class Sit : public engine::Component {
+class Sit : public engine::Typed<Sit, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> seat;
     engine::Ref<engine::RigidBody> body;
     glm::vec3 offset{0};

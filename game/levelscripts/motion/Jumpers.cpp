@@ -16,13 +16,6 @@ namespace {
 constexpr float kClockSlack = 1e-4f;
 }  // namespace
 
-const engine::TypeInfo* Jump::Type() const { return engine::TypeOf<Jump>(); }
-const engine::TypeInfo* JumpChick::Type() const { return engine::TypeOf<JumpChick>(); }
-const engine::TypeInfo* DogezaFrog::Type() const { return engine::TypeOf<DogezaFrog>(); }
-const engine::TypeInfo* HoleGroundJumpingEnemy::Type() const {
-    return engine::TypeOf<HoleGroundJumpingEnemy>();
-}
-
 void Jump::OnCollisionEnter(const engine::Collision&) {
     if (auto* body = GetComponent<engine::RigidBody>()) body->SetVelocity({0, jumpForce, 0});
 }

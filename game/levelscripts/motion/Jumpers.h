@@ -15,17 +15,15 @@ class RigidBody;
 namespace game {
 
 /// On any contact its body's velocity becomes straight up at `jumpForce`.
-class Jump : public engine::Component {
+class Jump : public engine::Typed<Jump, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float jumpForce = 10;
     void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
 /// Like Jump, but says so in the log and leaves after a random moment of up to a second.
-class JumpChick : public engine::Component {
+class JumpChick : public engine::Typed<JumpChick, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float jumpForce = 10;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
@@ -34,9 +32,8 @@ class JumpChick : public engine::Component {
 };
 
 /// Every `jumpInterval` seconds: the impulse `jumpPower` and the torque impulse `rotatePower`.
-class DogezaFrog : public engine::Component {
+class DogezaFrog : public engine::Typed<DogezaFrog, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float jumpInterval = 2;
     glm::vec3 jumpPower{0, 5, 0};
     glm::vec3 rotatePower{0};
@@ -48,9 +45,8 @@ class DogezaFrog : public engine::Component {
 
 /// Every `jumpInterval` seconds, unless already in the air, jumps at world up × `jumpPower`; landing on
 /// an object named "Ground" ends the jump.
-class HoleGroundJumpingEnemy : public engine::Component {
+class HoleGroundJumpingEnemy : public engine::Typed<HoleGroundJumpingEnemy, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float jumpPower = 10;
     float jumpInterval = 3;
     bool IsJumping() const { return jumping_; }

@@ -54,8 +54,6 @@ void NPendulumSimulatorDouble::Step(double dt) {
         if (n.inverseMass != 0) n.velocity = (n.position - n.previous) / dt;
 }
 
-const engine::TypeInfo* Pendulum::Type() const { return engine::TypeOf<Pendulum>(); }
-
 void Pendulum::Start() {
     glm::dvec3 anchor(GetTransform().Position());
     simulator_.Init(anchor, static_cast<int>(hinges.size()), sectionLength,

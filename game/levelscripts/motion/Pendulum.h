@@ -45,11 +45,9 @@ class NPendulumSimulatorDouble {
     glm::dvec3 gravity{0, -9.81, 0};
 };
 
-class Pendulum : public engine::Component {
+class Pendulum : public engine::Typed<Pendulum, engine::Component> {
   public:
     static constexpr int kSubSteps = 500;
-
-    const engine::TypeInfo* Type() const override;
 
     /// Placed on the chain's points after the anchor, in order; their count is the section count.
     std::vector<engine::Ref<engine::SceneObject>> hinges;

@@ -15,9 +15,6 @@ namespace game {
 
 using engine::Tweens;
 
-const engine::TypeInfo* Factory::Type() const { return engine::TypeOf<Factory>(); }
-const engine::TypeInfo* mogura::Type() const { return engine::TypeOf<mogura>(); }
-
 namespace {
 
 bool IsKilledEnemy(const engine::SceneObject& o) {

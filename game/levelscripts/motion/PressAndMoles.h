@@ -23,9 +23,8 @@ class CameraShaker;
 /// `distance`; as it lands the egg and the enemy's body snap to their start points, the camera shakes
 /// and the sound plays; after `wait1` the pusher rises while the egg goes to the pusher point and the
 /// enemy to the end point, both over `up`. A killed enemy is left where it fell.
-class Factory : public engine::Component {
+class Factory : public engine::Typed<Factory, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> pusher;
     float distance = 1;
     float down = 0.2f, wait1 = 0.2f, up = 0.6f, wait2 = 0.2f;
@@ -54,11 +53,10 @@ class Factory : public engine::Component {
 /// Whack-a-mole: whenever idle, puts `mole` at a random hiding spot + (0, 0, 1.5), raises it by
 /// `moveDistance` over `moveTime`, sinks it back and rests 0.5 s. Stops once the mole (an enemy) is
 /// killed.
-class mogura : public engine::Component {
+class mogura : public engine::Typed<mogura, engine::Component> {
   public:
     static constexpr glm::vec3 kSpotOffset{0, 0, 1.5f};
     static constexpr float kRestSeconds = 0.5f;
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> mole;
     std::vector<engine::Ref<engine::SceneObject>> hidingSpots;
     float moveDistance = 1;

@@ -16,10 +16,6 @@
 
 namespace game {
 
-const engine::TypeInfo* HeadFollower::Type() const { return engine::TypeOf<HeadFollower>(); }
-const engine::TypeInfo* PulleyController::Type() const { return engine::TypeOf<PulleyController>(); }
-const engine::TypeInfo* qe_1::Type() const { return engine::TypeOf<qe_1>(); }
-
 void HeadFollower::Start() {
     engine::Transform* head = animator ? animator->GetBoneTransform(engine::HumanBodyBones::Head) : nullptr;
     if (!head) {

@@ -20,9 +20,8 @@ namespace game {
 class Enemy;
 
 /// After each frame's updates, puts the humanoid head bone of `animator` where `target` is.
-class HeadFollower : public engine::Component {
+class HeadFollower : public engine::Typed<HeadFollower, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::SceneObject> target;
     void Start() override;
@@ -34,9 +33,8 @@ class HeadFollower : public engine::Component {
 
 /// Winds `anchor` by `deltaRotationSpeed` degrees about its local z each physics step; OnGimmick()
 /// lets the load fall.
-class PulleyController : public engine::Component {
+class PulleyController : public engine::Typed<PulleyController, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> anchor;
     float deltaRotationSpeed = 1;
     engine::Ref<engine::RigidBody> load;
@@ -48,12 +46,11 @@ class PulleyController : public engine::Component {
 
 /// Keeps `enemy`, while alive, walking a ring of radius 2 round the world origin (one lap in 6 s of
 /// physics time, from `timeOffset`), and keeps the two collider lists from touching each other.
-class qe_1 : public engine::Component {
+class qe_1 : public engine::Typed<qe_1, engine::Component> {
   public:
     static constexpr float kLapSeconds = 6;
     static constexpr float kRadius = 2;
 
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     float timeOffset = 0;
     std::vector<engine::Ref<engine::Collider>> colliders1;

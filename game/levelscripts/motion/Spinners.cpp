@@ -11,10 +11,6 @@
 
 namespace game {
 
-const engine::TypeInfo* Carousel::Type() const { return engine::TypeOf<Carousel>(); }
-const engine::TypeInfo* Circle::Type() const { return engine::TypeOf<Circle>(); }
-const engine::TypeInfo* Loop::Type() const { return engine::TypeOf<Loop>(); }
-
 void Carousel::Update() {
     if (carousel) carousel->GetTransform().Rotate({0, -speed, 0});
 }

@@ -17,10 +17,8 @@ namespace game {
 class Enemy;
 
 /// Turns `carousel` by -`speed` degrees about its y axis every frame.
-class Carousel : public engine::Component {
+class Carousel : public engine::Typed<Carousel, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::SceneObject> carousel;
     float speed = 1;
 
@@ -28,10 +26,8 @@ class Carousel : public engine::Component {
 };
 
 /// Places enemies on a ring around a bomb at start and sets the bomb spinning.
-class Circle : public engine::Component {
+class Circle : public engine::Typed<Circle, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::RigidBody> bomb;
     std::vector<engine::Ref<engine::RigidBody>> enemies;
     int enemyNum = 10;
@@ -48,10 +44,8 @@ class Circle : public engine::Component {
 };
 
 /// Once its height drops below `under`, puts the object back at height `over`.
-class Loop : public engine::Component {
+class Loop : public engine::Typed<Loop, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     float under = -10;
     float over = 10;
 

@@ -10,11 +10,6 @@
 
 namespace game {
 
-const engine::TypeInfo* qe_10::Type() const { return engine::TypeOf<qe_10>(); }
-const engine::TypeInfo* SymbolOnMouthController::Type() const {
-    return engine::TypeOf<SymbolOnMouthController>();
-}
-
 void qe_10::Start() { routine_.emplace(CoSwing()); }
 
 void qe_10::Update() {

@@ -23,11 +23,10 @@ class Enemy;
 
 /// Sets `animator` to speed 2, then swings its own local rotation from `from` to `to` and back, 0.8 s
 /// each way, until `enemy` is killed (for ever without one); stepped once per frame.
-class qe_10 : public engine::Component {
+class qe_10 : public engine::Typed<qe_10, engine::Component> {
   public:
     static constexpr float kAnimatorSpeed = 2;
     static constexpr float kSwingSeconds = 0.8f;
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     engine::Ref<engine::Animator> animator;
     /// Local Euler angles, degrees, of the two ends of the swing.
@@ -50,9 +49,8 @@ float SampleKeyCurve(const std::vector<glm::vec2>& keys, float time);
 /// Two looping timers drive `symbol` each physics step: its scale goes from its start scale to start ×
 /// `scaleAnimationTargetScale` along `scaleAnimationCurve`; its rotation is Euler (0, 180, ±
 /// `rotationAnimationAngle` × `rotationAnimationCurve`), the sign flipping after every rotation loop.
-class SymbolOnMouthController : public engine::Component {
+class SymbolOnMouthController : public engine::Typed<SymbolOnMouthController, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> symbol;
     float scaleAnimationTargetScale = 1.3f;
     float scaleAnimationDuration = 1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
@@ -17,13 +18,6 @@
 namespace game {
 
 using engine::Tweens;
-
-const engine::TypeInfo* Mover::Type() const { return engine::TypeOf<Mover>(); }
-const engine::TypeInfo* OnCompleteMove::Type() const { return engine::TypeOf<OnCompleteMove>(); }
-const engine::TypeInfo* TriggerTrain::Type() const { return engine::TypeOf<TriggerTrain>(); }
-const engine::TypeInfo* CarAccident::Type() const { return engine::TypeOf<CarAccident>(); }
-const engine::TypeInfo* GimiicButtonPress::Type() const { return engine::TypeOf<GimiicButtonPress>(); }
-const engine::TypeInfo* ConeBehavior::Type() const { return engine::TypeOf<ConeBehavior>(); }
 
 void Mover::Move() {
     if (point) Move(point->GetTransform());

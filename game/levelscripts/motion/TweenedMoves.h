@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
@@ -24,10 +24,9 @@ class LevelServices;
 
 /// Move(point) sends the object to the point over `duration` (Linear) while scaling it to 2 on every
 /// axis (each axis keeps its sign), then pins its body there. The bindable Move() goes to `point`.
-class Mover : public engine::Component {
+class Mover : public engine::Typed<Mover, engine::Component> {
   public:
     static constexpr float kScale = 2;
-    const engine::TypeInfo* Type() const override;
     float duration = 1;
     engine::Ref<engine::SceneObject> point;
     void Move(const engine::Transform& target);
@@ -41,9 +40,8 @@ class Mover : public engine::Component {
 };
 
 /// Once the level is won, moves `target` to `goal` over `speed` seconds with `ease`.
-class OnCompleteMove : public engine::Component {
+class OnCompleteMove : public engine::Typed<OnCompleteMove, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> target;
     engine::Ref<engine::SceneObject> goal;
     /// Seconds of the move.
@@ -59,11 +57,10 @@ class OnCompleteMove : public engine::Component {
 
 /// When something on the dead-ragdoll layer touches it (or lies in its trigger), drives `train` to
 /// x = 50 at `_speed` m/s (Linear), once.
-class TriggerTrain : public engine::Component {
+class TriggerTrain : public engine::Typed<TriggerTrain, engine::Component> {
   public:
     static constexpr int kDeadRagdollLayer = 6;
     static constexpr float kGoalX = 50;
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> train;
     float _speed = 30;
     bool Departed() const { return departed_; }
@@ -78,10 +75,9 @@ class TriggerTrain : public engine::Component {
 
 /// Drives `body` along z to the z of `goal` over `duration` with `ease`, again and again; 1.5 s into
 /// each drive it writes an empty debug line.
-class CarAccident : public engine::Component {
+class CarAccident : public engine::Typed<CarAccident, engine::Component> {
   public:
     static constexpr float kCallbackTime = 1.5f;
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::RigidBody> body;
     engine::Ref<engine::SceneObject> goal;
     float duration = 2;
@@ -93,11 +89,10 @@ class CarAccident : public engine::Component {
 
 /// OnPushed(): unless a push is under way, moves `buttonTop` onto `buttonBase` (0.1 s), raises
 /// `onPushed` and moves the top back (0.2 s).
-class GimiicButtonPress : public engine::Component {
+class GimiicButtonPress : public engine::Typed<GimiicButtonPress, engine::Component> {
   public:
     static constexpr float kDownSeconds = 0.1f;
     static constexpr float kUpSeconds = 0.2f;
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> buttonTop;
     engine::Ref<engine::SceneObject> buttonBase;
     engine::EventList onPushed;
@@ -112,9 +107,8 @@ class GimiicButtonPress : public engine::Component {
 
 /// A cone carried by a ConeWalkTween: touched by the hand or by another cone it writes "hit" and
 /// falls off (the walk's KillConeTween), once.
-class ConeBehavior : public engine::Component {
+class ConeBehavior : public engine::Typed<ConeBehavior, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<ConeWalkTween> coneWalkTween;
     void OnCollisionEnter(const engine::Collision& collision) override;
 

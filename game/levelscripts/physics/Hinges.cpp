@@ -13,9 +13,6 @@
 
 namespace game {
 
-const engine::TypeInfo* NinjaTatami::Type() const { return engine::TypeOf<NinjaTatami>(); }
-const engine::TypeInfo* Hen::Type() const { return engine::TypeOf<Hen>(); }
-
 void NinjaTatami::Start() {
     if (!hinge) hinge = GetComponent<engine::HingeJoint>();
     if (playOnStart) CloseTatami();

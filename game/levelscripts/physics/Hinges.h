@@ -17,9 +17,8 @@ namespace game {
 /// `close_t_time` seconds later; OpenTatami() drives it to `openAngle` and calls CloseTatami()
 /// `open_t_time` seconds later. Either call restarts the cycle, so one panel never runs two.
 /// With `playOnStart` it starts closed by itself.
-class NinjaTatami : public engine::Component {
+class NinjaTatami : public engine::Typed<NinjaTatami, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::HingeJoint> hinge;
     float spring = 40;
     float openAngle = 90;
@@ -44,9 +43,8 @@ class NinjaTatami : public engine::Component {
 
 /// Walks a circle of `radius` round where it started at `speed` radians per second, facing along its
 /// path while its x stays above −5.5, until the hand takes it; then its animation stops.
-class Hen : public engine::Component {
+class Hen : public engine::Typed<Hen, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kFaceAlongPathAboveX = -5.5f;
     float speed = 1;
     float radius = 2;

@@ -18,11 +18,6 @@ namespace {
 constexpr float kClockSlack = 1e-4f;
 }  // namespace
 
-const engine::TypeInfo* Launcher::Type() const { return engine::TypeOf<Launcher>(); }
-const engine::TypeInfo* FountainLift::Type() const { return engine::TypeOf<FountainLift>(); }
-const engine::TypeInfo* Trampoline::Type() const { return engine::TypeOf<Trampoline>(); }
-const engine::TypeInfo* Pipe::Type() const { return engine::TypeOf<Pipe>(); }
-
 void Launcher::Awake() {
     if (startLaunch) Launch(initialLaunchPower);
 }

@@ -19,9 +19,8 @@ namespace game {
 
 /// Pushes its body forward or up. Calls made from events, frames or at creation are applied at the
 /// next physics step in the order made, so a push given before the body is in the world still lands.
-class Launcher : public engine::Component {
+class Launcher : public engine::Typed<Launcher, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kMinSpeed = 0.00001f;
 
     bool startLaunch = false;
@@ -45,9 +44,8 @@ class Launcher : public engine::Component {
 };
 
 /// Accelerates every body inside its trigger volume upwards by `power` m/s² each physics step.
-class FountainLift : public engine::Component {
+class FountainLift : public engine::Typed<FountainLift, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float power = 1000;
     size_t BodyCount() const { return bodies_.size(); }
     void FixedUpdate() override;
@@ -60,18 +58,16 @@ class FountainLift : public engine::Component {
 };
 
 /// Gives a body that touches it an impulse of `power` along its own up (a tilted pad throws back).
-class Trampoline : public engine::Component {
+class Trampoline : public engine::Typed<Trampoline, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float power = 100;
     void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
 /// `duration` seconds after creation, once: an impulse of `power` straight up on `targetRigidbody` and
 /// its sound.
-class Pipe : public engine::Component {
+class Pipe : public engine::Typed<Pipe, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::RigidBody> targetRigidbody;
     engine::Ref<engine::AudioSource> sound;
     float duration = 3;

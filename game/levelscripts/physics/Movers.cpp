@@ -12,12 +12,6 @@
 
 namespace game {
 
-const engine::TypeInfo* BeltConveyor::Type() const { return engine::TypeOf<BeltConveyor>(); }
-const engine::TypeInfo* FloorMove::Type() const { return engine::TypeOf<FloorMove>(); }
-const engine::TypeInfo* ConstantMove::Type() const { return engine::TypeOf<ConstantMove>(); }
-const engine::TypeInfo* ObjectMoveController::Type() const { return engine::TypeOf<ObjectMoveController>(); }
-const engine::TypeInfo* GravitationManager::Type() const { return engine::TypeOf<GravitationManager>(); }
-
 void BeltConveyor::Update() {
     engine::Transform& t = GetTransform();
     float budget = std::max(speed, 0.0f) * engine::Time::DeltaTime();

@@ -17,9 +17,8 @@ namespace game {
 
 /// Moves its object through the way-points `positions` in order at `speed` units per second and
 /// stops at the last one.
-class BeltConveyor : public engine::Component {
+class BeltConveyor : public engine::Typed<BeltConveyor, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kReachDistance = 0.05f;
 
     float speed = 50;
@@ -35,10 +34,8 @@ class BeltConveyor : public engine::Component {
 
 /// A moving floor: every body touching it is pushed along `DriveDirection` by `_forcePower` (m/s²)
 /// each physics step while it is slower than `TargetDriveSpeed` that way and the floor `IsOn`.
-class FloorMove : public engine::Component {
+class FloorMove : public engine::Typed<FloorMove, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     float TargetDriveSpeed = 3;
     float _forcePower = 50;
     glm::vec3 DriveDirection{0, 0, 1};
@@ -57,9 +54,8 @@ class FloorMove : public engine::Component {
 };
 
 /// Moves its object by `move` × `speed` per second (world space).
-class ConstantMove : public engine::Component {
+class ConstantMove : public engine::Typed<ConstantMove, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     glm::vec3 move{0, 0, 1};
     float speed = 1;
     void Update() override;
@@ -68,10 +64,8 @@ class ConstantMove : public engine::Component {
 /// After GoingCar(), drives `ObjRB` away from where it stood along `moveVal`, time × `SPEED` units
 /// per axis; with `addPingpong` each axis goes back and forth over its part of `moveVal`, otherwise
 /// it stops at the end. `directionAdjust` scales (and with −1 mirrors) the whole offset.
-class ObjectMoveController : public engine::Component {
+class ObjectMoveController : public engine::Typed<ObjectMoveController, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::RigidBody> ObjRB;
     glm::vec3 moveVal{0, 0, 5};
     float SPEED = 1;
@@ -93,10 +87,8 @@ class ObjectMoveController : public engine::Component {
 
 /// Steers `HomingRigidbody` towards `TgtTransform` at `Speed` with a PID controller on the velocity
 /// error; the force is capped at `MaxForce` newtons.
-class GravitationManager : public engine::Component {
+class GravitationManager : public engine::Typed<GravitationManager, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::RigidBody> HomingRigidbody;
     engine::Ref<engine::SceneObject> TgtTransform;
     float Speed = 5;

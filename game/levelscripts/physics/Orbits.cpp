@@ -13,10 +13,6 @@
 
 namespace game {
 
-const engine::TypeInfo* RotateAroundTarget::Type() const { return engine::TypeOf<RotateAroundTarget>(); }
-const engine::TypeInfo* CarouselMovement::Type() const { return engine::TypeOf<CarouselMovement>(); }
-const engine::TypeInfo* SpiralPlacement::Type() const { return engine::TypeOf<SpiralPlacement>(); }
-
 namespace {
 /// Moves an object that may carry a kinematic body so that it sweeps what it passes.
 void MoveTo(engine::SceneObject& object, glm::vec3 position) {

@@ -15,9 +15,8 @@ namespace game {
 
 /// Orbits `target` at `offset`, turning the offset by `speed` degrees per second about world up each
 /// physics step, until Stop(). An unset (zero) offset starts `radius` behind the target.
-class RotateAroundTarget : public engine::Component {
+class RotateAroundTarget : public engine::Typed<RotateAroundTarget, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> target;
     float radius = 5;
     float speed = 10;
@@ -33,9 +32,8 @@ class RotateAroundTarget : public engine::Component {
 
 /// Spreads `objects` evenly on a circle of `radius` round `centerPoint` (the first at `angleOffset`
 /// degrees), then turns them about it at `speed` degrees per second. Each keeps its own height.
-class CarouselMovement : public engine::Component {
+class CarouselMovement : public engine::Typed<CarouselMovement, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<engine::SceneObject>> objects;
     engine::Ref<engine::SceneObject> centerPoint;
     float radius = 5;
@@ -55,9 +53,8 @@ class CarouselMovement : public engine::Component {
 /// Places `targetObjects` on a spiral round itself at creation and every frame: object i sits
 /// i × `angleOffset` degrees round, `spiralRadius` × (1 + i × `xFactor`) out along x and
 /// `spiralRadius` × (1 + i × `yFactor`) along z, at height `heightOffset` + i × `heightFactor`.
-class SpiralPlacement : public engine::Component {
+class SpiralPlacement : public engine::Typed<SpiralPlacement, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<engine::SceneObject>> targetObjects;
     float spiralRadius = 1;
     float angleOffset = 10;

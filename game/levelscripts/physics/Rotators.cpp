@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -11,18 +12,6 @@
 #include "engine/tween/Tweens.h"
 
 namespace game {
-
-const engine::TypeInfo* RotateController::Type() const { return engine::TypeOf<RotateController>(); }
-const engine::TypeInfo* ContinuousRotation::Type() const { return engine::TypeOf<ContinuousRotation>(); }
-const engine::TypeInfo* InitialAngularVelocity::Type() const {
-    return engine::TypeOf<InitialAngularVelocity>();
-}
-const engine::TypeInfo* FreezeRotation::Type() const { return engine::TypeOf<FreezeRotation>(); }
-const engine::TypeInfo* RotationFixer::Type() const { return engine::TypeOf<RotationFixer>(); }
-const engine::TypeInfo* RotateCylinder::Type() const { return engine::TypeOf<RotateCylinder>(); }
-const engine::TypeInfo* RotateCylinderPusher::Type() const { return engine::TypeOf<RotateCylinderPusher>(); }
-const engine::TypeInfo* Drill::Type() const { return engine::TypeOf<Drill>(); }
-const engine::TypeInfo* ToiletPaper::Type() const { return engine::TypeOf<ToiletPaper>(); }
 
 void RotateController::Awake() {
     if (!rotRigidbody) rotRigidbody = GetComponent<engine::RigidBody>();

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
@@ -20,9 +20,8 @@ namespace game {
 
 /// Turns `rotRigidbody` (its own body when unset) by `rotVelocity` degrees per second: through the
 /// body each physics step when `isPysics`, else by setting the rotation each frame.
-class RotateController : public engine::Component {
+class RotateController : public engine::Typed<RotateController, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::RigidBody> rotRigidbody;
     glm::vec3 rotVelocity{0, 90, 0};
     bool isPysics = true;
@@ -32,9 +31,8 @@ class RotateController : public engine::Component {
 };
 
 /// Adds `rotationSpeed` as torque every physics step, with the body's spin limit raised to 100 rad/s.
-class ContinuousRotation : public engine::Component {
+class ContinuousRotation : public engine::Typed<ContinuousRotation, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kMaxAngularVelocity = 100;
     glm::vec3 rotationSpeed{0};
     void Awake() override;
@@ -43,9 +41,8 @@ class ContinuousRotation : public engine::Component {
 
 /// Sets its body spinning at `initialAngularVelocity` (rad/s) at the first physics step; with
 /// `stopIfCollisionEnter` the first contact stops the spin.
-class InitialAngularVelocity : public engine::Component {
+class InitialAngularVelocity : public engine::Typed<InitialAngularVelocity, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     glm::vec3 initialAngularVelocity{0};
     bool stopIfCollisionEnter = false;
     void FixedUpdate() override;
@@ -58,9 +55,8 @@ class InitialAngularVelocity : public engine::Component {
 
 /// Keeps the object at its starting offset from `parentTransform` (its parent when unset), with its
 /// starting local rotation and no spin, every physics step.
-class FreezeRotation : public engine::Component {
+class FreezeRotation : public engine::Typed<FreezeRotation, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> parentTransform;
     void Start() override;
     void FixedUpdate() override;
@@ -72,17 +68,15 @@ class FreezeRotation : public engine::Component {
 };
 
 /// After each frame's updates sets the object's world rotation to the Euler angles `rotationAxis`.
-class RotationFixer : public engine::Component {
+class RotationFixer : public engine::Typed<RotationFixer, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     glm::vec3 rotationAxis{0};
     void LateUpdate() override;
 };
 
 /// Turns its body (or object) about its local `axis` by `speed` degrees per 1/60 s, each frame.
-class RotateCylinder : public engine::Component {
+class RotateCylinder : public engine::Typed<RotateCylinder, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kReferenceFrame = 1.0f / 60.0f;
     float speed = 1;
     glm::vec3 axis{0, 1, 0};
@@ -91,18 +85,16 @@ class RotateCylinder : public engine::Component {
 
 /// Moves itself under `parent` (world placement kept) before its first update, so it turns with a
 /// rotating cylinder.
-class RotateCylinderPusher : public engine::Component {
+class RotateCylinderPusher : public engine::Typed<RotateCylinderPusher, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> parent;
     void Start() override;
 };
 
 /// Spins its body about its up axis with a speed (rad/s) that swings between `minSpeed` and `maxSpeed`
 /// over `duration` seconds, back and forth without end. ToiletPaper uses its own ease and reports.
-class Drill : public engine::Component {
+class Drill : public engine::Typed<Drill, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float minSpeed = 10;
     float maxSpeed = 20;
     float duration = 1;
@@ -119,9 +111,8 @@ class Drill : public engine::Component {
 };
 
 /// A roll of paper that spins like a Drill (InOutSine) and hands each new speed to `OnSpeedChanged`.
-class ToiletPaper : public Drill {
+class ToiletPaper : public engine::Typed<ToiletPaper, Drill> {
   public:
-    const engine::TypeInfo* Type() const override;
     ToiletPaper() {
         minSpeed = 10;
         maxSpeed = 60;

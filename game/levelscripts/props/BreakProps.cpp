@@ -16,13 +16,6 @@
 
 namespace game {
 
-const engine::TypeInfo* HitableChest::Type() const { return engine::TypeOf<HitableChest>(); }
-const engine::TypeInfo* BreakableGlass::Type() const { return engine::TypeOf<BreakableGlass>(); }
-const engine::TypeInfo* TVglass::Type() const { return engine::TypeOf<TVglass>(); }
-const engine::TypeInfo* GatlingBullet::Type() const { return engine::TypeOf<GatlingBullet>(); }
-const engine::TypeInfo* FireIgnition::Type() const { return engine::TypeOf<FireIgnition>(); }
-const engine::TypeInfo* ShurikenController::Type() const { return engine::TypeOf<ShurikenController>(); }
-
 void HitableChest::OnHit() {
     if (opened_) return;
     opened_ = true;

@@ -22,9 +22,8 @@ class ThrowableObject;
 /// OnHit() (first call): switches off the content's colliders, opens `lid` to `lidRotation` (local
 /// Euler degrees) and lifts `content` by `liftOffset` (OutBack over `duration`), then switches the
 /// colliders back on 0.2 s later.
-class HitableChest : public engine::Component {
+class HitableChest : public engine::Typed<HitableChest, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kColliderOffTime = 0.2f;
     engine::Ref<engine::SceneObject> lid;
     engine::Ref<engine::SceneObject> content;
@@ -40,9 +39,8 @@ class HitableChest : public engine::Component {
 
 /// GlassBroken() (first call): plays the sound, lets `debris` fly with a push of kPush (velocity
 /// change), removes the pieces kDebrisLife seconds later and removes `pane` (this object when unset).
-class BreakableGlass : public engine::Component {
+class BreakableGlass : public engine::Typed<BreakableGlass, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr glm::vec3 kPush{0, 0, -8};
     static constexpr float kDebrisLife = 3;
     engine::Ref<engine::SceneObject> pane;
@@ -56,16 +54,14 @@ class BreakableGlass : public engine::Component {
 };
 
 /// A TV screen that breaks like a glass pane.
-class TVglass : public BreakableGlass {
+class TVglass : public engine::Typed<TVglass, BreakableGlass> {
   public:
-    const engine::TypeInfo* Type() const override;
 };
 
 /// A bullet: on its first contact sets off its Explosive and shows `hitEffect`; removed `destroyTime`
 /// seconds after it appears.
-class GatlingBullet : public engine::Component {
+class GatlingBullet : public engine::Typed<GatlingBullet, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float destroyTime = 3;
     engine::Ref<Explosive> explosive;
     engine::Ref<engine::SceneObject> hitEffect;
@@ -78,9 +74,8 @@ class GatlingBullet : public engine::Component {
 
 /// On its first contact shows `fire`, sets off its Explosive and sinks by `moveDistance` along y over
 /// `downTime` (Linear).
-class FireIgnition : public engine::Component {
+class FireIgnition : public engine::Typed<FireIgnition, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float moveDistance = -10;
     float downTime = 1;
     engine::Ref<engine::SceneObject> fire;
@@ -94,9 +89,8 @@ class FireIgnition : public engine::Component {
 
 /// A throwing star: free while held, spinning with `torque` (per step, velocity change) in flight;
 /// ShurikenStings() freezes it where it is unless the hand holds it.
-class ShurikenController : public engine::Component {
+class ShurikenController : public engine::Typed<ShurikenController, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     glm::vec3 torque{1, 0, 0};
     engine::Ref<ThrowableObject> throwable;
     void FixedUpdate() override;

@@ -17,11 +17,6 @@
 
 namespace game {
 
-const engine::TypeInfo* xo_63_bridge::Type() const { return engine::TypeOf<xo_63_bridge>(); }
-const engine::TypeInfo* xo_63_bricks::Type() const { return engine::TypeOf<xo_63_bricks>(); }
-const engine::TypeInfo* xo_65_hole::Type() const { return engine::TypeOf<xo_65_hole>(); }
-const engine::TypeInfo* MultiHitColorOnHit::Type() const { return engine::TypeOf<MultiHitColorOnHit>(); }
-
 bool xo_63_bridge::PlaceBrick(engine::SceneObject& brick) {
     auto slot =
         std::find_if(myBricks.begin(), myBricks.end(), [](const auto& s) { return s && !s->ActiveSelf(); });

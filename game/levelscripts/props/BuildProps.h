@@ -20,9 +20,8 @@ namespace game {
 /// A bridge of `myBricks` slots. A brick that reaches it fills the first empty (hidden) slot, so the
 /// bridge always grows from its start without gaps, and the brick itself disappears;
 /// DisenabledBricks() gives every brick under `bricksParent` a dynamic body, so the bridge collapses.
-class xo_63_bridge : public engine::Component {
+class xo_63_bridge : public engine::Typed<xo_63_bridge, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<engine::SceneObject>> myBricks;
     engine::Ref<engine::SceneObject> bricksParent;
     /// Places `brick`: shows the first hidden slot and hides `brick`. False when every slot is shown.
@@ -33,9 +32,8 @@ class xo_63_bridge : public engine::Component {
 };
 
 /// A loose brick: its first contact with an xo_63_bridge (on the other object or a parent) places it.
-class xo_63_bricks : public engine::Component {
+class xo_63_bricks : public engine::Typed<xo_63_bricks, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
   private:
@@ -44,9 +42,8 @@ class xo_63_bricks : public engine::Component {
 
 /// A trigger that grows `hole` by 10 % for each body that enters (each body once; an enemy's ragdoll
 /// counts as one), up to an x scale of kMaxScaleX.
-class xo_65_hole : public engine::Component {
+class xo_65_hole : public engine::Typed<xo_65_hole, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kGrowth = 1.1f;
     static constexpr float kMaxScaleX = 4.3f;
     engine::Ref<engine::SceneObject> hole;
@@ -59,9 +56,8 @@ class xo_65_hole : public engine::Component {
 /// Paints a disc of `radius` pixels on its wall's hit texture at each contact, in the colour picked by
 /// the hitting object's material ("mat_R" red, "mat_G" green, "mat_B" blue, others none). The wall is
 /// its object's local XY face: x and y from −0.5 to 0.5 map to the texture's u and v.
-class MultiHitColorOnHit : public engine::Component {
+class MultiHitColorOnHit : public engine::Typed<MultiHitColorOnHit, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr glm::vec4 mask_R{1, 0, 0, 1}, mask_G{0, 1, 0, 1}, mask_B{0, 0, 1, 1}, mask_N{0, 0, 0, 0};
     int textureResolution = 512;
     int radius = 24;

@@ -29,12 +29,6 @@ engine::CameraImpulseSource* ImpulseOf(const engine::Component& c,
 }
 }  // namespace
 
-const engine::TypeInfo* ShakePosition::Type() const { return engine::TypeOf<ShakePosition>(); }
-const engine::TypeInfo* WalkWithImpluse::Type() const { return engine::TypeOf<WalkWithImpluse>(); }
-const engine::TypeInfo* Cage::Type() const { return engine::TypeOf<Cage>(); }
-const engine::TypeInfo* Sniper::Type() const { return engine::TypeOf<Sniper>(); }
-const engine::TypeInfo* DummyImage::Type() const { return engine::TypeOf<DummyImage>(); }
-
 void ShakePosition::Start() {
     engine::Transform& t = (target ? target.Get() : &Object())->GetTransform();
     glm::vec3 home = t.LocalPosition();

@@ -17,9 +17,8 @@ class FollowCamera;
 namespace game {
 
 /// Shakes `target` (this object when unset) once at start and puts it back where it was.
-class ShakePosition : public engine::Component {
+class ShakePosition : public engine::Typed<ShakePosition, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> target;
     float duration = 0.1f;
     float strength = 1;
@@ -30,9 +29,8 @@ class ShakePosition : public engine::Component {
 };
 
 /// Fires its camera impulse source every `_duration` seconds (footsteps of a walking camera).
-class WalkWithImpluse : public engine::Component {
+class WalkWithImpluse : public engine::Typed<WalkWithImpluse, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float _duration = 0.1f;
     engine::Ref<engine::CameraImpulseSource> impulse;
     void Update() override;
@@ -44,9 +42,8 @@ class WalkWithImpluse : public engine::Component {
 };
 
 /// Fall() drops `main` onto `target` (InCirc over `duration`) and fires the camera impulse on landing.
-class Cage : public engine::Component {
+class Cage : public engine::Typed<Cage, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> main;
     engine::Ref<engine::SceneObject> target;
     engine::Ref<engine::CameraImpulseSource> impulse;
@@ -59,9 +56,8 @@ class Cage : public engine::Component {
 
 /// While the pointer is down the view zooms to `zoomScale` degrees and `dummy` sits at `target` (the
 /// aim marker); on release the zoom goes back to `defaultScale`.
-class Sniper : public engine::Component {
+class Sniper : public engine::Typed<Sniper, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float zoomScale = 10;
     float defaultScale = 60;
     float zoomTime = 0.15f;
@@ -78,9 +74,8 @@ class Sniper : public engine::Component {
 
 /// On press puts `dummy` at `target` (the aim marker) and keeps it there while held; on release it
 /// returns to where it started.
-class DummyImage : public engine::Component {
+class DummyImage : public engine::Typed<DummyImage, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> dummy;
     engine::Ref<engine::SceneObject> target;
     void Start() override;

@@ -22,8 +22,6 @@ namespace {
 constexpr float kClockSlack = 1e-4f;
 }  // namespace
 
-const engine::TypeInfo* Gatling::Type() const { return engine::TypeOf<Gatling>(); }
-
 ThrowableObject* Gatling::Throwable() const {
     return throwable ? throwable.Get() : GetComponent<ThrowableObject>();
 }

@@ -21,9 +21,8 @@ namespace game {
 
 class ThrowableObject;
 
-class Gatling : public engine::Component {
+class Gatling : public engine::Typed<Gatling, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float muzzleSpeedFactor = 2;
     float shootInterval = 0.1f;
     float shootSpeed = 1000;

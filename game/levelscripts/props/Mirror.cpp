@@ -17,8 +17,6 @@
 
 namespace game {
 
-const engine::TypeInfo* Mirror::Type() const { return engine::TypeOf<Mirror>(); }
-
 void Mirror::Start() {
     LevelServices* level = FindLevelServices(*this);
     if (!level) return;

@@ -13,9 +13,8 @@ namespace game {
 
 class Hand;
 
-class Mirror : public engine::Component {
+class Mirror : public engine::Typed<Mirror, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kCastRadius = 0.1f;
     static constexpr int kIgnoredLayer = 8;
     /// The hand template under "Hands/".

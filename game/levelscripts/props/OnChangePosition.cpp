@@ -29,8 +29,6 @@ glm::vec2 OnOutline(glm::vec2 c, float a, glm::vec2 h) {
 }
 }  // namespace
 
-const engine::TypeInfo* OnChangePosition::Type() const { return engine::TypeOf<OnChangePosition>(); }
-
 engine::MeshData OnChangePosition::CutHole(glm::vec2 size, glm::vec2 centre, float radius, int segments) {
     glm::vec2 h = glm::max(size * 0.5f, glm::vec2(2 * kBorder));
     centre = glm::clamp(centre, -h + 2 * kBorder, h - 2 * kBorder);

@@ -11,9 +11,8 @@
 
 namespace game {
 
-class OnChangePosition : public engine::Component {
+class OnChangePosition : public engine::Typed<OnChangePosition, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr int kSegments = 24;
     float min = -3;
     float max = 3;

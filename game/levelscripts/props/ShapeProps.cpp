@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -19,15 +20,6 @@ namespace game {
 namespace {
 constexpr float kWeightSlack = 1e-3f;
 }  // namespace
-
-const engine::TypeInfo* Dish::Type() const { return engine::TypeOf<Dish>(); }
-const engine::TypeInfo* Scale::Type() const { return engine::TypeOf<Scale>(); }
-const engine::TypeInfo* Train::Type() const { return engine::TypeOf<Train>(); }
-const engine::TypeInfo* Dragon::Type() const { return engine::TypeOf<Dragon>(); }
-const engine::TypeInfo* Fat::Type() const { return engine::TypeOf<Fat>(); }
-const engine::TypeInfo* Rainbow::Type() const { return engine::TypeOf<Rainbow>(); }
-const engine::TypeInfo* Turner::Type() const { return engine::TypeOf<Turner>(); }
-const engine::TypeInfo* Fishing::Type() const { return engine::TypeOf<Fishing>(); }
 
 int BlendShapeCountOf(engine::Renderer* renderer) {
     if (auto* m = dynamic_cast<engine::MeshRenderer*>(renderer)) return m->BlendShapeCount();

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
@@ -22,9 +22,8 @@ float BlendShapeWeightOf(engine::Renderer* renderer, int index);
 void SetBlendShapeWeightOf(engine::Renderer* renderer, int index, float weight);
 
 /// A dish moved by `distance` (local, relative) over `duration` (Linear); `loop`: back and forth forever.
-class Dish : public engine::Component {
+class Dish : public engine::Typed<Dish, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     glm::vec3 distance{0, 0, 1};
     float duration = 1;
     bool loop = true;
@@ -33,9 +32,8 @@ class Dish : public engine::Component {
 
 /// Breathes (InOutSine yoyo, `breathCount` breaths to `breathScale` × its scale and back), then grows
 /// to `endScale` × its scale (OutQuint).
-class Scale : public engine::Component {
+class Scale : public engine::Typed<Scale, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float breathScale = 1.1f;
     float breathDuration = 0.5f;
     int breathCount = 2;
@@ -45,9 +43,8 @@ class Scale : public engine::Component {
 };
 
 /// Train doors: Open() slides `leftDoor` by −0.8 and `rightDoor` by +0.8 along their local x (InOutCirc).
-class Train : public engine::Component {
+class Train : public engine::Typed<Train, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kDoorSlide = 0.8f;
     engine::Ref<engine::SceneObject> leftDoor;
     engine::Ref<engine::SceneObject> rightDoor;
@@ -62,9 +59,8 @@ class Train : public engine::Component {
 
 /// Every blend shape of `renderer` (its own when unset) sweeps 0 → 100 → 0 forever, each at a random
 /// sweep time of 0.1–0.5 s.
-class Dragon : public engine::Component {
+class Dragon : public engine::Typed<Dragon, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kMinSweep = 0.1f, kMaxSweep = 0.5f;
     engine::Ref<engine::Renderer> renderer;
     void Start() override;
@@ -72,9 +68,8 @@ class Dragon : public engine::Component {
 
 /// AddBlend() grows the first blend shape by `blendSpeed`; on reaching 100 it invokes `onCompleteFat`
 /// once.
-class Fat : public engine::Component {
+class Fat : public engine::Typed<Fat, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::Renderer> renderer;
     float blendSpeed = 0.1f;
     engine::EventList onCompleteFat;
@@ -87,9 +82,8 @@ class Fat : public engine::Component {
 
 /// Cycles every material of its renderers through the hues, `_speed` cycles per second (full
 /// saturation and brightness).
-class Rainbow : public engine::Component {
+class Rainbow : public engine::Typed<Rainbow, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float _speed = 0.1f;
     void Update() override;
     /// The colour at `hue` turns (0..1 wraps), saturation and value 1.
@@ -101,9 +95,8 @@ class Rainbow : public engine::Component {
 
 /// A fishing line: after each frame's updates its line renderer runs from `rodTip` to `hook` (a sag
 /// of `slack` units at the middle).
-class Fishing : public engine::Component {
+class Fishing : public engine::Typed<Fishing, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr int kSegments = 8;
     engine::Ref<engine::SceneObject> rodTip;
     engine::Ref<engine::SceneObject> hook;
@@ -115,9 +108,8 @@ class Fishing : public engine::Component {
 
 /// Turn(collider) turns the object to face the collider's object (`target` when called without one),
 /// about the vertical axis only.
-class Turner : public engine::Component {
+class Turner : public engine::Typed<Turner, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> target;
     void Turn(engine::Collider* other);
     void TurnTo(const engine::SceneObject& other);

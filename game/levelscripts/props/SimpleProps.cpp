@@ -18,16 +18,6 @@
 
 namespace game {
 
-const engine::TypeInfo* RingBell::Type() const { return engine::TypeOf<RingBell>(); }
-const engine::TypeInfo* Egg::Type() const { return engine::TypeOf<Egg>(); }
-const engine::TypeInfo* Puchi::Type() const { return engine::TypeOf<Puchi>(); }
-const engine::TypeInfo* CocoSpread::Type() const { return engine::TypeOf<CocoSpread>(); }
-const engine::TypeInfo* GokiEvent::Type() const { return engine::TypeOf<GokiEvent>(); }
-const engine::TypeInfo* BearEffect::Type() const { return engine::TypeOf<BearEffect>(); }
-const engine::TypeInfo* HevensDoor::Type() const { return engine::TypeOf<HevensDoor>(); }
-const engine::TypeInfo* Drop::Type() const { return engine::TypeOf<Drop>(); }
-const engine::TypeInfo* PlaceInBox::Type() const { return engine::TypeOf<PlaceInBox>(); }
-
 engine::Transform* LevelRootOf(const engine::Component& component) {
     if (LevelServices* level = FindLevelServices(component)) return &level->GetTransform();
     return component.GetTransform().Root();

@@ -23,17 +23,15 @@ namespace game {
 class Enemy;
 
 /// RingingBell() plays its sound (the AudioSource's clip) once per call.
-class RingBell : public engine::Component {
+class RingBell : public engine::Typed<RingBell, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     void RingingBell();
 };
 
 /// Break(): hides `egg` (this object when unset) and lets its `pieces` fall free (moved to the level
 /// root, shown, dynamic with gravity). Only the first call counts.
-class Egg : public engine::Component {
+class Egg : public engine::Typed<Egg, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> egg;
     std::vector<engine::Ref<engine::RigidBody>> pieces;
     void Break();
@@ -43,42 +41,37 @@ class Egg : public engine::Component {
 };
 
 /// Break(): hides the object (a popped bubble).
-class Puchi : public engine::Component {
+class Puchi : public engine::Typed<Puchi, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     void Break();
 };
 
 /// Spread(): frees every constraint of its body.
-class CocoSpread : public engine::Component {
+class CocoSpread : public engine::Typed<CocoSpread, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::RigidBody> rb;
     void Spread();
 };
 
 /// Death() fires the trigger "dead" on the cockroach's animator; Lost() hides it.
-class GokiEvent : public engine::Component {
+class GokiEvent : public engine::Typed<GokiEvent, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::Animator> animator;
     void Death();
     void Lost();
 };
 
 /// CatchBear() creates `effect` at `enemy` (at this object when it has none).
-class BearEffect : public engine::Component {
+class BearEffect : public engine::Typed<BearEffect, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::shared_ptr<const engine::Template> effect;
     engine::Ref<Enemy> enemy;
     void CatchBear();
 };
 
 /// ToHeven() creates `effect` at `FX_POS` (at this object when unset).
-class HevensDoor : public engine::Component {
+class HevensDoor : public engine::Typed<HevensDoor, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::shared_ptr<const engine::Template> effect;
     engine::Ref<engine::SceneObject> FX_POS;
     void ToHeven();
@@ -86,18 +79,16 @@ class HevensDoor : public engine::Component {
 
 /// BeginDrop(): `weapon` leaves the hand that holds it (moved under `newParent`, the level root when
 /// unset), its colliders are enabled and its body becomes dynamic with gravity.
-class Drop : public engine::Component {
+class Drop : public engine::Typed<Drop, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> weapon;
     engine::Ref<engine::SceneObject> newParent;
     void BeginDrop();
 };
 
 /// Execute() moves each child to a random point inside this object's box collider.
-class PlaceInBox : public engine::Component {
+class PlaceInBox : public engine::Typed<PlaceInBox, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     bool executeOnStart = false;
     void Start() override;
     void Execute();

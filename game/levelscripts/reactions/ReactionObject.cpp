@@ -14,21 +14,6 @@
 
 namespace game {
 
-const engine::TypeInfo* ReactionObject::Type() const { return engine::TypeOf<ReactionObject>(); }
-const engine::TypeInfo* ReactionCounter::Type() const { return engine::TypeOf<ReactionCounter>(); }
-const engine::TypeInfo* ReactionActive::Type() const { return engine::TypeOf<ReactionActive>(); }
-const engine::TypeInfo* ReactionAnimator::Type() const { return engine::TypeOf<ReactionAnimator>(); }
-const engine::TypeInfo* ReactionConstraintsUnlocker::Type() const {
-    return engine::TypeOf<ReactionConstraintsUnlocker>();
-}
-const engine::TypeInfo* ReactionEnemy::Type() const { return engine::TypeOf<ReactionEnemy>(); }
-const engine::TypeInfo* ReactionExplode::Type() const { return engine::TypeOf<ReactionExplode>(); }
-const engine::TypeInfo* ReactionMaterials::Type() const { return engine::TypeOf<ReactionMaterials>(); }
-const engine::TypeInfo* ReactionProp::Type() const { return engine::TypeOf<ReactionProp>(); }
-const engine::TypeInfo* GroupConstraintsObject::Type() const {
-    return engine::TypeOf<GroupConstraintsObject>();
-}
-
 void ReactionObject::Reaction() {
     if (reacted_) return;
     reacted_ = true;

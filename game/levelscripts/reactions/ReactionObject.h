@@ -24,9 +24,8 @@ namespace game {
 class Enemy;
 
 /// Reaction() runs once: OnBegin() at once, OnComplete() `duration` seconds later.
-class ReactionObject : public engine::Component {
+class ReactionObject : public engine::Typed<ReactionObject, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     float duration = 0.3f;
 
     void Reaction();
@@ -45,9 +44,8 @@ class ReactionObject : public engine::Component {
 
 /// OnDeath() counts; the call that reaches `threshold` sets off every one of `reactions` and switches
 /// the counter off, so later deaths do nothing.
-class ReactionCounter : public engine::Component {
+class ReactionCounter : public engine::Typed<ReactionCounter, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     int threshold = 2;
     std::vector<engine::Ref<ReactionObject>> reactions;
 
@@ -59,9 +57,8 @@ class ReactionCounter : public engine::Component {
 };
 
 /// Shows or hides `target` (this object when unset) as `active` says.
-class ReactionActive : public ReactionObject {
+class ReactionActive : public engine::Typed<ReactionActive, ReactionObject> {
   public:
-    const engine::TypeInfo* Type() const override;
     bool active = true;
     engine::Ref<engine::SceneObject> target;
 
@@ -70,9 +67,8 @@ class ReactionActive : public ReactionObject {
 };
 
 /// With `stopAnimator`, stops `animator` (the one on this object when unset).
-class ReactionAnimator : public ReactionObject {
+class ReactionAnimator : public engine::Typed<ReactionAnimator, ReactionObject> {
   public:
-    const engine::TypeInfo* Type() const override;
     bool stopAnimator = true;
     engine::Ref<engine::Animator> animator;
 
@@ -81,9 +77,8 @@ class ReactionAnimator : public ReactionObject {
 };
 
 /// Frees the chosen position axes of `rigidBody` (the body on this object when unset).
-class ReactionConstraintsUnlocker : public ReactionObject {
+class ReactionConstraintsUnlocker : public engine::Typed<ReactionConstraintsUnlocker, ReactionObject> {
   public:
-    const engine::TypeInfo* Type() const override;
     bool x = false;
     bool y = false;
     bool z = false;
@@ -96,9 +91,8 @@ class ReactionConstraintsUnlocker : public ReactionObject {
 /// Acts on `enemy`: moves and turns it to `movePoint`, makes it look at the player, plays
 /// `animationName`, stops its animation, or kills it, as its flags say (in that order); a held or
 /// dead enemy is left alone.
-class ReactionEnemy : public ReactionObject {
+class ReactionEnemy : public engine::Typed<ReactionEnemy, ReactionObject> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<Enemy> enemy;
     bool move = false;
     engine::Ref<engine::SceneObject> movePoint;
@@ -113,18 +107,15 @@ class ReactionEnemy : public ReactionObject {
 };
 
 /// Shatters this object into fragments.
-class ReactionExplode : public ReactionObject {
+class ReactionExplode : public engine::Typed<ReactionExplode, ReactionObject> {
   public:
-    const engine::TypeInfo* Type() const override;
-
   protected:
     void OnComplete() override;
 };
 
 /// Gives `renderer` (the one on this object when unset) the materials `materials`.
-class ReactionMaterials : public ReactionObject {
+class ReactionMaterials : public engine::Typed<ReactionMaterials, ReactionObject> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::Renderer> renderer;
     std::vector<std::shared_ptr<const engine::Material>> materials;
 
@@ -134,9 +125,8 @@ class ReactionMaterials : public ReactionObject {
 
 /// At the start, tweens its local position, rotation and scale to the set values over `duration`
 /// (each only when its flag is on); on completion sets off every one of `cascades`.
-class ReactionProp : public ReactionObject {
+class ReactionProp : public engine::Typed<ReactionProp, ReactionObject> {
   public:
-    const engine::TypeInfo* Type() const override;
     bool tweenPosition = true;
     glm::vec3 localPosition{0};
     bool tweenRotation = false;
@@ -151,9 +141,8 @@ class ReactionProp : public ReactionObject {
 };
 
 /// UnlockConstraints() removes every constraint of the bodies of the listed reaction objects.
-class GroupConstraintsObject : public engine::Component {
+class GroupConstraintsObject : public engine::Typed<GroupConstraintsObject, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<ReactionObject>> reactionObjects;
     void UnlockConstraints();
 };

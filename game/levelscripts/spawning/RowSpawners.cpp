@@ -20,13 +20,6 @@
 
 namespace game {
 
-const engine::TypeInfo* TemplateRowSpawner::Type() const { return engine::TypeOf<TemplateRowSpawner>(); }
-const engine::TypeInfo* Rings::Type() const { return engine::TypeOf<Rings>(); }
-const engine::TypeInfo* Pitcher::Type() const { return engine::TypeOf<Pitcher>(); }
-const engine::TypeInfo* qe_13::Type() const { return engine::TypeOf<qe_13>(); }
-const engine::TypeInfo* ShadowCloneJutsu::Type() const { return engine::TypeOf<ShadowCloneJutsu>(); }
-const engine::TypeInfo* BalloonBehavior::Type() const { return engine::TypeOf<BalloonBehavior>(); }
-
 namespace {
 
 engine::SceneObject* SpawnUnder(const engine::Template& tmpl, engine::Transform* parent,

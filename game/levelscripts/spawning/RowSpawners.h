@@ -20,9 +20,8 @@ namespace game {
 
 /// At start, `number` copies of `template` under itself at its position + `initPos` + (i × `interval`,
 /// 0, 0), rotated by `initQuaternion` (Euler degrees), with local scale `scale`.
-class TemplateRowSpawner : public engine::Component {
+class TemplateRowSpawner : public engine::Typed<TemplateRowSpawner, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::shared_ptr<const engine::Template> template_;
     int number = 1;
     glm::vec3 initPos{0};
@@ -36,9 +35,8 @@ class TemplateRowSpawner : public engine::Component {
 };
 
 /// At start stacks `ringNumber` rings under itself at local heights 0, −1, −2, … with a random yaw.
-class Rings : public engine::Component {
+class Rings : public engine::Typed<Rings, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<std::shared_ptr<const engine::Template>> ringTemplates;
     int ringNumber = 10;
 
@@ -48,9 +46,8 @@ class Rings : public engine::Component {
 };
 
 /// `OnAction()` throws a new ball from the release point.
-class Pitcher : public engine::Component {
+class Pitcher : public engine::Typed<Pitcher, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::shared_ptr<const engine::Template> ball;
     /// Local to the pitcher.
     glm::vec3 releasePoint{0};
@@ -64,10 +61,9 @@ class Pitcher : public engine::Component {
 };
 
 /// Keeps a supply of a template: each copy the hand touches is replaced 1.5 s later.
-class qe_13 : public engine::Component {
+class qe_13 : public engine::Typed<qe_13, engine::Component> {
   public:
     static constexpr float kRespawnDelay = 1.5f;
-    const engine::TypeInfo* Type() const override;
     std::shared_ptr<const engine::Template> template_;
 
     /// Copies spawned so far.
@@ -81,9 +77,8 @@ class qe_13 : public engine::Component {
 };
 
 /// Clones hidden at creation appear one by one on a widening spiral around `origin`.
-class ShadowCloneJutsu : public engine::Component {
+class ShadowCloneJutsu : public engine::Typed<ShadowCloneJutsu, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<engine::SceneObject>> clones;
     engine::Ref<engine::SceneObject> origin;
     float cloneIntervalTime = 0.3f;
@@ -105,9 +100,8 @@ class ShadowCloneJutsu : public engine::Component {
 };
 
 /// Hides `enemyBodies` at start; the first contact shows them, each pushed by the impulse `power`.
-class BalloonBehavior : public engine::Component {
+class BalloonBehavior : public engine::Typed<BalloonBehavior, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<engine::RigidBody>> enemyBodies;
     glm::vec3 power{0, 5, 0};
 

@@ -18,11 +18,6 @@
 
 namespace game {
 
-const engine::TypeInfo* qe_6_RubberCup::Type() const { return engine::TypeOf<qe_6_RubberCup>(); }
-const engine::TypeInfo* qe_6_RubberCupManager::Type() const {
-    return engine::TypeOf<qe_6_RubberCupManager>();
-}
-
 void qe_6_RubberCup::OnCollisionEnter(const engine::Collision& collision) {
     if (collision.collider) Touch(*collision.collider);
 }

@@ -20,10 +20,8 @@ class Hand;
 class Player;
 class qe_6_RubberCupManager;
 
-class qe_6_RubberCup : public engine::Component {
+class qe_6_RubberCup : public engine::Typed<qe_6_RubberCup, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::AudioSource> audioSource;
     /// Switched on when the cup sticks (its wobble).
     engine::Ref<engine::Component> jiggleBone;
@@ -44,10 +42,8 @@ class qe_6_RubberCup : public engine::Component {
     engine::Ref<Enemy> pendingEnemy_;
 };
 
-class qe_6_RubberCupManager : public engine::Component {
+class qe_6_RubberCupManager : public engine::Typed<qe_6_RubberCupManager, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     std::shared_ptr<const engine::Template> cupTemplate;
     /// The cup on the fist, null once it has stuck somewhere (run time).
     engine::Ref<qe_6_RubberCup> heldCup;

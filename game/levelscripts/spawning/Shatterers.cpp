@@ -21,12 +21,6 @@
 
 namespace game {
 
-const engine::TypeInfo* Break::Type() const { return engine::TypeOf<Break>(); }
-const engine::TypeInfo* FireTrigger1::Type() const { return engine::TypeOf<FireTrigger1>(); }
-const engine::TypeInfo* Fountain::Type() const { return engine::TypeOf<Fountain>(); }
-const engine::TypeInfo* IceController::Type() const { return engine::TypeOf<IceController>(); }
-const engine::TypeInfo* WindowWallController::Type() const { return engine::TypeOf<WindowWallController>(); }
-
 void Break::OnCollisionEnter(const engine::Collision& collision) {
     engine::SceneObject* other = collision.gameObject;
     if (!other || !Object().ActiveInHierarchy()) return;

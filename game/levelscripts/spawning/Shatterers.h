@@ -26,32 +26,28 @@ class EnemyAlivingParticleController;
 class HandEventHandlersBroadcast;
 
 /// Shatters its own object when the hand (an object tagged "Player", or below the Hand) touches it.
-class Break : public engine::Component {
+class Break : public engine::Typed<Break, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
 /// Detonates every explosive that stays in its trigger.
-class FireTrigger1 : public engine::Component {
+class FireTrigger1 : public engine::Typed<FireTrigger1, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     void OnTriggerStay(engine::Collider& other) override;
 };
 
 /// Registered as "FountainSplash": a copy of `particle` at every collider that enters, as its child.
-class Fountain : public engine::Component {
+class Fountain : public engine::Typed<Fountain, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::shared_ptr<const engine::Template> particle;
     void OnTriggerEnter(engine::Collider& other) override;
 };
 
 /// Ice round enemies: breaks once, when the hand enters it or when one of its enemies dies.
-class IceController : public engine::Component {
+class IceController : public engine::Typed<IceController, engine::Component> {
   public:
     static constexpr int HAND_LAYER_ID = 7;
-    const engine::TypeInfo* Type() const override;
 
     /// The ice shown until it breaks; shattered into fragments.
     engine::Ref<engine::SceneObject> ice;
@@ -74,10 +70,8 @@ class IceController : public engine::Component {
 };
 
 /// A window wall of prepared pieces that bursts at the hand's first touch.
-class WindowWallController : public engine::Component {
+class WindowWallController : public engine::Typed<WindowWallController, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     std::vector<engine::Ref<engine::SceneObject>> _intactObjects;
     std::vector<engine::Ref<engine::SceneObject>> _fractureRoots;
     engine::Ref<HandEventHandlersBroadcast> _handEventHandlersBroadcast;

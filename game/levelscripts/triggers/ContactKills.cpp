@@ -35,11 +35,6 @@ Enemy* LivingEnemyInParents(engine::SceneObject* object) {
     return enemy;
 }
 
-const engine::TypeInfo* qe_11::Type() const { return engine::TypeOf<qe_11>(); }
-const engine::TypeInfo* qe_7_hand::Type() const { return engine::TypeOf<qe_7_hand>(); }
-const engine::TypeInfo* LumoKillGimmick::Type() const { return engine::TypeOf<LumoKillGimmick>(); }
-const engine::TypeInfo* CannonHuman::Type() const { return engine::TypeOf<CannonHuman>(); }
-
 void qe_11::OnCollisionEnter(const engine::Collision& collision) { KillOnContact(*this, collision, kForce); }
 
 void qe_7_hand::OnTriggerEnter(engine::Collider& other) {

@@ -15,26 +15,23 @@ class Enemy;
 Enemy* LivingEnemyInParents(engine::SceneObject* object);
 
 /// Kills (Power, the contact point, zero, 10) every living enemy whose body touches it.
-class qe_11 : public engine::Component {
+class qe_11 : public engine::Typed<qe_11, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kForce = 10;
     void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
 /// A trigger that kills (Punch, the entering collider's point nearest to it, zero, 10) every living
 /// enemy entering it.
-class qe_7_hand : public engine::Component {
+class qe_7_hand : public engine::Typed<qe_7_hand, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kForce = 10;
     void OnTriggerEnter(engine::Collider& other) override;
 };
 
 /// Harmless until SetActiveCheckFlag(); from then on kills like qe_11.
-class LumoKillGimmick : public engine::Component {
+class LumoKillGimmick : public engine::Typed<LumoKillGimmick, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     static constexpr float kForce = 10;
     /// Arms it (bindable); stays armed.
     void SetActiveCheckFlag() { checkFlag_ = true; }
@@ -48,10 +45,8 @@ class LumoKillGimmick : public engine::Component {
 /// A person in a cannon: when a hand collider enters its trigger the enemy is killed, the explosion
 /// object switches on and, for the next five physics steps, every ragdoll body of the enemy gains
 /// `forward` × `force` as a velocity change. A cannon fires once.
-class CannonHuman : public engine::Component {
+class CannonHuman : public engine::Typed<CannonHuman, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<Enemy> enemy;
     engine::Ref<engine::SceneObject> explosion;
     /// World direction of the shot (used as given, not normalised).

@@ -12,12 +12,6 @@
 
 namespace game {
 
-const engine::TypeInfo* Ant::Type() const { return engine::TypeOf<Ant>(); }
-const engine::TypeInfo* DemoAnimationSelector::Type() const {
-    return engine::TypeOf<DemoAnimationSelector>();
-}
-const engine::TypeInfo* SkinImageMaker::Type() const { return engine::TypeOf<SkinImageMaker>(); }
-
 engine::Animator* Ant::TheAnimator() const {
     return animator ? animator.Get() : GetComponent<engine::Animator>();
 }

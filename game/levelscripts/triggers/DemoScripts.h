@@ -21,10 +21,8 @@ namespace game {
 
 /// Keys 1–9 and 0 set one of the ant's animation bools (the others off); M swaps between its two
 /// materials. One-off actions fall back to idle 0.5 s later.
-class Ant : public engine::Component {
+class Ant : public engine::Typed<Ant, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// The ant's state machine; its own when not set.
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Renderer> renderer;
@@ -52,18 +50,16 @@ class Ant : public engine::Component {
 };
 
 /// SwitchAnimation(index) sets the state machine integer "Mode".
-class DemoAnimationSelector : public engine::Component {
+class DemoAnimationSelector : public engine::Typed<DemoAnimationSelector, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     /// Its own state machine when not set.
     engine::Ref<engine::Animator> animator;
     void SwitchAnimation(int index);
 };
 
 /// Where a hand is held for a skin picture; it only carries the pose.
-class SkinImageMaker : public engine::Component {
+class SkinImageMaker : public engine::Typed<SkinImageMaker, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::Ref<engine::SceneObject> hand;
     glm::vec3 handPosition{0};
     glm::vec3 handRotation{0};

@@ -89,10 +89,6 @@ void TeleportEnemy(Enemy& enemy, engine::RigidBody* entering, glm::vec3 position
     }
 }
 
-const engine::TypeInfo* PortalB::Type() const { return engine::TypeOf<PortalB>(); }
-const engine::TypeInfo* PortalA::Type() const { return engine::TypeOf<PortalA>(); }
-const engine::TypeInfo* EnemyPortal::Type() const { return engine::TypeOf<EnemyPortal>(); }
-
 void PortalA::OnTriggerEnter(engine::Collider& other) {
     if (!portalB) return;
     engine::RigidBody* body = PassingBody(other, Object(), &portalB->Object());

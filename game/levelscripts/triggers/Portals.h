@@ -21,9 +21,8 @@ namespace game {
 class Enemy;
 
 /// The exit of a PortalA: an empty marker whose position and rotation the passing body takes.
-class PortalB : public engine::Component {
+class PortalB : public engine::Typed<PortalB, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
 };
 
 /// Remembers what a portal has passed during the current physics step.
@@ -43,10 +42,8 @@ class PassedThisStep {
 void TeleportEnemy(Enemy& enemy, engine::RigidBody* entering, glm::vec3 position, glm::quat rotation,
                    glm::vec3 velocity);
 
-class PortalA : public engine::Component {
+class PortalA : public engine::Typed<PortalA, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<PortalB> portalB;
 
     /// Bodies (or enemies) passed so far.
@@ -59,10 +56,8 @@ class PortalA : public engine::Component {
     int passed_ = 0;
 };
 
-class EnemyPortal : public engine::Component {
+class EnemyPortal : public engine::Typed<EnemyPortal, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::SceneObject> exitPortal;
 
     int Passed() const { return passed_; }

@@ -33,9 +33,6 @@ int EnemyEntries::Inside(const Enemy& enemy) const {
     return it == inside_.end() || !it->second.enemy ? 0 : it->second.colliders;
 }
 
-const engine::TypeInfo* BullFight::Type() const { return engine::TypeOf<BullFight>(); }
-const engine::TypeInfo* TruckGimmick::Type() const { return engine::TypeOf<TruckGimmick>(); }
-
 void BullFight::OnTriggerEnter(engine::Collider& other) {
     Enemy* enemy = entries_.Enter(other);
     if (!enemy) return;

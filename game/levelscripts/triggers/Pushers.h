@@ -39,10 +39,8 @@ class EnemyEntries {
 /// When an enemy enters its trigger (once per enemy until all its colliders have left): pushes every
 /// ragdoll body by `attackForceDir` normalised × `forceValue` and fires the animator trigger
 /// "isAttacking".
-class BullFight : public engine::Component {
+class BullFight : public engine::Typed<BullFight, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     glm::vec3 attackForceDir{0, 0, 1};
     /// Impulse per ragdoll body, N·s.
     float forceValue = 10;
@@ -62,10 +60,8 @@ class BullFight : public engine::Component {
 /// ProcessTriggerEnter(other), bound to a trigger event: an enemy in the collider's parents is pushed
 /// by `pushDir` normalised × `forceValue` with a hit sound (pitch 1–1.05) and the hit effect at the
 /// collider, pointing up.
-class TruckGimmick : public engine::Component {
+class TruckGimmick : public engine::Typed<TruckGimmick, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     glm::vec3 pushDir{0, 0, 1};
     /// Impulse per ragdoll body, N·s.
     float forceValue = 10;

@@ -12,8 +12,6 @@ namespace {
 constexpr float kClockSlack = 1e-5f;
 }  // namespace
 
-const engine::TypeInfo* SlowTime::Type() const { return engine::TypeOf<SlowTime>(); }
-
 void SlowTime::Slow() {
     remaining_ = kSpan;
     engine::Time::SetTimeScale(kSlowScale);

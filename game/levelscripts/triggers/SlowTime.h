@@ -6,10 +6,8 @@
 
 namespace game {
 
-class SlowTime : public engine::Component {
+class SlowTime : public engine::Typed<SlowTime, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     static constexpr float kSlowScale = 0.1f;
     /// Game (scaled) seconds the slow motion lasts.
     static constexpr float kSpan = 0.2f;

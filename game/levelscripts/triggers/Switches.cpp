@@ -1,5 +1,6 @@
 #include "game/levelscripts/triggers/Switches.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -13,14 +14,6 @@
 #include "game/player/Hand.h"
 
 namespace game {
-
-const engine::TypeInfo* Buzzer::Type() const { return engine::TypeOf<Buzzer>(); }
-const engine::TypeInfo* Clock::Type() const { return engine::TypeOf<Clock>(); }
-const engine::TypeInfo* RingChild::Type() const { return engine::TypeOf<RingChild>(); }
-const engine::TypeInfo* TicTacToe::Type() const { return engine::TypeOf<TicTacToe>(); }
-const engine::TypeInfo* UnkinematicTrigger::Type() const { return engine::TypeOf<UnkinematicTrigger>(); }
-const engine::TypeInfo* LumoExplosive::Type() const { return engine::TypeOf<LumoExplosive>(); }
-const engine::TypeInfo* PhysicsIgnore::Type() const { return engine::TypeOf<PhysicsIgnore>(); }
 
 void Buzzer::OnBuzzer() {
     engine::Renderer* r = renderer ? renderer.Get() : GetComponent<engine::Renderer>();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -20,10 +20,8 @@ class Renderer;
 namespace game {
 
 /// OnBuzzer(): shows the `buzzerOn` material and plays the buzz at `volume`.
-class Buzzer : public engine::Component {
+class Buzzer : public engine::Typed<Buzzer, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     std::shared_ptr<const engine::Material> buzzerOn;
     /// Drawn with buzzerOn once buzzed; its own renderer when not set.
     engine::Ref<engine::Renderer> renderer;
@@ -37,10 +35,8 @@ class Buzzer : public engine::Component {
 
 /// A ticking clock: a contact faster than `deadPower` (m/s) from anything but the hand's layer stops
 /// the tick.
-class Clock : public engine::Component {
+class Clock : public engine::Typed<Clock, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     float deadPower = 5;
     /// The ticking; its own source when not set.
     engine::Ref<engine::AudioSource> audioSource;
@@ -51,18 +47,15 @@ class Clock : public engine::Component {
 };
 
 /// Says "わお" whenever something enters its trigger.
-class RingChild : public engine::Component {
+class RingChild : public engine::Typed<RingChild, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     void OnTriggerEnter(engine::Collider& other) override;
 };
 
 /// A square of a tic-tac-toe board: when a collider on the layer named "Player" (the hand) enters,
 /// the circle and the winning line switch on and `win` is raised. A game is won once.
-class TicTacToe : public engine::Component {
+class TicTacToe : public engine::Typed<TicTacToe, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
-
     engine::Ref<engine::SceneObject> circle;
     engine::Ref<engine::SceneObject> line;
     engine::EventList win;
@@ -75,26 +68,23 @@ class TicTacToe : public engine::Component {
 };
 
 /// Kinematic until a hand collider enters its trigger; from then on its body is dynamic.
-class UnkinematicTrigger : public engine::Component {
+class UnkinematicTrigger : public engine::Typed<UnkinematicTrigger, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     void OnTriggerEnter(engine::Collider& other) override;
 };
 
 /// Raises `onGimmick` on a contact with an object whose name contains "Enemy" or whose layer is
 /// named "RagDoll".
-class LumoExplosive : public engine::Component {
+class LumoExplosive : public engine::Typed<LumoExplosive, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     engine::EventList onGimmick;
     void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
 /// At start, every collider under each listed object stops colliding with every collider under the
 /// same or any other listed object.
-class PhysicsIgnore : public engine::Component {
+class PhysicsIgnore : public engine::Typed<PhysicsIgnore, engine::Component> {
   public:
-    const engine::TypeInfo* Type() const override;
     std::vector<engine::Ref<engine::SceneObject>> objects;
     void Start() override;
 };

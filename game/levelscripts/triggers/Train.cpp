@@ -13,8 +13,6 @@
 
 namespace game {
 
-const engine::TypeInfo* qe_4_Train::Type() const { return engine::TypeOf<qe_4_Train>(); }
-
 void qe_4_Train::OnHandContact(const engine::Collision&) { Depart(); }
 
 void qe_4_Train::OnCollisionEnter(const engine::Collision& collision) {

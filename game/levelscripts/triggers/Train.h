@@ -18,10 +18,8 @@ namespace game {
 
 class Enemy;
 
-class qe_4_Train : public engine::Component, public IHandContact {
+class qe_4_Train : public engine::Typed<qe_4_Train, engine::Component>, public IHandContact {
   public:
-    const engine::TypeInfo* Type() const override;
-
     /// The passengers; `joints[i]` holds `enemies[i]` on board.
     std::vector<engine::Ref<Enemy>> enemies;
     std::vector<engine::Ref<engine::FixedJoint>> joints;

@@ -16,8 +16,7 @@ namespace {
 using test::SceneFixture;
 
 // Records the animation events it receives.
-struct EventReceiver : Component {
-    const TypeInfo* Type() const override { return TypeOf<EventReceiver>(); }
+struct EventReceiver : engine::Typed<EventReceiver, Component> {
     int impulses = 0;
     std::vector<float> times;
     void Impulse() { ++impulses; }

@@ -1,5 +1,7 @@
 #include "TestTypes.h"
 
+#include "engine/assets/Reflection.h"
+
 namespace engine::test {
 
 void Probe::Awake() {

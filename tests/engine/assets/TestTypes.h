@@ -11,9 +11,8 @@ namespace engine::test {
 enum class Mode { Idle, Walk, Chase };
 
 /// Every kind of template field, and methods of each bindable shape.
-class Probe : public Component {
+class Probe : public engine::Typed<Probe, Component> {
   public:
-    const TypeInfo* Type() const override { return TypeOf<Probe>(); }
     void Awake() override;
     void OnEnable() override;
     void Start() override;
@@ -43,16 +42,14 @@ class Probe : public Component {
 };
 
 /// A second type, for references that name the component.
-class Marker : public Component {
+class Marker : public engine::Typed<Marker, Component> {
   public:
-    const TypeInfo* Type() const override { return TypeOf<Marker>(); }
     int id = 0;
 };
 
 /// Registered without a way to create it.
-class AbstractThing : public Component {
+class AbstractThing : public engine::Typed<AbstractThing, Component> {
   public:
-    const TypeInfo* Type() const override { return TypeOf<AbstractThing>(); }
     virtual void Act() = 0;
 };
 

@@ -31,8 +31,7 @@ std::shared_ptr<const engine::AnimationClip> Clip(const std::string& name) {
     return c;
 }
 
-struct ShakeProbe : engine::Component {
-    const engine::TypeInfo* Type() const override { return engine::TypeOf<ShakeProbe>(); }
+struct ShakeProbe : engine::Typed<ShakeProbe, engine::Component> {
     int starts = 0;
     void StartTween() { ++starts; }
 };

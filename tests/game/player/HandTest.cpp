@@ -21,8 +21,7 @@
 namespace game::test {
 namespace {
 
-struct GrabProbe : engine::Component {
-    const engine::TypeInfo* Type() const override { return engine::TypeOf<GrabProbe>(); }
+struct GrabProbe : engine::Typed<GrabProbe, engine::Component> {
     int hits = 0;
     void Hit() { ++hits; }
 };
