@@ -399,7 +399,8 @@ class Builder : public BindContext {
     }
 
     Scope& NewScope(std::string file) {
-        Scope& scope = scopes_.emplace_back(Scope{std::move(file)});
+        Scope& scope = scopes_.emplace_back();
+        scope.file = std::move(file);
         scope.index = scopes_.size() - 1;
         return scope;
     }
