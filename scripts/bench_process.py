@@ -4,12 +4,15 @@
     bench_process.py FISTFUL REPEATS LONG
 
 start_to_first_frame_ms: wall time from spawning `--headless --frames 1` to its first-frame log line,
-each run (a run without the line is left out); start_to_exit_ms: the same runs until the process ended;
+each run (a run without the line is left out), with a warm Mesa shader cache of its own (warmed by
+one run first); cold_start_to_first_frame_ms: the same with an empty shader cache each run, as on a
+player's first start; start_to_exit_ms: the warm runs until the process ended;
 with LONG=1, rss: resident memory sampled over a 200-level autoplay run (MiB after level 20 and at
 the end), which should stay flat.
 """
 
 import json
+import os
 import subprocess
 import sys
 import tempfile
@@ -19,14 +22,17 @@ import time
 FIRST_FRAME_LINE = "FrameLoop: first frame presented"
 
 
-def first_frame_runs(exe, repeats):
-    """Per run: (ms from spawn to the first-frame log line, ms from spawn to exit)."""
+def first_frame_runs(exe, repeats, cache=None):
+    """Per run: (ms from spawn to the first-frame log line, ms from spawn to exit). With `cache`
+    the runs share that shader cache folder; without, each starts with an empty one."""
     to_frame, to_exit = [], []
     for _ in range(repeats):
-        with tempfile.TemporaryDirectory() as data:
+        with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as fresh:
+            env = dict(os.environ, MESA_SHADER_CACHE_DIR=cache or fresh)
+            env.pop("MESA_SHADER_CACHE_DISABLE", None)
             start = time.perf_counter()
             p = subprocess.Popen([exe, "--headless", "--verbose", "--frames", "1", "--seed", "1",
-                                  "--data-dir", data],
+                                  "--data-dir", data], env=env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
             seen = None
             for line in p.stderr:
@@ -67,8 +73,12 @@ def rss_over_levels(exe, levels=200):
 
 def main():
     exe, repeats, long_run = sys.argv[1], int(sys.argv[2]), sys.argv[3] == "1"
-    to_frame, to_exit = first_frame_runs(exe, max(repeats, 1))
-    out = {"start_to_first_frame_ms": to_frame, "start_to_exit_ms": to_exit}
+    with tempfile.TemporaryDirectory() as cache:
+        first_frame_runs(exe, 1, cache)  # fills the cache
+        to_frame, to_exit = first_frame_runs(exe, max(repeats, 1), cache)
+    cold, _ = first_frame_runs(exe, max(repeats, 1))
+    out = {"start_to_first_frame_ms": to_frame, "start_to_exit_ms": to_exit,
+           "cold_start_to_first_frame_ms": cold}
     if long_run:
         out["rss"] = rss_over_levels(exe)
     json.dump(out, sys.stdout)

@@ -18,15 +18,25 @@ TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 # (program, run name, what to read, goal text, test) — what: "time" (ms) or a counter name.
 GOALS = [
-    ("bench_level", "BM_LevelFrame/100", "time", "< 3 ms", lambda v: v < 3),
+    ("bench_level", "BM_LevelFrame/100", "time", "< 0.6 ms", lambda v: v < 0.6),
     ("bench_level", "BM_LevelFrame/5", "time", "< 0.15 ms", lambda v: v < 0.15),
     ("bench_physics", "BM_OursVersusRawBullet", "ratio", "<= 1.03", lambda v: v <= 1.03),
+    ("bench_fight", "BM_FightPummelled", "pummelled_median_ms", "< 4 ms", lambda v: v < 4),
+    ("bench_fight", "BM_FightPummelled", "pummelled_worst_ms", "< 8 ms", lambda v: v < 8),
+    ("bench_fight", "BM_FightKnocked", "knocked_median_ms", "-", None),
+    ("bench_fight", "BM_FightKnocked", "knocked_worst_ms", "-", None),
+    ("bench_fight", "BM_FightKnocked", "rest_s", "-", None),
+    ("bench_fight", "BM_FightKnocked", "asleep_s", "-", None),
+    ("bench_fight", "BM_FightKnocked", "sleep_after_rest_s", "< 3 s", lambda v: v < 3),
+    ("bench_fight", "BM_FightKnocked", "awake_at_10s", "-", None),
+    ("bench_fight", "BM_FightKnocked", "below_ground", "0", lambda v: v == 0),
+    ("bench_fight", "BM_FightPummelled", "below_ground", "0", lambda v: v == 0),
     ("bench_play", "BM_AutoplayAllocations/1", "allocs_median", "0 per frame", lambda v: v == 0),
     ("bench_play", "BM_AutoplayAllocations/2", "allocs_median", "0 per frame", lambda v: v == 0),
 ]
 # Counters that must be zero wherever they appear: every frame of a level without events, and the
 # median frame of a real level (whose rare events, such as a prop leaving the world, may allocate).
-ZERO_COUNTERS = {"allocs_per_frame", "allocs_median"}
+ZERO_COUNTERS = {"allocs_per_frame", "allocs_median", "knocked_allocs_median", "pummelled_allocs_median"}
 
 
 def plain(name):
@@ -82,8 +92,11 @@ def main():
         entries = runs.get((program, name))
         used.add((program, name))
         v = value(entries, what) if entries else None
-        verdict = "missing" if v is None else ("pass" if ok(v) else "FAIL")
-        failed |= verdict != "pass"
+        if ok is None:  # a figure shown for reference
+            verdict = "missing" if v is None else "info"
+        else:
+            verdict = "missing" if v is None else ("pass" if ok(v) else "FAIL")
+        failed |= verdict not in ("pass", "info")
         label = name if what == "time" else f"{name} {what}"
         rows.append((f"{program} {label}", fmt(v, what), goal, verdict))
     try:
@@ -106,16 +119,19 @@ def main():
         process = {}
     exits = process.get("start_to_exit_ms")
     if exits:
-        starts = process.get("start_to_first_frame_ms") or []
         # A run that exits without its first-frame line is a fault, not a slow start.
-        if len(starts) < len(exits):
-            rows.append(("fistful start to end of first frame (headless)", "missing", "< 250 ms", "FAIL"))
-            failed = True
-        else:
+        for key, label, goal in (("start_to_first_frame_ms", "warm shader cache", 100),
+                                 ("cold_start_to_first_frame_ms", "empty shader cache", 350)):
+            starts = process.get(key) or []
+            label = f"fistful start to end of first frame (headless, {label})"
+            if len(starts) < len(exits):
+                rows.append((label, "missing", f"< {goal} ms", "FAIL"))
+                failed = True
+                continue
             v = statistics.median(starts)
-            verdict = "pass" if v < 250 else "FAIL"
+            verdict = "pass" if v < goal else "FAIL"
             failed |= verdict != "pass"
-            rows.append(("fistful start to end of first frame (headless)", f"{v:.0f} ms", "< 250 ms", verdict))
+            rows.append((label, f"{v:.0f} ms", f"< {goal} ms", verdict))
         rows.append(("fistful start to exit after one frame", f"{statistics.median(exits):.0f} ms", "-", "-"))
     rss = process.get("rss")
     if rss:

@@ -2,7 +2,7 @@
 """Level report: every level of a table played alone by the bot with several seeds, and once without input.
 
     scripts/levels.sh [--tables "TableA TableB"] [--seeds "1 2 3"] [--levels "Level01 Level07"] [--first N]
-                      [--jobs N] [--build DIR] [--out DIR] [--idle-seconds 20] [--no-sheet] [--quiet]
+                      [--jobs N] [--build DIR] [--out DIR] [--idle-seconds 15] [--no-sheet] [--quiet]
 
 One row per level of each table: the bot's clear time per seed, kills by cause (hand: thrown by the hand,
 enemy / prop: hit by a flying enemy / prop, explosion, trap, script, gimmick: a moving or pulling gimmick,
@@ -19,7 +19,9 @@ failing row. Processes run in parallel: --jobs, else FISTFUL_JOBS, else 4.
 
 import argparse
 import concurrent.futures
+import contextlib
 import csv
+import io
 import json
 import os
 import statistics
@@ -34,7 +36,9 @@ sys.path.insert(0, os.path.join(ROOT, "scripts"))
 CAUSES = ["hand", "enemy", "prop", "explosion", "trap", "script", "gimmick", "impact", "fall"]
 MECHANIC_CAUSES = {"explosion", "trap", "script", "gimmick"}
 STALL_SECONDS = 8.0
-SIZE = "180x320"
+# The bot aims through the camera, not the picture: a tiny frame (same aspect) halves a run's cost.
+PLAY_SIZE = "72x128"
+SHOT_SIZE = "180x320"
 
 
 def table_levels(table):
@@ -49,13 +53,13 @@ def table_levels(table):
     return names
 
 
-def run_game(exe, args, folder, extra, timeout):
+def run_game(exe, args, folder, extra, timeout, size=PLAY_SIZE):
     """Runs one process; returns (exit code, the report's lines, stderr)."""
     os.makedirs(folder, exist_ok=True)
     report = os.path.join(folder, "report.jsonl")
     if os.path.exists(report):
         os.remove(report)
-    cmd = [exe, "--headless", "--dt", "0.0166667", "--size", SIZE, "--data-dir", os.path.join(folder, "data"),
+    cmd = [exe, "--headless", "--dt", "0.0166667", "--size", size, "--data-dir", os.path.join(folder, "data"),
            "--level-report", report] + extra
     env = dict(os.environ, LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "1"))
     try:
@@ -101,8 +105,6 @@ def idle_run(exe, args, table, level):
     frames = int(args.idle_seconds * 60)
     extra = ["--level", level, "--levels", "1", "--frames", str(frames), "--seed", "1", "--ab",
              f"LevelTable={table}"]
-    if not args.no_sheet:
-        extra += ["--screenshot", os.path.join(folder, "end.png")]
     code, lines, err = run_game(exe, args, folder, extra, 600)
     return {"exit": code, "line": lines[0] if lines else {}, "problem": load_problem(level, code, lines, err)}
 
@@ -111,7 +113,7 @@ def shot_run(exe, args, table, level):
     folder = os.path.join(args.out, "runs", table, level, "shot")
     shot = os.path.join(folder, "start.png")
     code, lines, err = run_game(exe, args, folder, ["--level", level, "--frames", "30", "--seed", "1", "--ab",
-                                                    f"LevelTable={table}", "--screenshot", shot], 300)
+                                                    f"LevelTable={table}", "--screenshot", shot], 300, SHOT_SIZE)
     if load_problem(level, code, lines, err) and "has no level" in err:
         return None
     return shot if os.path.exists(shot) else None
@@ -198,11 +200,13 @@ def fmt_causes(causes):
     return " ".join(f"{c}:{n}" for c, n in causes.items() if n)
 
 
-def print_table(rows, out):
+def print_table(rows, out, failing_only=False):
     header = f"{'table':<7} {'level':<24} {'rule':<5} {'clear s (seeds)':<16} {'kills by cause':<34} " \
              f"{'no input':<20} {'lost a/d/o':<10} {'gap':>5}  verdict"
     lines = [header, "-" * len(header)]
     for r in rows:
+        if failing_only and r["verdict"] != "FAIL":
+            continue
         lost = r["lost"]
         lines.append(f"{r['table']:<7} {r['level']:<24} {r['rule'][:5]:<5} {fmt_times(r['times']):<16} "
                      f"{fmt_causes(r['causes']):<34} {r['idle']:<20} "
@@ -215,9 +219,11 @@ def print_table(rows, out):
         for reason in r["reasons"]:
             lines.append(f"{'':<8}FAIL:  {reason}")
     text = "\n".join(lines)
-    print(text)
-    with open(out, "w", encoding="utf-8") as f:
-        f.write(text + "\n")
+    if len(lines) > 2:
+        print(text)
+    if out:
+        with open(out, "w", encoding="utf-8") as f:
+            f.write(text + "\n")
 
 
 def summary(rows):
@@ -320,9 +326,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("FISTFUL_JOBS", "4")))
     parser.add_argument("--build", default=os.environ.get("FISTFUL_BUILD_DIR", os.path.join(ROOT, "build")))
     parser.add_argument("--out", default="")
-    parser.add_argument("--idle-seconds", type=float, default=20.0, help="length of the run without input")
+    parser.add_argument("--idle-seconds", type=float, default=15.0, help="length of the run without input")
     parser.add_argument("--no-sheet", action="store_true", help="no contact sheet (and no screenshots)")
-    parser.add_argument("--quiet", action="store_true", help="progress only, no table")
+    parser.add_argument("--quiet", action="store_true", help="print only the failing rows (report.txt has all)")
     args = parser.parse_args()
     exe = os.path.join(os.path.abspath(args.build), "app", "fistful")
     if not os.access(exe, os.X_OK):
@@ -382,12 +388,13 @@ def main():
             level_runs = [results[("bot", table, level, s)] for s in seeds]
             runs.extend(level_runs)
             rows.append(judge(table, level, level_runs, results[("idle", table, level, None)]))
-    if not args.quiet:
-        print()
-        print_table(rows, os.path.join(args.out, "report.txt"))
+    print()
+    if args.quiet:
+        print_table(rows, None, failing_only=True)
+        with contextlib.redirect_stdout(io.StringIO()):
+            print_table(rows, os.path.join(args.out, "report.txt"))
     else:
-        with open(os.path.join(args.out, "report.txt"), "w", encoding="utf-8") as f:
-            f.write("")
+        print_table(rows, os.path.join(args.out, "report.txt"))
     write_csv(rows, runs, args.out)
     text = summary(rows)
     print()

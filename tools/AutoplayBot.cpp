@@ -20,6 +20,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/Main.h"
 #include "game/flow/MainUi.h"
+#include "game/gimmicks/explosions/Explosive.h"
 #include "game/player/Hand.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
@@ -116,6 +117,57 @@ bool AutoplayBot::PickButton(game::Level& level, glm::vec2& screen) const {
     if (visible.empty()) return false;
     screen = visible[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(visible.size())))];
     return true;
+}
+
+bool AutoplayBot::MayTry(engine::SceneObject& o) {
+    for (auto& [object, count] : tried_)
+        if (object.Get() == &o) return count < mechanicTries;
+    return true;
+}
+
+engine::SceneObject* AutoplayBot::PickMechanic(game::Level& level, const game::Enemy* except, bool buttons,
+                                               glm::vec2& screen) {
+    if (triedLevel_.Get() != &level) {
+        tried_.clear();
+        triedLevel_ = &level;
+    }
+    auto count = [&](engine::SceneObject& o) {
+        for (auto& [object, n] : tried_)
+            if (object.Get() == &o) return ++n;
+        tried_.emplace_back(&o, 1);
+        return 1;
+    };
+    std::vector<engine::SceneObject*> pressable;
+    if (buttons) CollectTagged(level.Object(), "Button", pressable);
+    for (auto* b : pressable)
+        if (MayTry(*b) && ToScreen(b->GetTransform().Position(), screen)) {
+            count(*b);
+            return b;
+        }
+    if (!level.enemyParent) return nullptr;
+    engine::Camera* cam = engine::Camera::Main();
+    glm::vec3 eye = cam ? cam->GetTransform().Position() : glm::vec3(0);
+    engine::SceneObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (auto* explosive : level.Object().GetComponentsInChildren<game::Explosive>()) {
+        engine::SceneObject& o = explosive->Object();
+        glm::vec3 at = o.GetTransform().Position();
+        if (!MayTry(o) || !o.ActiveInHierarchy()) continue;
+        bool near = false;
+        for (auto& e : level.enemyParent->enemies)
+            if (e && e.Get() != except && !e->killed && !e->isGrabbed() && e->Object().ActiveInHierarchy() &&
+                glm::distance(e->GetTransform().Position(), at) < explosiveReach)
+                near = true;
+        glm::vec2 s;
+        if (!near || !ToScreen(at, s)) continue;
+        if (float d = glm::distance(eye, at); d < bestDistance) {
+            bestDistance = d;
+            best = &o;
+            screen = s;
+        }
+    }
+    if (best) count(*best);
+    return best;
 }
 
 void BotFinger::FrameBegin() {
@@ -328,7 +380,14 @@ void AutoplayBot::Update() {
             }
             game::Enemy* enemy = PickEnemy(*level, held);
             aimingGround_ = false;
-            if (enemy && ToScreen(AimPoint(*enemy), screen)) {
+            mechanic_ = nullptr;
+            // A weapon in hand goes at the enemies; anything else first at what sets off a trap (a
+            // button only with the hand empty: a punch presses it, a throw need not).
+            if (engine::SceneObject* mechanic =
+                    !armed && enemy ? PickMechanic(*level, held, !holding, screen) : nullptr) {
+                target_ = nullptr;
+                mechanic_ = mechanic;
+            } else if (enemy && ToScreen(AimPoint(*enemy), screen)) {
                 target_ = enemy;
             } else if (holding || HeldByAnotherHand(*level, hand)) {
                 // Nobody left to hit: throw it at the ground ahead (a second hand, the mirror's, throws
@@ -352,11 +411,14 @@ void AutoplayBot::Update() {
             glm::vec2 screen;
             if (target_ && !target_->killed && ToScreen(AimPoint(*target_), screen))
                 GetScene().GetSystem<BotFinger>().MoveTo(screen + aimError_);
+            else if (mechanic_ && ToScreen(mechanic_->GetTransform().Position(), screen))
+                GetScene().GetSystem<BotFinger>().MoveTo(screen);
             if (--timer_ > 0) return;
             bool wasEmpty = hand.State() == game::HandState::Grab;
             Release();
             phase_ = Phase::Waiting;
-            timer_ = restFrames;
+            // After a button, watch what it set going before the next punch.
+            timer_ = mechanic_ && mechanic_->CompareTag("Button") ? buttonWatchFrames : restFrames;
             if (wasEmpty) ++misses_;  // cleared when the punch grabs something
             return;
         }

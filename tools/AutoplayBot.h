@@ -1,13 +1,16 @@
 #pragma once
 // AutoplayBot: plays the game as a person would, only through the pointer. It aims at a living enemy's
 // body, presses, holds while the crosshair settles, releases to punch; with an enemy or prop in hand
-// it aims at another living enemy (or the ground) and releases to throw; it closes advertisements with
+// it aims at another living enemy (or the ground) and releases to throw. Like a person trying what a
+// level offers, it first presses each button it sees once and sets off an explosive standing near
+// living enemies (punching it, or throwing what it holds at it). It closes advertisements with
 // their close button, takes every reward-hand offer with its advertisement button, and now and then
 // opens the hand list and equips another owned hand. Its presses and releases go
 // into engine::Input, so the whole input path (event system, InputManager, player rig) is exercised.
 
 #include <glm/glm.hpp>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -73,6 +76,12 @@ class AutoplayBot : public engine::Component {
     int handListEvery = 4;
     /// Frames the hand list stays open before the bot picks (long enough to be seen).
     int handListLookFrames = 45;
+    /// Metres from a living enemy within which an explosive is worth setting off.
+    float explosiveReach = 4.0f;
+    /// Frames the bot watches after pressing a button before it punches again.
+    int buttonWatchFrames = 75;
+    /// Tries at one button or explosive before the bot leaves it alone.
+    int mechanicTries = 2;
 
   private:
     enum class Phase { Idle, Holding, Waiting };
@@ -85,6 +94,13 @@ class AutoplayBot : public engine::Component {
     /// With nobody to hit, a person tries what the level offers to press: a random one of the active
     /// objects tagged "Button" on screen.
     bool PickButton(game::Level& level, glm::vec2& screen) const;
+    /// What a person tries before the enemies themselves: a button not yet pressed on this level (when
+    /// `buttons`), else an explosive near a living enemy (`except` aside). Each is tried a few times at most,
+    /// so one that does not react cannot hold up the level. Null when there is none on screen.
+    engine::SceneObject* PickMechanic(game::Level& level, const game::Enemy* except, bool buttons,
+                                      glm::vec2& screen);
+    /// Counts a try at `o` and reports whether it may still be tried.
+    bool MayTry(engine::SceneObject& o);
     /// A living enemy is held by a hand other than `hand` (a mirrored one).
     bool HeldByAnotherHand(game::Level& level, const game::Hand& hand) const;
     /// Where to aim on an enemy: its chest (other body parts after misses).
@@ -112,7 +128,10 @@ class AutoplayBot : public engine::Component {
     int presses_ = 0;
     int misses_ = 0;
     engine::Ref<game::Enemy> target_;
-    engine::Ref<engine::SceneObject> lastWeapon_;  // reported once when first taken
+    engine::Ref<engine::SceneObject> mechanic_;  // the button or explosive aimed at, while aiming
+    engine::Ref<game::Level> triedLevel_;        // the level `tried_` belongs to
+    std::vector<std::pair<engine::Ref<engine::SceneObject>, int>> tried_;  // tries per button or explosive
+    engine::Ref<engine::SceneObject> lastWeapon_;                          // reported once when first taken
     glm::vec3 groundAim_{0};
     bool aimingGround_ = false;
     bool adPressed_ = false;

@@ -1,6 +1,6 @@
 // Level costs without rendering: one simulated frame (logic, animation, physics) of the stress levels
-// (5 to 100 enemies in a grid) and of the real levels, with heap allocations per frame (operator new),
-// and loading plus initialising a level.
+// (5 to 100 enemies in a grid) and of the real levels, with heap allocations per frame (operator new
+// and Bullet's allocator), and loading plus initialising a level.
 
 #include <benchmark/benchmark.h>
 
@@ -12,50 +12,15 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
-#include "engine/assets/Resources.h"
-#include "engine/assets/Template.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
-#include "game/GameTypes.h"
+#include "bench/BulletAllocations.h"
+#include "bench/LevelWorld.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/Level.h"
-#include "game/flow/Main.h"
-#include "game/player/InputManager.h"
-#include "game/player/Player.h"
 
 namespace {
 
-/// A scene with the driver's input and nothing else, as levels expect.
-struct World {
-    World() {
-        game::RegisterGameTypes();
-        engine::Resources::SetRoot(FISTFUL_SOURCE_ASSETS);
-        engine::Time::Reset();
-        engine::Time::SetDeterministic(true);
-        game::Main::user = game::UserData{};
-        game::Main::user.handName = "HandPunch";
-        scene = std::make_unique<engine::Scene>("Bench");
-        auto* driver = scene->CreateObject("Main");
-        driver->SetActive(false);
-        main = driver->AddComponent<game::Main>();
-        main->input = scene->CreateObject("Input")->AddComponent<game::InputManager>();
-        game::Main::instance = main;
-    }
-    ~World() {
-        game::Main::instance = nullptr;
-        scene.reset();
-        engine::Time::Reset();
-    }
-    game::Level* Load(const char* path) {
-        engine::SceneObject* o = engine::Templates::Instantiate(path);
-        auto* level = o ? o->GetComponent<game::Level>() : nullptr;
-        if (level) level->Init(*main);
-        return level;
-    }
-    std::unique_ptr<engine::Scene> scene;
-    game::Main* main = nullptr;
-};
+using World = bench::LevelWorld;
 
 /// Settles `path` for a second, then times frames and counts their allocations. A stress level has
 /// no events, so every frame must be free of them; a real level's rare events (a barrel that rolls

@@ -1,8 +1,8 @@
 // Steady play of the real game: the main scene with the autoplay bot on a headless 540x960 window,
 // the way `fistful --headless --autoplay` runs it. Reports heap allocations (operator new: ours and the
-// standard library's on our behalf, not Bullet's or the GL driver's malloc) per frame, as the median
-// over the measured frames so level loads between cycles do not hide a steady per-frame cost, and
-// the worst frame. The time to the first frame is a process figure: scripts/bench.sh times the executable.
+// standard library's on our behalf; and Bullet's allocator; not the GL driver's malloc) per frame, as the
+// median over the measured frames so level loads between cycles do not hide a steady per-frame cost, and the
+// worst frame. The time to the first frame is a process figure: scripts/bench.sh times the executable.
 
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
@@ -11,61 +11,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "app/GameRun.h"
-#include "app/Options.h"
-#include "app/Startup.h"
 #include "bench/AllocationCounter.h"
-#include "engine/assets/Resources.h"
-#include "engine/assets/Template.h"
+#include "bench/BulletAllocations.h"
+#include "bench/PlayGame.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/platform/FrameLoop.h"
-#include "engine/platform/Window.h"
 #include "game/GameTypes.h"
-#include "tools/AutoplayBot.h"
 
 namespace {
 
-struct Game {
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Scene> scene;
-    std::unique_ptr<engine::Window> window;
-
-    explicit Game(uint64_t seed) {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("fistful_bench_play_" + std::to_string(::getpid()) + "_" + std::to_string(seed));
-        std::filesystem::create_directories(dataDir);
-        app::Options o;
-        o.headless = true;
-        o.autoplay = true;
-        o.seed = seed;
-        o.dataDir = dataDir.string();
-        app::ApplyOptions(o);
-        scene = std::make_unique<engine::Scene>("Main");
-        auto main = engine::Resources::Load<engine::Template>("Scenes/Main");
-        if (main) engine::Templates::InstantiateNamed(*main, nullptr, false);
-        scene->CreateObject("AutoplayBot")->AddComponent<tools::AutoplayBot>();
-        engine::WindowOptions w;
-        w.width = o.width;
-        w.height = o.height;
-        w.headless = true;
-        std::string error;
-        window = engine::Window::Create(w, &error);
-        if (!window) std::fprintf(stderr, "bench_play: %s\n", error.c_str());
-    }
-    ~Game() {
-        scene.reset();
-        window.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
-    void Frame() { engine::RunOneFrame(*window, 1.0f / 60.0f); }
-};
+using Game = bench::PlayGame;
 
 // BENCH_ALLOC_TRACE=N: the call stacks of the allocations of N more frames go to stderr.
 constexpr int kTraceDepth = 14;

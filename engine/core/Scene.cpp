@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/HierarchyStamp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 namespace {
 Scene* currentScene = nullptr;
-}
+uint64_t hierarchyStamp = 1;
+}  // namespace
 
 struct Scene::RunningRoutine {
     RoutineId id = 0;
@@ -37,6 +39,8 @@ Scene::~Scene() {
     if (currentScene == this) currentScene = nullptr;
 }
 
+uint64_t HierarchyStamp() { return hierarchyStamp; }
+
 Scene* Scene::Current() { return currentScene; }
 void Scene::MakeCurrent() { currentScene = this; }
 
@@ -51,6 +55,7 @@ SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
     } else {
         roots_.push_back(std::move(object));
     }
+    ++hierarchyStamp;
     return raw;
 }
 
@@ -66,6 +71,7 @@ void Scene::Reparent(SceneObject* object, SceneObject* newParent) {
     from.erase(it);
     object->parent_ = newParent;
     SiblingsOf(newParent).push_back(std::move(owned));
+    ++hierarchyStamp;
 }
 
 void Scene::MoveSibling(SceneObject* object, int index) {
@@ -76,6 +82,7 @@ void Scene::MoveSibling(SceneObject* object, int index) {
     siblings.erase(it);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, std::move(owned));
+    ++hierarchyStamp;
 }
 
 void Scene::Register(Component* component) {
@@ -139,6 +146,7 @@ void Scene::FreeObject(SceneObject* object) {
     auto& siblings = SiblingsOf(object->parent_);
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == object; });
     if (it != siblings.end()) siblings.erase(it);
+    ++hierarchyStamp;
 }
 
 void Scene::DestroyImmediate(SceneObject* object) {

@@ -44,6 +44,7 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
     btAlignedObjectArray<btCollisionObject*> moving;  // an island's bodies the solver can change
     std::vector<int> runStart, runIsland;             // run i covers active[runStart[i], runStart[i + 1])
     std::vector<int> runIterations;                   // the most solver iterations a joint of run i asks for
+    std::vector<char> runDriven;                      // a joint of run i ties it to a kinematic body
     int allIterations = 0;                            // the same over every joint
 
     // Small islands are batched into one solve, as Bullet does; one batch per iteration count.
@@ -74,6 +75,7 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
         runStart.clear();
         runIsland.clear();
         runIterations.clear();
+        runDriven.clear();
         allIterations = solverInfo.m_numIterations;
         for (int i = 0; i < active.size(); ++i) {
             int island = IslandOf(active[i]);
@@ -81,12 +83,28 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
                 runStart.push_back(i);
                 runIsland.push_back(island);
                 runIterations.push_back(solverInfo.m_numIterations);
+                runDriven.push_back(0);
             }
             runIterations.back() = std::max(runIterations.back(), Wanted(active[i]));
+            runDriven.back() |= active[i]->getRigidBodyA().isKinematicObject() ||
+                                active[i]->getRigidBodyB().isKinematicObject();
             allIterations = std::max(allIterations, Wanted(active[i]));
         }
         runStart.push_back(active.size());
         for (Batch& b : batches) Clear(b);
+    }
+
+    // Extra passes pay where joints are pulled hard: by a kinematic body (a hand carrying a ragdoll)
+    // or in fast motion (thrown, tumbling). An island left to itself at a walking pace (a pile of
+    // ragdolls settling, shoved about) holds together on the world's count, and its projection keeps
+    // limbs on.
+    static bool AnyFast(btCollisionObject** bodies, int count) {
+        constexpr btScalar kFast = 3;  // m/s
+        for (int i = 0; i < count; ++i)
+            if (const btRigidBody* b = btRigidBody::upcast(bodies[i]);
+                b && b->getLinearVelocity().length2() > kFast * kFast)
+                return true;
+        return false;
     }
 
     // Contacts are solved as often as the stiffest joint of their island: a joint solved 40 times
@@ -117,6 +135,8 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
             first = &active[runStart[r]];
             count = runStart[r + 1] - runStart[r];
             iterations = runIterations[r];
+            if (iterations > info->m_numIterations && !runDriven[r] && !AnyFast(islandBodies, bodyCount))
+                iterations = info->m_numIterations;
         }
         if (info->m_minimumSolverBatchSize <= 1) {
             Moving(islandBodies, bodyCount);
@@ -212,7 +232,11 @@ void IslandWorld::predictUnconstraintMotion(btScalar timeStep) {
 }
 
 void IslandWorld::createPredictiveContacts(btScalar timeStep) {
-    releasePredictiveContacts();
+    // Bullet's own release clears the list, which frees it, and every step with a fast body grows it
+    // again from nothing: emptied here, it keeps its room.
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+        m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+    m_predictiveManifolds.resize(0);
     CollectMoving();
     if (moving_.size()) createPredictiveContactsInternal(&moving_[0], moving_.size(), timeStep);
 }
@@ -229,6 +253,68 @@ void IslandWorld::integrateTransforms(btScalar timeStep) {
             b->proceedToTransform(b->getWorldTransform());
     }
     if (moving_.size()) integrateTransformsInternal(&moving_[0], moving_.size(), timeStep);
+}
+
+// Bullet puts an island to sleep once every body in it has been slower than its thresholds for two
+// seconds. In a pile of ragdolls a limb pressed against its joint limit shivers: its velocity
+// flickers above the threshold step after step while it goes nowhere, and it keeps its whole island
+// (often the whole pile) awake and simulated for good. So a body's motion is also judged over
+// quarter seconds: one that gets less than a walking snail's pace and a slow turn further in each
+// counts as resting through them. Bodies on a joint to a kinematic body (held by a hand) are left to
+// Bullet's test: the hand moves them.
+void IslandWorld::updateActivationState(btScalar timeStep) {
+    btDiscreteDynamicsWorld::updateActivationState(timeStep);
+    constexpr btScalar kWindow = 0.25f;  // seconds
+    constexpr btScalar kDrift = 0.025f;  // metres per window
+    constexpr btScalar kTurn = 0.1f;     // about radians per window, through the basis columns
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        int state = b->getActivationState();
+        if (b->isStaticOrKinematicObject() || (state != ACTIVE_TAG && state != WANTS_DEACTIVATION)) continue;
+        bool held = false;
+        for (int k = 0; k < b->getNumConstraintRefs() && !held; ++k) {
+            const btTypedConstraint* c = b->getConstraintRef(k);
+            const btRigidBody& other = &c->getRigidBodyA() == b ? c->getRigidBodyB() : c->getRigidBodyA();
+            held = other.isKinematicObject();
+        }
+        if (held) continue;
+        int slot = b->getUserIndex2();
+        if (slot < 0) {
+            if (freeRests_.size()) {
+                slot = freeRests_[freeRests_.size() - 1];
+                freeRests_.pop_back();
+            } else {
+                slot = rests_.size();
+                rests_.push_back(Rest());
+            }
+            b->setUserIndex2(slot);
+            rests_[slot] = Rest{b->getWorldTransform(), 0, 0};
+            continue;
+        }
+        Rest& r = rests_[slot];
+        r.window += timeStep;
+        if (r.window >= kWindow) {
+            const btTransform& now = b->getWorldTransform();
+            bool slow = (now.getOrigin() - r.anchor.getOrigin()).length2() < kDrift * kDrift;
+            for (int c = 0; c < 3 && slow; ++c)
+                slow = (now.getBasis().getColumn(c) - r.anchor.getBasis().getColumn(c)).length2() <
+                       kTurn * kTurn;
+            r.seconds = slow ? r.seconds + r.window : 0;
+            r.anchor = now;
+            r.window = 0;
+        }
+        if (r.seconds <= b->getDeactivationTime()) continue;  // Bullet's own test counts longer
+        b->setDeactivationTime(r.seconds);
+        if (state == ACTIVE_TAG && b->wantsSleeping()) b->setActivationState(WANTS_DEACTIVATION);
+    }
+}
+
+void IslandWorld::removeRigidBody(btRigidBody* body) {
+    if (int slot = body->getUserIndex2(); slot >= 0) {
+        freeRests_.push_back(slot);
+        body->setUserIndex2(-1);
+    }
+    btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
 }  // namespace engine::internal

@@ -161,18 +161,19 @@ namespace engine::internal {
 void WorldImpl::ProjectJoints() {
     std::vector<JointState*>& open = projectOpen;
     open.clear();
+    // Marks are rounds, so nothing is cleared between steps.
+    const uint64_t round = ++projectRound;
     auto awake = [](RigidBody* r) { return r && r->State().body->isActive(); };
     for (JointState* j : joints) {
         if (!j->constraint || !j->constraint->isEnabled() || !j->builtA || !j->owner->EnableProjection())
             continue;
         // Two resting ends were not moved by this step: the joint is as the last projection left it.
         if (!awake(j->builtA) && !awake(j->builtB)) continue;
+        j->openRound = round;
         open.push_back(j);
     }
     if (open.empty()) return;
 
-    // Marks are rounds, so nothing is cleared between steps.
-    const uint64_t round = ++projectRound;
     auto anchored = [](const BodyState* b) {
         return !b || b->kinematic || b->frozen || b->body->getInvMass() == 0;
     };
@@ -198,36 +199,59 @@ void WorldImpl::ProjectJoints() {
         loose.projectedRound = round;
     };
 
-    while (!open.empty()) {
-        bool progressed = false;
-        size_t kept = 0;
-        for (JointState* j : open) {  // in order: a body placed here counts for the joints after it
-            BodyState* a = stateOf(j->builtA);
-            BodyState* b = stateOf(j->builtB);
-            bool inA = isPlaced(a), inB = isPlaced(b);
-            if (inA && inB) continue;
-            if (inA || inB) {
-                project(*j, inA ? *b : *a);
-                progressed = true;
-                continue;
-            }
-            open[kept++] = j;
+    // Outward from what is in place, one joint at a time: a joint whose one end is placed moves the
+    // other end, and that body's open joints come next. Each joint is visited a bounded number of
+    // times, so the cost follows the joints, not joints times free ragdolls.
+    std::vector<JointState*>& queue = projectQueue;
+    queue.clear();
+    size_t head = 0;
+    auto placed = [&](BodyState& b) {
+        for (Joint* k : b.joints) {
+            JointState& ks = k->State();
+            if (ks.openRound == round && ks.doneRound != round) queue.push_back(&ks);
         }
-        open.resize(kept);
-        if (progressed || open.empty()) continue;
-        // Nothing anchored is left: start a free chain at a body that is connected to but never itself
-        // the moving end of a remaining joint (a ragdoll's hips), else at any body.
-        const uint64_t moving = ++projectRound;
-        for (JointState* j : open) j->builtA->State().movingRound = moving;
-        BodyState* root = stateOf(open.front()->builtB);
-        for (JointState* j : open) {
+    };
+    auto drain = [&] {
+        while (head < queue.size()) {
+            JointState& j = *queue[head++];
+            if (j.doneRound == round) continue;
+            BodyState* a = stateOf(j.builtA);
+            BodyState* b = stateOf(j.builtB);
+            bool inA = isPlaced(a), inB = isPlaced(b);
+            if (!inA && !inB) continue;  // queued by a body since moved by another joint: comes again
+            j.doneRound = round;
+            if (inA && inB) continue;
+            BodyState& loose = inA ? *b : *a;
+            project(j, loose);
+            placed(loose);
+        }
+    };
+    for (JointState* j : open)  // in order: the joints on anchored bodies first, as listed
+        if (isPlaced(stateOf(j->builtA)) || isPlaced(stateOf(j->builtB))) queue.push_back(j);
+    drain();
+
+    // What is left hangs on nothing anchored: start each free chain at a body that is connected to
+    // but never itself the moving end of an open joint (a ragdoll's hips), else at any body. Both
+    // cursors only move forward: a joint passed over never becomes a candidate again.
+    const uint64_t moving = ++projectRound;
+    for (JointState* j : open) j->builtA->State().movingRound = moving;
+    size_t rootAt = 0, firstOpen = 0;
+    for (;;) {
+        while (firstOpen < open.size() && open[firstOpen]->doneRound == round) ++firstOpen;
+        if (firstOpen == open.size()) break;
+        BodyState* root = nullptr;
+        for (; rootAt < open.size(); ++rootAt) {
+            JointState* j = open[rootAt];
             BodyState* candidate = stateOf(j->builtB);
-            if (candidate && candidate->movingRound != moving) {
+            if (j->doneRound != round && candidate && candidate->movingRound != moving) {
                 root = candidate;
                 break;
             }
         }
+        if (!root) root = stateOf(open[firstOpen]->builtB);
         root->projectedRound = round;
+        placed(*root);
+        drain();
     }
 }
 

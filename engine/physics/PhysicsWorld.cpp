@@ -125,7 +125,13 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 // --- construction --------------------------------------------------------------------------------
 
 WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet keeps contact manifolds and pair algorithms in fixed pools and goes to the heap once
+    // they are used up, every step; a pile of a hundred ragdolls passes its default 4096 of each.
+    // The pools are reserved, not touched, until used.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 16384;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -592,7 +598,9 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
                                  factor(RigidbodyConstraints::FreezeRotationZ)));
     b.setDamping(DampingFor(o.Drag(), dt), DampingFor(o.AngularDrag(), dt));
     s.dampingDt = dt;
-    // Bullet sweeps only a sphere for continuous detection; size it to the body's inner radius.
+    // Bullet sweeps only a sphere for continuous detection; size it to the body's inner radius. A
+    // body is swept only in steps longer than that radius: in shorter ones its centre cannot cross a
+    // surface, so its contacts catch it, and a tumbling pile of ragdolls is not swept part by part.
     if (o.GetCollisionDetectionMode() != CollisionDetectionMode::Discrete && !o.IsKinematic() &&
         b.getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
         btVector3 lo, hi;
@@ -600,7 +608,7 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
         btVector3 half = (hi - lo) * 0.5f;
         float inner = std::max(0.005f, std::min({half.x(), half.y(), half.z()}));
         b.setCcdSweptSphereRadius(inner * 0.9f);
-        b.setCcdMotionThreshold(inner * 0.5f);
+        b.setCcdMotionThreshold(inner);
     } else {
         b.setCcdSweptSphereRadius(0);
         b.setCcdMotionThreshold(0);

@@ -1,6 +1,10 @@
 #include "engine/platform/FrameLoop.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "engine/assets/Resources.h"
@@ -13,7 +17,46 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Input.h"
 
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
 namespace engine {
+#ifndef __EMSCRIPTEN__
+namespace {
+
+// Seconds from the process's start (exec) to now, wall clock, whatever clock the game runs on; the
+// start-up benchmark compares it with its own. The kernel keeps the start in clock ticks (10 ms), so
+// this counts from the middle of that tick; elsewhere the start is not known and it reads 0.
+double SinceProcessStart() {
+    const double sinceFirst = 0;
+#if defined(__linux__)
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return sinceFirst;
+    char line[1024];
+    size_t n = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    line[n] = 0;
+    // The command name (field 2) may hold spaces: count the fields from its closing bracket.
+    const char* p = std::strrchr(line, ')');
+    if (!p) return sinceFirst;
+    unsigned long long startTicks = 0;
+    int field = 2;
+    for (const char* c = p + 1; *c && field < 22; ++c)
+        if (*c == ' ' && ++field == 22) startTicks = std::strtoull(c + 1, nullptr, 10);
+    timespec boot{};
+    long hz = sysconf(_SC_CLK_TCK);
+    if (field != 22 || hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return sinceFirst;
+    double since =
+        double(boot.tv_sec) + double(boot.tv_nsec) * 1e-9 - (double(startTicks) + 0.5) / double(hz);
+    return since > 0 ? since : sinceFirst;
+#else
+    return sinceFirst;
+#endif
+}
+
+}  // namespace
+#endif
 
 void RunOneFrame(Window& window, float dt) {
     Input::BeginFrame();
@@ -42,8 +85,8 @@ int RunFrameLoop(Window& window, const FrameLoopOptions& o, const std::function<
         // The start-up benchmark waits for this line, so the frame must be drawn whole by then.
         if (frame == 0) {
             GraphicsDevice::WaitIdle();
-            Log::Info("FrameLoop: first frame presented " +
-                      std::to_string(int(Time::RealtimeSinceStartup() * 1000)) + " ms after start-up");
+            Log::Info("FrameLoop: first frame presented " + std::to_string(int(SinceProcessStart() * 1000)) +
+                      " ms after start-up");
         }
         if (window.QuitRequested() || (stop && stop())) break;
         // Windowed runs without vsync keep to the target frame rate.

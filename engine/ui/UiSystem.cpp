@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/App.h"
+#include "engine/core/HierarchyStamp.h"
 #include "engine/render/DeviceTargets.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/GraphicsDevice.h"
@@ -45,9 +46,18 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
 }
 
 void UiSystem::CollectRoots(std::vector<Canvas*>& out) const {
+    // Every canvas of the scene, active or not, in scene order: walked again only when objects or
+    // components come or go, not every frame (the walk casts every component of the scene).
+    if (canvasHierarchyStamp_ != HierarchyStamp() ||
+        canvasComponentStamp_ != SceneObject::ComponentSetStamp()) {
+        canvases_.clear();
+        for (auto& root : scene_.Roots()) root->GetComponentsInChildren(canvases_, true);
+        canvasHierarchyStamp_ = HierarchyStamp();
+        canvasComponentStamp_ = SceneObject::ComponentSetStamp();
+    }
     out.clear();
-    for (auto& root : scene_.Roots()) root->GetComponentsInChildren(out);
-    std::erase_if(out, [](Canvas* c) { return !c->IsActiveAndEnabled() || !c->IsRootCanvas(); });
+    for (Canvas* c : canvases_)
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
     // By sorting order, equals in scene order (insertion sort: a few canvases, no buffer).
     for (size_t i = 1; i < out.size(); ++i)
         for (size_t k = i; k > 0 && out[k]->sortingOrder < out[k - 1]->sortingOrder; --k)

@@ -35,6 +35,8 @@ class UiSystem : public SceneSystem {
   private:
     void CollectRoots(std::vector<Canvas*>& out) const;
 
+    mutable std::vector<Canvas*> canvases_;  // every canvas in scene order, as of the two stamps
+    mutable uint64_t canvasHierarchyStamp_ = 0, canvasComponentStamp_ = 0;
     std::vector<Canvas*> roots_;
     std::vector<Graphic*> graphics_;  // scratch of Layout and Render
     int drawCalls_ = 0;

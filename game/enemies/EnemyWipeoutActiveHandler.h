@@ -12,7 +12,7 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
-class AnimationClip;
+struct AnimationClip;
 class AnimatorOverrideController;
 }  // namespace engine
 

@@ -145,6 +145,7 @@ void RegisterFlowTypes() {
         .Field("selectHandWindow", &Main::selectHandWindow)
         .Field("screenFade", &Main::screenFade)
         .Field("levelTables", &Main::levelTables)
+        .Field("devLevelTable", &Main::devLevelTable)
         .Method("LevelComplete", &Main::LevelComplete)
         .Method("LevelReset", &Main::LevelReset)
         .Method("ShakeCamera", &Main::ShakeCamera)

@@ -137,6 +137,14 @@ void Main::StartUp() {
     abTests = std::make_unique<AbTests>();
     for (const auto& table : levelTables)
         if (table) abTests->levelTableNames.push_back(table->name);
+    // The development table is no group of the test, so the kit would refuse it as a forced group.
+    bool devForced = false;
+    auto& forced = kit::SystemService::ForcedTestGroups();
+    if (auto it = forced.find("LevelTable");
+        devLevelTable && it != forced.end() && it->second == devLevelTable->name) {
+        devForced = true;
+        forced.erase(it);
+    }
     auto entries = abTests->CreateEntries();
     if (systemService) {
         systemService->ManualStart(cpiTestKit.Get(), entries, nullptr);
@@ -160,12 +168,23 @@ void Main::StartUp() {
         }
     }
 
-    levelTableName = AbTests::LevelTableName;
-    std::shared_ptr<const engine::TextAsset> table = ChooseLevelTable(levelTableName, levelTables);
+    levelTableName = devForced ? devLevelTable->name : AbTests::LevelTableName;
+    std::shared_ptr<const engine::TextAsset> table =
+        devForced ? devLevelTable : ChooseLevelTable(levelTableName, levelTables);
     if (table)
         levelPaths = ParseLevelTable(table->text);
     else
         engine::Log::Error("Main: no level table is set in the scene; add one to \"levelTables\"");
+    if (!startLevelName.empty() && devLevelTable && !devForced &&
+        std::find(levelPaths.begin(), levelPaths.end(), "Levels/" + startLevelName) == levelPaths.end()) {
+        std::vector<std::string> dev = ParseLevelTable(devLevelTable->text);
+        if (std::find(dev.begin(), dev.end(), "Levels/" + startLevelName) != dev.end()) {
+            engine::Log::Info("Main: '" + startLevelName + "' is a development level; playing the table '" +
+                              devLevelTable->name + "'");
+            levelTableName = devLevelTable->name;
+            levelPaths = std::move(dev);
+        }
+    }
     if (engine::App::IsDevelopment()) CheckLevelPaths();
     if (!startLevelName.empty()) {
         auto at = std::find(levelPaths.begin(), levelPaths.end(), "Levels/" + startLevelName);

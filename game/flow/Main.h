@@ -77,6 +77,9 @@ class Main : public engine::Typed<Main, engine::Component> {
     /// Optional: dips the screen between a cleared level and the next.
     engine::Ref<ScreenFade> screenFade;
     std::vector<std::shared_ptr<const engine::TextAsset>> levelTables;  ///< at least one
+    /// Demo and test levels: never an A/B group, played only when a run forces its name as the level
+    /// table group or starts at one of its levels by name.
+    std::shared_ptr<const engine::TextAsset> devLevelTable;
 
     // Set at run time.
     std::vector<std::string> levelPaths;

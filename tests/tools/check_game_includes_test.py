@@ -34,6 +34,11 @@ class CheckGameIncludesTest(unittest.TestCase):
             ({"game/extras/A.h": "\n"}, 1),
             ({"game/enemies/A.h": '#include "game/nowhere/X.h"\n'}, 1),
             ({"game/enemies/A.h": '// #include "game/flow/Level.h" is what we avoid\n'}, 0),
+            ({"engine/render/A.cpp": '#include "engine/core/B.h"\n#include "engine/render/C.h"\n'}, 0),
+            ({"engine/core/A.h": '#include "engine/physics/RigidBody.h"\n'}, 1),
+            ({"engine/physics/A.cpp": '#include "kit/Kit.h"\n#include "game/core/G.h"\n'}, 2),
+            ({"engine/extras/A.h": "\n"}, 1),
+            ({"engine/A.h": "\n"}, 1),
         ]
         for files, expected in cases:
             with self.subTest(files=files):

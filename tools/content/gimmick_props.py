@@ -227,13 +227,18 @@ def black_hole(core=0.45, reach=4.0, power=16):
     ])
 
 
-def spike_floor(name, pos, size, mesh):
-    """A trap floor: solid, so bodies land on it, and deadly to living enemies."""
+def spike_floor(name, pos, size, mesh, reach=0.5):
+    """A trap floor: solid, so bodies land on it, marked as a trap, and deadly to living enemies through
+    the kill volume over its spikes."""
     w, d = size
     return node(name, position=pos, components=[box_collider((w, 0.5, d), (0, 0.1, 0)), {"type": "DeathTrigger"}],
                 children=[
                     node("Base", position=(0, -0.05, 0), scale=(w, 0.1, d), components=[mesh_renderer("Cube", MAT + "SpikeBase")]),
                     node("Spikes", components=[mesh_renderer(MESH + mesh, MAT + "Spike")]),
+                    # `reach`: how high above the spikes a falling enemy is already done for.
+                    node("Points", position=(0, 0.3 + reach / 2, 0), components=[
+                        box_collider((w, reach, d), trigger=True),
+                        {"type": "KillOnTrigger", "_killType": "Power", "_forceDir": [0, 1, 0], "_force": 5}]),
                 ])
 
 

@@ -27,11 +27,26 @@ def block(name, pos, size, material="Materials/Platform", layer="Default"):
         box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", material)])
 
 
+WALL_HEIGHT = 3.0
+
+
 def ground(size, look):
+    """The floor, with unseen walls along its edges: a living enemy shoved along the floor (the hand's arm
+    shoves without killing) stops there, or dies of the impact, instead of sliding off the world and
+    falling until the fall-out rule counts it."""
+    w, h, d = size
+    walls = []
+    for name, pos, scale in (("WallLeft", (-0.5 - 0.25 / w, 0, 0), (0.5 / w, 1, 1)),
+                             ("WallRight", (0.5 + 0.25 / w, 0, 0), (0.5 / w, 1, 1)),
+                             ("WallFar", (0, 0, 0.5 + 0.25 / d), (1, 1, 0.5 / d)),
+                             ("WallNear", (0, 0, -0.5 - 0.25 / d), (1, 1, 0.5 / d))):
+        # In the floor's own units: its top is at local y 0.5.
+        walls.append(node(name, position=(pos[0], 0.5 + WALL_HEIGHT / 2 / h, pos[2]),
+                          scale=(scale[0], WALL_HEIGHT / h, scale[2]), components=[box_collider((1, 1, 1))]))
     # The plain cube primitive, not the bevelled one: it carries the UVs the ground pattern tiles over.
     return node("Ground", position=(0, -0.5, 8), scale=size, components=[
         box_collider((1, 1, 1)), mesh_renderer("Cube", looks.material_path(look, "Ground")),
-        feel_content.hit_effect(feel_content.DUST)])
+        feel_content.hit_effect(feel_content.DUST)], children=walls)
 
 
 def platform(name, pos, size):
@@ -70,46 +85,10 @@ def level(name, enemies, extras=(), ground_size=(24, 1, 36), look=None):
 
 
 LEVELS = [
-    # 1: one enemy waiting right in front.
+    # 1: one enemy waiting right in front: punch it, and the next release throws it.
     ("Level01", [enemy("Enemy", (0, 0, 4), "Idle", "Red")], []),
-    # 2: two enemies a step apart.
+    # 2: two enemies a step apart: throw one into the other.
     ("Level02", [enemy("EnemyA", (-1.4, 0, 4.5), "Idle", "Red"), enemy("EnemyB", (1.4, 0, 5), "Wave", "Blue")], []),
-    # 3: one walks on the spot, one watches.
-    ("Level03", [enemy("Walker", (-1.0, 0, 5), "Walk", "Green"), enemy("Watcher", (1.5, 0, 6), "Idle", "Red")], []),
-    # 4: a sitter on a bench and a friend.
-    ("Level04", [enemy("Sitter", (-0.8, 0.0, 5.5), "Sitting", "Yellow"), enemy("Friend", (1.6, 0, 5), "Idle", "Red")],
-     [block("Bench", (-0.8, 0.24, 5.75), (1.4, 0.48, 0.6), "Materials/Wood")]),
-    # 5: a group of three chatting.
-    ("Level05", [enemy("A", (-1.2, 0, 6), "Idle", "Red", 160), enemy("B", (0, 0, 6.8), "Wave", "Blue"),
-                 enemy("C", (1.2, 0, 6), "Idle", "Green", 200)], []),
-    # 6: one up on a platform.
-    ("Level06", [enemy("High", (0.8, 1.6, 7), "Idle", "Purple"), enemy("Low", (-1.5, 0, 4.5), "Walk", "Red")],
-     [platform("Platform", (0.8, 1.6, 7), (2.2, 1.6, 2.2))]),
-    # 7: a barrel to throw at a pair.
-    ("Level07", [enemy("A", (-0.9, 0, 7), "Idle", "Red"), enemy("B", (0.9, 0, 7.3), "Idle", "Yellow")],
-     [prop("Barrel", "Barrel", (0.2, 0.5, 3.0))]),
-    # 8: platforms left and right with a crate in front.
-    ("Level08", [enemy("Left", (-2.0, 1.2, 7), "Idle", "Blue"), enemy("Right", (2.0, 1.2, 7), "Wave", "Green"),
-                 enemy("Middle", (0, 0, 8.5), "Walk", "Red")],
-     [platform("PlatformL", (-2.0, 1.2, 7), (1.8, 1.2, 1.8)), platform("PlatformR", (2.0, 1.2, 7), (1.8, 1.2, 1.8)),
-      prop("Crate", "Crate", (0, 0.4, 3.2))]),
-    # 9: a dance party of four.
-    ("Level09", [enemy("D1", (-1.8, 0, 6.5), "Dance", "Red"), enemy("D2", (-0.6, 0, 7.2), "Dance", "Purple"),
-                 enemy("D3", (0.6, 0, 7.2), "Dance", "Yellow"), enemy("D4", (1.8, 0, 6.5), "Dance", "Blue")], []),
-    # 10: a fighter guarding two sitters on a long bench.
-    ("Level10", [enemy("Guard", (0, 0, 5), "Fight", "Red"), enemy("S1", (-1.2, 0, 8), "SittingTalk", "Green"),
-                 enemy("S2", (1.2, 0, 8), "Sitting", "Blue")],
-     [block("Bench", (0, 0.24, 8.25), (3.6, 0.48, 0.6), "Materials/Wood"), prop("Barrel", "Barrel", (-1.8, 0.5, 3.4))]),
-    # 11: a staircase of platforms.
-    ("Level11", [enemy("Step1", (-2.0, 0.6, 6), "Idle", "Yellow"), enemy("Step2", (0, 1.2, 7.5), "Cheer", "Red"),
-                 enemy("Step3", (2.0, 1.8, 9), "Wave", "Purple"), enemy("Floor", (0.5, 0, 4.5), "Walk", "Blue")],
-     [platform("P1", (-2.0, 0.6, 6), (1.8, 0.6, 1.8)), platform("P2", (0, 1.2, 7.5), (1.8, 1.2, 1.8)),
-      platform("P3", (2.0, 1.8, 9), (1.8, 1.8, 1.8))]),
-    # 12: a crowd of five with props around.
-    ("Level12", [enemy("C1", (-2.2, 0, 6), "Idle", "Red"), enemy("C2", (-1.1, 0, 7.5), "Dance", "Blue"),
-                 enemy("C3", (0, 0, 6.2), "Cheer", "Green"), enemy("C4", (1.1, 0, 7.5), "Dance", "Yellow"),
-                 enemy("C5", (2.2, 0, 6), "Fight", "Purple")],
-     [prop("Barrel", "Barrel", (-1.2, 0.5, 3.2)), prop("Crate", "Crate", (1.3, 0.4, 3.4))]),
 ]
 
 
@@ -129,9 +108,14 @@ def stress_level(count=100):
 
 
 def generate(write_json):
+    import levels_opening  # it builds on this module
+
     names = []
     for name, enemies, extras in LEVELS:
-        write_json(f"Levels/{name}.json", level(name, enemies, extras))
+        write_json(f"Levels/{name}.json", level(name, enemies, extras, look="park"))
+        names.append(name)
+    for name, template in levels_opening.LEVELS:
+        write_json(f"Levels/{name}.json", template)
         names.append(name)
     for count in STRESS_COUNTS:
         write_json(f"Levels/Stress{count}.json", stress_level(count))

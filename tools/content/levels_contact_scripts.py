@@ -410,7 +410,6 @@ def train_level():
         trigger("EndTrigger", (x, 1.0, 75), (8, 6, 24)),
         block("Buffer", (x, 0.6, 90), (2.4, 1.2, 0.6), mat("Roller")),
         block("Station", (-1.9, 0.15, 7), (2.6, 0.3, 7), mat("Board")),
-        script("SlowMotion", {"type": "SlowTime"}),
     ]
     lvl = level("ContactsTrain", platform + passengers, extras, ground_size=(24, 1, 200))
     for c in lvl["children"]:
@@ -483,7 +482,15 @@ def showroom_level():
     return level("ContactsShowroom", visitors, extras)
 
 
+def slow_time_level():
+    """Development: every release of the pointer slows time for a moment."""
+    enemies = [enemy("A", (-1.0, 0, 6.0), "Idle", "Red"), enemy("B", (1.2, 0, 7.0), "Wave", "Blue")]
+    return level("DevSlowTime", enemies, [script("SlowMotion", {"type": "SlowTime"})])
+
+
 LEVELS = [(t["name"], t) for t in (bull_ring_level(), portals_level(), cannon_level(), grinder_level(),
-                                   tictactoe_level(), train_level(), showroom_level())]
-TABLE_A = [name for name, _ in LEVELS]
+                                   tictactoe_level(), train_level(), showroom_level(), slow_time_level())]
+# The showroom shows the demo scripts (a model viewer, an animation picker, a photo stand): development only.
+TABLE_DEV = ["ContactsShowroom", "DevSlowTime"]
+TABLE_A = [name for name, _ in LEVELS if name not in TABLE_DEV]
 TABLE_B = list(TABLE_A)

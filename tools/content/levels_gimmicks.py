@@ -10,6 +10,7 @@ import math
 
 from engine_schema import asset, box_collider, fixed_joint, mesh_renderer, nested, node, ref, rigidbody, sphere_collider
 from gimmick_props import EVERYTHING, MAT, MESH, TPL, event, feathers, particles, spike_floor
+from level_kit import EVENTS, button, call, switch_on
 from levels import block, enemy, level, platform, prop
 from skeleton import bone_path
 
@@ -66,17 +67,20 @@ def path(name, points):
 # --- explosions and force fields ------------------------------------------------------------------
 
 def barrels():
-    """Three barrels on a low wall, one before each enemy: the punch meets a barrel first and the blasts
-    run along the row. The last blast also reaches a window, which shatters."""
-    xs = (-1.8, 0.0, 1.8)
-    enemies = [enemy(f"E{i}", (x, 0, 8.0), anim, colour)
-               for i, (x, anim, colour) in enumerate(zip(xs, ("Idle", "Wave", "Idle"), ("Red", "Blue", "Yellow")))]
-    extras = [block("LowWall", (0, 0.4, 6.6), (5.6, 0.8, 0.7), MAT + "Stone")]
-    extras += [at(TPL + "ExplosiveBarrel", name=f"Barrel{i}", position=(x, 1.3, 6.6)) for i, x in enumerate(xs)]
+    """Three barrels, each beside one enemy and too far apart to set each other off: every blast takes
+    its own neighbour, so each must be punched. The last blast also reaches a window, which shatters."""
+    spots = ((-3.0, 7.6, "Idle", "Red"), (0.0, 10.0, "Wave", "Blue"), (3.0, 7.6, "Idle", "Yellow"))
+    enemies = [enemy(f"E{i}", (x, 0, z), anim, colour) for i, (x, z, anim, colour) in enumerate(spots)]
+    # Two lookouts on a tower at the back, out of every blast's reach: the hand's work.
+    enemies += [enemy("LookoutL", (-0.8, 2.4, 13.0), "Cheer", "Green"), enemy("LookoutR", (0.8, 2.4, 13.0), "Idle", "Purple")]
+    extras = [platform("Tower", (0, 2.4, 13.0), (3.0, 2.4, 1.6))]
+    extras += [block(f"Crate{i}", (x, 0.4, z - 1.1), (1.2, 0.8, 0.6), MAT + "Stone") for i, (x, z, _, _) in enumerate(spots)]
+    extras += [at(TPL + "ExplosiveBarrel", name=f"Barrel{i}", position=(x, 1.3, z - 1.1))
+               for i, (x, z, _, _) in enumerate(spots)]
     extras += [
-        at(TPL + "GlassPane", name="Window", position=(3.0, 1.4, 8.2), rotation=(0, -60, 0), scale=(1.6, 1.8, 0.1)),
+        at(TPL + "GlassPane", name="Window", position=(4.2, 1.4, 8.6), rotation=(0, -60, 0), scale=(1.6, 1.8, 0.1)),
         # Static triggers never meet each other: the sensor carries a kinematic body to feel the blast.
-        node("WindowSensor", position=(3.0, 1.4, 8.2), components=[
+        node("WindowSensor", position=(4.2, 1.4, 8.6), components=[
             rigidbody(kinematic=True, gravity=False), box_collider((1.2, 1.8, 1.2), trigger=True),
             {"type": "ExplosionTrigger", "onCaughtUpInExplosion": [event("Window/Glass", "BreakGimmick", "BreakSelf")]}]),
     ]
@@ -84,30 +88,36 @@ def barrels():
 
 
 def fan():
-    """A fan behind a ledge pulls the enemies off its back edge into a spike pit."""
-    enemies = [enemy("E0", (-1.2, 1.2, 5.6), "Idle", "Green"), enemy("E1", (0.3, 1.2, 6.2), "Wave", "Red"),
-               enemy("E2", (1.4, 1.2, 5.4), "Idle", "Purple")]
+    """A fan behind a ledge, switched off. The red button on the left starts it: its draught drags the
+    enemies off the back of the ledge into a spike pit. The one on the front step stays for the hand."""
+    enemies = [enemy("E0", (-1.2, 1.2, 5.9), "Idle", "Green"), enemy("E1", (0.3, 1.2, 6.4), "Wave", "Red"),
+               enemy("E2", (1.4, 1.2, 5.7), "Idle", "Purple"), enemy("Doorman", (2.6, 0, 4.4), "Fight", "Blue")]
     extras = [
         block("Ledge", (0, 0.6, 5.6), (4.6, 1.2, 2.8), "Materials/Platform"),
-        spike_floor("Pit", (0, 0, 8.6), (4.6, 3.0), "SpikeField8x3"),
+        spike_floor("Pit", (0, 0, 8.6), (4.6, 3.0), "SpikeField8x3", reach=1.4),
         at(TPL + "Fan", name="Fan", position=(0, 3.0, 11.2), rotation=(0, 180, 0), scale=(1.6, 1.6, 1.6), components=[
-            {"type": "PullInFan", "pullDirection": [0, 0, 1], "mainPullForce": 26, "pullToCenterForce": 3,
+            {"type": "PullInFan", "pullDirection": [0, 0, 1], "mainPullForce": 16, "pullToCenterForce": 3,
              "pullToCenterMaxRadius": 3, "pullToCenterMinRadius": 0.5}]),
-        node("Draught", position=(0, 2.1, 7.4), components=[
+        node("Draught", active=False, position=(0, 2.1, 7.4), components=[
             box_collider((5.0, 1.8, 6.0), trigger=True),
             {"type": "ForceFieldRegistrator", "forceField": ref("Fan", "PullInFan"), "isTriggerExitEnabled": True}]),
-    ]
+        switch_on("FanSwitch", "Draught"),
+    ] + button("FanButton", (-2.7, 0.9, 4.2), [call("FanSwitch", "ReactionActive", "Reaction")])
     return level("GimmickFan", enemies, extras)
 
 
 def black_hole():
-    """A black hole hovering over a crowd: it swallows them and wins the level."""
+    """A black hole waits, shut, above a crowd at the back; the button at the front opens it and it
+    swallows the crowd (and wins the level). The two in front are the hand's."""
     ring = []
-    for i, (angle, colour, anim) in enumerate(zip((-70, -35, 0, 35, 70), ("Red", "Blue", "Green", "Yellow", "Purple"),
-                                                  ("Idle", "Dance", "Cheer", "Dance", "Idle"))):
+    for i, (angle, colour, anim) in enumerate(zip((-50, 0, 50), ("Red", "Green", "Purple"), ("Idle", "Cheer", "Idle"))):
         a = math.radians(angle)
-        ring.append(enemy(f"C{i}", (3.0 * math.sin(a), 0, 8.5 - 3.0 * math.cos(a)), anim, colour))
-    extras = [at(TPL + "BlackHole", name="BlackHole", position=(0, 2.2, 8.5))]
+        ring.append(enemy(f"C{i}", (2.4 * math.sin(a), 0, 11.0 - 2.4 * math.cos(a)), anim, colour))
+    ring += [enemy("Front0", (-1.6, 0, 4.6), "Dance", "Blue"), enemy("Front1", (1.5, 0, 5.0), "Dance", "Yellow")]
+    hole = at(TPL + "BlackHole", name="BlackHole", position=(0, 2.2, 11.0))
+    hole["active"] = False
+    extras = [hole, switch_on("Opener", "BlackHole")] + button(
+        "HoleButton", (0, 0.8, 3.6), [call("Opener", "ReactionActive", "Reaction")], material=EVENTS + "ButtonGreen")
     return level("GimmickBlackHole", ring, extras)
 
 
@@ -178,27 +188,32 @@ def spawn_drop():
 
 
 def portal():
-    """Survive the clock under a rain of enemies and crates; a portal takes enemies away and a chute
-    swallows crates."""
+    """Survive the clock under a rain of enemies and crates. They land on a belt that carries them to its
+    end, where a portal takes enemies away and a chute beside it swallows crates: knock them off the
+    belt, or let the portal have them."""
     extras = [
-        node("Cloud", position=(0, 5.0, 7.5), components=[
+        node("Cloud", position=(-0.6, 2.4, 7.5), components=[
             {"type": "RandomAreaSpawnGimmick",
              "spawnTemplateList": [asset("Templates/Enemy"), asset("Templates/Crate"), asset("Templates/Enemy")],
-             "spawnRadius": 1.8, "spawnRotation": [0, 180, 0], "spawnInterval": 1.4}],
-             children=[node("Puff", scale=(3.6, 0.5, 1.6), components=[mesh_renderer("Sphere", MAT + "Drum")])]),
-        node("Portal", position=(2.6, 0.05, 7.5), components=[
-            box_collider((1.6, 1.0, 1.6), (0, 0.5, 0), trigger=True),
+             "spawnRadius": 0.6, "spawnRotation": [0, 180, 0], "spawnInterval": 1.4}],
+             children=[node("Puff", position=(0, 1.0, 0), scale=(2.4, 0.5, 1.4),
+                            components=[mesh_renderer("Sphere", MAT + "Drum")])]),
+        node("Belt", position=(0, 0.15, 7.5), scale=(5.6, 0.3, 1.6), components=[
+            box_collider((1, 1, 1)), mesh_renderer("Cube", "Materials/Metal"),
+            {"type": "Conveyor", "direction": "Right", "TargetDriveSpeed": 1.6, "forcePower": 30}]),
+        node("Portal", position=(3.3, 0.05, 7.1), components=[
+            box_collider((1.2, 1.6, 0.9), (0, 0.8, 0), trigger=True),
             {"type": "EnemyRemoveTrigger", "_particleTemplate": asset("Effects/HitEffect_A")}],
-             children=[node("Disc", scale=(1.6, 0.04, 1.6), components=[
+             children=[node("Disc", scale=(1.1, 0.04, 0.8), components=[
                  mesh_renderer("Cylinder", MAT + "Portal"),
-                 {"type": "ScaleAnimation", "targetScale": 1.8, "animationDuration": 0.6, "isLoop": True,
+                 {"type": "ScaleAnimation", "targetScale": 1.3, "animationDuration": 0.6, "isLoop": True,
                   "loopType": "Yoyo"}])]),
-        node("Chute", position=(-2.6, 0.05, 7.5), components=[
-            box_collider((1.6, 1.0, 1.6), (0, 0.5, 0), trigger=True),
+        node("Chute", position=(3.3, 0.05, 8.0), components=[
+            box_collider((1.2, 1.6, 0.9), (0, 0.8, 0), trigger=True),
             {"type": "CommonGimmick", "triggerPoint": TRIGGER_ENTER, "onTriggerTypeMask": TYPE_PROP,
              "onTriggerEnter": [event("Chute", "RemoveObject", "RemoveObjectOnTrigger")]},
             {"type": "RemoveObject"}],
-             children=[node("Mouth", scale=(1.6, 0.04, 1.6), components=[mesh_renderer("Cylinder", MAT + "Burnt")])]),
+             children=[node("Mouth", scale=(1.1, 0.04, 0.8), components=[mesh_renderer("Cylinder", MAT + "Burnt")])]),
     ]
     return timed(level("GimmickPortal", [], extras), 10)
 

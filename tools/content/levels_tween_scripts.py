@@ -94,7 +94,7 @@ def fairground():
                   for i in range(4)] + [shape("Hub", "Sphere", (0, 0, -0.1), (0.5, 0.5, 0.5), "Gold")] + seats)
     visitors = [enemy("Visitor", (-1.3, 0, 5.5), "Idle", "Green", 200), enemy("Kid", (1.4, 0, 6.2), "Cheer", "Yellow")]
     ufo = node("UFO", position=(-4.2, 2.6, 9), components=[
-        {"type": "UFO", "lowerBody": ref("UFO/Saucer"), "rotateSpeed": 1.2}, {"type": "TweenTest"}],
+        {"type": "UFO", "lowerBody": ref("UFO/Saucer"), "rotateSpeed": 1.2}],
         children=[shape("Dome", "Sphere", (0, 0.25, 0), (0.9, 0.7, 0.9), "Dome"),
                   node("Saucer", children=[shape("Disc", MESH + "Disc", (0, 0, 0), (2.2, 2.2, 2.0), "Saucer", rotation=(90, 0, 0))] + [
                       shape(f"Lamp{i}", "Sphere", (0.95 * math.cos(i * math.pi / 3), -0.02, 0.95 * math.sin(i * math.pi / 3)),
@@ -347,6 +347,15 @@ def road_works():
     return level("TweenRoadWorks", enemies, extras)
 
 
-LEVELS = [(t["name"], t) for t in (fairground(), theatre(), factory(), carnival(), station(), road_works())]
-TABLE_A = [name for name, _ in LEVELS]
+def tween_test():
+    """Development: the tween test script on a cube, with one enemy to end the level."""
+    cube = node("Cube", position=(1.6, 1.2, 7.0), components=[mesh_renderer("Meshes/UnitCube", "Materials/Crate"),
+                                                             {"type": "TweenTest"}])
+    return level("DevTweenTest", [enemy("Watcher", (-1.0, 0, 6.0), "Idle", "Green")], [cube])
+
+
+LEVELS = [(t["name"], t) for t in (fairground(), theatre(), factory(), carnival(), station(), road_works(),
+                                   tween_test())]
+TABLE_DEV = ["DevTweenTest"]
+TABLE_A = [name for name, _ in LEVELS if name not in TABLE_DEV]
 TABLE_B = list(TABLE_A)

@@ -19,7 +19,7 @@ import feel_content  # noqa: E402
 import hand_screens  # noqa: E402
 import sounds  # noqa: E402
 from engine_schema import asset, rect, ref, rgb  # noqa: E402
-from tables import TABLE_A, TABLE_B  # noqa: E402
+from tables import TABLE_A, TABLE_B, TABLE_DEV  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -268,6 +268,7 @@ def write_levels():
         write("Levels/Timed/%s.json" % name, level_template(name, time_limit, props))
     write("LevelTables/TableA.txt", "\n".join(TABLE_A) + "\n")
     write("LevelTables/TableB.txt", "\n".join(TABLE_B) + "\n")
+    write("LevelTables/Dev.txt", "\n".join(TABLE_DEV) + "\n")
     # The reward showcase level comes from the hands topic (levels_hands.py).
     hand_screens.generate(ROOT, write)
 
@@ -397,7 +398,8 @@ def write_scene():
                  "sceneSetting": ref("Main", "SceneSetting"), "selectHandButton": ref("HUD/HandButton", "UiButton"),
                  "selectHandWindow": ref("HUD/SelectHandWindow", "SelectHandWindow"),
                  "screenFade": ref("HUD/ScreenFade", "ScreenFade"),
-                 "levelTables": [asset("LevelTables/TableA"), asset("LevelTables/TableB")]},
+                 "levelTables": [asset("LevelTables/TableA"), asset("LevelTables/TableB")],
+                 "devLevelTable": asset("LevelTables/Dev")},
                 {"type": "SceneSetting",
                  "skyBoxMaterials": [asset(sky_path("Original", i)) for i in range(4)],
                  "challengeMaterial": asset("Materials/Sky/Sky_Challenge"),

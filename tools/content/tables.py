@@ -27,6 +27,8 @@ TOPICS = [levels_enemies, levels_gimmicks, levels_hands, levels_motion_scripts, 
 
 TABLE_A = FIRST_A + [name for topic in TOPICS for name in topic.TABLE_A]
 TABLE_B = FIRST_B + [name for topic in TOPICS for name in topic.TABLE_B]
+# Demo and test levels: reached by forcing the table (--ab LevelTable=Dev) or by name (--level), never drawn.
+TABLE_DEV = [name for topic in TOPICS for name in getattr(topic, "TABLE_DEV", [])]
 
 
 def generate_topic_assets(write_json, out, material):

@@ -23,11 +23,25 @@ class IslandWorld : public btDiscreteDynamicsWorld {
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
     void integrateTransforms(btScalar timeStep) override;
+    // Sleep by pose as well as by velocity: see the source.
+    void updateActivationState(btScalar timeStep) override;
+
+  public:
+    void removeRigidBody(btRigidBody* body) override;
 
   private:
     struct Islands;
     Islands* islands_;
     btAlignedObjectArray<btRigidBody*> moving_;  // the non-static bodies that are not frozen at rest
+    // A body's pose at the start of its current window, the window's length so far, and how long
+    // it has moved slowly; a body's slot is its user index 2.
+    struct Rest {
+        btTransform anchor;
+        btScalar window = 0;
+        btScalar seconds = 0;
+    };
+    btAlignedObjectArray<Rest> rests_;
+    btAlignedObjectArray<int> freeRests_;
 
     void CollectMoving();
 };

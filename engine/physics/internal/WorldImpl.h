@@ -131,6 +131,8 @@ struct JointState {
     int iterations = -1;        // solver iterations its bodies ask for; -1: the world's count
     bool watched = false;       // Bullet writes its forces (breakable or read), checked after each step
     size_t slot = 0;            // index in WorldImpl::joints
+    uint64_t openRound = 0;     // projection round in which it was left to project
+    uint64_t doneRound = 0;     // projection round in which it was projected (or found closed)
 };
 
 /// One touching collider pair gathered after a step, oriented from collider `a` (lower id).
@@ -212,6 +214,7 @@ struct WorldImpl {
 
     // Projection.
     std::vector<JointState*> projectOpen;
+    std::vector<JointState*> projectQueue;
     uint64_t projectRound = 0;
 
     // Queries.

@@ -11,7 +11,7 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
-class AnimationClip;
+struct AnimationClip;
 class Animator;
 class AnimatorOverrideController;
 class Camera;

@@ -1,25 +1,38 @@
 #include "game/enemies/behaviours/Fight.h"
 
+#include <utility>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/GimmickContracts.h"
 #include "game/enemies/Enemy.h"
 
 namespace game {
 
-bool StartNamedTween(engine::Component* tween) {
-    if (!tween || !tween->Type()) return false;
-    const engine::MethodInfo* start = tween->Type()->FindMethod("StartTween");
-    if (!start) return false;
-    start->invoke(*tween, {});
+bool StartStepTween(engine::Component* tween) {
+    if (!tween) return false;
+    auto* step = dynamic_cast<IStepTween*>(tween);
+    static bool warned = false;
+    if (!step && !std::exchange(warned, true))
+        engine::Log::Warning("'" + tween->Object().Path() + "': " + tween->TypeName() +
+                             " is not a step tween, so nothing shakes; point the field at a SimpleShake "
+                             "(or another step tween) in the template.");
+    if (!step) return false;
+    step->StartTween();
     return true;
 }
 
-bool StartNamedTween(engine::SceneObject& object, const char* typeName) {
+int StartStepTweens(engine::SceneObject& object, TweenMotion motion) {
+    int started = 0;
     for (auto& c : object.Components())
-        if (c->Type() && c->Type()->name == typeName) return StartNamedTween(c.get());
-    return false;
+        if (auto* step = dynamic_cast<IStepTween*>(c.get()); step && step->Motion() == motion) {
+            step->StartTween();
+            ++started;
+        }
+    return started;
 }
 
 void Fight::Awake() {
@@ -35,7 +48,7 @@ engine::Routine Fight::CoPuffs() {
         if (auto& p = _particles[static_cast<size_t>(index)]) {
             p->Object().SetActive(true);
             p->Play();
-            StartNamedTween(_simpleShake.Get());
+            StartStepTween(_simpleShake.Get());
             StartCoroutine(CoUnset(&p->Object()));
         }
         ++index;
@@ -61,8 +74,8 @@ void Fight::MoveIntoView(Enemy& enemy, engine::SceneObject& to) {
         })
         .OnComplete([who] {
             if (!who || who->killed || who->isGrabbed()) return;
-            StartNamedTween(who->Object(), "SimpleRotate");
-            StartNamedTween(who->Object(), "SimpleMove");
+            StartStepTweens(who->Object(), TweenMotion::Rotate);
+            StartStepTweens(who->Object(), TweenMotion::Move);
         });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/core/GimmickContracts.h"
 
 namespace engine {
 class ParticleSystem;
@@ -16,14 +17,15 @@ namespace game {
 
 class Enemy;
 
-/// Starts the "StartTween" of a tween component known only by its registered name (the movers live
-/// in a higher layer). Returns false when `object` has no such component.
-bool StartNamedTween(engine::SceneObject& object, const char* typeName);
-bool StartNamedTween(engine::Component* tween);
+/// Starts `tween` when it is a step tween (IStepTween); returns false, with a warning naming the
+/// component (once per process), when it is something else. Null starts nothing and returns false.
+bool StartStepTween(engine::Component* tween);
+/// Starts every step tween on `object` whose motion is `motion`; returns how many.
+int StartStepTweens(engine::SceneObject& object, TweenMotion motion);
 
 class Fight : public engine::Typed<Fight, engine::Component> {
   public:
-    /// A shake tween component (its "StartTween" runs with each puff).
+    /// A shake tween (a step tween component; it is started with each puff).
     engine::Ref<engine::Component> _simpleShake;
     std::vector<engine::Ref<engine::ParticleSystem>> _particles;
     /// Seconds before each puff.

@@ -22,7 +22,7 @@ void PlayAnimation::DelayAndPlay() {
 
 engine::Routine PlayAnimation::CoShakeLater() {
     co_yield engine::WaitForSeconds{delayDuration};
-    if (isOpen) StartNamedTween(_simpleShake.Get());
+    if (isOpen) StartStepTween(_simpleShake.Get());
 }
 
 void PlayAnimatorState::Play() { StartCoroutine(CoPlay()); }

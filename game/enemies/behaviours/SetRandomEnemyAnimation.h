@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
-class AnimationClip;
+struct AnimationClip;
 class Animator;
 class AnimatorOverrideController;
 }  // namespace engine

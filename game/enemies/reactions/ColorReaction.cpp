@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/GimmickContracts.h"
 #include "game/enemies/ABTestHitReaction.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
@@ -41,11 +42,10 @@ void PinkReaction::HitReaction(engine::Transform& body, ABTestHitReaction& ab) {
 void BlackReaction::HitReaction(engine::Transform& body, ABTestHitReaction& ab) {
     engine::SceneObject* spawned = SpawnHitReaction(body, ab);
     if (!spawned) return;
-    // The black hole lives with the gimmicks; it is reached by its registered name so the enemies do
-    // not depend on them.
-    engine::Component* blackHole = nullptr;
+    // The black hole lives with the gimmicks; it is reached through its contract in game/core.
+    IBlackHole* blackHole = nullptr;
     for (auto& c : spawned->Components())
-        if (c->Type() && c->Type()->name == "BlackHole") blackHole = c.get();
+        if (auto* hole = dynamic_cast<IBlackHole*>(c.get())) blackHole = hole;
     static bool warned = false;
     if (!blackHole && !warned) {
         warned = true;
@@ -55,9 +55,7 @@ void BlackReaction::HitReaction(engine::Transform& body, ABTestHitReaction& ab) 
     }
     engine::Tweens::Move(spawned->GetTransform(), body.Position() + glm::vec3(0, 1.5f, 0), 0.2f)
         .SetEase(engine::Ease::Linear);
-    if (blackHole)
-        if (const engine::MethodInfo* init = blackHole->Type()->FindMethod("Init"))
-            init->invoke(*blackHole, {});
+    if (blackHole) blackHole->Init();
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/GimmickContracts.h"
 
 namespace engine {
 class RigidBody;
@@ -18,7 +19,7 @@ namespace game {
 
 class LevelServices;
 
-class BlackHole : public engine::Typed<BlackHole, engine::Component> {
+class BlackHole : public engine::Typed<BlackHole, engine::Component>, public IBlackHole {
   public:
     /// Listed bodies (a body may be listed more than once); destroyed ones are skipped.
     std::vector<engine::Ref<engine::RigidBody>> rbs;
@@ -35,7 +36,7 @@ class BlackHole : public engine::Typed<BlackHole, engine::Component> {
 
     /// Takes its own sphere as the core and looks up the layers; called by whoever spawns it, or at
     /// creation when nobody did.
-    void Init();
+    void Init() override;
     void AddRigidbodyToList(engine::RigidBody* item);
 
     /// The pull on a body at `p` moving with `velocity`; `killVelocity` when it moves away or rests.

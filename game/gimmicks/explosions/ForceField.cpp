@@ -8,12 +8,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/IThrowableObject.h"
+#include "game/core/LevelReport.h"
 
 namespace game {
 
 void ForceField::RegisterRigidbody(engine::RigidBody* rb) {
     if (!rb || IsRegistered(rb)) return;
     influencedRigidbodySet.emplace_back(rb);
+    LevelRecord::Current().Act(*this, Acted::Event);
 }
 
 void ForceField::UnregisterRigidbody(engine::RigidBody* rb) {

@@ -8,10 +8,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GimmickContracts.h"
 
 namespace game {
 
-class TweenBase : public engine::Typed<TweenBase, engine::Component> {
+class TweenBase : public engine::Typed<TweenBase, engine::Component>, public IStepTween {
   public:
     /// true: targetVector is an offset from the current value; false: an absolute value.
     bool isUseDefaultValue = true;
@@ -29,7 +30,8 @@ class TweenBase : public engine::Typed<TweenBase, engine::Component> {
     bool _isBehaviorFinished = false;
 
     bool isBehaviorFinished() const { return _isBehaviorFinished; }
-    virtual void StartTween() {}
+    void StartTween() override {}
+    TweenMotion Motion() const override { return TweenMotion::Other; }
     virtual void ReverseTween() {}
     virtual void KillTweenBehavior() {}
 
@@ -42,6 +44,7 @@ class TweenBase : public engine::Typed<TweenBase, engine::Component> {
 /// Moves its world position to targetVector (or by it); the reverse goes back.
 class SimpleMove : public engine::Typed<SimpleMove, TweenBase> {
   public:
+    TweenMotion Motion() const override { return TweenMotion::Move; }
     void StartTween() override;
     /// Offset mode: back by targetVector. Absolute mode: back to where the last forward move began
     /// (to −targetVector when none ran yet).
@@ -56,6 +59,7 @@ class SimpleMove : public engine::Typed<SimpleMove, TweenBase> {
 /// Turns its local Euler angles to targetVector (or by it), the shortest way; the reverse turns back.
 class SimpleRotate : public engine::Typed<SimpleRotate, TweenBase> {
   public:
+    TweenMotion Motion() const override { return TweenMotion::Rotate; }
     void StartTween() override;
     void ReverseTween() override;
     void KillTweenBehavior() override;
@@ -68,6 +72,7 @@ class SimpleRotate : public engine::Typed<SimpleRotate, TweenBase> {
 /// Shakes its position; never reports finished (a handler waits on it for ever).
 class SimpleShake : public engine::Typed<SimpleShake, TweenBase> {
   public:
+    TweenMotion Motion() const override { return TweenMotion::Shake; }
     float strength = 0.3f;
     int vibrato = 10;
     float randomness = 90;

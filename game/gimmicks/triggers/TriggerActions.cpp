@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/EffectManager.h"
+#include "game/core/LevelReport.h"
 #include "game/core/LevelServices.h"
 #include "game/enemies/Enemy.h"
 #include "game/gimmicks/explosions/Explosive.h"
@@ -18,24 +19,6 @@ namespace game {
 
 namespace {
 constexpr int kLayerHeld = 12;
-}
-
-void DeathTrigger::Touch(engine::SceneObject& other, glm::vec3 at) {
-    Enemy* enemy = other.GetComponentInParent<Enemy>();
-    if (!enemy || enemy->killed || !enemy->Initialized()) return;
-    enemy->CreditKill(KillCause::Trap, this);
-    enemy->KillWithEffect(Enemy::KillType::Power, at, glm::vec3(0, 1, 0), 5);
-}
-
-void DeathTrigger::OnTriggerEnter(engine::Collider& other) {
-    Touch(other.Object(), other.GetTransform().Position());
-}
-
-void DeathTrigger::OnCollisionEnter(const engine::Collision& collision) {
-    if (!collision.gameObject) return;
-    glm::vec3 at =
-        collision.contactCount() > 0 ? collision.GetContact(0).point : collision.transform->Position();
-    Touch(*collision.gameObject, at);
 }
 
 void RemoveObject::RemoveObjectOnCollision(const engine::Collision& collision) {
@@ -84,6 +67,7 @@ void EnemyRemoveTrigger::OnTriggerEnter(engine::Collider& other) {
         level->Effect()->SetWorld(EffectManager::EffectName(*_particleTemplate),
                                   other.GetTransform().Position());
     enemy->Object().SetActive(false);
+    LevelRecord::Current().Act(*this, Acted::Event);
     if (audioSource && audioSource->clip) {
         audioSource->pitch = engine::Random::Range(1.0f, 1.05f);
         audioSource->PlayOneShot(audioSource->clip);

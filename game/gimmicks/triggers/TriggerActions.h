@@ -21,15 +21,9 @@ namespace game {
 class Enemy;
 class Explosive;
 
-/// A trap surface (spikes, lava): a living enemy whose body touches it or enters it dies.
-class DeathTrigger : public engine::Typed<DeathTrigger, engine::Component> {
-  public:
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnCollisionEnter(const engine::Collision& collision) override;
-
-  private:
-    void Touch(engine::SceneObject& other, glm::vec3 at);
-};
+/// Marks a trap surface (spikes, lava). It kills nothing itself: the trap's own kill volume (a
+/// KillOnTrigger) does, so a template can mark a trap without making it deadly.
+class DeathTrigger : public engine::Typed<DeathTrigger, engine::Component> {};
 
 class RemoveObject : public engine::Typed<RemoveObject, engine::Component> {
   public:

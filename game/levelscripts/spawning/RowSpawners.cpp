@@ -97,12 +97,10 @@ void qe_13::SpawnOne() {
     JoinEnemyGroup(*copy, *this);
     auto* relay = copy->GetComponent<RigidbodyEvent>();
     if (!relay) relay = copy->AddComponent<RigidbodyEvent>();
-    // One replacement per copy: a fist resting on it reports a new contact on every bounce.
-    auto used = std::make_shared<bool>(false);
+    // Every touch of the hand sends another copy, however many the copies it touched already sent.
     engine::Ref<qe_13> self(this);
-    relay->onCollisionEnter = [self, used](const engine::Collision& c) {
-        if (*used || !self || !c.gameObject || !c.gameObject->GetComponentInParent<Hand>()) return;
-        *used = true;
+    relay->onCollisionEnter = [self](const engine::Collision& c) {
+        if (!self || !c.gameObject || !c.gameObject->GetComponentInParent<Hand>()) return;
         self->StartCoroutine(self->CoRespawn());
     };
 }

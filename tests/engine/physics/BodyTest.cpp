@@ -114,13 +114,23 @@ TEST_F(BodyTest, ExplosionPushesAwayFadesWithDistanceAndUpwardsModifierLifts) {
 }
 
 TEST_F(BodyTest, ContinuousDetectionStopsASmallFastBodyAtAThinWall) {
+    // A 0.1 m box at a 0.2 m wall: from just over the speed where the box starts to be swept (its
+    // step longer than half its thickness) to 1.2 m per step, and slow enough that contacts alone
+    // must catch it.
     struct Case {
         CollisionDetectionMode mode;
+        float speed;
         bool stopped;
     };
-    const Case cases[] = {{CollisionDetectionMode::Continuous, true},
-                          {CollisionDetectionMode::ContinuousDynamic, true},
-                          {CollisionDetectionMode::Discrete, false}};
+    const Case cases[] = {{CollisionDetectionMode::Continuous, 60, true},
+                          {CollisionDetectionMode::Continuous, 20, true},
+                          {CollisionDetectionMode::Continuous, 5, true},
+                          {CollisionDetectionMode::Continuous, 2.4f, true},
+                          {CollisionDetectionMode::Continuous, 1.5f, true},
+                          {CollisionDetectionMode::ContinuousDynamic, 60, true},
+                          {CollisionDetectionMode::ContinuousDynamic, 5, true},
+                          {CollisionDetectionMode::Discrete, 2.4f, true},
+                          {CollisionDetectionMode::Discrete, 60, false}};
     for (auto& c : cases) {
         scene = std::make_unique<Scene>("PhysicsTest");
         world = &scene->GetSystem<PhysicsWorld>();
@@ -132,10 +142,11 @@ TEST_F(BodyTest, ContinuousDetectionStopsASmallFastBodyAtAThinWall) {
         b->SetUseGravity(false);
         b->SetCollisionDetectionMode(c.mode);
         Step();
-        b->SetVelocity(glm::vec3(60, 0, 0));  // 1.2 m per step
-        Step(20);
+        b->SetVelocity(glm::vec3(c.speed, 0, 0));
+        Simulate(8 / c.speed);  // to well past the wall
         EXPECT_EQ(prop->GetTransform().Position().x < 5, c.stopped)
-            << static_cast<int>(c.mode) << " ended at x " << prop->GetTransform().Position().x;
+            << static_cast<int>(c.mode) << " at " << c.speed << " m/s ended at x "
+            << prop->GetTransform().Position().x;
     }
 }
 

@@ -142,5 +142,27 @@ TEST(IslandWorldTest, AFrozenBodyAtRestKeepsItsPoseToTheBit) {
     for (int r = 0; r < 3; ++r) EXPECT_EQ(part->getInvInertiaTensorWorld()[r], inertia[r]) << r;
 }
 
+// A box on the ground whose spin flips every step shivers in place above Bullet's sleeping speed:
+// Bullet's own world keeps it (and everything it touches) awake for good, the island world lets it
+// sleep as it goes nowhere; a box that really turns stays awake in both.
+TEST(IslandWorldTest, ABodyShiveringInPlaceFallsAsleep) {
+    struct Case {
+        bool islands, shiver, asleep;
+    };
+    for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "islands " << c.islands << " shiver " << c.shiver);
+        Stack stack(c.islands, 128);
+        stack.Box(btVector3(0, -0.25f, 0), 0, false, btVector3(20, 0.25f, 20));
+        btRigidBody* box = stack.Box(btVector3(0, 0.25f, 0), 1);
+        box->forceActivationState(ACTIVE_TAG);
+        for (int step = 0; step < 240; ++step) {
+            if (box->isActive())
+                box->setAngularVelocity(btVector3(0, c.shiver && step % 2 ? -2.0f : 2.0f, 0));
+            stack.world->stepSimulation(1.0f / 60, 0, 1.0f / 60);
+        }
+        EXPECT_EQ(!box->isActive(), c.asleep);
+    }
+}
+
 }  // namespace
 }  // namespace engine::internal

@@ -6,6 +6,8 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/Reflection.h"
+#include "game/core/GimmickContracts.h"
+#include "game/enemies/behaviours/Fight.h"
 #include "game/enemies/behaviours/PlayAnimation.h"
 #include "game/enemies/behaviours/RandomAnimation.h"
 #include "game/enemies/behaviours/SetRandomEnemyAnimation.h"
@@ -31,16 +33,14 @@ std::shared_ptr<const engine::AnimationClip> Clip(const std::string& name) {
     return c;
 }
 
-struct ShakeProbe : engine::Typed<ShakeProbe, engine::Component> {
+struct ShakeProbe : engine::Typed<ShakeProbe, engine::Component>, IStepTween {
     int starts = 0;
-    void StartTween() { ++starts; }
+    TweenMotion motion = TweenMotion::Shake;
+    void StartTween() override { ++starts; }
+    TweenMotion Motion() const override { return motion; }
 };
 
-struct BehaviourTest : EnemyFixture {
-    BehaviourTest() {
-        engine::TypeBuilder<ShakeProbe>("ShakeProbe").Method("StartTween", &ShakeProbe::StartTween);
-    }
-};
+using BehaviourTest = EnemyFixture;
 
 TEST_F(BehaviourTest, RandomClipsSkipNakayubiAndDoNotRepeatUntilAllButOneHavePlayed) {
     auto* o = scene->CreateObject("Shuffler");
@@ -89,6 +89,24 @@ TEST_F(BehaviourTest, PlayAnimationShakesAfterItsDelayOnlyWhenStillOpen) {
     play->DelayAndPlay();
     Step(12);
     EXPECT_EQ(probe->starts, 1);
+}
+
+TEST_F(BehaviourTest, StepTweensAreStartedByTheirMotionAndAnythingElseIsRefused) {
+    auto* o = scene->CreateObject("Walker");
+    ShakeProbe* tweens[3];
+    for (auto motion : {TweenMotion::Move, TweenMotion::Rotate, TweenMotion::Shake}) {
+        tweens[static_cast<int>(motion)] = o->AddComponent<ShakeProbe>();
+        tweens[static_cast<int>(motion)]->motion = motion;
+    }
+    EXPECT_EQ(StartStepTweens(*o, TweenMotion::Rotate), 1);
+    EXPECT_EQ(StartStepTweens(*o, TweenMotion::Move), 1);
+    EXPECT_EQ(tweens[0]->starts, 1);
+    EXPECT_EQ(tweens[1]->starts, 1);
+    EXPECT_EQ(tweens[2]->starts, 0) << "the shake is not a walk";
+    EXPECT_TRUE(StartStepTween(tweens[2]));
+    EXPECT_EQ(tweens[2]->starts, 1);
+    EXPECT_FALSE(StartStepTween(o->AddComponent<PlayAnimation>())) << "not a step tween";
+    EXPECT_FALSE(StartStepTween(nullptr));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/flow/OutOfWorld.h"
 #include "game/gimmicks/explosions/ForceField.h"
 #include "game/gimmicks/triggers/TriggerActions.h"
+#include "game/levelscripts/enemies/EnemyKills.h"
 #include "game/player/ThrowableObject.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -115,7 +116,7 @@ TEST_F(KillCauseFixture, TheHandsReleaseATrapAFallAndAnUncreditedKill) {
     Enemy* scripted = MakeEnemy("Scripted", {6, 0, 0});
     auto* spikes = scene->CreateObject("Spikes", &level->GetTransform());
     spikes->AddComponent<engine::BoxCollider>()->SetTrigger(true);
-    auto* trap = spikes->AddComponent<DeathTrigger>();
+    auto* trap = spikes->AddComponent<KillOnTrigger>();
     Start();
 
     thrown->SetGrabbed();
@@ -128,9 +129,9 @@ TEST_F(KillCauseFixture, TheHandsReleaseATrapAFallAndAnUncreditedKill) {
     ASSERT_EQ(record.kills.size(), 4u);
     EXPECT_EQ(record.kills[0].cause, KillCause::Hand);
     EXPECT_EQ(record.kills[1].cause, KillCause::Trap);
-    EXPECT_EQ(record.kills[1].by, "DeathTrigger");
+    EXPECT_EQ(record.kills[1].by, "KillOnTrigger");
     EXPECT_TRUE(record.kills[1].mechanic);
-    EXPECT_EQ(record.acted.at("DeathTrigger"), "K");
+    EXPECT_EQ(record.acted.at("KillOnTrigger"), "K");
     EXPECT_EQ(record.kills[2].cause, KillCause::Fall);
     EXPECT_EQ(record.kills[3].cause, KillCause::Script);
     EXPECT_EQ(record.kills[3].by, "");

@@ -232,19 +232,19 @@ TEST_F(GimmickFixture, SingleSpawnReplacesAnInstanceThatWentTooFar) {
 
 // --- traps --------------------------------------------------------------------------------------
 
-TEST_F(GimmickFixture, ADeathFloorKillsLivingEnemiesAndARemoveTriggerHidesThemUncounted) {
-    Enemy* trapped = MakeEnemy("Trapped", {0, 0, 0});
+TEST_F(GimmickFixture, ARemoveTriggerHidesEnemiesUncountedAndADeathMarkerKillsNobody) {
+    Enemy* marked = MakeEnemy("Marked", {0, 0, 0});
     Enemy* removed = MakeEnemy("Removed", {5, 0, 0});
     Start();
     auto* floor = scene->CreateObject("Spikes")->AddComponent<DeathTrigger>();
     auto* portal = scene->CreateObject("Portal")->AddComponent<EnemyRemoveTrigger>();
-    floor->OnTriggerEnter(*trapped->collider);
+    floor->OnTriggerEnter(*marked->collider);
     portal->OnTriggerEnter(*removed->collider);
-    Step(60);  // the kill's hit stop slows time first
-    EXPECT_TRUE(trapped->killed);
+    Step(60);
+    EXPECT_FALSE(marked->killed) << "the marker leaves the killing to the trap's kill volume";
     EXPECT_FALSE(removed->killed);
     EXPECT_FALSE(removed->Object().ActiveSelf());
-    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(kills, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Every level script must be placed in at least one level of the two level tables: a script no level
-// uses is dead code that nobody ever sees working.
+// Every level script must be placed in at least one level of the two level tables (a script no level
+// uses is dead code that nobody ever sees working), and be found by its name in the folder's INDEX.md.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,11 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/TypeInfo.h"
@@ -92,10 +94,12 @@ class TypeCollector {
     std::map<std::string, std::set<std::string>> usedBy_;
 };
 
-/// The level names of both tables.
-std::set<std::string> TableLevels(const fs::path& root) {
+/// The level names of both player tables and, with `dev`, the development table (the demo scripts live
+/// there).
+std::set<std::string> TableLevels(const fs::path& root, bool dev = true) {
     std::set<std::string> names;
-    for (const char* table : {"LevelTables/TableA.txt", "LevelTables/TableB.txt"}) {
+    for (const char* table : {"LevelTables/TableA.txt", "LevelTables/TableB.txt", "LevelTables/Dev.txt"}) {
+        if (!dev && std::string_view(table).find("Dev") != std::string_view::npos) continue;
         std::istringstream lines(ReadText(root / table));
         for (std::string line; std::getline(lines, line);) {
             while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -129,6 +133,52 @@ TEST(LevelScriptCatalogue, EveryScriptIsUsedByALevelOfTheTables) {
 
     for (const auto& script : scripts)
         EXPECT_TRUE(collector.UsedBy().count(script)) << script << " is used by no level of the tables";
+}
+
+TEST(LevelScriptCatalogue, DemoAndTestScriptsStayOutOfThePlayersTables) {
+    const fs::path root = FISTFUL_SOURCE_ASSETS;
+    TypeCollector collector(root);
+    for (const auto& level : TableLevels(root, false)) {
+        collector.AddTemplate("Levels/" + level, level);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_EQ(collector.UsedBy().count("Level"), 1u);
+    for (const char* demo : {"Ant", "DemoAnimationSelector", "SkinImageMaker", "TweenTest", "SlowTime"}) {
+        auto used = collector.UsedBy().find(demo);
+        EXPECT_TRUE(used == collector.UsedBy().end())
+            << demo << " is in the player's level " << *used->second.begin();
+    }
+}
+
+/// Rows `| `Name` | [file](file) |` of the generated index, by type name.
+std::map<std::string, std::string> IndexRows(const std::string& text) {
+    static const std::regex row(R"(^\| `([^`]+)` \| \[([^\]]+)\])");
+    std::map<std::string, std::string> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, row)) rows[m[1]] = m[2];
+    }
+    return rows;
+}
+
+TEST(LevelScriptCatalogue, IndexNamesTheFileOfEveryScript) {
+    RegisterLevelScriptTypes();
+    const fs::path folder = fs::path(FISTFUL_SOURCE_ASSETS).parent_path() / "game" / "levelscripts";
+    const std::string fix = "; run python3 tools/levelscript_index.py and commit game/levelscripts/INDEX.md";
+    std::map<std::string, std::string> rows = IndexRows(ReadText(folder / "INDEX.md"));
+    ASSERT_GT(rows.size(), 100u) << "game/levelscripts/INDEX.md is missing or has no rows" << fix;
+
+    std::set<std::string> registered;
+    for (const engine::TypeInfo* t : engine::TypeRegistry::Instance().All()) registered.insert(t->name);
+    for (const auto& name : registered)
+        EXPECT_TRUE(rows.count(name)) << name << " is registered but not in the index" << fix;
+    for (const auto& [name, file] : rows) {
+        EXPECT_TRUE(registered.count(name)) << name << " is in the index but not registered" << fix;
+        const std::regex registration("TypeBuilder<\\s*\\w+\\s*>\\(\\s*\"" + name + "\"\\s*\\)");
+        EXPECT_TRUE(std::regex_search(ReadText(folder / file), registration))
+            << "the index places " << name << " in " << file << ", which does not register it" << fix;
+    }
 }
 
 }  // namespace

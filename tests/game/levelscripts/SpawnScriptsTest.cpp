@@ -311,7 +311,7 @@ TEST_F(SpawnFixture, FirePitDetonatesAnExplosiveThatStaysInsideOnce) {
     EXPECT_EQ(barrel->GetComponent<Explosive>(), nullptr) << "it detonates once and gives up the component";
 }
 
-TEST_F(SpawnFixture, SupplyReplacesEachCopyTheHandTouchesOnceAfterItsDelay) {
+TEST_F(SpawnFixture, SupplySendsAnotherCopyForEveryTouchOfTheHandAfterItsDelay) {
     Start();
     auto* hand = Object("Hand")->AddComponent<Hand>();
     auto* fist = scene->CreateObject("Fist", &hand->GetTransform());
@@ -331,18 +331,16 @@ TEST_F(SpawnFixture, SupplyReplacesEachCopyTheHandTouchesOnceAfterItsDelay) {
     };
     touch(stranger, 0);
     Step(100);
-    EXPECT_EQ(supply->SpawnCount(), 1) << "only the hand uses a copy up";
+    EXPECT_EQ(supply->SpawnCount(), 1) << "only the hand's touch counts";
     touch(fist, 0);
-    touch(fist, 0);  // the fist bouncing on it
-    Step(70);        // 1.4 s
+    Step(70);  // 1.4 s
     EXPECT_EQ(supply->SpawnCount(), 1) << "not before 1.5 s";
     Step(10);
-    EXPECT_EQ(supply->SpawnCount(), 2) << "one replacement per copy";
-    Step(100);
     EXPECT_EQ(supply->SpawnCount(), 2);
+    touch(fist, 0);  // the same copy again
     touch(fist, 1);
     Step(80);
-    EXPECT_EQ(supply->SpawnCount(), 3) << "the replacement is replaced in turn";
+    EXPECT_EQ(supply->SpawnCount(), 4) << "each touch, of any copy, sends one";
 }
 
 TEST_F(SpawnFixture, CupSticksToTheFirstThingThatIsNotGroundPlayerOrCupAndAnEnemyByItsNearestPart) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/physics/CharacterJoint.h"
@@ -28,7 +29,8 @@ struct RagdollIntegrityTest : GameFixture {
         float metres = 0;
         std::string where;
     };
-    Gap WidestGap() const {
+    Gap WidestGap() const { return WidestGap(TheEnemy()); }
+    Gap WidestGap(Enemy& enemy) const {
         Gap widest;
         auto check = [&](engine::Joint& j) {
             engine::RigidBody* other = j.ConnectedBody();
@@ -38,8 +40,8 @@ struct RagdollIntegrityTest : GameFixture {
             float d = glm::distance(mine, theirs);
             if (d > widest.metres) widest = {d, j.Object().Path()};
         };
-        for (auto* j : TheEnemy().Object().GetComponentsInChildren<engine::CharacterJoint>(true)) check(*j);
-        for (auto* j : TheEnemy().Object().GetComponentsInChildren<engine::FixedJoint>(true)) check(*j);
+        for (auto* j : enemy.Object().GetComponentsInChildren<engine::CharacterJoint>(true)) check(*j);
+        for (auto* j : enemy.Object().GetComponentsInChildren<engine::FixedJoint>(true)) check(*j);
         return widest;
     }
     // Steps `seconds` and keeps the widest gap seen.
@@ -71,6 +73,52 @@ TEST_F(RagdollIntegrityTest, JointsHoldThroughGrabCarryThrowAndLanding) {
     EXPECT_LT(grab.metres, kFewCentimetres) << "at the grab: " << grab.where;
     EXPECT_LT(carry.metres, kFewCentimetres) << "while carried: " << carry.where;
     EXPECT_LT(thrown.metres, kFewCentimetres) << "thrown and landing: " << thrown.where;
+}
+
+TEST_F(RagdollIntegrityTest, AKnockedDownCrowdStaysWholeAndAboveTheGround) {
+    // Every enemy of the crowd punched at once, then a fifth of them shoved down into the pile every
+    // frame for two seconds: ragdolls tumble over and into each other and the ground at speed.
+    ASSERT_NE(LoadLevel("Levels/Stress25"), nullptr);
+    Frame();
+    auto& enemies = level->enemyParent->enemies;
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        Enemy& e = *enemies[i];
+        float side = static_cast<float>(static_cast<int>(i % 5) - 2) * 0.25f;
+        e.Kill(Enemy::KillType::Punch, e._chest->GetTransform().Position() - glm::vec3(0, 0, 0.2f),
+               glm::vec3(side, 0.35f, 1), 0);
+    }
+    Gap widest;
+    struct Lowest {
+        float y = 1;
+        std::string part;
+        void See(engine::RigidBody& b) {
+            if (float at = b.WorldCenterOfMass().y; at < y) {
+                y = at;
+                part = b.Object().Path();
+            }
+        }
+    } during, after;
+    for (int frame = 0; frame < 180; ++frame) {
+        if (frame > 30 && frame < 150)
+            for (size_t i = static_cast<size_t>(frame % 5); i < enemies.size(); i += 5) {
+                float a = static_cast<float>(frame) * 0.7f + static_cast<float>(i);
+                enemies[i]->ApplyForce(glm::vec3(std::sin(a) * 4, -5, std::cos(a) * 4));
+            }
+        Frame();
+        for (auto& e : enemies) {
+            Gap g = WidestGap(*e);
+            if (g.metres > widest.metres) widest = g;
+            for (auto& part : e->ragdollRigidbodies) during.See(*part);
+        }
+    }
+    for (auto& e : enemies)
+        for (auto& part : e->ragdollRigidbodies) after.See(*part);
+    EXPECT_LT(widest.metres, 0.04f) << widest.where;
+    // The thinnest part's centre lies 7 cm above its lowest face. Pressed into the ground, a part
+    // may sink by some of that for a step; one whose centre gets further down than a whole part is
+    // thick went through, and at the end every part lies on the ground.
+    EXPECT_GT(during.y, -0.14f) << during.part;
+    EXPECT_GT(after.y, 0.0f) << after.part;
 }
 
 TEST_F(RagdollIntegrityTest, AFarCatchIsCarriedHomeAtASaneSpeed) {
