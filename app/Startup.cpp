@@ -1,7 +1,10 @@
 #include "app/Startup.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "engine/anim/AnimTypes.h"
@@ -33,6 +36,30 @@ std::filesystem::path DefaultAssetRoot() {
 #else
     return "assets";
 #endif
+}
+
+std::string CheckDataDirectory(const Options& o) {
+    if (o.dataDir.empty()) return {};
+    namespace fs = std::filesystem;
+    const fs::path dir = o.dataDir;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (ec || !fs::is_directory(dir))
+            return "--data-dir " + o.dataDir + " cannot be made (" +
+                   (ec ? ec.message() : std::string("not a folder")) + "); give a folder the game can write";
+    }
+    // A probe file, as a save would write one: permissions, a read-only mount and a full disk all show.
+    const fs::path probe = dir / (".fistful-probe-" + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    bool wrote = fd >= 0 && ::write(fd, "ok", 2) == 2;
+    int err = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(probe.c_str());
+    if (!wrote)
+        return "--data-dir " + o.dataDir + " is not writable (" + std::strerror(err) +
+               "); progress and settings could not be saved there";
+    return {};
 }
 
 void ApplyOptions(const Options& o) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/GameRun.h"
 #include "app/Options.h"
@@ -30,6 +31,11 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
+    // Refused before anything is played: a run whose every save would fail loses the player's progress.
+    if (std::string error = app::CheckDataDirectory(options); !error.empty()) {
+        std::fprintf(stderr, "fistful: %s\n", error.c_str());
+        return 2;
+    }
     // The GL driver loads on a worker while the game's types and main scene are set up.
     engine::DriverWarmup::Start();
     app::ApplyOptions(options);
@@ -39,14 +45,17 @@ int main(int argc, char** argv) {
     // On the heap: the browser's frame loop leaves main's stack behind for the next frames to reuse,
     // and every object of the scene points back at it.
     auto scene = std::make_unique<engine::Scene>("Main");
-    if (engine::Resources::FileOf<engine::Template>("Scenes/Main")) {
-        auto main = engine::Resources::Load<engine::Template>("Scenes/Main");
-        if (!main || !engine::Templates::InstantiateNamed(*main, nullptr, false)) {
-            engine::Log::Error("fistful: the main scene Scenes/Main could not be built");
-            return 1;
-        }
-        if (options.dev) engine::Log::Info("fistful: loaded Scenes/Main");
+    if (!engine::Resources::FileOf<engine::Template>("Scenes/Main")) {
+        engine::Log::Error("fistful: the resource root " + engine::Resources::Root().string() +
+                           " has no main scene (Scenes/Main.json); give --assets the game's assets folder");
+        return 2;
     }
+    auto main = engine::Resources::Load<engine::Template>("Scenes/Main");
+    if (!main || !engine::Templates::InstantiateNamed(*main, nullptr, false)) {
+        engine::Log::Error("fistful: the main scene Scenes/Main could not be built");
+        return 1;
+    }
+    if (options.dev) engine::Log::Info("fistful: loaded Scenes/Main");
 
     int code = app::RunGame(*scene, options);
     if (engine::Preferences::Dirty() && !engine::Preferences::Save()) return 1;

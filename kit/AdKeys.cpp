@@ -18,7 +18,8 @@ std::vector<std::pair<std::string, std::function<std::unique_ptr<AdKeys>()>>>& R
 std::unique_ptr<AdKeys> AdKeys::Instantiate() {
     for (auto& [name, create] : Registry())
         if (auto keys = create()) return keys;
-    engine::Log::Error("AdKeys の派生クラスが見当たりません。");
+    engine::Log::Error(
+        "AdKeys: no game ad keys are registered (AdKeys::RegisterSubclass); the empty keys are used");
     return std::make_unique<AdKeys>();
 }
 

@@ -71,7 +71,9 @@ float SystemService::ApplyResolution(float dpi, int msaa, bool cascade) {
     const float finalScale = std::min(scale, 1.0f);
 
     auto& assets = resolutionSettings.urpAssets;
-    if (assets.empty()) throw std::runtime_error("解像度がありえない: " + Number(longSide));
+    if (assets.empty())
+        throw std::runtime_error(
+            "ResolutionSettings.urpAssets is empty: no render quality for the long side " + Number(longSide));
     int chosen = -1, largest = 0;
     for (int i = 0; i < static_cast<int>(assets.size()); ++i) {
         int size = assets[static_cast<size_t>(i)].mainLightShadowmapResolution;

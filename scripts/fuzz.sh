@@ -3,7 +3,8 @@
 # each for SECONDS (default 60) over its seed corpus in tests/fuzz/corpus/<name>. New inputs go to a
 # scratch corpus, so the repository's seeds stay as they are; a crash leaves its input in the scratch
 # folder and fails the script. FISTFUL_FUZZ_SEED fixes libFuzzer's seed, so a short run that fails can be
-# run again the same way. Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
+# run again the same way; FISTFUL_JOBS caps the build's jobs (default: one per core).
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -36,7 +37,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S "$root" -B "$build" >/dev/null
 fi
-cmake --build "$build" --target fuzz_all -j "$(nproc)"
+cmake --build "$build" --target fuzz_all -j "${FISTFUL_JOBS:-$(nproc)}"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -3,15 +3,26 @@
 # any sanitizer report, on a stall (a run that does not finish its cycles in time) and on memory growth
 # of more than 10% between the end of a run's warm-up (its first fifth of cycles) and its end.
 #   scripts/soak.sh N [--seeds "1 2 3"] [--jobs J] [--build DIR] [--minutes-per-level M] [--threads]
+#   scripts/soak.sh --starts N [--jobs J] [--build DIR] [--threads]
 # The sanitizer build lives in build-sanitize/ (or --build, or $FISTFUL_SANITIZE_BUILD_DIR); it is made
 # when missing. --threads runs the ThreadSanitizer build (build-tsan/) instead and fails on its reports;
 # the sound and GL driver libraries are not instrumented, so their races are left out
-# (tests/tsan-suppressions.txt). Long: not part of the test command.
+# (tests/tsan-suppressions.txt). --starts N instead makes N short starts of 900 frames each in the
+# sanitizer build (scripts/starts.sh: random seeds, several data folders), for faults of the start-up
+# workers that a long run meets only once. Long: not part of the test command.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/soak.sh N [--seeds \"1 2 3\"] [--jobs J] [--build DIR] [--minutes-per-level M] [--threads]"
-[ $# -ge 1 ] && [[ $1 =~ ^[0-9]+$ ]] && [ "$1" -ge 1 ] || { echo "$usage" >&2; exit 2; }
-total=$1; shift
+usage="usage: scripts/soak.sh N [--seeds \"1 2 3\"] [--jobs J] [--build DIR] [--minutes-per-level M] [--threads]
+       scripts/soak.sh --starts N [--jobs J] [--build DIR] [--threads]"
+starts=0
+if [ "${1:-}" = --starts ]; then
+  [[ ${2:-} =~ ^[0-9]+$ ]] && [ "$2" -ge 1 ] || { echo "$usage" >&2; exit 2; }
+  starts=$2; shift 2
+  total=0
+else
+  [ $# -ge 1 ] && [[ $1 =~ ^[0-9]+$ ]] && [ "$1" -ge 1 ] || { echo "$usage" >&2; exit 2; }
+  total=$1; shift
+fi
 seeds="1 2 3"; jobs=3; perLevel=3
 build=
 threads=0
@@ -38,6 +49,9 @@ fi
 FISTFUL_BUILD_DIR=$build "$root/scripts/build.sh" "${flags[@]}" >/dev/null || {
   echo "soak: the sanitizer build failed" >&2; exit 2; }
 exe="$build/app/fistful"
+if [ "$starts" -gt 0 ]; then
+  exec "$root/scripts/starts.sh" "$starts" --build "$build" --jobs "$jobs"
+fi
 out=$(mktemp -d "${TMPDIR:-/tmp}/fistful-soak.XXXXXX")
 read -r -a seedList <<<"$seeds"
 count=${#seedList[@]}

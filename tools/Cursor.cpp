@@ -157,7 +157,7 @@ void Cursor::SetUp() {
             _cursorImage->sprite = _settingData->normalHand;
             _cursorImage->SetNativeSize();
         } else {
-            engine::Log::Error("カーソル画像が設定されていないよ！");
+            engine::Log::Error("Cursor: the setting data has no normalHand sprite; the cursor is not drawn");
         }
     }
     _initialized = _cursorImage && _rectTransform;

@@ -18,6 +18,7 @@
 #include "bench/PlayGame.h"
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderSettings.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -38,8 +39,9 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// range(0): index into kLevels. The level shows for a second (its intro, the first draw of every
-// shader it uses), then 120 frames are measured as it stands.
+// range(0): index into kLevels; range(1): the shadow map's size forced after start-up (0: what the
+// display adaptation chose; -1: no shadows), to weigh the shadow pass. The level shows for a second
+// (its intro, the first draw of every shader it uses), then 120 frames are measured as it stands.
 void BM_LevelGpuFrame(benchmark::State& state) {
     const std::string level = kLevels[state.range(0)];
     state.SetLabel(level);
@@ -48,6 +50,9 @@ void BM_LevelGpuFrame(benchmark::State& state) {
         state.SkipWithError("no headless window");
         return;
     }
+    game.Frame();  // start-up applies the adapted quality
+    if (state.range(1) > 0) engine::RenderSettings::SetShadowMapSize(static_cast<int>(state.range(1)));
+    if (state.range(1) < 0) engine::RenderSettings::SetShadowCascades(0);
     GLuint query = 0;
     const bool fragments = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
     if (fragments) glGenQueries(1, &query);
@@ -90,7 +95,10 @@ void BM_LevelGpuFrame(benchmark::State& state) {
     if (fragments) state.counters["fragments"] = Median(shaded);
 }
 BENCHMARK(BM_LevelGpuFrame)
-    ->DenseRange(0, static_cast<int>(std::size(kLevels)) - 1)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kLevels)) - 1, 1), {0}})
+    ->Args({0, 1024})
+    ->Args({0, -1})
+    ->ArgNames({"level", "shadowMap"})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 

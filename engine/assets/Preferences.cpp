@@ -1,6 +1,9 @@
 #include "engine/assets/Preferences.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AtomicFile.h"
@@ -24,6 +27,10 @@ struct Store {
     // there is skipped (start-up saved the same store several times, each write waiting on the disk).
     std::string savedText;
     std::filesystem::path savedPath;
+    // The file is there but could not be read (permissions, a folder or a pipe in its place): it is
+    // never replaced this run, and the store lives in memory only.
+    std::string unreadable;
+    bool unreadableSaveReported = false;
 };
 
 Store& S() {
@@ -36,14 +43,35 @@ void SetAside(const std::filesystem::path& file) {
     std::filesystem::rename(file, file.string() + ".corrupt", ec);
 }
 
+/// Why `file`, which exists, cannot be read at all; empty when it can.
+std::string UnreadableBecause(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (ec) return ec.message();
+    if (status.type() == std::filesystem::file_type::directory) return "it is a folder";
+    if (!std::filesystem::is_regular_file(status)) return "it is not a regular file";
+    if (std::ifstream(file, std::ios::binary).fail()) return std::strerror(errno);
+    return {};
+}
+
 void LoadFrom(const std::filesystem::path& file) {
     Store& s = S();
     s.loadedFrom = file;
     s.values = nlohmann::ordered_json::object();
     s.dirty = false;
     s.savedText.clear();
+    s.unreadable.clear();
+    s.unreadableSaveReported = false;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
+    auto link = std::filesystem::symlink_status(file, ec);
+    if (link.type() == std::filesystem::file_type::not_found) return;
+    if (std::string why = UnreadableBecause(file); !why.empty()) {
+        s.unreadable = why;
+        Log::Error("Preferences: " + file.string() + " cannot be read (" + why +
+                   "); settings are kept in memory only this run and the file is left as it is. Check the "
+                   "file's permissions and the storage.");
+        return;
+    }
     std::string error;
     auto text = Resources::ReadFile(file, kMaxStoreBytes, error);
     nlohmann::ordered_json parsed;
@@ -55,7 +83,7 @@ void LoadFrom(const std::filesystem::path& file) {
             error = "not a JSON object";
     }
     if (!error.empty()) {
-        Log::Error("Preferences: " + file.string() + " is unreadable (" + error +
+        Log::Error("Preferences: " + file.string() + " is damaged (" + error +
                    "); starting with an empty store, the old file is kept as prefs.json.corrupt");
         SetAside(file);
         return;
@@ -82,6 +110,13 @@ const nlohmann::ordered_json* Find(std::string_view key) {
     return it == values.end() ? nullptr : &*it;
 }
 
+/// A value of another type than the caller reads is not lost silently: it reads as the default.
+void ReportWrongType(std::string_view key, const nlohmann::ordered_json& value, const char* wanted) {
+    Log::Warning("Preferences: the key '" + Resources::Printable(key) + "' of " + S().loadedFrom.string() +
+                 " holds " + (value.is_string() ? "text" : "a number") + " where " + wanted +
+                 " is read; it reads as the default, and a later save replaces it");
+}
+
 void Set(std::string_view key, nlohmann::ordered_json value) {
     if (!json_read::IsUtf8(key)) {
         Log::Error("Preferences: refused the key '" + Resources::Printable(key) +
@@ -96,11 +131,13 @@ void Set(std::string_view key, nlohmann::ordered_json value) {
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
     const auto* v = Find(key);
+    if (v && !v->is_string()) ReportWrongType(key, *v, "text");
     return v && v->is_string() ? v->get<std::string>() : std::string(defaultValue);
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) {
     const auto* v = Find(key);
+    if (v && !v->is_number_integer()) ReportWrongType(key, *v, "a whole number");
     if (!v || !v->is_number_integer()) return defaultValue;
     auto n = v->get<int64_t>();
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return defaultValue;
@@ -110,6 +147,7 @@ int Preferences::GetInt(std::string_view key, int defaultValue) {
 float Preferences::GetFloat(std::string_view key, float defaultValue) {
     const auto* v = Find(key);
     float f = 0;
+    if (v && v->is_string()) ReportWrongType(key, *v, "a number");
     return v && json_read::Float(*v, f) ? f : defaultValue;
 }
 
@@ -152,6 +190,13 @@ bool Preferences::Save() {
     }
     Store& s = S();
     const std::filesystem::path path = FilePath();
+    if (!s.unreadable.empty()) {
+        if (!s.unreadableSaveReported)
+            Log::Warning("Preferences.Save: " + path.string() + " could not be read (" + s.unreadable +
+                         "), so it is not replaced; the settings of this run are not saved");
+        s.unreadableSaveReported = true;
+        return false;
+    }
     std::error_code ec;
     if (text == s.savedText && path == s.savedPath && std::filesystem::exists(path, ec)) {
         s.dirty = false;

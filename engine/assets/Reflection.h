@@ -267,6 +267,33 @@ class TypeBuilder {
         return *this;
     }
 
+    /// A whole-number field that must lie in lo..hi: counts that size what a level builds at once or
+    /// waits for. A value outside refuses the template, with the file, node, component and field named.
+    template <class M, class C>
+        requires std::is_integral_v<M>
+    TypeBuilder& Field(std::string name, M C::*member, std::type_identity_t<M> lo,
+                       std::type_identity_t<M> hi) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.fields.push_back(
+            {std::move(name), [member, lo, hi](Component& c, const nlohmann::json& j, BindContext& ctx) {
+                 M value{};
+                 std::string e = FieldCodec<M>::Read(j, value, ctx);
+                 if (e.empty() && (value < lo || value > hi))
+                     e = "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                         ", not " + std::to_string(value);
+                 if (e.empty()) static_cast<T&>(c).*member = value;
+                 return e;
+             }});
+        return *this;
+    }
+
+    /// Marks a type that does nothing until one of its methods is called (an event relay): a level
+    /// check follows what it reaches only when some event list calls it.
+    TypeBuilder& ActsOnlyWhenCalled() {
+        info_.actsOnlyWhenCalled = true;
+        return *this;
+    }
+
     /// A field with custom parsing: `read(T&, json, ctx)` returns an error text or empty.
     TypeBuilder& CustomField(std::string name,
                              std::function<std::string(T&, const nlohmann::json&, BindContext&)> read) {

@@ -44,6 +44,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    /// Does nothing until one of its methods is called (see TypeBuilder::ActsOnlyWhenCalled).
+    bool actsOnlyWhenCalled = false;
 
     /// Searches this type, then its bases.
     const FieldInfo* FindField(std::string_view field) const;

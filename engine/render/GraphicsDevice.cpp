@@ -64,6 +64,7 @@ struct Target {
 
 struct Device {
     bool ready = false, gles = false, frameOpen = false, hasFrame = false;
+    bool direct = false;  // this frame's cameras draw straight onto the screen target
     int drawableW = 0, drawableH = 0;
     bool resolutionRequested = false;
     int resolutionListener = 0;
@@ -166,7 +167,13 @@ void GraphicsDevice::BeginFrame() {
     int sw = std::max(1, int(App::ScreenWidth() * RenderSettings::RenderScale() + 0.5f));
     int sh = std::max(1, int(App::ScreenHeight() * RenderSettings::RenderScale() + 0.5f));
     int samples = RenderSettings::Msaa();
-    d.scene.Ensure(sw, sh, 1, true);
+    // With nothing to compose (no post-processing, the screen's size, one sample) the scene's
+    // copy onto the screen is a full-screen pass for nothing, the software rasteriser's dearest
+    // kind: the cameras draw onto the screen target itself.
+    const PostProcessVolume* volume = PostProcessVolume::Active();
+    d.direct =
+        samples <= 1 && sw == d.screen.width && sh == d.screen.height && !(volume && volume->weight > 0);
+    if (!d.direct) d.scene.Ensure(sw, sh, 1, true);
     if (samples > 1)
         d.sceneMs.Ensure(sw, sh, samples, false);
     else
@@ -232,8 +239,8 @@ bool GraphicsDevice::Screenshot(const std::filesystem::path& file) {
 
 FrameStats GraphicsDevice::LastFrameStats() { return D().last; }
 FrameStats& GraphicsDevice::CurrentFrameStats() { return D().current; }
-int GraphicsDevice::SceneTargetWidth() { return D().scene.width; }
-int GraphicsDevice::SceneTargetHeight() { return D().scene.height; }
+int GraphicsDevice::SceneTargetWidth() { return D().direct ? D().screen.width : D().scene.width; }
+int GraphicsDevice::SceneTargetHeight() { return D().direct ? D().screen.height : D().scene.height; }
 int GraphicsDevice::SceneTargetSamples() { return D().sceneMs.fbo ? D().sceneMs.samples : 1; }
 
 namespace device {
@@ -241,14 +248,21 @@ namespace device {
 glm::ivec2 BindSceneTarget() {
     Device& d = D();
     GraphicsDevice::BeginFrame();
-    Target& t = d.sceneMs.fbo ? d.sceneMs : d.scene;
+    Target& t = d.sceneMs.fbo ? d.sceneMs : d.direct ? d.screen : d.scene;
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, t.width, t.height);
+    // The composition wrote an opaque frame whatever alpha the scene left: drawn onto the screen,
+    // the scene keeps the screen's opaque alpha instead.
+    if (d.direct) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     return {t.width, t.height};
 }
 
+void ReleaseSceneTarget() { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }
+
 void ComposeScene(const PostProcessVolume* v) {
     Device& d = D();
+    ReleaseSceneTarget();
+    if (d.direct) return;
     if (d.sceneMs.fbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneMs.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.scene.fbo);

@@ -206,7 +206,13 @@ class Pipeline {
         s.distance = distance;
         s.split = cascades > 1 ? cam.nearClipPlane + (distance - cam.nearClipPlane) * 0.25f : distance;
         s.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+        // No finer than the target it is drawn for: the pass costs the software rasteriser a fragment
+        // per texel, and a map of 2048 for a 960-pixel screen has four texels to a pixel at most.
+        int longSide = cam.targetTexture ? std::max(cam.targetTexture->Width(), cam.targetTexture->Height())
+                                         : std::max(GraphicsDevice::SceneTargetWidth(),
+                                                    GraphicsDevice::SceneTargetHeight());
         int size = RenderSettings::ShadowMapSize();
+        while (size > 256 && size / 2 >= longSide) size /= 2;
         s.texel = 1.0f / float(size * cascades);
         s.texture = device::BindShadowTarget(size * cascades, size);
         glDepthMask(GL_TRUE);
@@ -336,6 +342,7 @@ class Pipeline {
         // Target.
         glm::ivec2 size;
         if (cam.targetTexture) {
+            device::ReleaseSceneTarget();
             glBindFramebuffer(GL_FRAMEBUFFER, cam.targetTexture->GlFramebuffer());
             size = {cam.targetTexture->Width(), cam.targetTexture->Height()};
             glViewport(0, 0, size.x, size.y);

@@ -359,7 +359,10 @@ void Enemy::ChangeAnimation(const std::string& name) {
     if (name.empty() || !animator) return;
     auto clip = engine::Resources::TryLoad<engine::AnimationClip>("Animations/" + name);
     if (!clip) {
-        engine::Log::Error("[Enemy.Init] animationName:" + name + " が設定できません");
+        engine::Log::Error("Enemy '" + Object().Path() + "': no animation clip 'Animations/" + name +
+                           "' (Animations/" + name +
+                           ".anim.json), asked for by its animationName or a level "
+                           "script; it plays Animations/Walk instead");
         clip = engine::Resources::Load<engine::AnimationClip>("Animations/Walk");
     }
     // Override the template's own controller, not an earlier override of it.

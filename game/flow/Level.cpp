@@ -31,7 +31,8 @@ void Level::Init(Main& main) {
     }
     if (!completeRule) completeRule = GetComponent<CompleteRule>();
     if (!completeRule) {
-        if (engine::App::IsDevelopment()) engine::Log::Info("通常ステージのルールを設定");
+        if (engine::App::IsDevelopment())
+            engine::Log::Info("Level: the default completion rule is set (every enemy eliminated)");
         completeRule = Object().AddComponent<EliminateRule>();
     }
     completeRule->Init(*this);

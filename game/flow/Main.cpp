@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/AbTests.h"
 #include "game/core/EffectManager.h"
+#include "game/flow/CompletionCheck.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelTable.h"
 #include "game/flow/MainUi.h"
@@ -213,7 +214,8 @@ void Main::CheckLevelPaths() const {
         lines << (any ? "\n" : "") << (i + 1) << " " << engine::Resources::Printable(levelPaths[i]);
         any = true;
     }
-    if (any) engine::Log::Error("存在しないレベルがあります\n" + lines.str());
+    if (any)
+        engine::Log::Error("Main: levels of the table that cannot be loaded (line, path):\n" + lines.str());
 }
 
 // --- the loop ------------------------------------------------------------------------------------
@@ -360,6 +362,26 @@ engine::Routine Main::CoCelebrate() {
     }
 }
 
+std::string Main::SkippedLevelLine(const std::string& path, bool templateLoaded, bool instantiated) const {
+    const std::string shown = engine::Resources::Printable(path);
+    const std::string table = "LevelTables/" + engine::Resources::Printable(levelTableName);
+    // An empty line is a missing level, not a refused one: its path is just the folder.
+    std::string refused = path == "Levels/" ? "" : engine::Resources::CheckPath(path);
+    if (!refused.empty())
+        return "Main: the level table entry '" + shown + "' is refused (" + refused +
+               "); it is skipped. Fix the line in " + table;
+    if (path == "Levels/") return "Main: an empty line of " + table + " names no level; it is skipped";
+    if (instantiated)
+        return "Main: the level '" + shown + "' has no Level component on its root; it is skipped";
+    if (templateLoaded)
+        return "Main: the level '" + shown + "' could not be built (" + engine::Templates::LastError() +
+               "); it is skipped";
+    if (engine::Resources::FileOf<engine::Template>(path))
+        return "Main: the level '" + shown + "' could not be read (see the error above); it is skipped";
+    return "Main: the level '" + shown + "' of " + table + " does not exist (no " + shown +
+           ".json under the resource root); it is skipped";
+}
+
 bool Main::LoadLevel() {
     engine::Time::SetTimeScale(1);
     if (sceneSetting && sceneSetting->Enabled()) {
@@ -368,7 +390,8 @@ bool Main::LoadLevel() {
     }
     for (Level* authored : GetScene().FindObjectsOfType<Level>()) {
         if (authored->Object().IsDestroying()) continue;
-        engine::Log::Warning("Mainの子に置いてあるレベルを使います。");
+        engine::Log::Warning("Main: playing the level placed under Main ('" + authored->Object().Name() +
+                             "') instead of the table's");
         level = authored;
         level->Init(*this);
         return true;
@@ -378,20 +401,20 @@ bool Main::LoadLevel() {
     for (size_t attempt = 0; attempt < std::max<size_t>(levelPaths.size(), 1); ++attempt) {
         const std::string& path = LevelPathFor(levelPaths, user.level);
         engine::SceneObject* instance = nullptr;
-        if (auto tmpl = TryLoadTemplate(path))
+        auto tmpl = TryLoadTemplate(path);
+        if (tmpl) {
+            if (std::string why = FindUnreachableEnemies(tmpl->root); !why.empty()) {
+                engine::Log::Error("Main: the level '" + engine::Resources::Printable(path) +
+                                   "' is refused: " + why + "; it is skipped. Fix its template");
+                if (user.level < INT_MAX) user.level += 1;
+                continue;
+            }
             instance = engine::Templates::Instantiate(*tmpl, &GetTransform());
+        }
         Level* loaded = instance ? instance->GetComponent<Level>() : nullptr;
         if (!loaded) {
             if (instance) engine::Destroy(instance);
-            // An empty line is a missing level, not a refused one: its path is just the folder.
-            std::string refused = path == "Levels/" ? "" : engine::Resources::CheckPath(path);
-            if (!refused.empty())
-                engine::Log::Error("Main: the level table entry '" + engine::Resources::Printable(path) +
-                                   "' is refused (" + refused +
-                                   "); it is skipped. Fix the line in LevelTables/" +
-                                   engine::Resources::Printable(levelTableName));
-            else
-                engine::Log::Error("Path: " + engine::Resources::Printable(path) + " が存在しません");
+            engine::Log::Error(SkippedLevelLine(path, tmpl != nullptr, instance != nullptr));
             if (user.level < INT_MAX) user.level += 1;
             continue;
         }
@@ -474,7 +497,7 @@ void Main::DeleteSaveData() {
     engine::Preferences::DeleteAll();
     (void)engine::Preferences::Save();  // a failed flush is logged by the store
     user.Delete();
-    engine::Log::Info("セーブデータを削除しました");
+    engine::Log::Info("Main: the save data was deleted");
 }
 
 void Main::DebugGetAllSkin() {

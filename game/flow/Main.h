@@ -138,6 +138,8 @@ class Main : public engine::Typed<Main, engine::Component> {
     engine::Routine CoRewardLevel();
     engine::Routine CoCelebrate();
     bool LoadLevel();
+    /// The error line for a table entry that gave no level, saying why.
+    std::string SkippedLevelLine(const std::string& path, bool templateLoaded, bool instantiated) const;
     void CheckLevelPaths() const;
     void DebugGetAllSkin();
 

@@ -15,6 +15,7 @@ namespace game {
 namespace {
 
 constexpr const char* kWhere = "LocalSaveDataUtility";
+engine::FileSystem* fileSystem = nullptr;
 
 std::array<uint8_t, 4> SaltBytes(int32_t salt) {
     auto u = static_cast<uint32_t>(salt);
@@ -75,7 +76,8 @@ bool LocalSaveDataUtility::SaveText(std::string_view text, std::string_view file
         if (key.empty()) throw std::invalid_argument("empty scramble key");
         std::vector<uint8_t> bytes = Encode(text, key, DrawSalt());
         engine::WriteResult written = engine::AtomicFile::Write(
-            FilePath(fileName), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            FilePath(fileName), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            fileSystem ? *fileSystem : engine::FileSystem::Default());
         if (!written) throw std::runtime_error(written.error);
         return true;
     } catch (const std::exception& e) {
@@ -83,6 +85,8 @@ bool LocalSaveDataUtility::SaveText(std::string_view text, std::string_view file
         return false;
     }
 }
+
+void LocalSaveDataUtility::SetFileSystem(engine::FileSystem* fs) { fileSystem = fs; }
 
 LocalSaveDataUtility::RawRead LocalSaveDataUtility::ReadText(std::string_view fileName,
                                                              std::span<const uint8_t> key) {
@@ -111,13 +115,13 @@ LocalSaveDataUtility::RawRead LocalSaveDataUtility::ReadText(std::string_view fi
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return fail(ReadStatus::Unreadable, "cannot open '" + path.string() + "': " + std::strerror(errno));
-    // Read at most one byte past the limit: the file may have grown since it was sized.
-    std::vector<char> buffer(static_cast<size_t>(kMaxFileBytes) + 1);
+    // Read at most one byte past the size: the file may have grown since it was sized. (A buffer of the
+    // limit's size cost a megabyte's allocation and page faults on every load.)
+    std::vector<char> buffer(static_cast<size_t>(size) + 1);
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     if (in.bad()) return fail(ReadStatus::Unreadable, "cannot read '" + path.string() + "'");
     size_t got = static_cast<size_t>(in.gcount());
-    if (got > kMaxFileBytes)
-        return fail(ReadStatus::Corrupt, "'" + path.string() + "' grew past the size a progress file can be");
+    if (got > size) return fail(ReadStatus::Unreadable, "'" + path.string() + "' grew while it was read");
     std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(buffer.data()), got);
     std::optional<std::string> text = Decode(bytes, key);
     if (!text) return fail(ReadStatus::Corrupt, "'" + path.string() + "' is shorter than its salt");
@@ -135,10 +139,10 @@ std::optional<std::string> LocalSaveDataUtility::TryLoadText(std::string_view fi
     return std::nullopt;
 }
 
-bool LocalSaveDataUtility::SetAside(std::string_view fileName) {
+bool LocalSaveDataUtility::SetAside(std::string_view fileName, std::string_view suffix) {
     if (!IsPlainFileName(fileName)) return false;
     const std::filesystem::path path = FilePath(fileName);
-    const std::filesystem::path aside = path.string() + ".corrupt";
+    const std::filesystem::path aside = path.string() + std::string(suffix);
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     if (ec) {

@@ -16,6 +16,10 @@
 
 #include "engine/assets/Record.h"
 
+namespace engine {
+class FileSystem;
+}
+
 namespace game {
 
 class LocalSaveDataUtility {
@@ -80,9 +84,9 @@ class LocalSaveDataUtility {
     /// Progress files are tiny; anything larger is refused unread, like a corrupt file.
     static constexpr uintmax_t kMaxFileBytes = 1024 * 1024;
 
-    /// Moves the file aside to "<fileName>.corrupt" (replacing an older copy) so its bytes survive the
+    /// Moves the file aside to "<fileName><suffix>" (replacing an older copy) so its bytes survive the
     /// fresh record written next; false (logged) when that failed.
-    static bool SetAside(std::string_view fileName);
+    static bool SetAside(std::string_view fileName, std::string_view suffix = ".corrupt");
 
     static bool Exists(std::string_view fileName);
     static void Delete(std::string_view fileName);
@@ -99,6 +103,9 @@ class LocalSaveDataUtility {
     static int32_t DrawSalt();
 
     static bool SaveText(std::string_view text, std::string_view fileName, std::span<const uint8_t> key);
+    /// Saves go through `fs` (null: the real file system); tests fail steps with it, the fuzz target
+    /// leaves out the disk flushes.
+    static void SetFileSystem(engine::FileSystem* fs);
     /// The unscrambled text of the file; none when missing or unreadable (errors logged).
     static std::optional<std::string> TryLoadText(std::string_view fileName, std::span<const uint8_t> key);
 

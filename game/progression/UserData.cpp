@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -71,6 +72,8 @@ std::vector<uint8_t> LoadKey() {
 
 }  // namespace
 
+std::string UserData::OldVersionSuffix(int version) { return ".version-" + std::to_string(version); }
+
 bool IsValidScrambleKey(std::string_view key) {
     return key.size() == 8 && std::all_of(key.begin(), key.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -90,6 +93,14 @@ UserData UserData::Load() {
     if (!key.empty()) {
         auto read = LocalSaveDataUtility::Read<UserData>(_fileName, key);
         const std::string file = LocalSaveDataUtility::FilePath(_fileName).string();
+        // Saves replace the file by rename, so they never write through a link into another file.
+        std::error_code ec;
+        if (read.status == Status::Loaded &&
+            std::filesystem::is_symlink(LocalSaveDataUtility::FilePath(_fileName), ec))
+            engine::Log::Warning("UserData.Load: '" + file + "' is a symbolic link to '" +
+                                 std::filesystem::read_symlink(file, ec).string() +
+                                 "'; its record is read, and saving replaces the link with a plain "
+                                 "file in the data folder (the link's target is left as it is)");
         switch (read.status) {
             case Status::Loaded:
                 if (!read.badMembers.empty())
@@ -99,7 +110,21 @@ UserData UserData::Load() {
                 if (read.data.version >= _minVersion) {
                     data = std::move(read.data);
                     fresh = false;
-                } else if (!LocalSaveDataUtility::SetAside(_fileName)) {
+                    break;
+                }
+                // A record this old is kept whole beside the fresh one, under a name that says why.
+                if (const std::string aside = OldVersionSuffix(read.data.version);
+                    LocalSaveDataUtility::SetAside(_fileName, aside)) {
+                    engine::Log::Warning("UserData.Load: '" + file + "' holds a progress record of version " +
+                                         std::to_string(read.data.version) + " (level " +
+                                         std::to_string(read.data.level) + "), older than this game reads (" +
+                                         std::to_string(_minVersion) + " and later); it is kept as " +
+                                         _fileName + aside + " and a fresh record is written");
+                } else {
+                    engine::Log::Error("UserData.Load: '" + file + "' holds a progress record of version " +
+                                       std::to_string(read.data.version) +
+                                       ", older than this game reads, and cannot be kept aside; progress is "
+                                       "kept in memory only this run and the file is left as it is");
                     data.saveGuard.blocked = true;
                 }
                 break;
@@ -124,14 +149,19 @@ UserData UserData::Load() {
     }
     bool migrated = false;
     if (fresh) {
-        if (engine::App::IsDevelopment()) engine::Log::Info("[UserData.Load] UserDataを新規作成します");
+        if (engine::App::IsDevelopment()) engine::Log::Info("UserData.Load: a new progress record is made");
         SaveGuard guard = data.saveGuard;
         data = UserData{};
         data.saveGuard = guard;
         migrated = ReadLegacyPreferences(data);
     }
-    if (data.level < 0) data.level = 0;
-    if (data.killCount < 0) data.killCount = 0;
+    if (data.level < 0 || data.killCount < 0) {
+        engine::Log::Warning("UserData.Load: '" + LocalSaveDataUtility::FilePath(_fileName).string() +
+                             "' has a negative level (" + std::to_string(data.level) + ") or kill count (" +
+                             std::to_string(data.killCount) + "); it starts from 0");
+        data.level = std::max(data.level, 0);
+        data.killCount = std::max(data.killCount, 0);
+    }
     if (data.Save() && migrated) ForgetLegacyPreferences();
     return data;
 }

@@ -33,6 +33,8 @@ class UserData {
 
     static constexpr const char* _fileName = "user_data.txt";
     static constexpr int _minVersion = 1;
+    /// What a record older than _minVersion is kept as, after the file name: ".version-0".
+    static std::string OldVersionSuffix(int version);
     /// The 8-byte scramble key, read once from the setting "Settings/UserData" (member "key").
     /// Empty, with an error logged, when the setting is missing or not 8 ASCII letters and digits.
     static std::span<const uint8_t> _key();

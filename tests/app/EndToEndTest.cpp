@@ -47,8 +47,27 @@ TEST_F(EndToEndTest, HelpPrintsUsageAndExits0) {
 }
 
 TEST_F(EndToEndTest, AShortHeadlessRunExits0) {
+    dir.Write("assets/Scenes/Main.json", R"({"name": "Main"})");
     Outcome r = Fistful("--headless --frames 10 --dt 0.02 --seed 7 " + Common());
     EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// Refused before the first frame, with exit 2, instead of a run that plays and loses what it saves.
+TEST_F(EndToEndTest, RefusesAnAssetsFolderWithoutTheSceneAndADataFolderItCannotWrite) {
+    Outcome empty = Fistful("--headless --frames 10 " + Common());
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_NE(empty.err.find("has no main scene (Scenes/Main.json); give --assets the game's assets folder"),
+              std::string::npos)
+        << empty.err;
+
+    dir.Write("assets/Scenes/Main.json", R"({"name": "Main"})");
+    dir.Write("file", "not a folder");
+    for (std::string data : {std::string("/dev/null/x"), (dir.path / "file").string()}) {
+        Outcome r = Fistful("--headless --frames 10 --data-dir " + data + " --assets " +
+                            (dir.path / "assets").string());
+        EXPECT_EQ(r.exitCode, 2) << data;
+        EXPECT_NE(r.err.find("fistful: --data-dir " + data + " cannot be made"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(EndToEndTest, LoadsTheMainSceneAndFailsWhenItIsBroken) {

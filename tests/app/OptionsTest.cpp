@@ -62,6 +62,20 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.abGroups, (std::vector<Group>{{"LevelTable", "TableB"}, {"HitReaction", "on"}}));
 }
 
+std::string SizeError(const std::string& value) {
+    return "--size needs WIDTHxHEIGHT in pixels, 16 to 4096 each and at most a 4K screen (8294400 pixels) in "
+           "all (e.g. 540x960), not '" +
+           value + "'";
+}
+
+TEST(OptionsTest, SizeTakesUpToA4KScreen) {
+    for (const char* size : {"16x16", "540x960", "2160x3840", "3840x2160", "4096x2025"}) {
+        ParsedOptions p = Parse({"--size", size});
+        EXPECT_EQ(p.error, "") << size;
+        EXPECT_TRUE(p.options.sizeGiven) << size;
+    }
+}
+
 TEST(OptionsTest, BotSkillIsAShareOfTheBotsBest) {
     EXPECT_FALSE(Parse({}).options.botSkill);
     EXPECT_EQ(Parse({"--bot-skill", "0.25"}).options.botSkill, 0.25f);
@@ -114,12 +128,13 @@ TEST(OptionsTest, RefusesBadOptionsAndValues) {
         {{"--ab", "LevelTable"}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not 'LevelTable'"},
         {{"--ab", "=TableB"}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not '=TableB'"},
         {{"--ab", "LevelTable="}, "--ab needs TEST=GROUP (e.g. LevelTable=TableB), not 'LevelTable='"},
-        {{"--size", "540"},
-         "--size needs WIDTHxHEIGHT in pixels, 16 to 16384 each (e.g. 540x960), not '540'"},
-        {{"--size", "0x960"},
-         "--size needs WIDTHxHEIGHT in pixels, 16 to 16384 each (e.g. 540x960), not '0x960'"},
-        {{"--size", "540x-960"},
-         "--size needs WIDTHxHEIGHT in pixels, 16 to 16384 each (e.g. 540x960), not '540x-960'"},
+        {{"--size", "540"}, SizeError("540")},
+        {{"--size", "0x960"}, SizeError("0x960")},
+        {{"--size", "540x-960"}, SizeError("540x-960")},
+        // What the renderer cannot allocate: 16384x16384 took 5 GB for one frame.
+        {{"--size", "16384x16384"}, SizeError("16384x16384")},
+        {{"--size", "540x4097"}, SizeError("540x4097")},
+        {{"--size", "4096x4096"}, SizeError("4096x4096")},
     };
     for (auto& [args, error] : cases) EXPECT_EQ(Parse(args).error, error);
 }

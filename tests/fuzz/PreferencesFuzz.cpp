@@ -19,9 +19,10 @@ fs::path dataDir;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
-    dataDir = fs::temp_directory_path() / ("fistful-fuzz-prefs-" + std::to_string(::getpid()));
-    fs::create_directories(dataDir);
+    dataDir = fuzz::MemoryFolder("fistful-fuzz-prefs");
     engine::App::SetDataDirectory(dataDir);
+    static fuzz::NoFlushFileSystem files;
+    engine::Preferences::SetFileSystem(&files);
     return 0;
 }
 

@@ -22,9 +22,10 @@ fs::path dataDir;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
-    dataDir = fs::temp_directory_path() / ("fistful-fuzz-progress-" + std::to_string(::getpid()));
-    fs::create_directories(dataDir);
+    dataDir = fuzz::MemoryFolder("fistful-fuzz-progress");
     engine::App::SetDataDirectory(dataDir);
+    static fuzz::NoFlushFileSystem files;
+    game::LocalSaveDataUtility::SetFileSystem(&files);
     return 0;
 }
 

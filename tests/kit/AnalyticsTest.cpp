@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "kit/Analytics.h"
 #include "kit/FirebaseWrapper.h"
+#include "kit/JsonLines.h"
 #include "tests/kit/KitTestSupport.h"
 
 namespace {
@@ -194,3 +195,26 @@ TEST(FirebaseWrapper, FailedOrDummyCheckIsNeverReady) {
 }
 
 }  // namespace
+
+// A long-lived install sends events for months: the record is rotated at its cap, never dropped whole,
+// and every line stays whole and in order across the files.
+TEST(JsonLines, RotatesAtTheCapKeepingTheNewestFilesInOrder) {
+    kit::test::TempDataDir dir;
+    struct CapGuard {
+        uintmax_t old = kit::SetJsonLinesCap(100);
+        ~CapGuard() { kit::SetJsonLinesCap(old); }
+    } cap;
+    // Each line is 12 bytes ({"n":NNNNN}\n), so 8 fit under 100 bytes.
+    for (int n = 10000; n < 10040; ++n) kit::AppendJsonLine("traffic.jsonl", {{"n", n}});
+    EXPECT_EQ(kit::RotatedJsonLinesName("traffic.jsonl", 2), "traffic.2.jsonl");
+    std::vector<std::string> all;
+    for (int k = kit::kJsonLinesKept; k >= 1; --k)
+        for (auto& line : dir.Lines(kit::RotatedJsonLinesName("traffic.jsonl", k))) all.push_back(line);
+    for (auto& line : dir.Lines("traffic.jsonl")) all.push_back(line);
+    ASSERT_EQ(all.size(), 32u) << "the three rotated files and the live one, 8 lines each";
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i], "{\"n\":" + std::to_string(10008 + i) + "}") << i;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "traffic.4.jsonl"));
+    for (auto& entry : std::filesystem::directory_iterator(dir.path))
+        EXPECT_LE(std::filesystem::file_size(entry.path()), 100u) << entry.path();
+}

@@ -118,7 +118,8 @@ TEST_F(ResolutionFixture, NoQualityAssetThrowsWithTheLongSide) {
         service.ApplyResolution(250, 1, false);
         FAIL() << "expected an exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "解像度がありえない: 1462.5");
+        EXPECT_STREQ(e.what(),
+                     "ResolutionSettings.urpAssets is empty: no render quality for the long side 1462.5");
     }
 }
 

@@ -85,7 +85,9 @@ TEST_F(AdjustWrapperTest, PlainKeysLogTheMissingSubclassAndSendNothing) {
     auto* adjust = scene->CreateObject("Adjust")->AddComponent<kit::AdjustWrapper>();
     adjust->ManualStart();
     adjust->OnLevelEnd(true);
-    EXPECT_TRUE(log.Has(LogType::Error, "AdKeys の派生クラスが見当たりません。"));
+    EXPECT_TRUE(log.Has(
+        LogType::Error,
+        "AdKeys: no game ad keys are registered (AdKeys::RegisterSubclass); the empty keys are used"));
     EXPECT_TRUE(Tokens(dir).empty());
 }
 

@@ -314,7 +314,7 @@ TEST(SystemService, EmptyQualityListIsReportedAndTheStartGoesOn) {
     world.service->resolutionSettings.urpAssets.clear();
     LogCapture log;
     world.Start(TwoTests());
-    EXPECT_TRUE(log.HasContaining(LogType::Exception, "解像度がありえない: "));
+    EXPECT_TRUE(log.HasContaining(LogType::Exception, "ResolutionSettings.urpAssets is empty: "));
     EXPECT_TRUE(world.service->GetSaveData().testGroupAssigned);  // later steps still ran
     world.service->TryApplyResolution(100, 2, false, 30);         // a later change is refused the same way
     EXPECT_EQ(world.service->MsaaSamples(), 1);

@@ -81,7 +81,9 @@ void SetRandomEnemyAnimation::SetNextAnimation() {
     std::shared_ptr<const engine::AnimationClip> clip =
         index >= 0 ? _animationClips[static_cast<size_t>(index)] : nullptr;
     if (!clip) {
-        engine::Log::Error("アニメーションたちがロードされてないよ");
+        engine::Log::Error(
+            "SetRandomEnemyAnimation on '" + Object().Path() +
+            "': none of its animation clips is loaded (field _animationClips); it plays Animations/Walk");
         clip = engine::Resources::TryLoad<engine::AnimationClip>("Animations/Walk");
     }
     if (!animator_ || !overrideController_) return;

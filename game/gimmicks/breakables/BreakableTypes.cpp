@@ -86,7 +86,7 @@ void RegisterBreakableTypes() {
         .Field("breakSeAudioSource", &BreakGimmick::breakSeAudioSource)
         .Field("minPitch", &BreakGimmick::minPitch)
         .Field("maxPitch", &BreakGimmick::maxPitch)
-        .Field("numberOfCuts", &BreakGimmick::numberOfCuts)
+        .Field("numberOfCuts", &BreakGimmick::numberOfCuts, 0, 6)
         .Field("crossSectionMaterial", &BreakGimmick::crossSectionMaterial)
         .Field("colliderList", &BreakGimmick::colliderList)
         .Field("meshRendererList", &BreakGimmick::meshRendererList)

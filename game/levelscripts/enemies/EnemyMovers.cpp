@@ -64,12 +64,15 @@ namespace {
 void Attach(engine::Animator* model, engine::SceneObject* object, engine::HumanBodyBones bone,
             const char* missing, glm::vec3 positionOffset, glm::vec3 rotationOffset) {
     if (!model || !object) {
-        engine::Log::Warning("ヒューマノイドモデルまたはオブジェクトがアサインされていません。");
+        engine::Log::Warning(std::string("EnemyMovers: the humanoid model or the object to attach is not "
+                                         "set; nothing is attached to the ") +
+                             missing);
         return;
     }
     engine::Transform* target = model->GetBoneTransform(bone);
     if (!target) {
-        engine::Log::Warning(missing);
+        engine::Log::Warning("EnemyMovers: the model '" + model->Object().Path() + "' has no " + missing +
+                             "; nothing is attached");
         return;
     }
     engine::Transform& t = object->GetTransform();
@@ -83,12 +86,12 @@ void Attach(engine::Animator* model, engine::SceneObject* object, engine::HumanB
 void AttachToHand::Start() {
     Attach(humanoidModel.Get(), objectToAttach.Get(),
            attachToLeftHand ? engine::HumanBodyBones::LeftHand : engine::HumanBodyBones::RightHand,
-           "Handボーンが見つかりません。", positionOffset, rotationOffset);
+           "hand bone", positionOffset, rotationOffset);
 }
 
 void AttachToHead::Start() {
-    Attach(humanoidModel.Get(), objectToAttach.Get(), engine::HumanBodyBones::Head,
-           "Headボーンが見つかりません。", positionOffset, rotationOffset);
+    Attach(humanoidModel.Get(), objectToAttach.Get(), engine::HumanBodyBones::Head, "head bone",
+           positionOffset, rotationOffset);
 }
 
 // --- EnemyMover ------------------------------------------------------------------------------------

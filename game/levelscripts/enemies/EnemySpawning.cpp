@@ -168,7 +168,7 @@ engine::SceneObject* RespawnBalls::SpawnBall(int n) {
 }
 
 void FindRespawn::Respawn(int n) {
-    engine::Log::Info("りすぽーーーーん");
+    engine::Log::Info("FindRespawn on '" + Object().Path() + "': respawning ball " + std::to_string(n));
     RespawnBalls* target = respawnBalls ? respawnBalls.Get() : GetComponent<RespawnBalls>();
     if (target) target->SpawnBall(n);
 }
@@ -179,7 +179,7 @@ void RegisterEnemySpawningTypes() {
         .Field("enemy", &EnemySpawner::enemy)
         .Field("spawnInterval", &EnemySpawner::spawnInterval)
         .Field("spawnRadius", &EnemySpawner::spawnRadius)
-        .Field("enemyCountLimit", &EnemySpawner::enemyCountLimit)
+        .Field("enemyCountLimit", &EnemySpawner::enemyCountLimit, 0, 100)
         .Field("moveSpeed", &EnemySpawner::moveSpeed)
         .Field("enemyParent", &EnemySpawner::enemyParent)
         .Method("StopSpawning", &EnemySpawner::StopSpawning);

@@ -95,7 +95,7 @@ engine::Routine Landing::CoLand() {
 void Shield::OnCollisionEnter(const engine::Collision& collision) {
     if (used_) return;
     used_ = true;
-    engine::Log::Info(std::string("盾がナグラれた： ") +
+    engine::Log::Info(std::string("Shield on '" + Object().Path() + "': hit by ") +
                       (collision.gameObject ? collision.gameObject->Name() : ""));
     StartCoroutine(CoDisable());
 }

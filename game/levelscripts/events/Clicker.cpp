@@ -24,7 +24,7 @@ void Clicker::OnCollisionEnter(const engine::Collision&) {
 void RegisterClickerTypes() {
     using engine::TypeBuilder;
     TypeBuilder<Clicker>("Clicker")
-        .Field("initialCount", &Clicker::initialCount)
+        .Field("initialCount", &Clicker::initialCount, 1, Clicker::kMaxClicks)
         .Field("root", &Clicker::root)
         .Field("moveZ", &Clicker::moveZ)
         .Field("moveDuration", &Clicker::moveDuration);

@@ -18,6 +18,9 @@ namespace game {
 /// (this object when it has none).
 class Clicker : public engine::Typed<Clicker, engine::Component>, public IHandContact {
   public:
+    /// Contacts a level may ask for: at a punch every half second, ten minutes of play, far past any
+    /// level's length. More would hold the level back for good.
+    static constexpr int kMaxClicks = 1000;
     int initialCount = 100;
     engine::Ref<engine::SceneObject> root;
     float moveZ = 2;

@@ -15,7 +15,7 @@ engine::RigidBody* GimicEvents::Body() {
 }
 
 void GimicEvents::ObjAddForce() {
-    engine::Log::Info("hassinn");
+    engine::Log::Info("GimicEvents on '" + Object().Path() + "': pushing");
     if (engine::RigidBody* body = Body()) {
         body->SetConstraints(body->Constraints() | engine::RigidbodyConstraints::FreezeRotation);
         body->WakeUp();
@@ -53,6 +53,7 @@ void EnemyDeathEvent::Update() {
 void RegisterGimicEventsTypes() {
     using engine::TypeBuilder;
     TypeBuilder<GimicEvents>("GimicEvents")
+        .ActsOnlyWhenCalled()
         .Field("force", &GimicEvents::force)
         .Field("rigidBody", &GimicEvents::rigidBody)
         .Field("targetObj", &GimicEvents::targetObj)

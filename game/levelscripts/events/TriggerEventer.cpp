@@ -18,7 +18,10 @@ void RegisterTriggerEventerTypes() {
     TypeBuilder<AnimtionEvent>("AnimtionEvent")
         .Field("_onAnimtionEvent", &AnimtionEvent::_onAnimtionEvent)
         .Method("OnAnimtionEvent", &AnimtionEvent::OnAnimtionEvent);
-    TypeBuilder<Squish>("Squish").Field("onSquish", &Squish::onSquish).Method("Play", &Squish::Play);
+    TypeBuilder<Squish>("Squish")
+        .ActsOnlyWhenCalled()
+        .Field("onSquish", &Squish::onSquish)
+        .Method("Play", &Squish::Play);
 }
 
 }  // namespace game

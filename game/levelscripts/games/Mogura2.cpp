@@ -43,7 +43,9 @@ void Mogura2Manager::Awake() {
         holes_.emplace_back(p.x, p.z);
     }
     taken_.assign(holes_.size(), false);
-    if (holes_.empty()) engine::Log::Warning("Hole座標リストが空です。");
+    if (holes_.empty())
+        engine::Log::Warning("Mogura2Manager on '" + Object().Path() +
+                             "': the list of holes is empty; no mole appears");
 }
 
 std::optional<int> Mogura2Manager::TakeFreeHole() {
@@ -51,7 +53,8 @@ std::optional<int> Mogura2Manager::TakeFreeHole() {
     for (size_t i = 0; i < taken_.size(); ++i)
         if (!taken_[i]) free.push_back(static_cast<int>(i));
     if (free.empty()) {
-        engine::Log::Warning("利用可能な座標がありません。");
+        engine::Log::Warning("Mogura2Manager on '" + Object().Path() +
+                             "': every hole is taken; this mole waits");
         return std::nullopt;
     }
     int pick = free[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];

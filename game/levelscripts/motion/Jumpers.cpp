@@ -21,7 +21,7 @@ void Jump::OnCollisionEnter(const engine::Collision&) {
 }
 
 void JumpChick::OnCollisionEnter(const engine::Collision&) {
-    engine::Log::Info("飛ぶぞ");
+    engine::Log::Info("JumpChick on '" + Object().Path() + "': jumping");
     StartCoroutine(CoJump(engine::Random::Range(0.0f, 1.0f)));
 }
 

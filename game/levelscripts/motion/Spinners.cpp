@@ -48,7 +48,7 @@ void RegisterSpinnersTypes() {
     TypeBuilder<Circle>("Circle")
         .Field("bomb", &Circle::bomb)
         .Field("enemies", &Circle::enemies)
-        .Field("enemyNum", &Circle::enemyNum)
+        .Field("enemyNum", &Circle::enemyNum, 1, 100)
         .Field("radius", &Circle::radius)
         .Field("angleOffset", &Circle::angleOffset)
         .Field("offset", &Circle::offset);

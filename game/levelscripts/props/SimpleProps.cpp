@@ -94,7 +94,8 @@ void PlaceInBox::Start() {
 void PlaceInBox::Execute() {
     auto* box = GetComponent<engine::BoxCollider>();
     if (!box) {
-        engine::Log::Warning("BoxColliderがアタッチされていません！");
+        engine::Log::Warning("PlaceInBox on '" + Object().Path() +
+                             "': no BoxCollider on the object; the children stay where they are");
         return;
     }
     engine::Transform& t = GetTransform();

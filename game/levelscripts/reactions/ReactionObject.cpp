@@ -70,10 +70,11 @@ void ReactionEnemy::OnComplete() {
     }
     if (!animationName.empty()) {
         if (!enemy->animator || !enemy->animator->Controller()) {
-            engine::Log::Warning("[ReactionEnemy.OnComplete] originalController が設定されていません");
+            engine::Log::Warning("ReactionEnemy.OnComplete on '" + Object().Path() +
+                                 "': the enemy has no animator controller; animationName '" + animationName +
+                                 "' is not played");
         } else {
-            engine::Log::Info("[ReactionEnemy.OnComplete] animationName:" + animationName +
-                              " が設定されました");
+            engine::Log::Info("ReactionEnemy.OnComplete: animationName " + animationName + " is set");
             enemy->ChangeAnimation(animationName);
         }
     }

@@ -162,14 +162,14 @@ void RegisterRowSpawnersTypes() {
     using engine::TypeBuilder;
     TypeBuilder<TemplateRowSpawner>("TemplateRowSpawner")
         .Field("template", &TemplateRowSpawner::template_)
-        .Field("number", &TemplateRowSpawner::number)
+        .Field("number", &TemplateRowSpawner::number, 0, 100)
         .Field("initPos", &TemplateRowSpawner::initPos)
         .Field("interval", &TemplateRowSpawner::interval)
         .Field("initQuaternion", &TemplateRowSpawner::initQuaternion)
         .Field("scale", &TemplateRowSpawner::scale);
     TypeBuilder<Rings>("Rings")
         .Field("ringTemplates", &Rings::ringTemplates)
-        .Field("ringNumber", &Rings::ringNumber);
+        .Field("ringNumber", &Rings::ringNumber, 0, 100);
     TypeBuilder<Pitcher>("Pitcher")
         .Field("ball", &Pitcher::ball)
         .Field("releasePoint", &Pitcher::releasePoint)

@@ -31,7 +31,9 @@ void Clock::OnCollisionEnter(const engine::Collision& collision) {
     if (source) source->Stop();
 }
 
-void RingChild::OnTriggerEnter(engine::Collider&) { engine::Log::Info("わお"); }
+void RingChild::OnTriggerEnter(engine::Collider&) {
+    engine::Log::Info("RingChild on '" + Object().Path() + "': something entered the ring");
+}
 
 void TicTacToe::OnTriggerEnter(engine::Collider& other) {
     if (won_ || other.Object().Layer() != engine::LayerMask::NameToLayer("Player")) return;

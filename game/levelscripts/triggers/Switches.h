@@ -46,7 +46,7 @@ class Clock : public engine::Typed<Clock, engine::Component> {
     void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
-/// Says "わお" whenever something enters its trigger.
+/// Logs a line whenever something enters its trigger.
 class RingChild : public engine::Typed<RingChild, engine::Component> {
   public:
     void OnTriggerEnter(engine::Collider& other) override;

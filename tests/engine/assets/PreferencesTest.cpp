@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 
 #include "TempDir.h"
 #include "engine/assets/Preferences.h"
@@ -83,7 +86,7 @@ TEST_F(PreferencesTest, ABrokenStoreIsSetAsideAndReplacedByAnEmptyOne) {
         Preferences::Reload();
         EXPECT_FALSE(Preferences::HasKey("levelIndex"));
         EXPECT_TRUE(log.Has(LogType::Error, "Preferences: " + (dir.path / "prefs.json").string() +
-                                                " is unreadable (" + why +
+                                                " is damaged (" + why +
                                                 "); starting with an empty store, the old file is kept as "
                                                 "prefs.json.corrupt"));
         EXPECT_EQ(dir.Read("prefs.json.corrupt"), text);
@@ -92,6 +95,71 @@ TEST_F(PreferencesTest, ABrokenStoreIsSetAsideAndReplacedByAnEmptyOne) {
         Preferences::Reload();
         EXPECT_EQ(Preferences::GetInt("levelIndex"), 1);
     }
+}
+
+// A store that is there but cannot be read is not damaged: replacing it would lose every setting, the
+// play time and the A/B groups. The run keeps its settings in memory and leaves the file alone.
+TEST_F(PreferencesTest, AStoreThatCannotBeReadIsLeftAloneAndTheRunKeepsItsSettingsInMemory) {
+    namespace fs = std::filesystem;
+    const fs::path file = dir.path / "prefs.json";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(file); }, "it is a folder"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "it is not a regular file"},
+        {"no read permission",
+         [&] {
+             dir.Write("prefs.json", R"({"levelIndex": 3})");
+             fs::permissions(file, fs::perms::none);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        c.make();
+        if (std::string(c.name) == "no read permission" && std::ifstream(file).good()) continue;  // root
+        const fs::file_type before = fs::symlink_status(file).type();
+        log.Clear();
+        Preferences::Reload();
+        EXPECT_TRUE(log.Has(LogType::Error, "Preferences: " + file.string() + " cannot be read (" + c.why +
+                                                "); settings are kept in memory only this run and the "
+                                                "file is left as it is. Check the file's permissions and "
+                                                "the storage."));
+        Preferences::SetInt("levelIndex", 5);
+        EXPECT_FALSE(Preferences::Save());
+        EXPECT_FALSE(Preferences::Save());
+        EXPECT_EQ(log.Count(LogType::Warning), 1) << "the unsaved settings are reported once";
+        EXPECT_EQ(Preferences::GetInt("levelIndex"), 5) << "the run goes on with its settings in memory";
+        EXPECT_EQ(fs::symlink_status(file).type(), before);
+        EXPECT_FALSE(fs::exists(dir.path / "prefs.json.corrupt"));
+        std::error_code ec;
+        fs::permissions(file, fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(file);
+    Preferences::Reload();
+    Preferences::SetInt("levelIndex", 6);
+    EXPECT_TRUE(Preferences::Save()) << "a store that can be read again saves again";
+}
+
+// The kit keeps whole records as JSON text under one key: a number in its place is reported, not
+// silently read as "no record".
+TEST_F(PreferencesTest, AValueOfAnotherTypeThanTheOneReadIsReported) {
+    dir.Write("prefs.json", R"({"Tamzo.HyperCasual.SystemService.SaveData": 5, "levelIndex": "7"})");
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetString("Tamzo.HyperCasual.SystemService.SaveData"), "");
+    EXPECT_EQ(Preferences::GetInt("levelIndex", -1), -1);
+    EXPECT_TRUE(
+        log.Has(LogType::Warning, "Preferences: the key 'Tamzo.HyperCasual.SystemService.SaveData' of " +
+                                      (dir.path / "prefs.json").string() +
+                                      " holds a number where text is read; it reads as the default, "
+                                      "and a later save replaces it"));
+    EXPECT_TRUE(log.HasContaining(LogType::Warning, "the key 'levelIndex' of "));
+    EXPECT_EQ(Preferences::GetString("missing", "none"), "none");
+    EXPECT_EQ(log.Count(LogType::Warning), 2) << "an absent key is no fault";
 }
 
 TEST_F(PreferencesTest, ValuesOfOtherKindsAreDroppedOneByOne) {

@@ -164,8 +164,9 @@ TEST_F(GameEndToEndTest, TableWithoutLoadableLevelsStopsWithAnError) {
     EXPECT_TRUE(Run(2, exitCode).empty());
     EXPECT_EQ(exitCode, 3);
     std::string err = Stderr();
-    EXPECT_NE(err.find("Path: Levels/NoSuchLevel が存在しません"), std::string::npos) << err;
-    EXPECT_NE(err.find("Path: Levels/ が存在しません"), std::string::npos) << err;
+    EXPECT_NE(err.find("Main: the level 'Levels/NoSuchLevel' of LevelTables/Table"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("names no level; it is skipped"), std::string::npos) << err;
     EXPECT_NE(err.find("no level of the table"), std::string::npos) << err;
     EXPECT_EQ(ProgressFile()["level"], 0) << "the skipped numbers are not kept when nothing loads";
 }

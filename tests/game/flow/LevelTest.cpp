@@ -68,7 +68,7 @@ TEST_F(LevelTest, WithoutARuleTheLevelGetsAnEliminateRuleThatWaitsForKills) {
     engine::App::SetDevelopment(true);
     level->Init(*main);
     engine::App::SetDevelopment(false);
-    EXPECT_TRUE(log.Has(LogType::Log, "通常ステージのルールを設定"));
+    EXPECT_TRUE(log.Has(LogType::Log, "Level: the default completion rule is set (every enemy eliminated)"));
     EXPECT_TRUE(log.Has(LogType::Error, "Level 'Level' has no player rig; set its \"player\" field"));
     ASSERT_NE(levelObject->GetComponent<EliminateRule>(), nullptr);
     EXPECT_EQ(level->completeRule.Get(), levelObject->GetComponent<EliminateRule>());

@@ -112,6 +112,36 @@ TEST_F(MainLoopTest, TimeLimitLevelsEndOnTheirOwnAndTheTableRepeats) {
     EXPECT_EQ(Main::user.level, 9);
 }
 
+// A skipped level says why: a level whose file is there but does not build is not reported missing.
+TEST_F(MainLoopTest, ASkippedLevelSaysWhyItIsSkipped) {
+    std::ofstream(base / "assets" / "Levels" / "Broken.json")
+        << R"({"name": "Broken", "components": [{"type": "NoSuchScript"}]})";
+    std::ofstream(base / "assets" / "Levels" / "NotALevel.json") << R"({"name": "NotALevel"})";
+    std::ofstream(base / "assets" / "Levels" / "Garbled.json") << R"({"name": "Garbled", )";
+    for (const char* table : {"TableA", "TableB"})
+        std::ofstream(base / "assets" / "LevelTables" / (std::string(table) + ".txt"))
+            << "Broken\nGarbled\nNotALevel\nNoSuchLevel\nTimed/Timed02\n";
+    engine::LogCapture log;
+    StartGame();
+    EXPECT_EQ(LevelName(), "Timed02(Clone)");
+    EXPECT_TRUE(log.HasContaining(engine::LogType::Error,
+                                  "Main: the level 'Levels/Broken' could not be built (Levels/Broken: node "
+                                  "'Broken': unknown component type 'NoSuchScript'"));
+    EXPECT_TRUE(log.Has(engine::LogType::Error,
+                        "Main: the level 'Levels/Garbled' could not be read (see the error above); it is "
+                        "skipped"));
+    EXPECT_TRUE(log.HasContaining(engine::LogType::Error, "unknown component type 'NoSuchScript'"));
+    EXPECT_TRUE(
+        log.Has(engine::LogType::Error,
+                "Main: the level 'Levels/NotALevel' has no Level component on its root; it is skipped"));
+    EXPECT_TRUE(
+        log.HasContaining(engine::LogType::Error, "Main: the level 'Levels/NoSuchLevel' of LevelTables/"));
+    EXPECT_TRUE(log.HasContaining(engine::LogType::Error,
+                                  " does not exist (no Levels/NoSuchLevel.json under the resource root); "
+                                  "it is skipped"));
+    EXPECT_FALSE(log.HasContaining(engine::LogType::Error, "Levels/Broken' of LevelTables/"));
+}
+
 TEST_F(MainLoopTest, EmptyMiddleLineIsSkippedWithAnErrorAndTheCounterMovesOn) {
     for (const char* table : {"TableA", "TableB"})
         std::ofstream(base / "assets" / "LevelTables" / (std::string(table) + ".txt"))
@@ -121,7 +151,9 @@ TEST_F(MainLoopTest, EmptyMiddleLineIsSkippedWithAnErrorAndTheCounterMovesOn) {
     stored.Save();
     engine::LogCapture log;
     StartGame();
-    EXPECT_TRUE(log.Has(engine::LogType::Error, "Path: Levels/ が存在しません"));
+    EXPECT_TRUE(log.Has(
+        engine::LogType::Error,
+        "Main: an empty line of LevelTables/" + AbTests::LevelTableName + " names no level; it is skipped"));
     EXPECT_EQ(LevelName(), "Timed02(Clone)");
     EXPECT_EQ(Main::user.level, 2) << "the skipped number counts, and is saved with the next save";
     main->LevelComplete();
@@ -179,7 +211,7 @@ TEST_F(MainLoopTest, UnsafeTableEntriesAreLoggedAsRefusedWithControlBytesEscaped
                           "the level table entry 'Levels/../Timed/Timed01' is refused (it has a '..' part)"));
     EXPECT_TRUE(log.HasContaining(engine::LogType::Error,
                                   "the level table entry 'Levels/Timed/\\x1b[2JTimed01' is refused"));
-    EXPECT_FALSE(log.HasContaining(engine::LogType::Error, "が存在しません"));
+    EXPECT_FALSE(log.HasContaining(engine::LogType::Error, "does not exist"));
     for (const auto& entry : log.Entries())
         EXPECT_EQ(entry.message.find('\x1b'), std::string::npos) << "a raw control byte reached the log";
     EXPECT_EQ(LevelName(), "Timed02(Clone)");

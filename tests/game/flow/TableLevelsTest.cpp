@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
+#include "game/flow/CompletionCheck.h"
 
 namespace game {
 namespace {
@@ -39,6 +41,83 @@ TEST(TableLevels, EveryLevelOfBothTablesLoadsWithoutAnError) {
                     << table << ": " << path << ": " << entry.message;
         }
     }
+}
+
+// The load-time check must never refuse a level the game ships: every level of both tables passes.
+TEST(TableLevels, EveryLevelOfBothTablesCanBeCompleted) {
+    RegisterGameTypes();
+    for (const char* table : {"TableA", "TableB"})
+        for (const std::string& path : TableLevels(table)) {
+            auto tmpl = engine::Resources::TryLoad<engine::Template>(path);
+            ASSERT_TRUE(tmpl) << path;
+            EXPECT_EQ(FindUnreachableEnemies(tmpl->root), "") << table << ": " << path;
+        }
+}
+
+// The jack-in-the-box level with its one link cut (the box's Squish no longer reveals the enemies
+// hidden in it): the level would wait for enemies that never appear.
+TEST(CompletionCheck, FindsEnemiesThatNothingCanActivate) {
+    RegisterGameTypes();
+    auto shipped = engine::Resources::TryLoad<engine::Template>("Levels/EventJackBox");
+    ASSERT_TRUE(shipped);
+    nlohmann::json cut = shipped->root;
+    bool removed = false;
+    for (auto& child : cut["children"])
+        for (auto& component : child["components"])
+            if (component.value("type", "") == "Squish") removed = component.erase("onSquish") == 1;
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(
+        FindUnreachableEnemies(cut),
+        "the enemies under 'Enemies/InTheBox' (Jack1, Jack2) start inactive and nothing in the level can "
+        "activate them (no live script refers to that node), so the level can never be completed");
+
+    auto level = [](nlohmann::json children, nlohmann::json rootComponents = nlohmann::json::array()) {
+        return nlohmann::json{{"name", "L"}, {"components", rootComponents}, {"children", children}};
+    };
+    const nlohmann::json hidden = {
+        {"name", "Box"}, {"active", false}, {"children", {{{"name", "E"}, {"template", "Templates/Enemy"}}}}};
+    const nlohmann::json relay = {
+        {"name", "Relay"}, {"components", {{{"type", "GimicEvents"}, {"targetObj", {{"ref", "Box"}}}}}}};
+    struct Case {
+        const char* name;
+        nlohmann::json level;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no link at all", level({hidden}), true},
+        {"a relay nobody calls", level({hidden, relay}), true},
+        {"a relay called by an event list",
+         level({hidden,
+                relay,
+                {{"name", "Button"},
+                 {"components",
+                  {{{"type", "Squish"},
+                    {"onSquish", {{{"target", {{"ref", "Relay"}}}, {"method", "ObjAppear"}}}}},
+                   {{"type", "ButtonGimmick"},
+                    {"ue", {{{"target", {{"ref", "Button"}}}, {"method", "Play"}}}}}}}}}),
+         false},
+        {"a relay called by a field of a script that acts on its own",
+         level({hidden,
+                relay,
+                {{"name", "Car"},
+                 {"components", {{{"type", "EnemyDeadCarEvent"}, {"gimicEvents", {{"ref", "Relay"}}}}}}}}),
+         false},
+        {"a relay inside the hidden group only",
+         level({{{"name", "Box"},
+                 {"active", false},
+                 {"components", {{{"type", "GimicEvents"}, {"targetObj", {{"ref", "Box"}}}}}},
+                 {"children", {{{"name", "E"}, {"template", "Templates/Enemy"}}}}}}),
+         true},
+        {"a script that acts on its own refers to a hidden enemy",
+         level({hidden,
+                {{"name", "Trigger"},
+                 {"components", {{{"type", "EnemyDeadEvent"}, {"targetObj", {{"ref", "Box/E"}}}}}}}}),
+         false},
+        {"a time limit ends the level anyway", level({hidden}, {{{"type", "TimeLimitRule"}}}), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindUnreachableEnemies(c.level).empty(), !c.refused)
+            << c.name << ": " << FindUnreachableEnemies(c.level);
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(EnemyScripts, ShieldBlocksTheFirstHitOnly) {
 
     engine::LogCapture log;
     shield->OnCollisionEnter(hit);
-    EXPECT_TRUE(log.Has(engine::LogType::Log, "盾がナグラれた： Rock"));
+    EXPECT_TRUE(log.HasContaining(engine::LogType::Log, "': hit by Rock"));
     EXPECT_FALSE(knight->collider->Enabled()) << "the first hit does not reach the knight";
     StepTo(0.16f);
     EXPECT_FALSE(knight->collider->Enabled());
@@ -206,7 +206,7 @@ TEST_F(EnemyScripts, FindRespawnLogsAndRespawnsTheAskedBallAtItsPlace) {
     }
     engine::LogCapture log;
     finder->Respawn(1);
-    EXPECT_TRUE(log.Has(engine::LogType::Log, "りすぽーーーーん"));
+    EXPECT_TRUE(log.HasContaining(engine::LogType::Log, "': respawning ball 1"));
     engine::SceneObject* made = scene->Find("Ball1(Clone)");
     ASSERT_NE(made, nullptr);
     EXPECT_NEAR(glm::distance(made->GetTransform().Position(), glm::vec3(3, 2, 0)), 0, 1e-4f);

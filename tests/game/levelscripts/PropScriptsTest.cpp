@@ -470,7 +470,9 @@ TEST_F(PropFixture, PlaceInBoxScattersChildrenInsideItsBoxAndSaysWhenItHasNone) 
     auto* bare = Object("Bare")->AddComponent<PlaceInBox>();
     engine::LogCapture log;
     bare->Execute();
-    EXPECT_TRUE(log.Has(engine::LogType::Warning, "BoxColliderがアタッチされていません！"));
+    EXPECT_TRUE(
+        log.Has(engine::LogType::Warning,
+                "PlaceInBox on 'Bare': no BoxCollider on the object; the children stay where they are"));
 }
 
 }  // namespace

@@ -143,42 +143,76 @@ TEST_F(UserDataTest, UnusableFilesAreKeptAsideAndAFreshRecordIsSavedAtOnce) {
         const char* name;
         std::vector<uint8_t> bytes;
         bool logsException;
+        const char* keptAs = "user_data.txt.corrupt";
+        const char* warning = nullptr;  // the line that says what was done, when it is not an exception
     };
     auto scrambled = [](const std::string& json) {
         return LocalSaveDataUtility::Encode(json, UserData::_key(), 77);
     };
+    const char* tooOld = "older than this game reads (1 and later); it is kept as ";
     std::vector<Case> cases = {
         {"missing", {}, false},
         {"three bytes", {1, 2, 3}, true},
         {"salt only", {1, 2, 3, 4}, true},
         {"not json", scrambled("level 5"), true},
         {"json array", scrambled("[1,2]"), true},
-        {"version 0", scrambled(R"({"level":5,"version":0})"), false},
-        {"version -1", scrambled(R"({"level":5,"version":-1})"), false},
+        // A record of an older game is not damage: kept under a name that says so, and reported.
+        {"version 0", scrambled(R"({"level":7,"version":0})"), false, "user_data.txt.version-0", tooOld},
+        {"version -1", scrambled(R"({"level":5,"version":-1})"), false, "user_data.txt.version--1", tooOld},
         {"over the size limit",
          scrambled(R"({"level":5,"handName":")" + std::string(LocalSaveDataUtility::kMaxFileBytes, 'x') +
                    "\"}"),
          true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         fs::remove(File());
-        fs::remove(dir / "user_data.txt.corrupt");
+        fs::remove(dir / c.keptAs);
         bool missing = std::string(c.name) == "missing";
         if (!missing) WriteFile(c.bytes);
         LogCapture log;
         UserData data = UserData::Load();
-        EXPECT_EQ(data, UserData{}) << c.name;
-        EXPECT_EQ(log.Count(LogType::Exception) > 0, c.logsException) << c.name;
+        EXPECT_EQ(data, UserData{});
+        EXPECT_EQ(log.Count(LogType::Exception) > 0, c.logsException);
+        if (c.warning) {
+            EXPECT_TRUE(log.HasContaining(LogType::Warning, c.warning));
+            EXPECT_TRUE(log.HasContaining(LogType::Warning, std::string("kept as ") + c.keptAs));
+        }
         UserData reread;
-        EXPECT_TRUE(LocalSaveDataUtility::TryLoad(UserData::_fileName, UserData::_key(), reread)) << c.name;
+        EXPECT_TRUE(LocalSaveDataUtility::TryLoad(UserData::_fileName, UserData::_key(), reread));
         if (missing) {
             EXPECT_FALSE(fs::exists(dir / "user_data.txt.corrupt"));
+            EXPECT_EQ(log.Count(LogType::Warning), 0);
         } else {
-            std::ifstream in(dir / "user_data.txt.corrupt", std::ios::binary);
+            std::ifstream in(dir / c.keptAs, std::ios::binary);
             std::vector<uint8_t> kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            EXPECT_TRUE(kept == c.bytes) << c.name << ": the old bytes are kept beside the fresh record";
+            EXPECT_TRUE(kept == c.bytes) << "the old bytes are kept beside the fresh record";
         }
     }
+}
+
+// A progress file linked to another place is read through the link, but a save never writes through
+// it: the link is replaced by a plain file and its target keeps what it held. Said once, at the load.
+TEST_F(UserDataTest, ALinkedProgressFileIsReadAndReplacedByAPlainFileOnSave) {
+    const fs::path target = dir / "elsewhere.txt";
+    StoreJson(R"({"level":9,"version":1})");
+    fs::rename(File(), target);
+    fs::create_symlink(target, File());
+    LogCapture log;
+    UserData data = UserData::Load();
+    EXPECT_EQ(data.level, 9);
+    EXPECT_TRUE(
+        log.HasContaining(LogType::Warning, "' is a symbolic link to '" + target.string() +
+                                                "'; its record is read, and saving replaces the link"));
+    data.ClearLevel();
+    EXPECT_FALSE(fs::is_symlink(File()));
+    EXPECT_NE(DecodedFile().find(R"("level":10)"), std::string::npos);
+    auto old = LocalSaveDataUtility::Decode(
+        std::vector<uint8_t>(std::istreambuf_iterator<char>(std::ifstream(target, std::ios::binary).rdbuf()),
+                             std::istreambuf_iterator<char>()),
+        UserData::_key());
+    ASSERT_TRUE(old);
+    EXPECT_NE(old->find(R"("level":9)"), std::string::npos) << "the link's target is never written";
 }
 
 TEST_F(UserDataTest, AFileThatExistsButCannotBeReadIsNeverOverwritten) {
