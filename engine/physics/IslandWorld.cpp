@@ -185,6 +185,32 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
     }
 };
 
+namespace {
+template <class T>
+void Room(btAlignedObjectArray<T>& a, int n) {
+    if (a.capacity() < n) a.reserve(std::max(2 * n, 64));
+}
+}  // namespace
+
+btScalar PoolingSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                     btPersistentManifold** manifolds, int numManifolds,
+                                                     btTypedConstraint** joints, int numJoints,
+                                                     const btContactSolverInfo& info, btIDebugDraw* drawer) {
+    int contacts = 0;
+    for (int i = 0; i < numManifolds; ++i) contacts += manifolds[i]->getNumContacts();
+    const int rows = 6 * numJoints;  // a six-axis joint gives at most six rows
+    Room(m_tmpSolverBodyPool, numBodies + 1);
+    Room(m_tmpSolverContactConstraintPool, contacts);
+    Room(m_tmpSolverContactFrictionConstraintPool, 2 * contacts);
+    Room(m_tmpSolverNonContactConstraintPool, rows);
+    Room(m_tmpConstraintSizesPool, numJoints);
+    Room(m_orderTmpConstraintPool, contacts);
+    Room(m_orderNonContactConstraintPool, rows);
+    Room(m_orderFrictionConstraintPool, 2 * contacts);
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, joints, numJoints, info, drawer);
+}
+
 IslandWorld::IslandWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                          btConstraintSolver* solver, btCollisionConfiguration* config)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), islands_(new Islands) {
@@ -271,6 +297,7 @@ void IslandWorld::updateActivationState(btScalar timeStep) {
         btRigidBody* b = m_nonStaticRigidBodies[i];
         int state = b->getActivationState();
         if (b->isStaticOrKinematicObject() || (state != ACTIVE_TAG && state != WANTS_DEACTIVATION)) continue;
+        if (SolverLeavesAlone(b)) continue;  // frozen at rest: Bullet's test already counts it resting
         bool held = false;
         for (int k = 0; k < b->getNumConstraintRefs() && !held; ++k) {
             const btTypedConstraint* c = b->getConstraintRef(k);

@@ -23,6 +23,11 @@ void EnemyParent::Kill(Enemy&) {
     _isAllKilled = all;
 }
 
+void EnemyParent::Join(Enemy& enemy) {
+    enemies.emplace_back(&enemy);
+    if (!enemy.killed) _isAllKilled = false;
+}
+
 void EnemyParent::EnemyHit(Enemy& target) {
     for (auto& e : enemies)
         if (e && !e->killed && e.Get() != &target) e->ForceLookAt(target.GetTransform());

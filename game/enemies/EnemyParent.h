@@ -27,6 +27,9 @@ class EnemyParent : public engine::Typed<EnemyParent, engine::Component> {
     bool IsAllKilled() const { return _isAllKilled; }
     /// Counts a kill on the level and refreshes IsAllKilled.
     void Kill(Enemy& target);
+    /// Lists an enemy created during the level (initialised by the caller); a living one makes the
+    /// group not all killed again, so the level is not won while it stands.
+    void Join(Enemy& enemy);
     /// The other living enemies glance at `target`.
     void EnemyHit(Enemy& target);
     /// The living enemies other than `pink` glance at `body`.

@@ -11,6 +11,17 @@
 
 namespace engine::internal {
 
+// Bullet's solver sizes its pools to exactly the group in hand: while a pile of ragdolls grows
+// island by island, nearly every step meets a group a little larger than any before and goes to
+// the heap. This one reserves twice what a larger group needs, so growth is rare.
+class PoolingSolver : public btSequentialImpulseConstraintSolver {
+  protected:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                          btPersistentManifold** manifolds, int numManifolds,
+                                          btTypedConstraint** joints, int numJoints,
+                                          const btContactSolverInfo& info, btIDebugDraw* drawer) override;
+};
+
 class IslandWorld : public btDiscreteDynamicsWorld {
   public:
     IslandWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,

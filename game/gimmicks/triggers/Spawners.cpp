@@ -20,7 +20,7 @@ void JoinEnemyGroup(engine::SceneObject& instance, engine::Component& spawner) {
     for (Enemy* enemy : instance.GetComponentsInChildren<Enemy>(true)) {
         if (enemy->Initialized()) continue;
         enemy->Init(*level, *group);
-        group->enemies.emplace_back(enemy);
+        group->Join(*enemy);
     }
 }
 

@@ -37,7 +37,7 @@ void JoinGroup(engine::SceneObject& instance, engine::Component& spawner, EnemyP
     for (Enemy* enemy : instance.GetComponentsInChildren<Enemy>(true)) {
         if (enemy->Initialized()) continue;
         enemy->Init(*level, *group);
-        group->enemies.emplace_back(enemy);
+        group->Join(*enemy);
     }
 }
 

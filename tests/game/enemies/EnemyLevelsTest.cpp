@@ -25,7 +25,7 @@
 #include "game/flow/EnemyEscapeZone.h"
 #include "game/flow/LevelSelectParameterTable.h"
 #include "game/player/HandListener.h"
-#include "tests/game/player/GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace game {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/flow/DemoLevel.h"
 #include "game/flow/InputRecorder.h"
-#include "tests/game/player/GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace game::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/levelscripts/props/Gatling.h"
 #include "game/levelscripts/props/Mirror.h"
 #include "game/player/ThrowableObject.h"
-#include "tests/game/player/GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace game::test {
 namespace {

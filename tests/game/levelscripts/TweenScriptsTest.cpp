@@ -25,8 +25,8 @@ namespace {
 constexpr float kStep = 0.02f;
 
 struct TweenScene : test::ScriptScene {
-    /// Frames of one physics step each, `seconds` in all.
-    void Simulate(float seconds) {
+    /// Frames of one physics step (kStep) each, `seconds` in all; GameFixture::Simulate runs game frames.
+    void StepFor(float seconds) {
         for (int i = 0, n = static_cast<int>(std::lround(seconds / kStep)); i < n; ++i) scene->Tick(kStep);
     }
     /// Angle in degrees about y of a rotation that turns only about y.
@@ -57,23 +57,23 @@ TEST_F(TweenScene, CurtainPartsSwingInTurnForwardThenBackFromTheLastPart) {
     c->isSetOnStart = true;
     auto yaw = [&](int i) { return Yaw(parts[i]->GetTransform().LocalRotation()); };
 
-    Simulate(0.3f);  // part 0 is 3/4 of the way, part 1 a quarter, part 2 not started
+    StepFor(0.3f);  // part 0 is 3/4 of the way, part 1 a quarter, part 2 not started
     EXPECT_NEAR(yaw(0), 135, 2);
     EXPECT_NEAR(yaw(1), -45, 2);
     EXPECT_NEAR(yaw(2), 0, 1e-3f);
     EXPECT_TRUE(c->isMoving);
     c->set = true;  // raised while moving: ignored
-    Simulate(0.6f);
+    StepFor(0.6f);
     EXPECT_NEAR(std::abs(yaw(0)), 180, 1e-2f);
     EXPECT_NEAR(yaw(2), 90, 1e-2f) << "the last part turns a quarter";
     EXPECT_FALSE(c->isMoving);
     EXPECT_FALSE(c->isForward) << "the next call swings back";
 
     c->set = true;
-    Simulate(0.3f);  // backward: the last part leads
+    StepFor(0.3f);  // backward: the last part leads
     EXPECT_NEAR(yaw(2), 90 - 90 * (0.3f - kStep) / 0.4f, 6) << "the last part is on its way back";
     EXPECT_NEAR(std::abs(yaw(0)), 180, 1e-2f) << "the first part waits its turn";
-    Simulate(0.6f);
+    StepFor(0.6f);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(yaw(i), 0, 1e-2f) << "part " << i;
     EXPECT_FALSE(c->isMoving);
 }
@@ -104,13 +104,13 @@ TEST_F(TweenScene, RingTurnsInPhysicsStepsWhileTheClockAndUfoTurnEachFrame) {
     EXPECT_NEAR(Yaw(saucer->GetTransform().LocalRotation()) - ufo0, 360 * 1.25f * kStep, 0.2f);
     EXPECT_NEAR(ringTurn, 360 * kStep, 0.2f) << "one physics step's worth";
 
-    Simulate(2.0f);  // endless: still turning after two laps
+    StepFor(2.0f);  // endless: still turning after two laps
     float before = Yaw(ringObject->GetTransform().LocalRotation());
-    Simulate(0.1f);
+    StepFor(0.1f);
     EXPECT_NEAR(std::fmod(Yaw(ringObject->GetTransform().LocalRotation()) - before + 360, 360), 36, 1);
     ring->Kill();
     before = Yaw(ringObject->GetTransform().LocalRotation());
-    Simulate(0.1f);
+    StepFor(0.1f);
     EXPECT_EQ(Yaw(ringObject->GetTransform().LocalRotation()), before) << "killed";
 }
 
@@ -127,18 +127,18 @@ TEST_F(TweenScene, ButtonIgnoresPushesWhilePushingAndRaisesItsEventAtTheBottom) 
     scene->Tick(kStep);
 
     button->OnPushed();
-    Simulate(0.06f);
+    StepFor(0.06f);
     button->OnPushed();  // still on its way down
     EXPECT_EQ(pushed, 0);
-    Simulate(0.06f);
+    StepFor(0.06f);
     EXPECT_EQ(pushed, 1);
     EXPECT_TRUE(button->IsPushing()) << "on its way back up";
-    Simulate(0.24f);
+    StepFor(0.24f);
     EXPECT_EQ(pushed, 1);
     EXPECT_FALSE(button->IsPushing());
     EXPECT_NEAR(top->GetTransform().Position().y, 1, 1e-4f) << "back where it started";
     button->OnPushed();
-    Simulate(0.4f);
+    StepFor(0.4f);
     EXPECT_EQ(pushed, 2);
 }
 
@@ -157,9 +157,9 @@ TEST_F(TweenScene, TrainLeavesOnlyForDeadRagdollPartsAtItsSpeed) {
         auto* collider = part->AddComponent<engine::BoxCollider>();
         trigger->OnTriggerEnter(*collider);
         EXPECT_EQ(trigger->Departed(), k.departs) << "layer " << k.layer;
-        Simulate(1.0f);  // 60 m at 30 m/s takes 2 s
+        StepFor(1.0f);  // 60 m at 30 m/s takes 2 s
         EXPECT_NEAR(train->GetTransform().Position().x, k.departs ? 20 : -10, 0.7f) << "layer " << k.layer;
-        Simulate(1.2f);
+        StepFor(1.2f);
         EXPECT_NEAR(train->GetTransform().Position().x, k.departs ? TriggerTrain::kGoalX : -10, 1e-3f);
         trigger->OnTriggerEnter(*collider);  // a second corpse does not send it again
         EXPECT_EQ(train->GetTransform().Position().y, 1);
@@ -188,10 +188,10 @@ TEST_F(TweenScene, TrainLeavesForADeadPartLandingInTheCrossingOrDyingThere) {
         part->SetLayer(k.layer);
         part->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
         part->AddComponent<engine::RigidBody>()->SetKinematic(k.killedInside);
-        Simulate(1);
+        StepFor(1);
         EXPECT_EQ(trigger->Departed(), !k.killedInside);
         part->SetLayer(TriggerTrain::kDeadRagdollLayer);
-        Simulate(0.1f);
+        StepFor(0.1f);
         EXPECT_TRUE(trigger->Departed());
         for (auto* o : {train, crossing, part}) scene->DestroyImmediate(o);
     }
@@ -222,12 +222,12 @@ TEST_F(TweenScene, DogeWaitsThenGoesOutAndBackWithItsDelaysUntilKilled) {
                     {0.25f, 2, "out again"}};
     scene->Tick(kStep);
     for (const auto& step : timeline) {
-        Simulate(step.after);
+        StepFor(step.after);
         EXPECT_NEAR(x(), step.x, 0.1f) << step.what;
     }
     doge->Kill();
     float at = x();
-    Simulate(0.5f);
+    StepFor(0.5f);
     EXPECT_EQ(x(), at) << "killed";
     EXPECT_EQ(o->GetComponent<Doge>(), nullptr) << "and removed";
 }
@@ -255,13 +255,13 @@ TEST_F(TweenScene, MouthSymbolThrobsAndFlipsItsTiltEveryRotationLoopInPhysicsSte
     c->scaleAnimationTargetScale = 1.5f;
     c->rotationAnimationAngle = 20;
     scene->Tick(kStep);
-    Simulate(0.5f - kStep);  // half a loop: both curves at their peak
+    StepFor(0.5f - kStep);  // half a loop: both curves at their peak
     EXPECT_NEAR(symbol->GetTransform().LocalScale().x, 3, 0.1f);
     glm::vec3 e = symbol->GetTransform().LocalEulerAngles();
     EXPECT_NEAR(e.y, 180, 0.1f);
     EXPECT_NEAR(e.z, 20, 1);
     EXPECT_GT(c->RotationSign(), 0);
-    Simulate(1.0f);  // half way through the second loop: tilted the other way
+    StepFor(1.0f);  // half way through the second loop: tilted the other way
     EXPECT_LT(c->RotationSign(), 0);
     EXPECT_NEAR(std::fmod(symbol->GetTransform().LocalEulerAngles().z + 360, 360), 340, 1);
     EXPECT_NEAR(symbol->GetTransform().LocalScale().x, 3, 0.1f) << "the scale loop keeps its own time";
@@ -278,11 +278,11 @@ TEST_F(TweenScene, SwingIsSteppedEachFrameBetweenItsEnds) {
     swing->to = {0, 80, 0};
     scene->Tick(kStep);  // Start, and the first step reports one frame in
     EXPECT_NEAR(Yaw(o->GetTransform().LocalRotation()), 80 * kStep / 0.8f, 1e-3f);
-    Simulate(0.4f);
+    StepFor(0.4f);
     EXPECT_NEAR(Yaw(o->GetTransform().LocalRotation()), 40, 2.5f);
-    Simulate(0.4f);
+    StepFor(0.4f);
     EXPECT_NEAR(Yaw(o->GetTransform().LocalRotation()), 80, 2.5f);
-    Simulate(0.4f);
+    StepFor(0.4f);
     EXPECT_NEAR(Yaw(o->GetTransform().LocalRotation()), 40, 2.5f) << "on the way back";
     // Frames are what count: ten short frames advance it as much as ten long ones would by time.
     float before = Yaw(o->GetTransform().LocalRotation());
@@ -339,18 +339,18 @@ TEST_F(TweenScene, PressCyclesEveryDownWaitUpWaitAndSendsTheWorkDownTheLine) {
     f->endPoint = Object("End", {0, 0, -5});
 
     scene->Tick(kStep);
-    Simulate(0.2f);
+    StepFor(0.2f);
     EXPECT_EQ(f->Presses(), 1);
     EXPECT_NEAR(pusher->GetTransform().Position().y, 1, 1e-3f) << "down by the distance";
     EXPECT_NEAR(egg->GetTransform().Position().y, 0.5f, 1e-4f) << "snapped to its start";
-    Simulate(0.5f);  // 0.3 s into the rise
+    StepFor(0.5f);  // 0.3 s into the rise
     EXPECT_LT(enemyObject->GetTransform().Position().z, 0) << "on its way to the end";
     EXPECT_GT(enemyObject->GetTransform().Position().z, -5);
-    Simulate(0.3f);
+    StepFor(0.3f);
     EXPECT_NEAR(pusher->GetTransform().Position().y, 3, 1e-3f);
     EXPECT_NEAR(egg->GetTransform().Position().y, 2.5f, 1e-3f);
     EXPECT_NEAR(enemyObject->GetTransform().Position().z, -5, 1e-3f);
-    Simulate(0.4f);  // the next press lands 1.2 s after the first
+    StepFor(0.4f);  // the next press lands 1.2 s after the first
     EXPECT_EQ(f->Presses(), 2);
     EXPECT_NEAR(enemyObject->GetTransform().Position().z, 1, 1e-3f) << "back at the start";
 }
@@ -372,7 +372,7 @@ TEST_F(TweenScene, CraneGoesDownPinchesRisesMovesAsideOpensAndComesBackTheOtherW
     scene->Tick(kStep);
     for (int i = 0; i < 10; ++i) {
         // Looked at just before each leg ends: the sequence began in the frame that built it.
-        Simulate(lengths[i % 5] - 2 * kStep);
+        StepFor(lengths[i % 5] - 2 * kStep);
         EXPECT_NEAR(glm::distance(arm->GetTransform().Position(), ends[i]), 0, 0.05f) << "leg " << i;
         if (i % 5 == 1) {
             EXPECT_NEAR(roll(0) + roll(1), 2 * CraneBehavior::kClosedAngle, 1) << "closed";
@@ -380,7 +380,7 @@ TEST_F(TweenScene, CraneGoesDownPinchesRisesMovesAsideOpensAndComesBackTheOtherW
         if (i % 5 == 4) {
             EXPECT_NEAR(roll(0) + roll(1), 2 * CraneBehavior::kOpenAngle, 4) << "open";
         }
-        Simulate(2 * kStep);
+        StepFor(2 * kStep);
     }
 }
 
@@ -406,14 +406,14 @@ TEST_F(TweenScene, CarDrivesToTheGoalAgainAndAgainLoggingOneEmptyLineADrive) {
     accident->goal = Object("Goal", {-7, -7, -4});
     accident->duration = 2;
     scene->Tick(kStep);
-    Simulate(1.4f);
+    StepFor(1.4f);
     EXPECT_EQ(log.Count(""), 0);
-    Simulate(0.2f);
+    StepFor(0.2f);
     EXPECT_EQ(log.Count(""), 1) << "1.5 s into the drive";
-    Simulate(0.36f);  // a frame before the end of the drive
+    StepFor(0.36f);  // a frame before the end of the drive
     EXPECT_NEAR(car->GetTransform().Position().z, -4, 0.5f);
     EXPECT_EQ(car->GetTransform().Position().x, 3) << "only z moves";
-    Simulate(1.6f);
+    StepFor(1.6f);
     EXPECT_EQ(log.Count(""), 2) << "the next drive";
     EXPECT_GT(car->GetTransform().Position().z, 0) << "it started again from the far end";
 }
@@ -474,13 +474,13 @@ TEST_F(TweenScene, BannerMovesOnceTheLevelIsWonAndOnlyThen) {
     mover->target = banner;
     mover->goal = Object("Drop", {0, 4, 0});
     mover->speed = 0.3f;
-    Simulate(1);
+    StepFor(1);
     EXPECT_EQ(banner->GetTransform().Position().y, 8) << "not before the win";
     level->Complete();
-    Simulate(0.4f);
+    StepFor(0.4f);
     EXPECT_NEAR(banner->GetTransform().Position().y, 4, 1e-3f);
     banner->GetTransform().SetPosition({0, 8, 0});
-    Simulate(0.4f);
+    StepFor(0.4f);
     EXPECT_EQ(banner->GetTransform().Position().y, 8) << "once only";
 }
 
@@ -498,11 +498,11 @@ TEST_F(TweenScene, MoverScalesToTwoKeepingSignsAndPinsItsBodyAtThePoint) {
         scene->Tick(kStep);
         mover->Move();
         EXPECT_TRUE(body->IsKinematic()) << "the move, not gravity, drives it";
-        Simulate(0.6f);
+        StepFor(0.6f);
         EXPECT_TRUE(mover->Pinned());
         EXPECT_NEAR(glm::distance(o->GetTransform().LocalScale(), k.expected), 0, 1e-4f);
         body->SetKinematic(false);  // made dynamic again: still held at the point (less one step of fall)
-        Simulate(0.3f);
+        StepFor(0.3f);
         EXPECT_NEAR(glm::distance(o->GetTransform().Position(), glm::vec3(0, 4, 2)), 0,
                     9.81f * kStep * kStep * 1.5f);
         scene->DestroyImmediate(o);

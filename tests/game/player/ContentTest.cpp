@@ -8,7 +8,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/player/GrabPoint.h"
 #include "game/player/ThrowableObject.h"
-#include "tests/game/player/GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace game::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/enemies/Enemy.h"
 #include "game/progression/MasterData.h"
-#include "tests/game/player/GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace game::test {
 namespace {

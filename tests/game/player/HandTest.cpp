@@ -16,7 +16,7 @@
 #include "game/player/GrabTrigger.h"
 #include "game/player/ObjectHitEffect.h"
 #include "game/player/ThrowableObject.h"
-#include "tests/game/player/GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace game::test {
 namespace {

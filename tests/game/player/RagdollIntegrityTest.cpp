@@ -12,7 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/Enemy.h"
-#include "tests/game/player/GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace game::test {
 namespace {

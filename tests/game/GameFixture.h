@@ -1,9 +1,13 @@
 #pragma once
-// A headless game scene for gameplay tests: every type registered, the real assets, a driver stand-in
+// The shared game scene for gameplay tests: every type registered, the real assets, a driver stand-in
 // with an InputManager, and helpers that press and release the finger as the event system would.
+// Time moves only in whole frames of kFrame (1/60 s), as the game runs: Frame(n) runs n of them and
+// Simulate(seconds) the frames that make up `seconds`; each frame runs the updates, the physics steps
+// due, routines and tweens.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -61,13 +65,28 @@ struct GameFixture : ::testing::Test {
         engine::Time::SetTimeScale(1);
     }
 
-    /// Loads a level template and initialises it as the driver does.
-    Level* LoadLevel(const std::string& path) {
+    /// Loads a level template, lets `arrange` add to it (enemies placed under its group are counted
+    /// as the level's own), and initialises it as the driver does.
+    Level* LoadLevel(const std::string& path, const std::function<void(Level&)>& arrange = {}) {
         engine::SceneObject* o = engine::Templates::Instantiate(path);
         if (!o) return nullptr;
         level = o->GetComponent<Level>();
-        if (level) level->Init(*main);
+        if (!level) return nullptr;
+        if (arrange) arrange(*level);
+        level->Init(*main);
         return level;
+    }
+    /// An instance of the template at `path` placed at world `position` under `parent` (the level's
+    /// root when null), named `name` when one is given.
+    engine::SceneObject* Place(const std::string& path, glm::vec3 position,
+                               engine::Transform* parent = nullptr, const std::string& name = {}) {
+        engine::SceneObject* o =
+            engine::Templates::Instantiate(path, parent ? parent : &level->GetTransform());
+        EXPECT_NE(o, nullptr) << path << ": " << engine::Templates::LastError();
+        if (!o) return nullptr;
+        o->GetTransform().SetPosition(position);
+        if (!name.empty()) o->SetName(name);
+        return o;
     }
     Player& PlayerRig() const { return *level->player; }
     Hand& TheHand() const { return *level->player->hand; }
