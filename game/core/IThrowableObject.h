@@ -30,6 +30,8 @@ class IThrowableObject {
     virtual void OnReleased() {}
     /// Called while the aim rests on it (an enemy stops a forced glance).
     virtual void OnAimedAt() {}
+    /// Speed of its fastest body, m/s: how a thrown object shows it is still flying.
+    virtual float FlightSpeed() const { return 0; }
 
     /// The hand's punch that last grabbed this object (one punch grabs a ragdoll at most once).
     int punchId = 0;

@@ -22,6 +22,8 @@ class LevelServices : public engine::Component {
     virtual InputManager* Input() const = 0;
     /// The standard camera shake.
     virtual void ShakeCamera() = 0;
+    /// A camera shake sized to a hit: `weight` 1 is the standard shake, 0.3 a light knock, 2 the heaviest.
+    virtual void ShakeForHit(float /*weight*/) { ShakeCamera(); }
     /// Hides the finger hint shown before the first touch.
     virtual void HideFingerHint() = 0;
     /// True while the level on screen only shows off a reward hand.

@@ -149,7 +149,11 @@ void Enemy::OnCollisionEnter(const engine::Collision& collision) {
     if (!killed) CreditContact(collision);
     Kill(KillType::Power, p, glm::vec3(0), -0.4f * speed);
     if (level_ && level_->Effect()) level_->Effect()->SetWorld("HitEffect_A", p);
-    if (level_) level_->HitStop(0.05f);
+    if (level_) {
+        level_->HitStop(0.05f);
+        // A knock just past the kill speed shakes lightly, a body flung into a wall hard.
+        level_->ShakeForHit(std::clamp(speed / 30.0f, 0.3f, 1.6f));
+    }
 }
 
 void Enemy::OnTriggerEnter(engine::Collider& other) {
@@ -194,10 +198,7 @@ engine::Routine Enemy::CoKill(KillType killType, glm::vec3 hitPos, glm::vec3 for
     GoLimp(false);
     co_yield engine::WaitForFixedUpdate{};
 
-    if (audioSource && audioSource->clip) {
-        audioSource->pitch = engine::Random::Range(1.0f, 1.05f);
-        audioSource->PlayOneShot(audioSource->clip);
-    }
+    PlayImpactSound();
     DestroyAnimator();
     SetRagdollLayer(kLayerDead);
     if (isKillVelocityOnCollision)
@@ -246,6 +247,7 @@ void Enemy::SetDead() {
             _chest ? _chest : engine::Ref<engine::SceneObject>(&Object()), bodyMaterial));
     SetRagdollLayer(kLayerDead);
     if (killed) return;
+    PlayImpactSound();
     PlayDeadSound();
     killed = true;
     RecordDeath();
@@ -294,6 +296,7 @@ void Enemy::SetGrabbed() {
     ChangeEquipmentLayer(kLayerHeld);
     isGrabbed_ = true;
     throwableState_ = ThrowableState::Grabbed;
+    PlayImpactSound();  // the punch lands
     if (HitReactionActive()) abTestHitReaction->GrabbedEnemy(bodyMaterial);
 }
 
@@ -332,6 +335,13 @@ void Enemy::Throw(glm::vec3 hitPos, glm::vec3 forceDir, float force) {
     ChangeEquipmentLayer(0);
     if (HitReactionActive()) abTestHitReaction->Throw(bodyMaterial);
     isGrabbed_ = false;
+}
+
+float Enemy::FlightSpeed() const {
+    float fastest = 0;
+    for (const auto& rb : ragdollRigidbodies)
+        if (rb) fastest = std::max(fastest, glm::length(rb->Velocity()));
+    return fastest;
 }
 
 void Enemy::KillVelocity() {
@@ -455,11 +465,34 @@ void Enemy::DestroyAnimator() {
     GetScene().Destroy(animator.Get());
 }
 
+namespace {
+
+// One take of `clips` at a random pitch on `source`: the same hit never sounds twice alike.
+void PlayVaried(engine::AudioSource* source,
+                const std::vector<std::shared_ptr<const engine::AudioClip>>& clips, float minPitch,
+                float maxPitch) {
+    if (!source || clips.empty()) return;
+    const auto& clip = clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
+    if (!clip) return;
+    source->pitch = engine::Random::Range(minPitch, maxPitch);
+    source->PlayOneShot(clip);
+}
+
+}  // namespace
+
 void Enemy::PlayDeadSound() {
-    if (!deadAudioSource || deadSEs.empty()) return;
-    const auto& clip =
-        deadSEs[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(deadSEs.size())))];
-    if (clip) deadAudioSource->PlayOneShot(clip);
+    // Two layers under the impact: the body's thud and the cry.
+    PlayVaried(bodyAudioSource.Get(), bodySEs, 0.85f, 1.1f);
+    PlayVaried(deadAudioSource.Get(), deadSEs, 0.92f, 1.12f);
+}
+
+void Enemy::PlayImpactSound() {
+    if (!hitSEs.empty()) {
+        PlayVaried(audioSource.Get(), hitSEs, 0.9f, 1.15f);
+    } else if (audioSource && audioSource->clip) {
+        audioSource->pitch = engine::Random::Range(1.0f, 1.05f);
+        audioSource->PlayOneShot(audioSource->clip);
+    }
 }
 
 bool Enemy::HitReactionActive() const {

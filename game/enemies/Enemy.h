@@ -55,6 +55,8 @@ class Enemy : public engine::Typed<Enemy, engine::Component>, public IThrowableO
     engine::Ref<engine::SkinnedMeshRenderer> mesh;
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<engine::AudioSource> deadAudioSource;
+    /// Plays the body layer of a hit (the thud under the smack and the cry).
+    engine::Ref<engine::AudioSource> bodyAudioSource;
     std::shared_ptr<const engine::Material> bodyMaterial;
     std::shared_ptr<const engine::Material> deadMaterial;
     /// Impact speed (m/s) a contact must exceed to kill. Set from the A/B value at Init.
@@ -65,6 +67,10 @@ class Enemy : public engine::Typed<Enemy, engine::Component>, public IThrowableO
     std::vector<engine::Ref<engine::RigidBody>> ragdollRigidbodies;
     std::vector<engine::Ref<engine::Renderer>> eyes;
     std::vector<std::shared_ptr<const engine::AudioClip>> deadSEs;
+    /// Takes of the impact layer (one is picked per hit); empty: `audioSource`'s own clip.
+    std::vector<std::shared_ptr<const engine::AudioClip>> hitSEs;
+    /// Takes of the body layer, played on `bodyAudioSource`.
+    std::vector<std::shared_ptr<const engine::AudioClip>> bodySEs;
     std::vector<engine::Ref<engine::SceneObject>> grabableEquipmentList;
     std::vector<engine::Ref<GrabPoint>> grabPointList;
     glm::vec3 sittingCenter{0, 0.6f, 0};
@@ -106,6 +112,7 @@ class Enemy : public engine::Typed<Enemy, engine::Component>, public IThrowableO
         CreditKill(KillCause::Hand, nullptr);
         SetDead();
     }
+    float FlightSpeed() const override;
     void OnAimedAt() override { coForceLookAt.reset(); }
 
     /// Kills through the three-step death sequence (counted three physics steps later); repeated
@@ -160,6 +167,7 @@ class Enemy : public engine::Typed<Enemy, engine::Component>, public IThrowableO
     void ChangeEquipmentLayer(int layer);
     void DestroyAnimator();
     void PlayDeadSound();
+    void PlayImpactSound();
     bool HitReactionActive() const;
     /// Credits a kill by a hard contact with `collision`'s body.
     void CreditContact(const engine::Collision& collision);

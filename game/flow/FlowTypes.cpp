@@ -96,6 +96,7 @@ void RegisterFlowTypes() {
         .Field("enemyParent", &Level::enemyParent)
         .Field("volume", &Level::volume)
         .Field("completeRule", &Level::completeRule)
+        .Field("music", &Level::music)
         .Method("Complete", &Level::Complete)
         .Method("Death", &Level::Death)
         .Method("IncrementKillCount", &Level::IncrementKillCount)

@@ -1,5 +1,7 @@
 #include "game/flow/Level.h"
 
+#include <optional>
+
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -14,6 +16,7 @@
 #include "game/flow/Main.h"
 #include "game/flow/MainUi.h"
 #include "game/flow/OutOfWorld.h"
+#include "game/player/Hand.h"
 #include "game/player/InputManager.h"
 #include "game/player/Player.h"
 
@@ -44,10 +47,41 @@ void Level::Init(Main& main) {
 }
 
 engine::Routine Level::CoLevel() {
+    std::optional<double> ruleMetAt;
     while (!Dead_ && !Completed_ && !Retry_) {
-        if (completeRule && completeRule->IsCompleted()) Complete();
+        if (completeRule && completeRule->IsCompleted()) {
+            if (!ruleMetAt) {
+                ruleMetAt = engine::Time::Seconds();
+                if (dynamic_cast<EliminateRule*>(completeRule.Get())) {
+                    StartCoroutine(CoLastKillSlowMotion());
+                    ShakeForHit(1.5f);
+                }
+            }
+            // The banner waits for the throw that won the level to land: the player watches it fly.
+            bool waiting = PlayerMoveInFlight() || lastKillSlowMotion_;
+            if (!waiting || engine::Time::Seconds() - *ruleMetAt >= kMaxEndWait) Complete();
+        }
         co_yield nullptr;
     }
+}
+
+bool Level::PlayerMoveInFlight() { return player && player->hand && player->hand->MoveInFlight(); }
+
+engine::Routine Level::CoLastKillSlowMotion() {
+    lastKillSlowMotion_ = true;
+    // Set every frame: a hit stop ending meanwhile would put full speed back. A paused game (the hand
+    // list open) stays paused.
+    double start = engine::Time::UnscaledSeconds();
+    for (;;) {
+        float t = static_cast<float>(engine::Time::UnscaledSeconds() - start);
+        if (t >= kLastKillHold + kLastKillEaseOut) break;
+        float k = t <= kLastKillHold ? 0 : (t - kLastKillHold) / kLastKillEaseOut;
+        if (engine::Time::TimeScale() > 0)
+            engine::Time::SetTimeScale(kLastKillTimeScale + (1 - kLastKillTimeScale) * k * k);
+        co_yield nullptr;
+    }
+    if (engine::Time::TimeScale() > 0) engine::Time::SetTimeScale(1);
+    lastKillSlowMotion_ = false;
 }
 
 void Level::Awake() { WatchBodiesLeavingTheWorld(); }
@@ -80,6 +114,10 @@ InputManager* Level::Input() const { return main_ ? main_->input.Get() : nullptr
 
 void Level::ShakeCamera() {
     if (player) player->ShakeCamera();
+}
+
+void Level::ShakeForHit(float weight) {
+    if (player) player->ShakeCamera(weight);
 }
 
 void Level::HideFingerHint() {

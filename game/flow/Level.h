@@ -3,6 +3,8 @@
 // asks its completion rule when the level is won, carries the flags by which the driver learns how
 // the level ended, forwards the per-frame calls to the player rig, counts kills and runs hit stops.
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -26,14 +28,27 @@ class Level : public engine::Typed<Level, LevelServices> {
     /// The level's screen-effect volume (any component), switched by SetVolume.
     engine::Ref<engine::Component> volume;
     engine::Ref<CompleteRule> completeRule;
+    /// The music loop this level plays (resource path); empty plays the game's default loop.
+    std::string music;
 
     /// Raised after every counted kill.
     engine::Event<> OnIncrementKillCount;
 
     /// Prepares the level; called once by the driver right after the level is obtained.
     void Init(Main& main);
-    /// The play routine: ends one step after the level is completed, dead or to be retried.
+    /// The play routine: ends one step after the level is completed, dead or to be retried. When the
+    /// rule is met it completes the level once the player's move has played out (a thrown body has
+    /// landed, the last kill's slow motion is over), within `kMaxEndWait` scaled seconds.
     engine::Routine CoLevel();
+
+    /// Longest wait between the rule's verdict and the level's end, scaled seconds.
+    static constexpr float kMaxEndWait = 4;
+    /// The last kill's slow motion: time scale, real seconds held, real seconds back to full speed.
+    static constexpr float kLastKillTimeScale = 0.25f;
+    static constexpr float kLastKillHold = 0.4f;
+    static constexpr float kLastKillEaseOut = 0.25f;
+    /// True while the last kill's slow motion runs.
+    bool LastKillSlowMotion() const { return lastKillSlowMotion_; }
 
     /// Marks the level won.
     void Complete() override { Completed_ = true; }
@@ -50,6 +65,7 @@ class Level : public engine::Typed<Level, LevelServices> {
     EffectManager* Effect() const override;
     InputManager* Input() const override;
     void ShakeCamera() override;
+    void ShakeForHit(float weight) override;
     void HideFingerHint() override;
     bool Showcase() const override;
     EnemyParent* Enemies() const override { return enemyParent.Get(); }
@@ -66,6 +82,9 @@ class Level : public engine::Typed<Level, LevelServices> {
 
   private:
     engine::Routine CoHitStop(float time);
+    engine::Routine CoLastKillSlowMotion();
+    /// The player's move still under way (see Hand::MoveInFlight).
+    bool PlayerMoveInFlight();
     /// Subscribes the out-of-world rule (OutOfWorld.h) to the scene's physics world, once.
     void WatchBodiesLeavingTheWorld();
 
@@ -77,6 +96,7 @@ class Level : public engine::Typed<Level, LevelServices> {
     bool Completed_ = false;
     bool Dead_ = false;
     bool Retry_ = false;
+    bool lastKillSlowMotion_ = false;
 };
 
 }  // namespace game

@@ -229,7 +229,17 @@ engine::Routine Main::CoGameLoop() {
 
 void Main::PlayMusicIfSilent() {
     kit::SoundManager* sound = systemService ? systemService->GetSoundManager() : nullptr;
-    if (sound && sound->BgmName().empty()) sound->PlayBgm(kMusicPath, kMusicVolumeDb, true, 0, 1.0f);
+    if (sound && sound->BgmName().empty()) sound->PlayBgm(musicPath_, kMusicVolumeDb, true, 0, 1.0f);
+}
+
+void Main::PlayLevelMusic(const std::string& path) {
+    musicPath_ = path.empty() ? kMusicPath : path;
+    kit::SoundManager* sound = systemService ? systemService->GetSoundManager() : nullptr;
+    if (!sound) return;
+    if (sound->BgmName().empty())
+        sound->PlayBgm(musicPath_, kMusicVolumeDb, true, 0, 1.0f);
+    else if (sound->BgmName() != musicPath_)  // a level of another look: cross over to its loop
+        sound->PlayBgm(musicPath_, kMusicVolumeDb, true, 0.8f, 0.8f, 0.4f);
 }
 
 engine::Routine Main::CoLevel() {
@@ -263,6 +273,7 @@ engine::Routine Main::CoLevel() {
             co_return;
         }
         result.level = user.level;  // skipped templates moved the counter on
+        PlayLevelMusic(level->music);
         if (mainUi) {
             mainUi->Init();
             mainUi->UpdateKillCount();

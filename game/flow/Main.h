@@ -135,6 +135,8 @@ class Main : public engine::Typed<Main, engine::Component> {
     engine::Routine CoLevel();
     /// Starts the background loop unless a track is playing (at start-up and at every level).
     void PlayMusicIfSilent();
+    /// Plays `path` (a level's loop; empty: the default) unless it already plays; fades across.
+    void PlayLevelMusic(const std::string& path);
     engine::Routine CoRewardLevel();
     engine::Routine CoCelebrate();
     bool LoadLevel();
@@ -145,6 +147,7 @@ class Main : public engine::Typed<Main, engine::Component> {
 
     bool stopped_ = false;
     int cycleKills_ = 0;
+    std::string musicPath_ = "Sounds/Music";  // the loop the current level asked for
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -10,6 +11,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
@@ -121,10 +123,24 @@ void Hand::JustPointerUp(glm::vec3 targetPos) {
     if (handState_ == HandState::Grab) {
         StartCoroutine(CoPunch(targetPos));
         if (enableTrail) SetTrailTime(TRAIL_TIME);
+    } else if (throwing_) {
+        // A quick double tap: the second lift aims the next punch instead of throwing the same body again.
+        queuedPunch_ = targetPos;
     } else if ((handState_ == HandState::Grabbed && !AbTests::HoldAloft) ||
                (handState_ == HandState::PullBack && AbTests::HoldAloft)) {
         Throw(targetPos);
     }
+}
+
+bool Hand::MoveInFlight() {
+    if (punchOut_ || isGrabbing_ || throwing_) return true;
+    auto* thrown = dynamic_cast<IThrowableObject*>(thrown_.Get());
+    if (!thrown || engine::Time::Seconds() - thrownAt_ > kMaxFlightTime) return false;
+    float speed = thrown->FlightSpeed();
+    thrownTopSpeed_ = std::max(thrownTopSpeed_, speed);
+    bool flying = speed > kLandedSpeed && speed > kLandedFraction * thrownTopSpeed_;
+    if (!flying) thrown_ = nullptr;  // landed: its tumble afterwards is not the throw any more
+    return flying;
 }
 
 void Hand::CancelAim() {
@@ -137,10 +153,16 @@ void Hand::CancelAim() {
         Body().SetRotation(engine::LookRotation(playerTrans_->GetTransform().Forward(), PlayerUp()));
 }
 
-void Hand::Throw(glm::vec3 targetPos) { StartCoroutine(CoThrow(targetPos)); }
+void Hand::Throw(glm::vec3 targetPos) {
+    if (throwing_) return;
+    throwing_ = true;
+    queuedPunch_.reset();
+    StartCoroutine(CoThrow(targetPos));
+}
 
 void Hand::Impulse() {
-    if (level_) level_->ShakeCamera();
+    // Bound to the grab and launch poses: a landed grab knocks, a throw's swing shakes harder.
+    if (level_) level_->ShakeForHit(handState_ == HandState::Grabbed ? 0.6f : 0.9f);
 }
 
 // --- aiming and punching -----------------------------------------------------------------------------
@@ -166,6 +188,7 @@ engine::Routine Hand::CoPunch(glm::vec3 targetPos) {
     body.SetPosition(PositionOf(resetTransform));
     LookAt(targetPos);
     canMove_ = false;
+    punchOut_ = true;
     if (collider) collider->SetEnabled(true);
     PlayOneShot(punchSe);
     punchId_ += 1;
@@ -206,6 +229,7 @@ void Hand::PlayPassedHitEffects(glm::vec3 start) {
 }
 
 void Hand::PunchArrived() {
+    punchOut_ = false;
     onExtendedPunch.Invoke();
     if (collider) collider->SetEnabled(false);
     bool carrying = handState_ == HandState::Grabbed;
@@ -381,10 +405,25 @@ engine::Routine Hand::CoThrow(glm::vec3 targetPos) {
     }
 
     handState_ = HandState::EmptyHanded;
+    throwing_ = false;
     Trigger("triggerGrabLaunch");
     tween_ = engine::Tweens::Move(body, PositionOf(resetTransform), 0.1f).SetEase(engine::Ease::OutCubic);
     if (rigidbody && playerTrans_)
         rigidbody->MoveRotation(engine::LookRotation(playerTrans_->GetTransform().Forward(), PlayerUp()));
+    TakeTapDuringThrow();
+}
+
+void Hand::TakeTapDuringThrow() {
+    std::optional<glm::vec3> queued = std::exchange(queuedPunch_, std::nullopt);
+    bool held = level_ && level_->Input() && level_->Input()->pointerDown;
+    if (!queued && !held) return;
+    // The finger that went down during the wind-up aims now, as if it had pressed on an empty hand.
+    handState_ = HandState::Grab;
+    TargetGrab();
+    if (queued) {
+        StartCoroutine(CoPunch(*queued));
+        if (enableTrail) SetTrailTime(TRAIL_TIME);
+    }
 }
 
 void Hand::Release(glm::vec3 targetPos) {
@@ -401,6 +440,9 @@ void Hand::Release(glm::vec3 targetPos) {
         glm::vec3 carry = PositionOf(grabbedTransform);
         engine::Log::Info("xx " + Vec(targetPos) + ", " + Vec(top) + ", " + Vec(dir) + ", " + Vec(carry));
         held->Throw(carry, dir, throwForce);
+        thrown_ = grabbedThrowable_;
+        thrownAt_ = engine::Time::Seconds();
+        thrownTopSpeed_ = 0;
     }
     for (engine::Joint* j :
          {static_cast<engine::Joint*>(topGrabber.Get()), static_cast<engine::Joint*>(bottomGrabber.Get()),

@@ -7,6 +7,7 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -93,6 +94,20 @@ class Hand : public engine::Typed<Hand, engine::Component> {
     HandState State() const { return handState_; }
     int PunchId() const { return punchId_; }
     bool IsGrabbing() const { return isGrabbing_; }
+    /// True while a throw is under way, from the release tap until the hand lets go.
+    bool Throwing() const { return throwing_; }
+    /// True while the player's last move has not played out: a punch on its way out, something held,
+    /// a throw winding up, or the thrown object still flying: faster than `kLandedSpeed` and than
+    /// `kLandedFraction` of its top speed since the release (landing takes most of a throw's speed; the
+    /// tumble after it does not count), for at most `kMaxFlightTime` scaled seconds. Called once a frame
+    /// while the level waits; it follows the top speed.
+    bool MoveInFlight();
+    /// Speed under which a thrown object counts as landed, m/s.
+    static constexpr float kLandedSpeed = 1.5f;
+    /// Share of its top speed under which a thrown object counts as landed.
+    static constexpr float kLandedFraction = 0.3f;
+    /// Longest time a thrown object counts as flying, scaled seconds.
+    static constexpr float kMaxFlightTime = 1.5f;
     IThrowableObject* GrabbedThrowable() const;
     GrabPoint* CurrentGrabPoint() const { return grabPoint_.Get(); }
     LevelServices* GetLevel() const { return level_.Get(); }
@@ -120,6 +135,7 @@ class Hand : public engine::Typed<Hand, engine::Component> {
     engine::Routine CoThrow(glm::vec3 targetPos);
     void Release(glm::vec3 targetPos);
     void StartPullBack();
+    void TakeTapDuringThrow();
     void StartJitter(float strength);
     void KillTween(engine::Tween& t);
     void LookAt(glm::vec3 target);
@@ -147,6 +163,14 @@ class Hand : public engine::Typed<Hand, engine::Component> {
     engine::Ref<GrabPoint> grabPoint_;
     bool isGrabbing_ = false;
     bool throwRunning_ = false;
+    // From the release tap to the end of the throw: a second tap then is the next aim, not a second throw.
+    bool throwing_ = false;
+    bool punchOut_ = false;
+    // A tap that lifted during the throw: punched at once when the throw is over.
+    std::optional<glm::vec3> queuedPunch_;
+    engine::Ref<engine::Component> thrown_;
+    double thrownAt_ = 0;
+    float thrownTopSpeed_ = 0;
 };
 
 }  // namespace game

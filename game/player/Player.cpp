@@ -22,7 +22,9 @@ namespace game {
 
 namespace {
 constexpr int kLayerStopsAim = 8;
-}
+// Sideways strength of the standard shake, metres: about 12 px at the enemies' distance.
+constexpr float kSidewaysShake = 0.12f;
+}  // namespace
 
 uint32_t Player::AimMask() { return ~(engine::LayerMask::Of(10) | engine::LayerMask::Of(12)); }
 
@@ -127,7 +129,15 @@ void Player::ManualLateUpdate() {
     if (hand && !hand->Punching()) hand->GetTransform().SetPosition(CameraPosition());
 }
 
-void Player::ShakeCamera() { ShakeCamera(AbTests::ShakeDuration, glm::vec3(0, 0, AbTests::ShakePower), 30); }
+void Player::ShakeCamera() { ShakeCamera(1.0f); }
+
+void Player::ShakeCamera(float weight) {
+    float w = std::clamp(weight, 0.2f, 2.0f);
+    float duration =
+        AbTests::ShakeDuration * (0.45f + 0.55f * std::min(w, 1.0f)) * (w > 1 ? 1 + 0.3f * (w - 1) : 1);
+    glm::vec3 strength(kSidewaysShake * w, 0.75f * kSidewaysShake * w, AbTests::ShakePower * w);
+    ShakeCamera(duration, strength, 30);
+}
 
 void Player::ShakeCamera(float duration, glm::vec3 strength, int vibrato) {
     if (_shakeCameraTweener.IsActive()) _shakeCameraTweener.Kill(false);

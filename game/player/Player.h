@@ -50,8 +50,12 @@ class Player : public engine::Typed<Player, engine::Component> {
     void ManualFixedUpdate();
     void ManualLateUpdate();
 
-    /// The standard shake (A/B duration and power along the camera's view).
+    /// The standard shake (A/B duration and power along the camera's view, and a sideways part).
     void ShakeCamera();
+    /// A shake sized to a hit: `weight` 1 is the standard shake; duration and strength grow with it
+    /// (clamped to 0.2..2). The sideways part is what the eye reads: a push along the view barely moves
+    /// the picture.
+    void ShakeCamera(float weight);
     /// A real-time position shake of the main camera; the follow camera pauses until it completes.
     void ShakeCamera(float duration, glm::vec3 strength, int vibrato);
 

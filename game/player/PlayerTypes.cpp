@@ -15,6 +15,7 @@
 #include "game/player/FullScreenInputHandler.h"
 #include "game/player/GrabPoint.h"
 #include "game/player/GrabTrigger.h"
+#include "game/player/GroundShadow.h"
 #include "game/player/Hand.h"
 #include "game/player/HandAnimationEvents.h"
 #include "game/player/HandListener.h"
@@ -48,6 +49,11 @@ void RegisterPlayerTypes() {
         .Field("testPointer", &Player::testPointer)
         .Method("ShakeCamera", static_cast<void (Player::*)()>(&Player::ShakeCamera))
         .Method("TestRayCast", &Player::TestRayCast);
+
+    TypeBuilder<GroundShadow>("GroundShadow")
+        .Field("follow", &GroundShadow::follow)
+        .Field("size", &GroundShadow::size)
+        .Field("maxHeight", &GroundShadow::maxHeight);
 
     TypeBuilder<Hand>("Hand")
         .Field("animator", &Hand::animator)

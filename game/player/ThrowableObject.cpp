@@ -90,6 +90,8 @@ engine::Routine ThrowableObject::CoRestoreLayer() {
     ChangeThrowableLayer(0);
 }
 
+float ThrowableObject::FlightSpeed() const { return rigidbody ? glm::length(rigidbody->Velocity()) : 0; }
+
 void ThrowableObject::KillVelocity() {
     std::vector<engine::RigidBody*> bodies;
     auto add = [&bodies](engine::RigidBody* rb) {

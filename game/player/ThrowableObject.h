@@ -41,6 +41,7 @@ class ThrowableObject : public engine::Typed<ThrowableObject, engine::Component>
     void Throw(glm::vec3 hitPos, glm::vec3 forceDir, float force) override;
     void SetGrabbed() override;
     void KillVelocity() override;
+    float FlightSpeed() const override;
 
     /// Moves every enabled collider's object to `layer` (disabled colliders keep theirs).
     void ChangeThrowableLayer(int layer);

@@ -41,6 +41,9 @@ ENEMY_COLOURS = [
 RAGDOLL_PROJECTION = 0.02
 
 
+HELD_ALPHA = 0.55
+
+
 def held_colour(body):
     """The "dead" material shows while an enemy is held and for the few steps of its death: the body
     colour flushed towards white, so the enemy stays recognisable (a grey body read as a broken model)."""
@@ -74,7 +77,8 @@ def material(name, colour, shader="Toon", alpha=1.0, extra=None):
 def write_materials():
     for name, body in ENEMY_COLOURS:
         material(f"Enemy_{name}", body)
-        material(f"Enemy_{name}_Dead", held_colour(body))
+        # Half see-through: a held body hangs between the camera and the next target.
+        material(f"Enemy_{name}_Dead", held_colour(body), alpha=HELD_ALPHA)
     material("EnemyDark", (0.12, 0.12, 0.14))
     material("EyeWhite", (1, 1, 1), "Unlit")
     material("EyeBlack", (0.05, 0.05, 0.07), "Unlit")
@@ -83,7 +87,13 @@ def write_materials():
     material("Trail", (1, 1, 1), "Particles", alpha=0.7, extra={"blend": "Additive"})
     # Drawn over the scene, after everything else: the ring marks the aimed point and never sinks into
     # the ground or a body it lies on.
-    material("Crosshair", (1.0, 0.25, 0.2), "Unlit", extra={"castShadows": False, "zTest": False, "queue": 4000})
+    # A light core inside a dark rim: one of the two stands out on every enemy colour and every ground.
+    material("Crosshair", (1.0, 0.25, 0.2), "Unlit", extra={"castShadows": False, "zTest": False, "queue": 4001})
+    material("CrosshairCore", (1.0, 0.97, 0.88), "Unlit", extra={"castShadows": False, "zTest": False, "queue": 4001})
+    material("CrosshairRim", (0.07, 0.05, 0.06), "Unlit", extra={"castShadows": False, "zTest": False, "queue": 4000})
+    # The hand's drop shadow: two soft discs, the inner one darkening the middle.
+    material("HandShadow", (0.05, 0.05, 0.1), "Unlit", alpha=0.2,
+             extra={"castShadows": False, "zWrite": False, "queue": 3000})
     material("Ground", (0.55, 0.82, 0.45))
     material("Platform", (0.95, 0.93, 0.88))
     material("PlatformSide", (0.78, 0.70, 0.62))
@@ -111,6 +121,9 @@ def write_meshes():
     meshes.write(out("Meshes/EyePupil.mesh.json"), meshes.MeshBuilder().disc(0.04, 0.02, 10))
     meshes.write(out("Meshes/Crosshair.mesh.json"), meshes.MeshBuilder().ring(0.22, 0.3, 0.02, 28))
     meshes.write(out("Meshes/CrosshairDot.mesh.json"), meshes.MeshBuilder().disc(0.06, 0.02, 12))
+    meshes.write(out("Meshes/ShadowDisc.mesh.json"), meshes.MeshBuilder().disc(0.5, 0.002, 20))
+    meshes.write(out("Meshes/CrosshairRim.mesh.json"), meshes.MeshBuilder().ring(0.195, 0.325, 0.02, 28))
+    meshes.write(out("Meshes/CrosshairDotRim.mesh.json"), meshes.MeshBuilder().disc(0.085, 0.02, 12))
     meshes.write(out("Meshes/UnitCube.mesh.json"), meshes.MeshBuilder().chamfer_box((1, 1, 1), (0, 0, 0), 0.06))
     meshes.write(out("Meshes/Crate.mesh.json"), meshes.MeshBuilder().chamfer_box((0.8, 0.8, 0.8), (0, 0, 0), 0.2))
     barrel = meshes.MeshBuilder()
@@ -231,7 +244,10 @@ def enemy_template():
          "ragdollParts": [ref(bone_path(b[0]), "BoxCollider") for b in BONES],
          "ragdollRigidbodies": [ref(bone_path(b[0]), "RigidBody") for b in BONES],
          "eyes": [ref(f"{head}/EyeL", "MeshRenderer"), ref(f"{head}/EyeR", "MeshRenderer")],
-         "deadSEs": [asset(f"Sounds/EnemyDead{k}") for k in (1, 2, 3)],
+         "deadSEs": [asset(f"Sounds/EnemyDead{k + 1}") for k in range(sounds.CRY_VARIANTS)],
+         "hitSEs": [asset(f"Sounds/EnemyHit{k + 1}") for k in range(sounds.IMPACT_VARIANTS)],
+         "bodySEs": [asset(f"Sounds/BodyThud{k + 1}") for k in range(sounds.BODY_VARIANTS)],
+         "bodyAudioSource": ref("BodyAudio", "AudioSource"),
          "grabPointList": [ref(f"{chest}/GrabPoint_Chest", "GrabPoint"), ref(f"{head}/GrabPoint_Head", "GrabPoint")],
          "sittingCenter": [0, 0.6, 0],
          "sittingHeightMultiplier": 0.5,
@@ -252,6 +268,7 @@ def enemy_template():
         bone_node("mixamorig1_Hips"),
         node("HitAudio", components=[audio_source("Sounds/EnemyHit", 0.8)]),
         node("DeadAudio", components=[audio_source(None, 0.9)]),
+        node("BodyAudio", components=[audio_source(None, 0.85)]),
     ])
 
 
@@ -284,7 +301,10 @@ def crate_template():
 
 def crosshair_template():
     return node("Target", position=(0, 0, -100), components=[], children=[
-        node("Ring", components=[mesh_renderer(mesh_path("Crosshair"), "Materials/Crosshair")]),
+        # The rims draw first, a hair behind: the core and dot lie on them.
+        node("RingRim", position=(0, 0, -0.005), components=[mesh_renderer(mesh_path("CrosshairRim"), "Materials/CrosshairRim")]),
+        node("DotRim", position=(0, 0, -0.005), components=[mesh_renderer(mesh_path("CrosshairDotRim"), "Materials/CrosshairRim")]),
+        node("Ring", components=[mesh_renderer(mesh_path("Crosshair"), "Materials/CrosshairCore")]),
         node("Dot", components=[mesh_renderer(mesh_path("CrosshairDot"), "Materials/Crosshair")]),
     ])
 

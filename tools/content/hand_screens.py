@@ -66,14 +66,11 @@ def ui(name, components, children=None, active=True):
     return node
 
 
-def click_sound():
-    return [{"type": "AudioSource", "volume": 0.7, "playOnAwake": False}, {"type": "UiClickSound", "clip": asset(CLICK)}]
-
-
 def button(path, colour, pressed=0.78):
-    """Tint on press (the pressed state) and a click sound."""
+    """Tint on press (the pressed state). The click sound is the game's, played for every button's
+    click; a sound of the button's own on top played it twice."""
     return [{"type": "Button", "targetGraphic": ref(path, "Image"),
-             "pressedColor": [pressed, pressed, pressed, 1]}] + click_sound()
+             "pressedColor": [pressed, pressed, pressed, 1]}]
 
 
 # --- the HUD's hand button and the overlay -------------------------------------------------------
@@ -119,7 +116,7 @@ def select_hand_item():
         "handImage": ref("Hand", "Image"),
         "equippedMark": ref("Equipped")},
         {"type": "Button", "targetGraphic": ref("Card", "Image"),
-         "onClick": [{"target": ref("", "SelectHandItem"), "method": "OnSelected"}]}] + click_sound(), [
+         "onClick": [{"target": ref("", "SelectHandItem"), "method": "OnSelected"}]}], [
         ui("Card", [fill(), image(rgb("#dbe9ff"))]),
         ui("Equipped", [fill(), image(rgb("#3ddc84"))], [
             ui("Inner", [rect((0, 0), (1, 1), size=(-16, -16)), image(rgb("#dbe9ff"))]),
@@ -132,8 +129,7 @@ def select_hand_item():
         ], active=False),
         ui(get, [rect((0, 0), (1, 0), (0, 46), (-30, 78)), image(rgb("#2ec27e"), raycast=True),
                  {"type": "Button", "targetGraphic": ref(get, "Image"),
-                  "onClick": [{"target": ref("", "SelectHandItem"), "method": "OnGetButtonClicked"}]}]
-           + click_sound(), [
+                  "onClick": [{"target": ref("", "SelectHandItem"), "method": "OnGetButtonClicked"}]}], [
             ui("Icon", [rect((0, 0.5), (0, 0.5), (46, 0), (54, 54)), image([1, 1, 1, 1], "Sprites/Icons/Play")]),
             ui("Label", [rect((0, 0), (1, 1), (28, 0), (-60, 0)), text("GET", 46), outline(rgb("#0d5c36"), 4)]),
         ], active=False),

@@ -23,6 +23,8 @@ from engine_schema import (animator, asset, audio_source, character_joint, confi
 POSES = ("Fist", "Ready", "Grab", "Launch")
 # Poses entered on an impact (a landed grab, a throw): they play once and shake the camera.
 IMPACT_POSES = ("Grab", "Launch")
+# Hands cast no sun shadow: a GroundShadow lies under the fist instead.
+NO_SUN_SHADOW = {"castShadows": False}
 
 
 # --- model building ------------------------------------------------------------------------------
@@ -415,8 +417,8 @@ def fist_meshes():
 
 def punch_fist_visual(material, write_mesh):
     """The default hand: a cartoon fist in a shirt sleeve, with round parts everywhere the camera looks
-    from behind (knuckles, finger backs, a round wrist, a sleeve with a cuff band and the wrist showing
-    inside), so it reads as a hand from the back, the side and the top. The skin is one skinned
+    from behind (knuckles, finger backs, a round wrist, a cuffed sleeve that runs on to a round elbow),
+    so it reads as a hand from the back, the side and the top. The skin is one skinned
     renderer over the joints the common hand clips pose ("<Finger>1", "<Finger>1/<Finger>2", "Thumb1");
     the forearm is the first plain renderer ("Arm"), as hand-dressing level scripts expect."""
     for name, builder in fist_meshes().items():
@@ -427,7 +429,7 @@ def punch_fist_visual(material, write_mesh):
     sleeve = m.mat("Sleeve", (0.22, 0.45, 0.9))
     cuff = m.mat("Cuff", (1.0, 1.0, 1.0))
     for key, (colour, shader) in m.materials.items():
-        material(f"Hands/HandPunch_{key}", colour, shader)
+        material(f"Hands/HandPunch_{key}", colour, shader, extra=NO_SUN_SHADOW)
     parts = [{"bone": ref("Hand/hand"), "mesh": asset("Meshes/Hand_Palm")}]
     bones = []
     for k, f in enumerate(FIST_FINGERS):
@@ -439,10 +441,13 @@ def punch_fist_visual(material, write_mesh):
     bones.append(node("Thumb1", position=(-0.24, -0.04, 0.06), rotation=(0, -20, -40)))
     parts.append({"bone": ref("Hand/hand/Thumb1"), "mesh": asset("Meshes/Hand_Thumb")})
     sleeve_parts = [
-        # slimmer than the fist, so the fist frames it from behind
-        m.shape("Cylinder", cuff, (0, -0.01, -0.5), **along_z(0.06, 0.15), name="CuffBand"),
-        m.shape("Cylinder", sleeve, (0, -0.01, -0.66), **along_z(0.28, 0.155), name="Cloth"),
-        m.shape("Cylinder", shade, (0, -0.01, -0.805), **along_z(0.01, 0.11), name="Wrist")]
+        # Slimmer than the fist, so the fist frames it from behind. Rounded everywhere: the sleeve runs
+        # on past the cuff and ends in a round, narrower elbow, never in an open end or a flat cap,
+        # whichever way the hand turns. (A sleeve long enough to leave the screen filled a corner of it
+        # whenever the hand carried something high.)
+        m.shape("Capsule", cuff, (0, -0.01, -0.5), **along_z(0.2, 0.178, 0.17), name="CuffBand"),
+        m.shape("Capsule", sleeve, (0, -0.02, -1.02), **along_z(1.1, 0.165, 0.158), name="Cloth"),
+        m.shape("Sphere", sleeve, (0, -0.03, -1.55), scale=(0.3, 0.28, 0.4), name="Elbow")]
     return node("hand", rotation=(0, 180, 0), components=[
         {"type": "SkinnedMeshRenderer", "material": asset(skin), "parts": parts}],
         children=bones + [node("Arm", components=[mesh_renderer("Meshes/Hand_Forearm", skin)]),
@@ -532,6 +537,11 @@ def hand_rig(name, visual, controller, trail_colour=(1, 1, 1, 0.8), punch_sound_
         node("PullBackPoint", position=(0.7, 1.2, 2.8)),
         node("ThrowPoint", position=(0.2, 0.3, 3.2)),
         node("ThrowRotationBase"),
+        # The hand casts no sun shadow (it fell far to one side); this one lies under the fist.
+        node("Shadow", components=[{"type": "GroundShadow", "follow": ref("Hand"), "size": 0.9, "maxHeight": 6}],
+             children=[node("Outer", components=[mesh_renderer("Meshes/ShadowDisc", "Materials/HandShadow")]),
+                       node("Inner", scale=(0.6, 0.6, 1), position=(0, 0, 0.003),
+                            components=[mesh_renderer("Meshes/ShadowDisc", "Materials/HandShadow")])]),
     ]
     return node(name, components=[{
         "type": "Hand",
@@ -587,7 +597,7 @@ def generate(write_json, material, out):
         missing = [j for j in m.joints if any(j not in poses[p] for p in POSES)]
         assert not missing, f"{name}: joints without a pose: {missing}"
         for key, (colour, shader) in m.materials.items():
-            material(f"Hands/{name}_{key}", colour, shader)
+            material(f"Hands/{name}_{key}", colour, shader, extra=NO_SUN_SHADOW)
         clip_paths = {}
         for pose in POSES:
             clip_name = f"{name}_{pose}"

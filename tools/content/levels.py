@@ -73,7 +73,8 @@ def level(name, enemies, extras=(), ground_size=(24, 1, 36), look=None):
     if look not in looks.NAMES:
         raise ValueError(f"{name}: unknown look {look!r}; expected one of {looks.NAMES}")
     return node(name, components=[
-        {"type": "Level", "player": ref("Player", "Player"), "enemyParent": ref("Enemies", "EnemyParent")}],
+        {"type": "Level", "player": ref("Player", "Player"), "enemyParent": ref("Enemies", "EnemyParent"),
+         "music": looks.music(look)}],
         children=[
             player_rig(),
             nested("Templates/Crosshair", name="Target"),

@@ -11,6 +11,7 @@ import random
 import struct
 import zlib
 
+import sounds
 from engine_schema import mesh_renderer, node
 
 NAMES = ["park", "street", "rooftop", "beach"]
@@ -73,6 +74,12 @@ STYLE = {
     "beach": ((0.2, 0.55, 0.85), {"Palm": (0.55, 0.4, 0.25), "Frond": (0.28, 0.7, 0.35),
                                           "Umbrella": (0.95, 0.35, 0.35), "Foam": (0.95, 0.98, 1.0)}),
 }
+
+
+def music(look):
+    """The music loop a level of this look plays: the look's own when sounds.py writes one for it, else
+    the default loop."""
+    return sounds.music_path(look) if look in sounds.MUSIC_STYLES else sounds.music_path("park")
 
 
 def material_path(look, part):

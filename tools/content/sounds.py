@@ -120,9 +120,25 @@ def cry(kind, seed):
         return voice(seed, 0.42, lambda t: 380 + 160 * math.sin(math.pi * min(1.0, t / 0.3)),
                      lambda t: (500 + 400 * min(1.0, t / 0.2), 900 + 300 * min(1.0, t / 0.2)),
                      lambda t: envelope(t, 0.02, 0.16))
+    if kind == 3:  # ugh: a low grunt with a rough edge
+        return voice(seed, 0.3, lambda t: 190 * (1 - 0.5 * t), lambda t: (400, 700),
+                     lambda t: envelope(t, 0.01, 0.09), breath=0.3)
+    if kind == 4:  # yip: a quick high yelp
+        return voice(seed, 0.22, lambda t: 620 + 300 * math.sin(math.pi * min(1.0, t / 0.12)),
+                     lambda t: (900, 1900), lambda t: envelope(t, 0.006, 0.07))
     # waaah: a long falling wail
     return voice(seed, 0.7, lambda t: 520 * (1 - 0.55 * t), lambda t: (780, 1250),
                  lambda t: min(1.0, t / 0.03) * max(0.0, 1 - t / 0.7) ** 1.5)
+
+
+def body_thud(seed, weight=1.0):
+    """A body landing: a heavy low drop, a cloth-and-dust scuff and a short rattle of limbs after it."""
+    rng = random.Random(seed)
+    drop = thump(0.45, 120 / weight, 38 / weight, 0.11 * weight)
+    scuff = noise_band(rng, 0.25, lambda t: 600 - 300 * min(1.0, t / 0.2), 1.2,
+                       lambda t: envelope(t, 0.003, 0.06) * 0.7)
+    rattle = [0.0] * int(RATE * 0.07) + thump(0.2, 170 / weight, 60 / weight, 0.04)
+    return mix([d * 1.1 for d in drop], scuff, [r * 0.45 for r in rattle])
 
 
 def crash(seed=4):
@@ -176,7 +192,29 @@ def click():
     return mix(blip, tick)
 
 
-def music(bars=8, bpm=120):
+# Per look: tempo, key (semitones from C), chord progression (root, chord) of four bars, the lead
+# line, the bass and lead voices and the swing of the hats. Each look gets its own loop.
+MUSIC_STYLES = {
+    # bouncy I - vi - IV - V in C with a bell lead
+    "park": dict(bpm=120, key=0, bars=8, lead_shape="bell", bass_shape="tri",
+                 progression=[(0, [0, 4, 7]), (-3, [-3, 0, 4]), (-7, [-7, -3, 0]), (-5, [-5, -1, 2])],
+                 lead=[12, 16, 19, 16, 14, 12, 9, 7, 9, 12, 16, 12, 11, 14, 19, 14]),
+    # street: faster, minor, a pulse lead over a driving bass (i - VI - III - VII in A minor)
+    "street": dict(bpm=132, key=-3, bars=8, lead_shape="pulse", bass_shape="pulse",
+                   progression=[(0, [0, 3, 7]), (-4, [-4, 0, 3]), (3, [3, 7, 10]), (-2, [-2, 2, 5])],
+                   lead=[12, 15, 19, 15, 17, 15, 12, 10, 12, 15, 19, 22, 19, 17, 15, 14]),
+    # rooftop: slower and airy, I - iii - IV - iv in F with a triangle lead
+    "rooftop": dict(bpm=104, key=5, bars=8, lead_shape="tri", bass_shape="tri",
+                    progression=[(0, [0, 4, 7, 11]), (4, [4, 7, 11]), (5, [5, 9, 12]), (5, [5, 8, 12])],
+                    lead=[19, 16, 12, 16, 21, 19, 16, 14, 19, 16, 12, 11, 12, 14, 16, 12]),
+    # beach: a lazy calypso feel in G, bell lead, I - IV - V - IV
+    "beach": dict(bpm=112, key=7, bars=8, lead_shape="bell", bass_shape="tri",
+                  progression=[(0, [0, 4, 7]), (5, [5, 9, 12]), (7, [7, 11, 14]), (5, [5, 9, 12])],
+                  lead=[16, 19, 16, 12, 14, 16, 14, 11, 12, 16, 19, 21, 19, 16, 14, 12]),
+}
+
+
+def music(bars=8, bpm=120, key=0, progression=None, lead=None, lead_shape="bell", bass_shape="tri"):
     """A bouncy loop: bass, off-beat chords, a little lead, kick and hats; tails wrap round so the
     loop has no seam."""
     beat = 60.0 / bpm
@@ -204,32 +242,49 @@ def music(bars=8, bpm=120):
         return res
 
     def hz(semitone):
-        return 440.0 * 2 ** ((semitone - 9) / 12)  # semitones from middle C
+        return 440.0 * 2 ** ((semitone + key - 9) / 12)  # semitones from middle C
 
-    # I - vi - IV - V in C, twice.
-    progression = [(0, [0, 4, 7]), (-3, [-3, 0, 4]), (-7, [-7, -3, 0]), (-5, [-5, -1, 2])] * (bars // 4)
-    lead = [12, 16, 19, 16, 14, 12, 9, 7, 9, 12, 16, 12, 11, 14, 19, 14]
+    # I - vi - IV - V in C, twice, unless the look brings its own.
+    progression = (progression or [(0, [0, 4, 7]), (-3, [-3, 0, 4]), (-7, [-7, -3, 0]), (-5, [-5, -1, 2])]) * (bars // 4)
+    lead = lead or [12, 16, 19, 16, 14, 12, 9, 7, 9, 12, 16, 12, 11, 14, 19, 14]
     kick = thump(0.25, 140, 45, 0.07)
     for bar, (root, chord) in enumerate(progression):
         t0 = bar * 4 * beat
         for b in range(4):
-            add(t0 + b * beat, note(hz(root - 24), beat * 0.9, "tri", 0.5, 0.3))
+            add(t0 + b * beat, note(hz(root - 24), beat * 0.9, bass_shape, 0.5 if bass_shape == "tri" else 0.3, 0.3))
             add(t0 + b * beat + beat / 2, [0.15 * sum(s) for s in zip(
                 *[note(hz(c), beat * 0.35, "pulse", 1, 0.08) for c in chord])])
             add(t0 + b * beat, [0.7 * k for k in kick])
             add(t0 + b * beat + beat / 2, noise_band(rng, 0.05, lambda t: 8000, 0.7,
                                                      lambda t: envelope(t, 0.0005, 0.012) * 0.25, 2))
         for k in range(4):
-            add(t0 + k * beat, note(hz(lead[(bar * 4 + k) % len(lead)]), beat * 0.8, "bell", 0.22, 0.18))
+            add(t0 + k * beat, note(hz(lead[(bar * 4 + k) % len(lead)]), beat * 0.8, lead_shape,
+                                    0.22 if lead_shape == "bell" else 0.12, 0.18))
     return out
+
+
+IMPACT_VARIANTS = 3
+BODY_VARIANTS = 3
+CRY_VARIANTS = 5
+
+
+def music_path(look):
+    """The music loop of a look (its resource path); the park's loop is the game's default music."""
+    return "Sounds/Music" if look == "park" else f"Sounds/Music_{look}"
 
 
 def generate(folder):
     write(f"{folder}/Punch.wav", punch())
     write(f"{folder}/EnemyHit.wav", body_hit())
-    for k in range(3):
+    # Hits are layered (impact, body, cry), each picked from a few takes and replayed at a random pitch.
+    for k, pitch in enumerate((0.9, 1.08, 1.22)[:IMPACT_VARIANTS]):
+        write(f"{folder}/EnemyHit{k + 1}.wav", body_hit(20 + k, pitch))
+    for k, weight in enumerate((1.0, 1.15, 0.88)[:BODY_VARIANTS]):
+        write(f"{folder}/BodyThud{k + 1}.wav", body_thud(30 + k, weight))
+    for k in range(CRY_VARIANTS):
         write(f"{folder}/EnemyDead{k + 1}.wav", cry(k, 10 + k))
     write(f"{folder}/Break.wav", crash())
     write(f"{folder}/Jingle.wav", jingle(), 0.8)
     write(f"{folder}/Click.wav", click(), 0.6)
-    write(f"{folder}/Music.wav", music(), 0.5)
+    for look, style in MUSIC_STYLES.items():
+        write(f"{folder}/{music_path(look)[len('Sounds/'):]}.wav", music(**style), 0.5)

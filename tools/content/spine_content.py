@@ -335,8 +335,9 @@ def hud():
                                 {"type": "Button", "onClick": [{"target": ref("Main", "Main"), "method": "LevelReset"}]}],
            [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("RETRY", 34, rgb("#2d3a55"))])]),
         hand_screens.hand_button(),
-        ui("FingerHint", [rect((0.5, 0), (0.5, 0), (0, 330), (860, 130)), image(rgb("#000000", 0.28), None, False)],
-           [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("Tap, aim and release to punch!", 52)])]),
+        # The whole move in two lines: the punch grabs, the next tap throws.
+        ui("FingerHint", [rect((0.5, 0), (0.5, 0), (0, 340), (900, 210)), image(rgb("#000000", 0.28), None, False)],
+           [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text("Hold, aim, release: GRAB!\nTap again: THROW!", 56)])]),
         level_complete_banner(),
         ui("WindowRoot", [rect((0, 0), (1, 1), size=(0, 0))]),
         hand_screens.select_hand_window(),

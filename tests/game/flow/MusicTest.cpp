@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "game/flow/Level.h"
 #include "game/flow/Main.h"
 #include "kit/LocalAdMediation.h"
 #include "kit/SystemService.h"
@@ -32,6 +36,37 @@ TEST_F(MusicTest, PlaysFromTheStartAndReturnsWithTheNextLevelAfterEverySoundWasS
     ASSERT_EQ(results.size(), 1u);
     Frame();
     EXPECT_EQ(Sound().BgmName(), "Sounds/Music") << "the next level brings it back";
+}
+
+// Each look has its loop: every level plays the loop its template names, so the music changes as the
+// table moves between looks, and a level that names none (the timed ones) plays the default loop.
+class LookMusicTest : public test::MainSceneFixture {
+  protected:
+    void SetUp() override {
+        SetUpMainScene("fistful-look-music", "Level01\nLevel05\nLevel07\nTimed/Timed01\n",
+                       kit::AdsMode::Never);
+    }
+    void TearDown() override { TearDownMainScene(); }
+};
+
+TEST_F(LookMusicTest, EachLevelPlaysTheLoopOfItsLook) {
+    LoadMainScene();
+    kit::SoundManager& sound = *main->systemService->GetSoundManager();
+    std::set<std::string> played;
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        Frame(10);
+        ASSERT_TRUE(main->level);
+        std::string wanted = main->level->music.empty() ? "Sounds/Music" : main->level->music;
+        EXPECT_EQ(sound.BgmName(), wanted) << main->level->Object().Name();
+        if (cycle == 3) EXPECT_EQ(sound.BgmName(), "Sounds/Music") << "a level without a loop: the default";
+        played.insert(sound.BgmName());
+        size_t before = results.size();
+        main->LevelComplete();
+        for (int i = 0; i < 600 && results.size() == before; ++i) Frame();
+        ASSERT_EQ(results.size(), before + 1);
+        Frame();
+    }
+    EXPECT_GE(played.size(), 3u) << "three looks, three loops";
 }
 
 }  // namespace

@@ -91,6 +91,65 @@ TEST_F(HandFixture, PunchGrabsTheEnemyAndTheThrowKillsItAtTheReleaseAfterTheWind
     EXPECT_TRUE(level->enemyParent->IsAllKilled());
 }
 
+// A quick double tap used to start a second throw of the same body mid wind-up (its top speed went
+// from 63 to 125 m/s). The second tap is the next aim: a lift punches once the throw is over, a finger
+// still down then aims.
+TEST_F(HandFixture, ASecondTapDuringTheWindUpIsTheNextAimNotASecondThrow) {
+    struct Case {
+        const char* name;
+        bool lifted;
+    };
+    for (const Case& c : {Case{"tap", true}, Case{"press", false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(LoadLevel("Levels/Level01"), nullptr);
+        Frame();
+        Enemy& enemy = EnemyAt(0);
+        Tap(ScreenOf(Chest(enemy)));
+        Simulate(0.6f);
+        ASSERT_EQ(TheHand().State(), HandState::Grabbed);
+        int punches = TheHand().PunchId();
+
+        Press({270, 200});
+        Frame();
+        Lift();
+        Frame();
+        ASSERT_TRUE(TheHand().Throwing());
+        Press({60, 120});  // the ground, during the wind-up
+        Frame();
+        if (c.lifted) Lift();
+        Frame();
+        EXPECT_TRUE(TheHand().Throwing()) << "still the first wind-up";
+
+        float fastest = 0;
+        double start = engine::Time::Seconds();
+        while (TheHand().Throwing() && engine::Time::Seconds() - start < 2) {
+            Frame();
+            fastest = std::max(fastest, enemy.FlightSpeed());
+        }
+        for (int i = 0; i < 20; ++i) {
+            Frame();
+            fastest = std::max(fastest, enemy.FlightSpeed());
+        }
+        EXPECT_TRUE(enemy.killed);
+        EXPECT_GT(fastest, 30.0f) << "thrown";
+        EXPECT_LT(fastest, 90.0f) << "thrown once: one throw gives about 63 m/s, two gave 125";
+        if (c.lifted) {
+            EXPECT_EQ(TheHand().PunchId(), punches + 1) << "the lift during the wind-up punched after it";
+        } else {
+            EXPECT_EQ(TheHand().State(), HandState::Grab) << "the finger held since the wind-up aims";
+            EXPECT_EQ(TheHand().PunchId(), punches);
+            Lift();
+            Frame();
+            EXPECT_EQ(TheHand().PunchId(), punches + 1);
+        }
+        Simulate(0.6f);
+        EXPECT_EQ(TheHand().State(), HandState::EmptyHanded);
+        level->Object().SetActive(false);
+        scene->Destroy(&level->Object());
+        Frame();
+    }
+}
+
 TEST_F(HandFixture, OnePunchGrabsTheFirstEnemyOnceAndOnlyBumpsTheSecond) {
     ASSERT_NE(LoadLevel("Levels/Level02"), nullptr);
     Frame();
