@@ -63,6 +63,9 @@ engine::Routine Level::CoLevel() {
         }
         co_yield nullptr;
     }
+    // Won before the wait was over: a death meanwhile (RETRY pressed while the body flew, a fall out of
+    // the world) does not take the win away, as a death in the same frame as the win would not.
+    if (ruleMetAt && Dead_ && !Retry_) Complete();
 }
 
 bool Level::PlayerMoveInFlight() { return player && player->hand && player->hand->MoveInFlight(); }

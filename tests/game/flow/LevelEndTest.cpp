@@ -87,6 +87,22 @@ TEST_F(LevelEndFixture, ALastEnemyThatDiesInTheHandIsThrownBeforeTheLevelEnds) {
     EXPECT_FALSE(TheHand().MoveInFlight());
 }
 
+// A death while the level waits for the landing (RETRY pressed as the body flies) keeps the win.
+TEST_F(LevelEndFixture, ADeathDuringTheWaitKeepsTheWin) {
+    ASSERT_NE(LoadLevel("Levels/Level01"), nullptr);
+    util::ManualCoroutine co(level->CoLevel());
+    Frame();
+    GrabTheEnemy();
+    Throw();
+    StepLevel(co, 0.6f);
+    ASSERT_TRUE(level->enemyParent->IsAllKilled());
+    ASSERT_FALSE(level->Completed()) << "still waiting";
+    level->Death();
+    EXPECT_FALSE(co.MoveNext());
+    EXPECT_TRUE(level->Completed());
+    EXPECT_EQ(Main::OutcomeOf(level->Completed(), level->Dead(), false), CycleOutcome::Completed);
+}
+
 // Nothing in flight (the last enemy punched dead where it stands): only the slow motion is waited for.
 TEST_F(LevelEndFixture, WithNothingInFlightTheLevelEndsAfterTheSlowMotion) {
     ASSERT_NE(LoadLevel("Levels/Level01"), nullptr);
