@@ -2,13 +2,14 @@
 """Level report: every level of a table played alone by the bot with several seeds, and once without input.
 
     scripts/levels.sh [--tables "TableA TableB"] [--seeds "1 2 3"] [--levels "Level01 Level07"] [--first N]
-                      [--jobs N] [--build DIR] [--out DIR] [--idle-seconds 15] [--no-sheet] [--quiet]
+                      [--jobs N] [--build DIR] [--assets DIR] [--out DIR] [--idle-seconds 15] [--no-sheet] [--quiet]
 
 One row per level of each table: the bot's clear time per seed, kills by cause (hand: thrown by the hand,
 enemy / prop: hit by a flying enemy / prop, explosion, trap, script, gimmick: a moving or pulling gimmick,
 impact: a hard landing on the level, fall: the out-of-world rule), the gimmick and level-script types that
-acted (K took a kill, M its object moved, T an enemy, prop or the hand touched it, E it ran its effect;
-types that never acted are listed as idle), the run without input, and the bodies lost off the world.
+acted (K took a kill, M its object moved, T an enemy, prop or the hand touched it, E it ran its effect:
+an explosion went off, a spawner spawned, a field or mover pushed a body; types that never acted are
+listed as idle), the run without input, and the bodies lost off the world.
 
 A row FAILS when the level does not load, the bot does not clear it, it clears itself without input
 (time-limit levels excepted: waiting wins them), a living enemy is lost off the world, or no kill comes for
@@ -41,8 +42,8 @@ PLAY_SIZE = "72x128"
 SHOT_SIZE = "180x320"
 
 
-def table_levels(table):
-    path = os.path.join(ROOT, "assets", "LevelTables", f"{table}.txt")
+def table_levels(table, assets):
+    path = os.path.join(assets, "LevelTables", f"{table}.txt")
     if not os.path.exists(path):
         sys.exit(f"levels: no level table {path}")
     names = []
@@ -60,7 +61,7 @@ def run_game(exe, args, folder, extra, timeout, size=PLAY_SIZE):
     if os.path.exists(report):
         os.remove(report)
     cmd = [exe, "--headless", "--dt", "0.0166667", "--size", size, "--data-dir", os.path.join(folder, "data"),
-           "--level-report", report] + extra
+           "--level-report", report] + (["--assets", args.assets] if args.assets else []) + extra
     env = dict(os.environ, LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "1"))
     try:
         result = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout, env=env, cwd=folder)
@@ -184,7 +185,8 @@ def judge(table, level, runs, idle):
     if idle and idle["line"]:
         il = idle["line"]
         row["idle"] = f"clears {il.get('seconds', 0):.1f}s" if il.get("outcome") == "completed" else \
-            f"{il.get('outcome')} ({len(il.get('killList', []))} kills)"
+            f"{'waits' if il.get('outcome') == 'unfinished' else il.get('outcome')} " \
+            f"({len(il.get('killList', []))} kills)"
         if il.get("outcome") == "completed" and il.get("rule") != "time":
             reasons.append(f"clears itself without input in {il.get('seconds', 0):.1f} s")
     row["reasons"] = reasons
@@ -326,6 +328,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("FISTFUL_JOBS", "4")))
     parser.add_argument("--build", default=os.environ.get("FISTFUL_BUILD_DIR", os.path.join(ROOT, "build")))
     parser.add_argument("--out", default="")
+    parser.add_argument("--assets", default="", help="resource root (default: the build's)")
     parser.add_argument("--idle-seconds", type=float, default=15.0, help="length of the run without input")
     parser.add_argument("--no-sheet", action="store_true", help="no contact sheet (and no screenshots)")
     parser.add_argument("--quiet", action="store_true", help="print only the failing rows (report.txt has all)")
@@ -339,7 +342,7 @@ def main():
     wanted = args.levels.split()
     plan = []
     for table in args.tables.split():
-        names = table_levels(table)
+        names = table_levels(table, args.assets or os.path.join(ROOT, "assets"))
         if wanted:
             names = [n for n in names if n in wanted] + [n for n in wanted if n not in names]
         if args.first:

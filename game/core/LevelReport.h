@@ -30,7 +30,8 @@ const char* KillCauseName(KillCause cause);
 bool MechanicCause(KillCause cause);
 
 /// How a mechanic acted: took a kill, its object moved, an enemy, prop or the hand touched one of its
-/// colliders, or it ran its own effect (an explosion went off, a spawn spawned).
+/// colliders, or it ran its own effect (an explosion went off, a spawner spawned, a field or mover
+/// pushed a body, an enemy was removed).
 enum class Acted : char { Kill = 'K', Moved = 'M', Touched = 'T', Event = 'E' };
 
 struct KillRecord {

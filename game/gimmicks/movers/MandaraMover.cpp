@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/LevelReport.h"
 
 namespace game {
 
@@ -49,7 +50,10 @@ void MandaraMover::FixedUpdate() {
         }
     }
     for (auto& rb : _targetRigidbodies)
-        if (rb) rb->MovePosition(Spin(rb->Position(), defaultCenterPosition, rotationSpeed * dt));
+        if (rb) {
+            rb->MovePosition(Spin(rb->Position(), defaultCenterPosition, rotationSpeed * dt));
+            LevelRecord::Current().Act(*this, Acted::Event);
+        }
 }
 
 engine::Routine MandaraMover::CoCollapse(size_t i) {

@@ -7,6 +7,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/LevelReport.h"
 
 namespace game {
 
@@ -35,8 +36,10 @@ void Conveyor::FixedUpdate() {
     float target = std::abs(TargetDriveSpeed);
     for (auto& body : bodies_) {
         if (body->IsKinematic()) continue;
-        if (glm::dot(body->Velocity(), drive) < target)
+        if (glm::dot(body->Velocity(), drive) < target) {
             body->AddForce(drive * forcePower, engine::ForceMode::Acceleration);
+            LevelRecord::Current().Act(*this, Acted::Event);
+        }
     }
 }
 
