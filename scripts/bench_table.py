@@ -31,6 +31,12 @@ GOALS = [
     ("bench_fight", "BM_FightKnocked", "awake_at_10s", "-", None),
     ("bench_fight", "BM_FightKnocked", "below_ground", "0", lambda v: v == 0),
     ("bench_fight", "BM_FightPummelled", "below_ground", "0", lambda v: v == 0),
+    # The GPU frame: CPU of the whole process (llvmpipe's threads and the game) per 540x960 frame.
+    *[("bench_frame", f"BM_LevelGpuFrame/level:{i}/shadowMap:0", "cpu_ms", "< 50 ms", lambda v: v < 50)
+      for i in range(6)],
+    *[("bench_frame", f"BM_LevelGpuFrame/level:{i}/shadowMap:0", what, "-", None)
+      for i in range(6) for what in ("fragments", "draws", "triangles", "first_second_worst_ms")],
+    ("bench_frame", "BM_LevelGpuFrame/level:0/shadowMap:-1", "cpu_ms", "-", None),
     ("bench_play", "BM_AutoplayAllocations/1", "allocs_median", "0 per frame", lambda v: v == 0),
     ("bench_play", "BM_AutoplayAllocations/2", "allocs_median", "0 per frame", lambda v: v == 0),
 ]

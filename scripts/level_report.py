@@ -11,7 +11,7 @@ acted (K took a kill, M its object moved, T an enemy, prop or the hand touched i
 an explosion went off, a spawner spawned, a field or mover pushed a body; types that never acted are
 listed as idle), the run without input, and the bodies lost off the world.
 
-A row FAILS when the level does not load, the bot does not clear it, it clears itself without input
+A row FAILS when the level does not load or crashes, the bot does not clear it, it clears itself without input
 (time-limit levels excepted: waiting wins them), a living enemy is lost off the world, or no kill comes for
 more than 8 s while the bot plays. Writes OUT/runs.csv (one line per run), OUT/levels.csv (one per level),
 OUT/report.txt (the printed table) and OUT/sheet-TABLE.png (each level half a second in). Exit 1 on a
@@ -85,6 +85,8 @@ def load_problem(level, code, lines, err):
             if marker in text:
                 return text.strip()[:160]
     if not lines:
+        if isinstance(code, int) and code < 0:
+            return f"crashed (signal {-code}, no report line)"
         return f"no report line (exit {code})"
     if lines[0].get("level") != level:
         return f"played {lines[0].get('level')!r} instead"
@@ -138,8 +140,8 @@ def judge(table, level, runs, idle):
     reasons = []
     row = {"table": table, "level": level}
     problems = [r["problem"] for r in runs if r["problem"]] + ([idle["problem"]] if idle and idle["problem"] else [])
-    if problems:
-        reasons.append("does not load: " + problems[0])
+    for problem in dict.fromkeys(problems):
+        reasons.append(problem if problem.startswith("crashed") else "does not load: " + problem)
     # A run that played another level than asked (one that did not load) says nothing about this one.
     lines = [r["line"] for r in runs if r["line"] and not r["problem"]]
     if idle and idle["problem"]:
@@ -247,8 +249,9 @@ def summary(rows):
         self_clear = [r["level"] for r in rs if any("without input" in x for x in r["reasons"])]
         stalls = [r["level"] for r in rs if any("lost off" in x or "no kill for" in x for x in r["reasons"])]
         unloaded = [r["level"] for r in rs if any("does not load" in x for x in r["reasons"])]
+        crashed = [r["level"] for r in rs if any(x.startswith("crashed") for x in r["reasons"])]
         uncleared = [r["level"] for r in rs if any("bot does not clear" in x for x in r["reasons"])]
-        for label, names in (("self-clearing", self_clear), ("stalling", stalls), ("not loading", unloaded),
+        for label, names in (("self-clearing", self_clear), ("stalling", stalls), ("not loading", unloaded), ("crashing", crashed),
                              ("not cleared by the bot", uncleared)):
             if names:
                 out.append(f"  {label}: {', '.join(names)}")

@@ -43,14 +43,16 @@ class Verdict(unittest.TestCase):
         ("bot fails one seed", [line([kill(1)]), line([kill(1)], outcome="failed", seconds=3)], IDLE_WAITS,
          "bot does not clear (seed 1 failed)"),
         ("does not load", [line([kill(1)], level="Other")], IDLE_WAITS, "does not load"),
+        ("crashes", [None], IDLE_WAITS, "crashed (signal 11"),
     ]
 
     def test_cases(self):
         for name, lines, idle, reason in self.CASES:
             with self.subTest(name):
-                runs = [run(l, seed=i) for i, l in enumerate(lines)]
+                runs = [run(l or {}, seed=i) for i, l in enumerate(lines)]
                 for r in runs:
-                    r["problem"] = level_report.load_problem("L", 0, [r["line"]], "")
+                    code = 0 if r["line"] else -11
+                    r["problem"] = level_report.load_problem("L", code, [r["line"]] if r["line"] else [], "")
                 row = level_report.judge("T", "L", runs, idle)
                 if reason is None:
                     self.assertEqual(row["verdict"], "ok", row["reasons"])
