@@ -17,14 +17,12 @@
 
 namespace {
 
-// The frame cap (about 67 s of play; the twelve levels need about 25) turns a stall into a failure
-// instead of a run that outlasts the test timeout.
+// The frame cap (100 s of play; the twelve levels, with their buttons and traps to watch, need about
+// 60) turns a stall into a failure instead of a run that outlasts the test timeout.
 TEST(Autoplay, ClearsTheFirstTwelveLevelsAndStoresTheKills) {
     engine::test::TempDir dir;
-    // Room for the two interstitials of such a run (each about 4 s) and for the banner strip, which
-    // takes the taps that land on it.
     std::string cmd = std::string(FISTFUL_BINARY) +
-                      " --headless --autoplay --levels 12 --frames 4800 --dt 0.0166667 --seed 1 --size "
+                      " --headless --autoplay --levels 12 --frames 6000 --dt 0.0166667 --seed 1 --size "
                       "180x320 --data-dir " +
                       (dir.path / "data").string() + " >" + (dir.path / "out").string() + " 2>" +
                       (dir.path / "err").string();

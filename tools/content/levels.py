@@ -68,7 +68,8 @@ def player_rig():
 
 
 def level(name, enemies, extras=(), ground_size=(24, 1, 36), look=None):
-    """`look` is one of looks.NAMES (park, street, rooftop, beach); by default it cycles with the level."""
+    """`look` is one of looks.NAMES (park, street, rooftop, beach, night, snow); by default it cycles with
+    the level (over the first four: the last two are chosen by the levels that want them)."""
     look = look or looks.pick(name)
     if look not in looks.NAMES:
         raise ValueError(f"{name}: unknown look {look!r}; expected one of {looks.NAMES}")
@@ -78,7 +79,7 @@ def level(name, enemies, extras=(), ground_size=(24, 1, 36), look=None):
         children=[
             player_rig(),
             nested("Templates/Crosshair", name="Target"),
-            node("Sun", rotation=(50, -30, 0), components=[{"type": "Light", "intensity": 1.0}]),
+            node("Sun", rotation=(50, -30, 0), components=[looks.sun(look)]),
             ground(ground_size, look),
             looks.dressing(look),
             node("Enemies", components=[{"type": "EnemyParent"}], children=list(enemies)),

@@ -10,6 +10,7 @@ Paths in refs start at the level root: enemies live under "Enemies/", everything
 from engine_schema import (animator, asset, audio_source, box_collider, fixed_joint, mesh_renderer, nested, node,
                            ref, rigidbody, sphere_collider)
 from gimmick_props import EVERYTHING, event, particles
+from level_kit import button
 from levels import block, enemy, level
 
 MAT = "Materials/Contacts/"
@@ -279,15 +280,15 @@ def cannon_level():
 
 # --- the grinder ------------------------------------------------------------------------------------------
 
-def belt(name, pos, length, direction, speed):
+def belt(name, pos, length, direction, speed, on=True):
     return node(name, position=pos, scale=(length, 0.5, 1.5), components=[
         box_collider((1, 1, 1)), mesh_renderer("Cube", mat("Belt")),
-        {"type": "Conveyor", "direction": direction, "TargetDriveSpeed": speed, "forcePower": 30}])
+        {"type": "Conveyor", "direction": direction, "TargetDriveSpeed": speed, "forcePower": 30, "IsOn": on}])
 
 
 def grinder_level():
-    """Two belts carry workers: the front one into the grinder, the back one into a spiked roller; a
-    forklift keeps the floor between them clear of bodies."""
+    """Two belts, stopped, carry workers once the green button starts them: the front one into the
+    grinder, the back one into a spiked roller; a forklift keeps the floor between them clear of bodies."""
     front = [enemy(f"Front{i}", (x, 0.5, 5.8), "Idle", c, 90) for i, (x, c) in enumerate([(-3.0, "Red"), (-0.2, "Blue")])]
     back = [enemy(f"Back{i}", (x, 0.5, 10.2), "Walk", c, 270) for i, (x, c) in enumerate([(2.4, "Green"), (0.8, "Yellow")])]
     spikes = [part(f"Spike{i}", (0, -0.9 + 0.45 * i, 0.55), (0.12, 0.35, 0.12), mat("Spike"), "Cylinder", (90, 0, 0))
@@ -296,8 +297,8 @@ def grinder_level():
     for e in front + back:
         with_components(e, {"type": "ObjectDefinition", "objectType": "RagDoll"})
     extras = [
-        belt("FrontBelt", (-0.4, 0.25, 5.8), 7.0, "Right", 0.6),
-        belt("BackBelt", (0.4, 0.25, 10.2), 7.0, "Left", 0.6),
+        belt("FrontBelt", (-0.4, 0.25, 5.8), 7.0, "Right", 0.6, on=False),
+        belt("BackBelt", (0.4, 0.25, 10.2), 7.0, "Left", 0.6, on=False),
         # The grinder swallows whoever the front belt brings; its teeth turn all the time.
         block("GrinderBox", (3.7, 0.9, 5.8), (1.0, 1.8, 2.0), mat("Grinder")),
         trigger("Grinder", (2.9, 1.0, 5.8), (0.8, 2.0, 1.6), {"type": "qe_7_hand"}),
@@ -330,6 +331,9 @@ def grinder_level():
                 "onTriggerEnter": [event("Forklift", "TruckGimmick", "ProcessTriggerEnter")]}),
             node("Bump", components=[{"type": "ObjectHitEffect", "particleTemplate": asset("Effects/HitEffect_A")}])]),
     ]
+    extras += button("BeltButton", (-3.6, 0.9, 3.8), [event("FrontBelt", "Conveyor", "TurnOn"),
+                                                      event("BackBelt", "Conveyor", "TurnOn")],
+                     material="Materials/Events/ButtonGreen")
     return level("ContactsGrinder", front + back, extras)
 
 

@@ -120,15 +120,29 @@ def wave_level():
 
 # --- colours: every colour reaction, in two levels ---------------------------------------------------
 
-def colour_level(name, colours):
-    # The coloured ones stand in front, so each is thrown (and shows its colour) while the level still
-    # plays; the plain ones at the back, a colour without a show, go last.
-    xs = [-1.6, 0, 1.6]
-    enemies = [fixed_enemy(f"{c}Enemy", (xs[i], 0, 5.0 + 0.5 * (i % 2)), ["Idle", "Wave", "Dance"][i], c,
-                           template="Templates/ReactiveEnemy") for i, c in enumerate(colours)]
-    enemies += [fixed_enemy(f"PlainEnemy{i}", (x, 0, 9.5), "Cheer", "Yellow", template="Templates/ReactiveEnemy")
-                for i, x in enumerate((-2.2, 2.2))]
-    return level(name, enemies)
+def colour_level(name, colours, layout):
+    """Enemies whose colour shows a reaction when thrown, in one of two layouts. "barrel": the coloured
+    ones stand in front, so each is thrown (and shows its colour) while the level still plays, and the
+    plain ones at the back share a barrel. "stage": the coloured ones wait below a stage on whose
+    trapdoor the plain ones stand; its button is on the right."""
+    import levels_opening
+    from level_kit import button, call, switch_on
+
+    if layout == "barrel":
+        xs = [-1.6, 0, 1.6]
+        enemies = [fixed_enemy(f"{c}Enemy", (xs[i], 0, 5.0 + 0.5 * (i % 2)), ["Idle", "Wave", "Dance"][i], c,
+                               template="Templates/ReactiveEnemy") for i, c in enumerate(colours)]
+        enemies += [fixed_enemy(f"PlainEnemy{i}", (x, 0, 9.5), "Cheer", "Yellow", template="Templates/ReactiveEnemy")
+                    for i, x in enumerate((-1.2, 1.2))]
+        return level(name, enemies, [levels_opening.barrel("Barrel", (0, 0.5, 9.2))])
+    enemies = [fixed_enemy(f"{c}Enemy", (x, 0, z), anim, c, template="Templates/ReactiveEnemy")
+               for c, (x, z, anim) in zip(colours, [(-3.0, 6.0, "Idle"), (-2.0, 4.6, "Wave"), (3.0, 5.4, "Dance")])]
+    enemies += [fixed_enemy(f"PlainEnemy{i}", (x, 1.2, 9.0), "Cheer", "Yellow", template="Templates/ReactiveEnemy")
+                for i, x in enumerate((-0.5, 0.5))]
+    extras = levels_opening.stage_with_trapdoor("Trapdoor", (0, 9.0), (4.0, 2.8), (2.2, 1.6))
+    extras += [switch_on("Drop", "Trapdoor", active=False)]
+    extras += button("DropButton", (1.8, 0.9, 5.2), [call("Drop", "ReactionActive", "Reaction")])
+    return level(name, enemies, extras)
 
 
 # --- listeners: props and enemies that react to the hand's punches -----------------------------------
@@ -187,8 +201,8 @@ LEVELS = [
     ("EnemyFight", fight_level()),
     ("EnemyCouples", couple_level()),
     ("EnemyWave", wave_level()),
-    ("EnemyColoursWarm", colour_level("EnemyColoursWarm", ["Red", "Pink", "Purple"])),
-    ("EnemyColoursCool", colour_level("EnemyColoursCool", ["Blue", "Black", "Green"])),
+    ("EnemyColoursWarm", colour_level("EnemyColoursWarm", ["Red", "Pink", "Purple"], "barrel")),
+    ("EnemyColoursCool", colour_level("EnemyColoursCool", ["Blue", "Black", "Green"], "stage")),
     ("EnemyListeners", listener_level()),
     ("EnemyGoldHand", style_level()),
     ("EnemyPuppets", puppet_level()),

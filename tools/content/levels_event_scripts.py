@@ -333,7 +333,7 @@ def puzzle_level():
                pos=(2.0, 0.7, 4.0)),
     ] + push_button("GateButton", (2.0, 0.8, 4.0), [call("PressButton", "GimiicButtonRatio", "OnPushed")],
                     material=MAT + "SymbolYellow") + tiles
-    lvl = level("EventNightPuzzle", [sitter], extras)
+    lvl = level("EventNightPuzzle", [sitter], extras, look="night")
     # The light switch looks for the sun by this name.
     next(c for c in lvl["children"] if c["name"] == "Sun")["name"] = "Directional Light"
     add_to_enemies(lvl, hidden_group("Gang", gang))

@@ -1,8 +1,9 @@
 """Level looks: the ground pattern, the background props and the horizon of a level.
 
 Each look is a tiling ground texture (written here as a PNG), a few props behind and beside the play
-area (drawn only: no colliders, so nothing in them changes how a level plays) and a band at the
-horizon. The sky stays the scene's: it cycles with the level number on its own.
+area (drawn only: no colliders, so nothing in them changes how a level plays), a band at the horizon
+and the colour of the sun. The sky is the scene's (it cycles with the level number) unless the look
+hangs its own sky card far behind the horizon (night, snow).
 """
 
 import math
@@ -14,7 +15,7 @@ import zlib
 import sounds
 from engine_schema import mesh_renderer, node
 
-NAMES = ["park", "street", "rooftop", "beach"]
+NAMES = ["park", "street", "rooftop", "beach", "night", "snow"]
 
 
 def _png(path, size, pixel):
@@ -60,7 +61,22 @@ def _sand(x, y, rng_table):
     return _shade((238, 214, 160), 0.93 + 0.07 * ripple + 0.05 * rng_table[(x * 3 + y * 29) % len(rng_table)])
 
 
-PATTERNS = {"park": _grass, "street": _asphalt, "rooftop": _tiles, "beach": _sand}
+def _cobbles(x, y, rng_table):
+    # Dark cobbles in moonlight, with pale mortar.
+    cx, cy = x % 24, (y + (12 if (x // 24) % 2 else 0)) % 24
+    if cx < 2 or cy < 2:
+        return _shade((70, 78, 104), 1.0)
+    return _shade((42, 48, 72), 0.9 + 0.2 * rng_table[(x // 24 * 7 + y // 24 * 13) % len(rng_table)])
+
+
+def _snow(x, y, rng_table):
+    drift = 0.5 + 0.5 * math.sin((x + 2 * math.sin(y / 14.0)) / 9.0)
+    sparkle = 1.08 if rng_table[(x * 17 + y * 23) % len(rng_table)] > 0.985 else 1.0
+    return _shade((232, 240, 250), (0.9 + 0.08 * drift) * sparkle)
+
+
+PATTERNS = {"park": _grass, "street": _asphalt, "rooftop": _tiles, "beach": _sand, "night": _cobbles,
+            "snow": _snow}
 
 # Per look: (horizon colour, prop materials {name: colour}).
 STYLE = {
@@ -73,7 +89,18 @@ STYLE = {
                                                "Tank": (0.62, 0.42, 0.3), "Parapet": (0.74, 0.7, 0.64)}),
     "beach": ((0.2, 0.55, 0.85), {"Palm": (0.55, 0.4, 0.25), "Frond": (0.28, 0.7, 0.35),
                                           "Umbrella": (0.95, 0.35, 0.35), "Foam": (0.95, 0.98, 1.0)}),
+    "night": ((0.08, 0.1, 0.2), {"House": (0.16, 0.18, 0.3), "Window": (1.0, 0.82, 0.4), "Moon": (0.98, 0.96, 0.85),
+                                 "Star": (0.9, 0.92, 1.0), "Lamp": (1.0, 0.9, 0.55), "Pole": (0.1, 0.1, 0.14)}),
+    "snow": ((0.82, 0.88, 0.95), {"Pine": (0.16, 0.42, 0.3), "Trunk": (0.4, 0.28, 0.2), "Cap": (0.97, 0.98, 1.0),
+                                  "Rock": (0.55, 0.6, 0.68), "Ice": (0.7, 0.88, 0.98)}),
 }
+
+# Per look: the sun's colour and intensity.
+LIGHT = {"park": ((1, 1, 1), 1.0), "street": ((1, 0.97, 0.92), 1.0), "rooftop": ((1, 0.95, 0.88), 1.05),
+         "beach": ((1, 0.96, 0.85), 1.1), "night": ((0.55, 0.62, 0.95), 0.7), "snow": ((0.9, 0.95, 1.0), 1.05)}
+
+# Looks that bring their own sky: (lower colour, upper colour) of the card behind the horizon.
+SKY = {"night": ((0.1, 0.12, 0.3), (0.02, 0.02, 0.08)), "snow": ((0.86, 0.9, 0.96), (0.55, 0.68, 0.86))}
 
 
 def music(look):
@@ -101,8 +128,13 @@ def generate(root, write_json):
         write_json(material_path(look, "Horizon") + ".mat.json",
                    {"shader": "Toon", "castShadows": False, "properties": {"_Color": list(horizon) + [1]}})
         for part, colour in parts.items():
+            shader = "Unlit" if part in ("Window", "Moon", "Star", "Lamp") else "Toon"
             write_json(material_path(look, part) + ".mat.json",
-                       {"shader": "Toon", "properties": {"_Color": list(colour) + [1]}})
+                       {"shader": shader, "castShadows": shader == "Toon", "properties": {"_Color": list(colour) + [1]}})
+        if look in SKY:
+            for i, colour in enumerate(SKY[look]):
+                write_json(material_path(look, f"Sky{i}") + ".mat.json",
+                           {"shader": "Unlit", "castShadows": False, "properties": {"_Color": list(colour) + [1]}})
 
 
 def _show(name, mesh, material, pos, scale, rotation=None):
@@ -164,7 +196,41 @@ def _beach(m):
     return props
 
 
-PROPS = {"park": _park, "street": _street, "rooftop": _rooftop, "beach": _beach}
+def _night(m):
+    props = [_show("Moon", "Sphere", m("Moon"), (9, 22, 95), (6, 6, 1))]
+    rng = random.Random(23)
+    for i in range(28):
+        props.append(_show(f"Star{i}", "Sphere", m("Star"), (rng.uniform(-60, 60), rng.uniform(12, 45), 97),
+                           (0.35, 0.35, 0.1)))
+    for i, (x, w, h, z) in enumerate([(-9, 5, 6, 15), (-8, 4, 9, 22), (9, 5, 7, 16), (8.5, 4, 10, 23), (0, 7, 8, 29)]):
+        props.append(_show(f"House{i}", "Cube", m("House"), (x, h / 2, z), (w, h, 4)))
+        for row in range(1, int(h / 2.2)):
+            if (i + row) % 3:
+                props.append(_show(f"Window{i}_{row}", "Cube", m("Window"), (x - w * 0.2, row * 2.2, z - 2.02),
+                                   (w * 0.25, 0.6, 0.05)))
+    for i, z in enumerate([6, 14]):
+        for side in (-1, 1):
+            props.append(_show(f"Pole{i}{'LR'[side > 0]}", "Cylinder", m("Pole"), (side * 6.5, 1.8, z), (0.12, 1.8, 0.12)))
+            props.append(_show(f"Lamp{i}{'LR'[side > 0]}", "Sphere", m("Lamp"), (side * 6.5, 3.7, z), (0.45, 0.45, 0.45)))
+    return props
+
+
+def _snow_props(m):
+    props = []
+    for i, (x, z, h) in enumerate([(-8, 14, 3.2), (-5.5, 20, 4.0), (6, 16, 3.6), (8.5, 22, 4.4), (0.5, 26, 3.8),
+                                   (-10, 8, 3.0), (10, 9, 3.2), (-3, 27, 3.4)]):
+        props.append(_show(f"Trunk{i}", "Cylinder", m("Trunk"), (x, 0.4, z), (0.25, 0.4, 0.25)))
+        for k, (y, r) in enumerate([(1.0, 1.2), (1.9, 0.9), (2.7, 0.6)]):
+            props.append(_show(f"Pine{i}_{k}", "Cone", m("Pine"), (x, y * h / 3.2, z), (r * 2, 0.9 * h / 3.2, r * 2)))
+        props.append(_show(f"Cap{i}", "Cone", m("Cap"), (x, 3.1 * h / 3.2, z), (0.6, 0.35, 0.6)))
+    for i, (x, z, s) in enumerate([(-4, 13, 1.2), (4.5, 12.5, 1.0), (-7, 10.5, 0.8)]):
+        props.append(_show(f"Rock{i}", "Sphere", m("Rock"), (x, 0.2, z), (s * 1.4, s * 0.8, s)))
+    props.append(_show("Pond", "Cylinder", m("Ice"), (7, 0.01, 11), (3.5, 0.01, 2.2)))
+    return props
+
+
+PROPS = {"park": _park, "street": _street, "rooftop": _rooftop, "beach": _beach, "night": _night,
+         "snow": _snow_props}
 
 
 def dressing(look):
@@ -174,7 +240,17 @@ def dressing(look):
 
     # Just above the scene's own backdrop plane, from the far edge of the ground to the horizon.
     horizon = _show("Horizon", "Cube", m("Horizon"), (0, -0.02, 62), (200, 0.02, 72))
-    return node("Backdrop", children=[horizon] + PROPS[look](m))
+    sky = []
+    if look in SKY:
+        # Two bands far behind everything: the lower one the glow at the horizon.
+        sky = [_show("SkyLow", "Cube", m("Sky0"), (0, 12, 99), (260, 26, 0.2)),
+               _show("SkyHigh", "Cube", m("Sky1"), (0, 60, 99.5), (260, 80, 0.2))]
+    return node("Backdrop", children=[horizon] + sky + PROPS[look](m))
+
+
+def sun(look):
+    colour, intensity = LIGHT[look]
+    return {"type": "Light", "color": list(colour) + [1], "intensity": intensity}
 
 
 def pick(name):
