@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Utf8.h"
+
 namespace engine::json_read {
 
 /// Member `key` of `j`, or null when `j` is not an object or has no such member.
@@ -43,28 +45,7 @@ inline bool Int(const nlohmann::json& j, int& out) {
 }
 
 /// True when `s` is well-formed UTF-8 (what a JSON text may hold; anything else fails to serialise).
-inline bool IsUtf8(std::string_view s) {
-    static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t length = c < 0x80             ? 1
-                        : (c & 0xE0) == 0xC0 ? 2
-                        : (c & 0xF0) == 0xE0 ? 3
-                        : (c & 0xF8) == 0xF0 ? 4
-                                             : 0;
-        if (length == 0 || i + length > s.size()) return false;
-        uint32_t code = length == 1 ? c : c & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = code << 6 | (next & 0x3F);
-        }
-        if ((length > 1 && code < kSmallest[length]) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
+using engine::IsUtf8;
 
 /// A string value, or null.
 inline const std::string* String(const nlohmann::json& j) {

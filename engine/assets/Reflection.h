@@ -29,6 +29,7 @@
 #include "engine/assets/FieldTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 
@@ -254,6 +255,8 @@ class TypeBuilder {
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
         info_.base = TypeOf<B>();
+        // Unregistered, the base's fields and methods would silently be missing from templates.
+        FISTFUL_ASSERT(info_.base, "register the base type before the types built on it");
         return *this;
     }
 

@@ -1,30 +1,15 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/TypeInfo.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 std::u32string DecodeUtf8(const std::string& s) {
     std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + size_t(len) > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : c & (0x7F >> len);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
-            if ((cc & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? size_t(len) : 1;
-    }
+    char32_t code = 0;
+    for (size_t i = 0; i < s.size();) out.push_back(NextCodePoint(s, i, code) ? code : 0xFFFD);
     return out;
 }
 

@@ -5,10 +5,8 @@ button and the overlay in the HUD of the main scene.
 
 import math
 import os
-import struct
-import wave
-import zlib
 
+import media
 from engine_schema import asset, rect, ref, rgb
 
 HUD = "HUD"
@@ -171,25 +169,16 @@ def reward_window():
 
 def write_png(root, path, size, coverage):
     """A white icon: `coverage(x, y)` in 0..1 over the unit square (y up) gives the alpha."""
-    rows = b""
+    rows = []
     for py in range(size):
-        row = b"\x00"
+        row = b""
         for px in range(size):
             a = 0.0
             for sx, sy in ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)):  # 4x supersampling
                 a += coverage((px + sx) / size, 1 - (py + sy) / size) / 4
             row += bytes((255, 255, 255, int(max(0.0, min(1.0, a)) * 255)))
-        rows += row
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    full = os.path.join(root, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(png)
+        rows.append(row)
+    media.write_png(os.path.join(root, path), size, size, rows)
 
 
 def segment_distance(x, y, ax, ay, bx, by):
@@ -245,13 +234,7 @@ def write_click(root):
         t = n / rate
         env = math.exp(-t * 70)
         samples.append(env * (math.sin(2 * math.pi * 1900 * t) * 0.6 + math.sin(2 * math.pi * 950 * t) * 0.4))
-    full = os.path.join(root, CLICK + ".wav")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with wave.open(full, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(b"".join(struct.pack("<h", int(s * 0.8 * 32767)) for s in samples))
+    media.write_wav(os.path.join(root, CLICK + ".wav"), rate, [int(s * 0.8 * 32767) for s in samples])
 
 
 def generate(root, write):

@@ -9,9 +9,9 @@ hangs its own sky card far behind the horizon (night, snow).
 import math
 import os
 import random
-import struct
 import zlib
 
+import media
 import sounds
 from engine_schema import mesh_renderer, node
 
@@ -19,16 +19,7 @@ NAMES = ["park", "street", "rooftop", "beach", "night", "snow"]
 
 
 def _png(path, size, pixel):
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(size)) for y in range(size))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+    media.write_png(path, size, size, [b"".join(bytes(pixel(x, y)) for x in range(size)) for y in range(size)])
 
 
 def _shade(colour, k):

@@ -8,8 +8,8 @@ filters (the cartoon voices).
 
 import math
 import random
-import struct
-import wave
+
+import media
 
 RATE = 22050
 TAU = 2 * math.pi
@@ -18,11 +18,7 @@ TAU = 2 * math.pi
 def write(path, samples, peak_level=0.9):
     peak = max(1e-6, max(abs(s) for s in samples))
     gain = 32000 * peak_level / peak
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(s * gain)) for s in samples))
+    media.write_wav(path, RATE, [int(s * gain) for s in samples])
 
 
 def envelope(t, attack, decay):

@@ -9,14 +9,13 @@ The output is committed; rerun after changing this script.
 import json
 import math
 import os
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import feel_content  # noqa: E402
 import hand_screens  # noqa: E402
+import media  # noqa: E402
 import sounds  # noqa: E402
 from engine_schema import asset, rect, ref, rgb  # noqa: E402
 from tables import TABLE_A, TABLE_B, TABLE_DEV  # noqa: E402
@@ -109,19 +108,8 @@ def ground_changer(target, prefix):
 # --- sprites and sound ------------------------------------------------------------------------------
 
 def write_png(path, width, height, pixel):
-    rows = b""
-    for y in range(height):
-        rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(png)
+    rows = [b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height)]
+    media.write_png(os.path.join(ROOT, path), width, height, rows)
 
 
 def write_sprites():

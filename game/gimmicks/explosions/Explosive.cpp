@@ -15,7 +15,9 @@ void Explosive::Explosion() {
     LevelServices* level =
         Object().ParentObject() ? Object().ParentObject()->GetComponentInParent<LevelServices>() : nullptr;
     if (!level) {
-        engine::Log::Error("Level not found");
+        engine::Log::Error("Explosive on '" + Object().Path() +
+                           "': no level above it, so the blast stays inside the prop and goes with it. Place "
+                           "the prop under the level's root object.");
     } else if (explosion) {
         explosion->GetTransform().SetParent(&level->GetTransform());
         explosion->SetActive(true);

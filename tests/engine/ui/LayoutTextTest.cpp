@@ -149,7 +149,19 @@ TEST(Text, WrapsBetweenWordsAndHonoursLineBreaks) {
     EXPECT_LE(wrapped.x, 300);
     t->text = "a\nb\nc";
     EXPECT_NEAR(t->PreferredSize(0).y, single.y * 3, 1e-3f);
-    EXPECT_EQ(DecodeUtf8("\xC3\xA9\xFF"), (std::u32string{U'\u00e9', 0xFFFD}));
+    // Strict, as JSON needs it: overlong forms, surrogates and cut-off sequences are replaced byte by byte.
+    const struct {
+        const char* text;
+        std::u32string decoded;
+    } cases[] = {
+        {"\xC3\xA9\xFF", {U'\u00e9', 0xFFFD}},
+        {"\xF0\x9F\x91\x8A!", {U'\U0001F44A', U'!'}},
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},                          // overlong '/'
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},              // a surrogate
+        {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past U+10FFFF
+        {"a\xE2\x82", {U'a', 0xFFFD, 0xFFFD}},                   // cut off
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.decoded) << c.text;
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_P(ExplosiveWithoutLevel, LogsAndStillGoesOffOnce) {
     Step();
     engine::Log::CollectOnThisThread(nullptr);
     bool logged = false;
-    for (auto& entry : logs) logged = logged || entry.message == "Level not found";
+    for (auto& entry : logs) logged = logged || entry.message.find("no level above it") != std::string::npos;
     EXPECT_TRUE(logged);
     if (GetParam().destroyObject)
         EXPECT_FALSE(object);
