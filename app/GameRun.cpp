@@ -19,6 +19,7 @@
 #include "kit/LocalAdMediation.h"
 #include "kit/SystemService.h"
 #include "tools/AutoplayBot.h"
+#include "tools/Cursor.h"
 #include "tools/ToolTypes.h"
 
 namespace app {
@@ -80,6 +81,7 @@ int RunGame(engine::Scene& scene, const Options& options) {
         auto* bot = scene.CreateObject("AutoplayBot")->AddComponent<tools::AutoplayBot>();
         if (options.botSkill) bot->skill = tools::BotSkill::FromLevel(*options.botSkill);
     }
+    if (options.cursor) scene.CreateObject("Cursor")->AddComponent<tools::Cinema::Cursor>();
     game::InputRecorder* recorder = nullptr;
     if (!options.recordInput.empty())
         recorder = scene.CreateObject("InputRecorder")->AddComponent<game::InputRecorder>();

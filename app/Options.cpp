@@ -124,6 +124,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                      : name == "--dev"                  ? &o.dev
                      : name == "--verbose"              ? &o.verbose
                      : name == "--autoplay"             ? &o.autoplay
+                     : name == "--cursor"               ? &o.cursor
                      : name == "--help" || name == "-h" ? &o.help
                                                         : nullptr;
         if (flag) {
@@ -157,7 +158,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 }
 
 std::string Usage() {
-    return "usage: fistful [--headless] [--dev] [--verbose] [--autoplay] [--levels N] [--frames N]\n"
+    return "usage: fistful [--headless] [--dev] [--verbose] [--autoplay] [--cursor] [--levels N] [--frames "
+           "N]\n"
            "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--assets DIR] [--screenshot FILE]\n"
            "               [--ads MODE] [--size WxH] [--ab TEST=GROUP]... [--record-input FILE]\n"
            "               [--level NAME] [--bot-skill S] [--level-report FILE] [--help]\n"
@@ -166,6 +168,7 @@ std::string Usage() {
            "  --verbose          every log line on the terminal; by default only warnings and errors\n"
            "                     (every line is always written to fistful.log in the data folder)\n"
            "  --autoplay         the built-in bot plays\n"
+           "  --cursor           show a finger cursor where the pointer is, for screen recordings\n"
            "  --levels N         stop after N finished level cycles\n"
            "  --frames N         stop after N frames (headless default 600)\n"
            "  --dt SECONDS       fixed frame step, e.g. 0.016667 (headless default 1/60)\n"

@@ -14,6 +14,7 @@ struct Options {
     bool dev = false;       // development-editor mode: extra checks and logs
     bool verbose = false;   // every log line on the terminal, not only warnings and errors
     bool autoplay = false;  // the built-in bot plays through the pointer input
+    bool cursor = false;    // the on-screen finger cursor, for screen recordings
     bool help = false;
     std::optional<int> levels;  // stop after this many finished level cycles
     std::optional<int> frames;  // stop after this many frames

@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fistful: %s\n", error.c_str());
         return 2;
     }
-    // The GL driver loads on a worker while the game's types and main scene are set up.
-    engine::DriverWarmup::Start();
+    // The GL driver loads on a worker while the game's types and main scene are set up; every return
+    // below waits for it.
+    engine::DriverWarmup::Scope driverWarmup;
     app::ApplyOptions(options);
     game::RegisterGameTypes();
     tools::RegisterToolTypes();

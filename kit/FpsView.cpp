@@ -43,7 +43,10 @@ std::string FpsView::Format() const {
     return out;
 }
 
-void FpsView::Awake() { frameTimePowered_ = std::pow(frameTime_, spikePower); }
+void FpsView::Awake() {
+    frameTimePowered_ = std::pow(frameTime_, spikePower);
+    if (text) text->raycastTarget = false;  // a view only: taps reach what lies under it
+}
 
 void FpsView::Update() { Step(engine::Time::UnscaledDeltaTime()); }
 

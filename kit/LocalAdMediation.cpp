@@ -70,14 +70,14 @@ bool LocalAdMediation::IsInterstitialReady(const std::string& adUnitId) const {
 
 void LocalAdMediation::ShowInterstitial(const std::string& adUnitId, const std::string& placement) {
     showingPlacement_ = placement;
-    if (showing_ != Showing::None || !IsInterstitialReady(adUnitId)) {
+    if (showing_ != Showing::None || !IsInterstitialReady(adUnitId) || settings_.displayFails) {
         onInterstitialDisplayFailed.Invoke(Info(adUnitId));
         return;
     }
     interstitial_.loaded = false;
     showing_ = Showing::Interstitial;
     showingUnit_ = adUnitId;
-    countdown_ = settings_.interstitialCountdown;
+    countdown_ = countdownLength_ = settings_.interstitialCountdown;
     sinceCountdown_ = 0;
     rewardGranted_ = false;
     onInterstitialRevenuePaid.Invoke(Info(adUnitId, settings_.interstitialRevenue));
@@ -95,17 +95,23 @@ bool LocalAdMediation::IsRewardedAdReady(const std::string& adUnitId) const {
 
 void LocalAdMediation::ShowRewardedAd(const std::string& adUnitId) {
     showingPlacement_.clear();
-    if (showing_ != Showing::None || !IsRewardedAdReady(adUnitId)) {
+    if (showing_ != Showing::None || !IsRewardedAdReady(adUnitId) || settings_.displayFails) {
         onRewardedDisplayFailed.Invoke(Info(adUnitId));
         return;
     }
     rewarded_.loaded = false;
     showing_ = Showing::Rewarded;
     showingUnit_ = adUnitId;
-    countdown_ = settings_.rewardedCountdown;
+    countdown_ = countdownLength_ = settings_.rewardedCountdown;
     sinceCountdown_ = 0;
     rewardGranted_ = false;
     onRewardedRevenuePaid.Invoke(Info(adUnitId, settings_.rewardedRevenue));
+}
+
+void LocalAdMediation::ExpireRewarded() {
+    if (!rewarded_.loaded) return;
+    rewarded_.loaded = false;
+    onRewardedLoadFailed.Invoke(Info(rewarded_.adUnitId));
 }
 
 void LocalAdMediation::CreateBanner(const std::string& adUnitId, glm::vec4 backgroundColor) {

@@ -2,7 +2,8 @@
 // LocalAdMediation: the stand-in of the advertisement mediation service. It initialises after a short
 // delay, fills load requests after a delay with a fill rate (AdsMode), shows full-screen
 // advertisements as an overlay with a countdown and a close button (the reward is granted when the
-// countdown ends), shows a banner strip, and reports revenue and clicks like the real service.
+// countdown ends; a rewarded ad closed sooner grants none), shows a banner strip, and reports revenue and
+// clicks like the real service.
 
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ class LocalAdMediation : public AdMediationSdk {
         float autoCloseAfter = 0.5f;
         /// Close by itself even with a view attached (headless runs with nobody to tap).
         bool autoCloseWithView = false;
+        /// Full-screen shows fail to display (the display-failed callback) though an ad is loaded.
+        bool displayFails = false;
     };
 
     /// The mode new stand-ins start with (the executable sets it from --ads).
@@ -64,9 +67,18 @@ class LocalAdMediation : public AdMediationSdk {
     // The overlay's state and controls (the UI binding draws them and forwards taps).
     enum class Showing { None, Interstitial, Rewarded };
     Showing CurrentShow() const { return showing_; }
-    /// Seconds left before the close button appears.
+    /// Seconds left of the countdown: the interstitial's close button appears, the rewarded ad grants
+    /// its reward when it ends.
     float Countdown() const { return countdown_; }
-    bool CanClose() const { return showing_ != Showing::None && countdown_ <= 0; }
+    /// The full countdown of the current show, seconds (0 when nothing shows).
+    float CountdownLength() const { return showing_ == Showing::None ? 0 : countdownLength_; }
+    /// The close button shows: an interstitial's after its countdown, a rewarded ad's all along (closed
+    /// before its countdown ends it forfeits the reward).
+    bool CanClose() const {
+        return showing_ == Showing::Rewarded || (showing_ == Showing::Interstitial && countdown_ <= 0);
+    }
+    /// The current rewarded show has granted its reward.
+    bool RewardGranted() const { return rewardGranted_; }
     /// The close button: ends the show (hidden callback).
     void Close();
     /// A tap on the advertisement itself (clicked callback, as often as tapped).
@@ -74,6 +86,8 @@ class LocalAdMediation : public AdMediationSdk {
     bool BannerVisible() const { return bannerVisible_; }
     glm::vec4 BannerColor() const { return bannerColor_; }
     void ClickBanner();
+    /// The network withdraws the loaded rewarded ad, as loaded ads expire: reported as a load failure.
+    void ExpireRewarded();
     /// An overlay view draws this stand-in this frame (it calls this every frame it runs).
     void AttachView() { viewSeen_ = true; }
 
@@ -94,7 +108,7 @@ class LocalAdMediation : public AdMediationSdk {
     Slot interstitial_, rewarded_, banner_;
     Showing showing_ = Showing::None;
     std::string showingUnit_, showingPlacement_;
-    float countdown_ = 0;
+    float countdown_ = 0, countdownLength_ = 0;
     bool rewardGranted_ = false;
     bool viewSeen_ = false, viewAttached_ = false;
     float sinceCountdown_ = 0;

@@ -1,5 +1,6 @@
 #include "kit/LocalAdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -38,8 +39,21 @@ void LocalAdOverlay::Build() {
     ui::Label(*note, "Local stand-in of the ad network.\nTap here to click the ad.", 52,
               {0.2f, 0.1f, 0.05f, 1});
 
+    auto* badge = ui::Child(screen->Object(), "Badge", {0, 1}, {0, 1}, {40, -130}, {180, -50});
+    ui::Panel(*badge, {0.95f, 0.8f, 0.1f, 1}, false);
+    auto* badgeText = ui::Fill(badge->Object(), "Caption");
+    ui::Label(*badgeText, "Ad", 52, {0.1f, 0.1f, 0.1f, 1});
+
     auto* timer = ui::Child(screen->Object(), "Countdown", {0.1f, 0.1f}, {0.9f, 0.2f});
     countdown_ = ui::Label(*timer, "", 64, {0.9f, 0.9f, 0.9f, 1});
+
+    // The rewarded ad's progress: a bar that fills over its countdown.
+    auto* track = ui::Child(screen->Object(), "Progress", {0.1f, 0.07f}, {0.9f, 0.07f}, {0, -22}, {0, 22});
+    ui::Panel(*track, {0.3f, 0.3f, 0.35f, 1}, false);
+    auto* fill = ui::Child(track->Object(), "Fill", {0, 0}, {0, 1});
+    ui::Panel(*fill, {0.3f, 0.85f, 0.4f, 1}, false);
+    progress_ = &track->Object();
+    progressFill_ = fill;
 
     auto* closeRect = ui::Child(screen->Object(), "Close", {1, 1}, {1, 1}, {-200, -200}, {-40, -40});
     close_ = ui::MakeButton(
@@ -78,9 +92,19 @@ void LocalAdOverlay::LateUpdate() {
     if (title_) title_->text = rewarded ? "REWARDED AD" : "ADVERTISEMENT";
     if (countdown_) {
         const int seconds = static_cast<int>(std::ceil(m->Countdown()));
-        countdown_->text = m->CanClose()
-                               ? (rewarded ? "Reward granted - close when ready" : "Close when ready")
-                               : (rewarded ? "Reward in " : "Close in ") + std::to_string(seconds) + " s";
+        if (rewarded)
+            countdown_->text = m->RewardGranted() ? "Reward granted - close the ad"
+                                                  : "Reward in " + std::to_string(seconds) +
+                                                        " s\nClosing now forfeits the reward";
+        else
+            countdown_->text =
+                m->CanClose() ? "Close when ready" : "Close in " + std::to_string(seconds) + " s";
+    }
+    if (progress_ && progress_->ActiveSelf() != rewarded) progress_->SetActive(rewarded);
+    if (rewarded && progressFill_) {
+        const float length = m->CountdownLength();
+        const float done = length > 0 ? std::clamp(1 - m->Countdown() / length, 0.0f, 1.0f) : 1.0f;
+        progressFill_->anchorMax = {done, 1};
     }
     if (closeObject_ && closeObject_->ActiveSelf() != m->CanClose()) closeObject_->SetActive(m->CanClose());
     if (bannerImage_) bannerImage_->color = m->BannerColor();

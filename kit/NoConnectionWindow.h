@@ -1,6 +1,7 @@
 #pragma once
 // NoConnectionWindow: optional window that holds the game between levels while the device has been
-// offline for longer than a tolerance. This game never creates one.
+// offline for longer than a tolerance: a dimmed screen with a card asking to connect. This game never
+// creates one.
 
 #include "engine/core/Component.h"
 
@@ -16,6 +17,11 @@ class NoConnectionWindow : public engine::Component {
     /// Shows the window while offline past the tolerance, until the connection returns.
     engine::Routine CoTryShow();
     bool Visible() const { return visible_; }
+    /// The drawn window (shown exactly while Visible).
+    engine::SceneObject* Panel() const { return panel_.Get(); }
+
+    void Awake() override;
+    void LateUpdate() override;
     float OfflineSeconds() const { return offlineSeconds_; }
 
   private:
@@ -23,6 +29,7 @@ class NoConnectionWindow : public engine::Component {
     int tolerance_ = 0;
     float offlineSeconds_ = 0;
     bool visible_ = false;
+    engine::Ref<engine::SceneObject> panel_;
 };
 
 }  // namespace kit

@@ -117,6 +117,8 @@ class SystemService : public engine::Typed<SystemService, engine::Component>, pu
     bool LastInterstitialShown() const { return lastInterstitialShown_; }
     void CheckAdjustNewAttStatus();
     void InitNoConnectionWindow(int torrelanceSeconds);
+    /// The window made by InitNoConnectionWindow, or null.
+    NoConnectionWindow* GetNoConnectionWindow() const { return noConnectionWindow_.Get(); }
 
     // --- vibration (IVibrator) -----------------------------------------------------------------------
     IVibrator& Vibrator() { return *this; }

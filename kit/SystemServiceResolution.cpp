@@ -21,13 +21,23 @@ std::string Number(double v) {
 }  // namespace
 
 void SystemService::SetPhysicalScreen(int width, int height, float dpi) {
-    if (width <= 0 || height <= 0 || !(dpi > 0)) {
+    // Without a size nothing of the screen is known: assume a common phone. A size without a DPI is
+    // kept, and the DPI is the one that makes it a phone of that common diagonal.
+    constexpr float kPhoneDiagonalInches = 5.507f;  // 1080 x 1920 at 400 dpi
+    if (width <= 0 || height <= 0) {
         engine::Log::Warning("SystemService: the display reported " + std::to_string(width) + "x" +
                              std::to_string(height) + " at " + Number(dpi) +
                              " dpi; using 1080x1920 at 400 dpi instead");
         width = 1080;
         height = 1920;
         dpi = 400;
+    } else if (!(dpi > 0) || !std::isfinite(dpi)) {
+        const float diagonal = std::sqrt(float(width) * float(width) + float(height) * float(height));
+        const float assumed = diagonal / kPhoneDiagonalInches;
+        engine::Log::Warning("SystemService: the display reported " + std::to_string(width) + "x" +
+                             std::to_string(height) + " at " + Number(dpi) + " dpi; assuming " +
+                             Number(assumed) + " dpi for that size");
+        dpi = assumed;
     }
     physicalWidth_ = width;
     physicalHeight_ = height;

@@ -3,16 +3,16 @@
 # data folders that keep their progress from start to start (so later starts begin at later levels),
 # some of them at a random level of the table. Fails on any crash (a signal), a hang, a non-zero exit or
 # a sanitizer report, and keeps the logs of each failed start.
-#   scripts/starts.sh N [--build DIR] [--jobs J] [--frames F] [--folders K] [--size WxH] [--keep]
+#   scripts/starts.sh N [--build DIR] [--jobs J] [--frames F] [--folders K] [--size WxH] [--assets DIR] [--keep]
 # --build picks the build to run (default build/; build-sanitize/ or build-tsan/ for the sanitizer
 # builds, which scripts/soak.sh --starts makes). Prints the command of each failed start, so it can be
 # run again alone.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/starts.sh N [--build DIR] [--jobs J] [--frames F] [--folders K] [--size WxH] [--keep]"
+usage="usage: scripts/starts.sh N [--build DIR] [--jobs J] [--frames F] [--folders K] [--size WxH] [--assets DIR] [--keep]"
 [ $# -ge 1 ] && [[ $1 =~ ^[0-9]+$ ]] && [ "$1" -ge 1 ] || { echo "$usage" >&2; exit 2; }
 total=$1; shift
-build=$root/build; jobs=${FISTFUL_JOBS:-4}; frames=900; folders=5; size=; keep=0
+build=$root/build; jobs=${FISTFUL_JOBS:-4}; frames=900; folders=5; size=; assets=; keep=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -20,6 +20,7 @@ while [ $# -gt 0 ]; do
     --frames) frames=$2; shift 2 ;;
     --folders) folders=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
+    --assets) assets=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
@@ -27,7 +28,7 @@ done
 exe=$build/app/fistful
 [ -x "$exe" ] || { echo "starts: no game at $exe (build it first)" >&2; exit 2; }
 out=$(mktemp -d "${TMPDIR:-/tmp}/fistful-starts.XXXXXX")
-mapfile -t levels < <(grep -v '^\s*$' "$root/assets/LevelTables/TableA.txt")
+mapfile -t levels < <(grep -v '^\s*$' "${assets:-$root/assets}/LevelTables/TableA.txt")
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1:malloc_context_size=20}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
@@ -41,6 +42,7 @@ one() {  # index
   local seed=$(( (RANDOM << 30) ^ (RANDOM << 15) ^ RANDOM ^ ($1 << 45) ))
   local args=(--headless --autoplay --frames "$frames" --seed "$seed" --data-dir "$out/data-$folder")
   [ -n "$size" ] && args+=(--size "$size")
+  [ -n "$assets" ] && args+=(--assets "$assets")
   # Every third start jumps to a random level: the level loads that a crash may hide behind vary more.
   (( i % 3 == 2 )) && args+=(--level "${levels[$(( seed % ${#levels[@]} ))]}")
   mkdir -p "$dir"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <span>
 
 #include "engine/assets/JsonDepth.h"
 #include "engine/assets/JsonRead.h"
@@ -75,11 +76,52 @@ bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 const char* const kNodeKeys[] = {"name",     "active", "layer",      "tag",      "position",
                                  "rotation", "scale",  "components", "children", "template"};
 
-/// A template file being expanded; references in it are relative to its root's object.
+/// A template file being expanded; references in it are relative to its root's object. In a clone,
+/// references of a file whose root lies outside the cloned object that lead into the object (their
+/// path starts with `redirectPrefix`) are looked up below the copy instead.
 struct Scope {
     std::string file;
     SceneObject* root = nullptr;
+    size_t index = 0;
+    bool redirect = false;
+    std::string redirectPrefix;  // "" with `redirect`: every path
+    SceneObject* redirectRoot = nullptr;
 };
+
+/// What an instance keeps to clone its objects: the template nodes (held alive) that built each
+/// object, in build order, and the files' scopes.
+struct InstanceSource {
+    struct SourceScope {
+        std::string file;
+        Ref<SceneObject> root;
+        bool redirect = false;
+        std::string redirectPrefix;
+        Ref<SceneObject> redirectRoot;
+    };
+    struct SourceLayer {
+        const json* node;
+        size_t scope;
+    };
+    struct Node {
+        size_t firstLayer, layerCount, subtreeSize;
+    };
+    std::vector<std::shared_ptr<const Template>> held;
+    std::vector<SourceScope> scopes;
+    std::vector<Ref<SceneObject>> objects;
+    std::vector<SourceLayer> layers;
+    std::vector<Node> nodes;
+};
+
+/// "A/B" of `object` below `ancestor` ("" for the ancestor itself); false when it is not below it.
+bool RelativePath(const SceneObject& object, const SceneObject* ancestor, std::string& path) {
+    std::vector<const std::string*> names;
+    const SceneObject* o = &object;
+    for (; o && o != ancestor; o = o->ParentObject()) names.push_back(&o->Name());
+    if (o != ancestor) return false;
+    path.clear();
+    for (auto it = names.rbegin(); it != names.rend(); ++it) path += (path.empty() ? "" : "/") + **it;
+    return true;
+}
 
 /// One file's say about a node: its own JSON, where it came from, its path in that file.
 struct Layer {
@@ -115,15 +157,75 @@ class Builder : public BindContext {
     /// Builds the whole instance inactive, binds it, and only then attaches and activates it
     /// (unless `activate` is false: dry runs).
     SceneObject* Build(const Template& tmpl, Transform* parent, bool cloneSuffix, bool activate = true) {
-        Scope* top = &scopes_.emplace_back(Scope{tmpl.path});
+        Scope* top = &NewScope(tmpl.path);
         chain_.push_back(tmpl.path);
+        if (auto shared = tmpl.weak_from_this().lock()) held_.insert(held_.begin(), shared);
+        keepSource_ = activate && !held_.empty();
         bool ok = BuildNode({Layer{&tmpl.root, top, "", ""}}, parent, 0) && BindRefs();
         if (!ok) {
             if (root_) scene_.DestroyImmediate(root_);
             return nullptr;
         }
         if (cloneSuffix) root_->SetName(root_->Name() + "(Clone)");
+        KeepSource();
         if (activate) root_->SetActive(rootActive_);
+        return root_;
+    }
+
+    /// Builds object `index` of `source` again (see Templates::Instantiate of an object).
+    SceneObject* Clone(const InstanceSource& source, size_t index, const SceneObject& original,
+                       Transform* parent) {
+        held_ = source.held;
+        keepSource_ = true;
+        for (const auto& s : source.scopes) {
+            Scope& scope = NewScope(s.file);
+            scope.root = s.root.Get();
+            scope.redirect = s.redirect;
+            scope.redirectPrefix = s.redirectPrefix;
+            scope.redirectRoot = s.redirectRoot.Get();
+        }
+        const InstanceSource::Node& node = source.nodes[index];
+        std::vector<Layer> layers;
+        for (size_t k = 0; k < node.layerCount; ++k) {
+            const InstanceSource::SourceLayer& l = source.layers[node.firstLayer + k];
+            Scope& scope = scopes_[l.scope];
+            if (!scope.root) {
+                Fail(scope.file + ": the instance the object came from is gone");
+                return nullptr;
+            }
+            // Paths of this file that lead into the original lead into the copy.
+            std::string prefix;
+            if (scope.redirect && scope.redirectRoot && RelativePath(original, scope.redirectRoot, prefix)) {
+                if (!scope.redirectPrefix.empty())
+                    prefix = scope.redirectPrefix + (prefix.empty() ? "" : "/" + prefix);
+            } else if (!RelativePath(original, scope.root, prefix)) {
+                Fail(scope.file + ": '" + original.Path() + "' has left the instance it was built in");
+                return nullptr;
+            }
+            scope.redirect = true;
+            scope.redirectPrefix = prefix;
+            scope.redirectRoot = nullptr;  // the copy's root, once it exists
+            layers.push_back(Layer{l.node, &scope, prefix.empty() ? "" : "(clone)", ""});
+        }
+        cloning_ = true;
+        bool ok = BuildNode(std::move(layers), parent, 0);
+        if (ok) {
+            for (const InstanceSource::SourceLayer& l :
+                 std::span(source.layers).subspan(node.firstLayer, node.layerCount))
+                scopes_[l.scope].redirectRoot = root_;
+            ok = BindRefs();
+        }
+        if (!ok) {
+            if (root_) scene_.DestroyImmediate(root_);
+            return nullptr;
+        }
+        const Transform& from = original.GetTransform();
+        root_->GetTransform().SetLocalPosition(from.LocalPosition());
+        root_->GetTransform().SetLocalRotation(from.LocalRotation());
+        root_->GetTransform().SetLocalScale(from.LocalScale());
+        root_->SetName(original.Name() + "(Clone)");
+        KeepSource();
+        root_->SetActive(original.ActiveSelf());
         return root_;
     }
 
@@ -199,7 +301,7 @@ class Builder : public BindContext {
                 return Fail(where + ": nested template '" + path + "' is missing or could not be loaded");
             held_.push_back(nested);
             chain_.push_back(path);
-            Scope* scope = &scopes_.emplace_back(Scope{path});
+            Scope* scope = &NewScope(path);
             newScopes.push_back(scope);
             layers.insert(layers.begin(), Layer{&nested->root, scope, "", ""});
         }
@@ -265,9 +367,15 @@ class Builder : public BindContext {
         if (!root_) {
             root_ = object;
             object->SetActive(false);  // the whole instance stays inactive until it is bound
-            scopes_.front().root = object;
+            if (!cloning_) scopes_.front().root = object;
         }
         for (Scope* s : newScopes) s->root = object;
+        const size_t index = objects_.size();
+        if (keepSource_) {
+            objects_.push_back(object);
+            nodes_.push_back({sourceLayers_.size(), layers.size(), 0});
+            for (const Layer& l : layers) sourceLayers_.push_back({l.node, l.scope->index});
+        }
 
         if (!ApplyPlacement(layers, *object)) return false;
         if (!BuildComponents(layers, *object)) return false;
@@ -285,8 +393,30 @@ class Builder : public BindContext {
                     return false;
             }
         }
+        if (keepSource_) nodes_[index].subtreeSize = objects_.size() - index;
         chain_.resize(chainMark);
         return true;
+    }
+
+    Scope& NewScope(std::string file) {
+        Scope& scope = scopes_.emplace_back();
+        scope.file = std::move(file);
+        scope.index = scopes_.size() - 1;
+        return scope;
+    }
+
+    /// Leaves on the root what a later clone of its objects needs.
+    void KeepSource() {
+        if (!keepSource_) return;
+        auto source = std::make_shared<InstanceSource>();
+        source->held = std::move(held_);
+        source->scopes.reserve(scopes_.size());
+        for (const Scope& s : scopes_)
+            source->scopes.push_back({s.file, s.root, s.redirect, s.redirectPrefix, s.redirectRoot});
+        source->objects = std::move(objects_);
+        source->layers = std::move(sourceLayers_);
+        source->nodes = std::move(nodes_);
+        root_->SetTemplateSource(std::move(source));
     }
 
     template <class V>
@@ -424,8 +554,15 @@ class Builder : public BindContext {
     bool BindRefs() {
         for (PendingRef& ref : refs_) {
             SceneObject* root = ref.scope->root;
-            Transform* target =
-                ref.path.empty() ? &root->GetTransform() : root->GetTransform().Find(ref.path);
+            std::string_view path = ref.path;
+            const std::string& prefix = ref.scope->redirectPrefix;
+            if (ref.scope->redirect && ref.scope->redirectRoot &&
+                (prefix.empty() || path == prefix ||
+                 (path.size() > prefix.size() && path.starts_with(prefix) && path[prefix.size()] == '/'))) {
+                root = ref.scope->redirectRoot;
+                path = prefix.empty() ? path : path.substr(std::min(path.size(), prefix.size() + 1));
+            }
+            Transform* target = path.empty() ? &root->GetTransform() : root->GetTransform().Find(path);
             if (!target)
                 return Fail(ref.where + ": reference '" + ref.path +
                             "' matches no object below the root of " + ref.scope->file);
@@ -441,6 +578,11 @@ class Builder : public BindContext {
     std::vector<std::shared_ptr<const Template>> held_;
     std::vector<std::string> chain_;  // templates being expanded along the current branch
     std::vector<PendingRef> refs_;
+    // What the instance keeps for clones: every object in build order and the layers that built it.
+    bool keepSource_ = false, cloning_ = false;
+    std::vector<Ref<SceneObject>> objects_;
+    std::vector<InstanceSource::SourceLayer> sourceLayers_;
+    std::vector<InstanceSource::Node> nodes_;
     size_t nodeCount_ = 0;
     SceneObject* root_ = nullptr;
     bool rootActive_ = true;
@@ -482,6 +624,31 @@ SceneObject* Templates::Instantiate(const Template& tmpl, Transform* parent) {
 
 SceneObject* Templates::InstantiateNamed(const Template& tmpl, Transform* parent, bool cloneSuffix) {
     return Run(tmpl, parent, cloneSuffix);
+}
+
+SceneObject* Templates::Instantiate(const SceneObject& original, Transform* parent) {
+    const InstanceSource* source = nullptr;
+    size_t index = 0;
+    for (const SceneObject* o = &original; o && !source; o = o->ParentObject()) {
+        auto* s = static_cast<const InstanceSource*>(o->TemplateSource().get());
+        if (!s) continue;
+        auto at = std::find_if(s->objects.begin(), s->objects.end(),
+                               [&](const Ref<SceneObject>& r) { return r.Get() == &original; });
+        if (at == s->objects.end()) continue;
+        source = s;
+        index = static_cast<size_t>(at - s->objects.begin());
+    }
+    if (!source) {
+        LastErrorText() = "Templates: '" + original.Path() +
+                          "' cannot be cloned: no template built it (only objects of template instances can)";
+        Log::Error(LastErrorText());
+        return nullptr;
+    }
+    Builder builder(parent ? parent->Object().GetScene() : original.GetScene());
+    SceneObject* copy = builder.Clone(*source, index, original, parent);
+    LastErrorText() = builder.Error();
+    if (!copy) Log::Error("Templates: cloning '" + original.Path() + "' failed: " + builder.Error());
+    return copy;
 }
 
 bool Templates::CanInstantiate(std::string_view path) {

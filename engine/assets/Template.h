@@ -12,7 +12,8 @@
 // that root), so a nested template's own references keep pointing inside it.
 //
 // An instance is built whole while inactive, every field and reference is bound, and only then is it
-// activated, so Awake sees its fields and a failure leaves nothing behind.
+// activated, so Awake sees its fields and a failure leaves nothing behind. Its root keeps which
+// template node built each of its objects, so a live object can be cloned from its node again.
 
 #include <functional>
 #include <memory>
@@ -25,7 +26,10 @@
 namespace engine {
 
 /// A parsed template asset (.json under the resource root).
-struct Template {
+/// Instances keep the template they were built from (shared), so their objects can be cloned.
+struct Template : std::enable_shared_from_this<Template> {
+    Template() = default;
+    Template(std::string path, nlohmann::json root) : path(std::move(path)), root(std::move(root)) {}
     std::string path;  // resource path
     nlohmann::json root;
 };
@@ -39,6 +43,13 @@ class Templates {
     static SceneObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
     /// As Instantiate, but the root keeps the template's own name (scenes, tests).
     static SceneObject* InstantiateNamed(const Template& tmpl, Transform* parent, bool cloneSuffix);
+
+    /// Clones a live object that a template built (what Instantiate of a scene object does): its
+    /// template node is built again under `parent` (null: scene root); references that point inside
+    /// the object point into the copy, those outside it at the original's targets. The copy takes the
+    /// original's local placement and own active state and is named "<Name>(Clone)". Returns null, with
+    /// one error line, when the object was not built from a shared template or cannot be rebuilt.
+    static SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
 
     /// True when the template at `path` loads and would build (development checks). Builds it in a
     /// scratch scene, so no callback of the template's components runs.

@@ -43,6 +43,10 @@ class SceneObject : public Object {
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
     /// "Root/Child/Leaf" for messages.
     std::string Path() const;
+    /// What the template builder kept of the instance rooted here so its objects can be cloned;
+    /// opaque outside the builder. Null for objects not built from a template.
+    const std::shared_ptr<const void>& TemplateSource() const { return templateSource_; }
+    void SetTemplateSource(std::shared_ptr<const void> source) { templateSource_ = std::move(source); }
 
     /// Adds a component; Awake and OnEnable run at once when the object is active in the hierarchy.
     template <class T, class... Args>
@@ -130,6 +134,7 @@ class SceneObject : public Object {
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
+    std::shared_ptr<const void> templateSource_;
 };
 
 template <class T>

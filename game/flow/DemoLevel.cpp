@@ -90,11 +90,26 @@ void DemoLevel::ManualUpdate() {
         }
         coRecord_->MoveNext();
     } else {
+        if (coRecord_) SaveRecording();
         if (!coPlay_) coPlay_.emplace(CoPlay());
         coRecord_.reset();
         coPlay_->MoveNext();
     }
 }
+
+std::filesystem::path DemoLevel::RecordingFile() const {
+    std::string name = level ? level->Object().Name() : Object().Name();
+    if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+    return engine::App::DataDirectory() / ("DemoTrack-" + name + ".json");
+}
+
+void DemoLevel::SaveRecording() {
+    if (!coRecord_ || inputs.empty()) return;
+    if (WriteTrack(inputs, RecordingFile(), "DemoLevel"))
+        engine::Log::Info("DemoLevel: copy it to tools/content/tracks/ to make it the level's track");
+}
+
+void DemoLevel::OnDestroy() { SaveRecording(); }
 
 void DemoLevel::Reset() {
     DestroySpawned();
@@ -114,26 +129,15 @@ void DemoLevel::Respawn() {
     ++plays_;
     if (!level || !level->enemyParent) return;
     EnemyParent& group = *level->enemyParent;
-    for (size_t k = 0; k < enemyTemplates.size(); ++k) {
-        Enemy* model = enemyTemplates[k].Get();
+    for (auto& model : enemyTemplates) {
         if (!model) continue;
-        std::shared_ptr<const engine::Template> tmpl =
-            enemySpawnTemplates.empty() ? nullptr
-                                        : enemySpawnTemplates[std::min(k, enemySpawnTemplates.size() - 1)];
-        engine::SceneObject* o =
-            tmpl ? engine::Templates::Instantiate(*tmpl, &group.GetTransform())
-                 : engine::Templates::Instantiate("Templates/Enemy", &group.GetTransform());
+        engine::SceneObject* o = engine::Templates::Instantiate(model->Object(), &group.GetTransform());
         Enemy* enemy = o ? o->GetComponent<Enemy>() : nullptr;
         if (!enemy) {
             if (o) engine::Destroy(o);
             continue;
         }
-        engine::Transform& from = model->GetTransform();
-        o->GetTransform().SetLocalPosition(from.LocalPosition());
-        o->GetTransform().SetLocalRotation(from.LocalRotation());
-        o->GetTransform().SetLocalScale(from.LocalScale());
         o->SetActive(true);
-        enemy->animationName = model->animationName;
         enemy->Init(*level, group);
         enemies.push_back(enemy);
     }

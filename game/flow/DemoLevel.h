@@ -2,7 +2,8 @@
 // DemoLevel: makes a level play itself. It replays a recorded finger track into the pointer state of
 // the InputManager (working while real input is off) and, each time the track ends, destroys the
 // enemies it spawned, spawns fresh ones from its enemy templates and plays the track again. In
-// development mode with `record` set it records a new track from live play instead.
+// development mode with `record` set it records a new track from live play instead, and writes it to
+// the data folder when the recording ends.
 
 #include <limits>
 #include <memory>
@@ -61,11 +62,9 @@ class DemoLevel : public engine::Typed<DemoLevel, engine::Component> {
     float timeScale = 1;
     /// Playback speed of the track.
     float handTimeScale = 1;
-    /// Enemies of the level used as spawn templates; deactivated at start. Each respawn builds
-    /// enemySpawnTemplates[k] (the last entry, or "Templates/Enemy", when there are fewer) at the local
-    /// placement of enemyTemplates[k] under the level's enemy group, with its animation.
+    /// Enemies of the level used as spawn templates; deactivated at start. Each respawn clones them,
+    /// in list order, under the level's enemy group at their own local placement.
     std::vector<engine::Ref<Enemy>> enemyTemplates;
-    std::vector<std::shared_ptr<const engine::Template>> enemySpawnTemplates;
     std::vector<InputData> inputs;
     /// Record a new track instead of playing (development mode only).
     bool record = false;
@@ -78,6 +77,9 @@ class DemoLevel : public engine::Typed<DemoLevel, engine::Component> {
     void ManualUpdate();
     /// Destroys the spawned enemies and restarts playback from the beginning.
     void Reset();
+    /// A recording that ends (record switched off, or the level destroyed) is written here.
+    std::filesystem::path RecordingFile() const;
+    void OnDestroy() override;
 
     int InputIndex() const { return cursor_.Index(); }
     /// Track time of the current playback position, seconds.
@@ -90,6 +92,7 @@ class DemoLevel : public engine::Typed<DemoLevel, engine::Component> {
     engine::Routine CoRecord();
     void Respawn();
     void DestroySpawned();
+    void SaveRecording();
 
     std::optional<util::ManualCoroutine> coPlay_, coRecord_;
     DemoCursor cursor_;

@@ -88,7 +88,6 @@ void RegisterFlowTypes() {
         .Field("timeScale", &DemoLevel::timeScale)
         .Field("handTimeScale", &DemoLevel::handTimeScale)
         .Field("enemyTemplates", &DemoLevel::enemyTemplates)
-        .Field("enemySpawnTemplates", &DemoLevel::enemySpawnTemplates)
         .Field("inputs", &DemoLevel::inputs)
         .Field("record", &DemoLevel::record)
         .Method("Reset", &DemoLevel::Reset);

@@ -1,7 +1,10 @@
 #include "game/flow/InputData.h"
 
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
 
 namespace game {
 
@@ -60,6 +63,20 @@ bool TrackFromJson(const std::string& text, std::vector<InputData>& track, std::
         out.push_back(sample);
     }
     track = std::move(out);
+    return true;
+}
+
+bool WriteTrack(const std::vector<InputData>& track, const std::filesystem::path& file,
+                const std::string& who) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << TrackToJson(track);
+    out.close();
+    if (!out) {
+        engine::Log::Error(who + ": cannot write the track to " + file.string() +
+                           "; check the folder exists and is writable");
+        return false;
+    }
+    engine::Log::Info(who + ": wrote " + std::to_string(track.size()) + " samples to " + file.string());
     return true;
 }
 

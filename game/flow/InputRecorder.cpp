@@ -1,7 +1,5 @@
 #include "game/flow/InputRecorder.h"
 
-#include <fstream>
-
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/flow/DemoLevel.h"
@@ -33,17 +31,7 @@ void InputRecorder::LateUpdate() {
 }
 
 bool InputRecorder::Save(const std::filesystem::path& file) const {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << TrackToJson(track_);
-    out.close();
-    if (!out) {
-        engine::Log::Error("InputRecorder: cannot write the track to " + file.string() +
-                           "; check the folder exists and is writable");
-        return false;
-    }
-    engine::Log::Info("InputRecorder: wrote " + std::to_string(track_.size()) + " samples to " +
-                      file.string());
-    return true;
+    return WriteTrack(track_, file, "InputRecorder");
 }
 
 }  // namespace game

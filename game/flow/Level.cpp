@@ -24,6 +24,7 @@ namespace game {
 
 void Level::Init(Main& main) {
     main_ = &main;
+    showcase_ = Main::game.rewardData.has_value();
     if (enemyParent) enemyParent->Init(*this);
     if (player) {
         player->Init(*this);
@@ -105,7 +106,8 @@ void Level::OnDestroy() {
 }
 
 void Level::IncrementKillCount() {
-    Main::user.AddKill();
+    // The showcase plays itself: its kills are the demo's, not the player's.
+    if (!showcase_) Main::user.AddKill();
     OnIncrementKillCount.Invoke();
 }
 

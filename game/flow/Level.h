@@ -91,6 +91,7 @@ class Level : public engine::Typed<Level, LevelServices> {
     int leftWorldSubscription_ = 0;
 
     engine::Ref<Main> main_;
+    bool showcase_ = false;  // loaded as a reward showcase: kept after the offer closes
     engine::Ref<DemoLevel> demo_;
     bool Completed_ = false;
     bool Dead_ = false;

@@ -461,6 +461,8 @@ engine::Routine Main::CoRewardLevel() {
         engine::SceneObject* window = engine::Templates::Instantiate("Windows/UiRewardHandWindow", root);
         auto* rewardWindow = window ? window->GetComponent<RewardOfferScreen>() : nullptr;
         if (rewardWindow) {
+            // The offer waits for the player: lift the cover first, so the showcase plays behind it.
+            if (screenFade) screenFade->FadeIn(kCelebrationFadeSeconds);
             co_yield rewardWindow->CoOpen(*level);
         } else {
             if (window) engine::Destroy(window);

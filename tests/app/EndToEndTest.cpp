@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "tests/engine/assets/TempDir.h"
 
@@ -82,6 +83,33 @@ TEST_F(EndToEndTest, LoadsTheMainSceneAndFailsWhenItIsBroken) {
     EXPECT_NE(broken.err.find("Scenes/Main: node 'Main': unknown component type 'NoSuchType'"),
               std::string::npos)
         << broken.err;
+}
+
+// A start that gives up at once exits while the driver still loads on its worker: exit must wait for
+// it. It did not: with the game's own main scene refused for one unknown field (an older binary meeting
+// a newer scene), starts run twelve at a time died of heap corruption inside the driver's compiler
+// ("double free or corruption") or hung at exit, a few in every 36.
+TEST_F(EndToEndTest, AStartThatGivesUpAtOnceExitsCleanly) {
+    namespace fs = std::filesystem;
+    fs::remove_all(dir.path / "assets");
+    fs::copy(FISTFUL_SOURCE_ASSETS, dir.path / "assets", fs::copy_options::recursive);
+    std::string scene = dir.Read("assets/Scenes/Main.json");
+    const std::string driver = R"("type": "Main")";
+    auto at = scene.find(driver);
+    ASSERT_NE(at, std::string::npos);
+    scene.insert(at + driver.size(), R"(, "noSuchField": 1)");
+    dir.Write("assets/Scenes/Main.json", scene);
+    for (int round = 0; round < 3; ++round) {
+        std::string script;
+        for (int i = 0; i < 12; ++i)
+            script += "(timeout 60 " + std::string(FISTFUL_BINARY) + " --headless --frames 10 --data-dir " +
+                      (dir.path / ("data" + std::to_string(i))).string() + " --assets " +
+                      (dir.path / "assets").string() + " >/dev/null 2>&1; echo $? >" +
+                      (dir.path / ("rc" + std::to_string(i))).string() + ") & ";
+        ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(dir.Read("rc" + std::to_string(i)), "1\n") << "round " << round << ", start " << i;
+    }
 }
 
 }  // namespace

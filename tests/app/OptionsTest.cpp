@@ -18,6 +18,7 @@ TEST(OptionsTest, ReadsEveryOption) {
                              "--dev",
                              "--verbose",
                              "--autoplay",
+                             "--cursor",
                              "--levels",
                              "3",
                              "--frames=120",
@@ -42,7 +43,7 @@ TEST(OptionsTest, ReadsEveryOption) {
                              "--level=LevelBarrels"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
-    EXPECT_TRUE(o.headless && o.dev && o.verbose && o.autoplay);
+    EXPECT_TRUE(o.headless && o.dev && o.verbose && o.autoplay && o.cursor);
     EXPECT_FALSE(o.help);
     EXPECT_EQ(o.levels, 3);
     EXPECT_EQ(o.frames, 120);

@@ -69,8 +69,13 @@ class MainSceneFixture : public ::testing::Test {
         Frame();
         ASSERT_TRUE(main->level);
     }
+    /// Steps frames; input fed before a frame is that frame's, as the window's frame loop has it (its
+    /// presses and releases are over afterwards).
     void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) scene->Tick(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i) {
+            scene->Tick(1.0f / 60.0f);
+            engine::Input::BeginFrame();
+        }
     }
 
     std::filesystem::path base;

@@ -270,13 +270,27 @@ TEST_F(AdFixture, RewardedLoadsOnRequestAndReloadsOnlyWithoutReward) {
     EXPECT_TRUE(ads->RewardedReady());  // unchanged while ready
 
     // Closed before the countdown ends: no reward, reloaded at once.
+    mediation->GetSettings().rewardedCountdown = 2;
+    auto forfeited = Run(ads->CoShowRewarded());
+    Simulate(0.5f);
+    ASSERT_TRUE(mediation->CanClose()) << "a rewarded ad can be closed all along";
+    mediation->Close();
+    Frame();
+    EXPECT_TRUE(*forfeited);
+    EXPECT_FALSE(ads->LastRewardedReceived());
+    EXPECT_TRUE(ads->RewardedLoadTimer() >= 0 && ads->RewardedLoadTimer() < AdService::kReadyBand)
+        << "loading again at once";
+    Simulate(1.5f);
+    ASSERT_TRUE(ads->RewardedReady());
+
+    // Watched to the end of its countdown: the reward, and no reload until asked.
     auto done = Run(ads->CoShowRewarded());
     Simulate(0.5f);
-    mediation->GetSettings().rewardedCountdown = 0;  // let the close button appear now
+    mediation->GetSettings().rewardedCountdown = 0;
     mediation->Poll(0.0f);
-    EXPECT_FALSE(mediation->CanClose());  // the countdown already running keeps going
+    EXPECT_FALSE(mediation->RewardGranted());  // the countdown already running keeps going
     Simulate(1.6f);
-    ASSERT_TRUE(mediation->CanClose());
+    EXPECT_TRUE(mediation->RewardGranted());
     EXPECT_TRUE(ads->LastRewardedReceived());  // the countdown ended: reward granted
     mediation->Close();
     Frame();

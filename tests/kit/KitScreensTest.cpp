@@ -23,6 +23,7 @@
 #include "kit/HiddenCommand.h"
 #include "kit/KitTypes.h"
 #include "kit/LocalAdOverlay.h"
+#include "kit/NoConnectionWindow.h"
 #include "tests/kit/KitTestSupport.h"
 
 namespace {
@@ -184,6 +185,39 @@ TEST_F(KitScreens, InterstitialOverlayAndDebugMenu) {
     service->SetEnableFpsView(false);
     Frames(2);
     EXPECT_FALSE(canvas->Enabled());
+}
+
+TEST_F(KitScreens, NoConnectionWindowHoldsTheGameUntilTheConnectionReturns) {
+    auto* service = kitObject->GetComponent<kit::SystemService>();
+    auto* cpi = cpiObject->GetComponent<kit::CpiTestKit>();
+    bool online = false;
+    kit::KitPlatform::internetReachable = [&online] { return online; };
+    service->ManualStart(cpi, {kit::AbTestEntry(0, "Skin", {"v022_On", "v022_Off"})});
+    service->InitNoConnectionWindow(2);
+    kit::NoConnectionWindow* window = service->GetNoConnectionWindow();
+    ASSERT_NE(window, nullptr);
+    Frames(90);  // 3 s offline, past the tolerance
+    bool done = false;
+    service->StartCoroutine([](kit::SystemService& s, bool& done) -> engine::Routine {
+        co_yield s.CoTryShowInterstitial(1000, "");
+        done = true;
+    }(*service, done));
+    Frames(3);
+    EXPECT_TRUE(window->Visible());
+    ASSERT_NE(window->Panel(), nullptr);
+    EXPECT_TRUE(window->Panel()->ActiveInHierarchy());
+    EXPECT_TRUE(service->canvas->Enabled());
+    EXPECT_FALSE(done) << "the game waits between levels";
+    Shot("kit-no-connection.png");
+    glm::ivec3 card = PixelAt(0.5f, 0.5f), dim = PixelAt(0.5f, 0.1f);
+    EXPECT_GT(card.r, 200) << "the light card";
+    EXPECT_LT(dim.r, 80) << "the dimmed screen around it";
+
+    online = true;
+    Frames(3);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(window->Panel()->ActiveSelf());
+    kit::KitPlatform::internetReachable = nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "kit/SystemService.h"
@@ -63,6 +65,37 @@ TEST_F(ResolutionFixture, ApplyResolutionCases) {
         EXPECT_EQ(applied.shadowCascadeCount, c.expectCascades);
         EXPECT_FLOAT_EQ(applied.shadowDistance, c.expectShadowDistance);
         EXPECT_FLOAT_EQ(applied.renderScale, 1.0f);
+    }
+}
+
+TEST_F(ResolutionFixture, ScreenWithoutDpiKeepsItsSize) {
+    struct Case {
+        const char* what;
+        int w, h;
+        float dpi;
+        int expectW, expectH;
+        float expectDpi;
+        int bufferW, bufferH;  // the back buffer at 250 dpi
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        // A size without DPI is a phone of the common 5.5" diagonal: 540x960 is 200 dpi, drawn native.
+        {"DPI 0 keeps the size", 540, 960, 0, 540, 960, 200, 540, 960},
+        {"a negative DPI keeps the size", 540, 960, -3, 540, 960, 200, 540, 960},
+        {"an unreadable DPI keeps the size", 540, 960, nan, 540, 960, 200, 540, 960},
+        {"1080x1920 without DPI is the 400 dpi phone", 1080, 1920, 0, 1080, 1920, 400, 676, 1200},
+        {"no size: the common phone", 0, 960, 300, 1080, 1920, 400, 676, 1200},
+        {"a reported DPI is used as it is", 540, 960, 160, 540, 960, 160, 540, 960},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        service.SetPhysicalScreen(c.w, c.h, c.dpi);
+        EXPECT_EQ(service.PhysicalWidth(), c.expectW);
+        EXPECT_EQ(service.PhysicalHeight(), c.expectH);
+        EXPECT_NEAR(service.PhysicalDpi(), c.expectDpi, 0.1f);
+        service.ApplyResolution(250, 1, false);
+        EXPECT_EQ(appliedWidth, c.bufferW);
+        EXPECT_EQ(appliedHeight, c.bufferH);
     }
 }
 

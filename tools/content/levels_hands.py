@@ -51,7 +51,6 @@ def reward_level():
         {"type": "TimeLimitRule", "timeLimit": 3600},
         {"type": "DemoLevel", "level": ref("", "Level"), "timeScale": 1, "handTimeScale": 1,
          "enemyTemplates": [ref(f"DemoEnemies/{n}", "Enemy") for n, *_ in STAGE_ENEMIES],
-         "enemySpawnTemplates": [asset("Templates/Enemy")],
          "inputs": load_track("HandStage")},
     ]
     return root

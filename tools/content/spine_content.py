@@ -361,10 +361,9 @@ def write_scene():
     write("Scenes/Main.json", {
         "name": "Game",
         "children": [
-            {"name": "SystemService", "components": [
-                {"type": "SystemService", "resolutionSettings": {"urpAssets": "Stock"},
-                 "adService": ref("SystemService", "AdService"), "soundManager": ref("SystemService", "SoundManager")},
-                {"type": "AdService"}, {"type": "SoundManager"}]},
+            # The kit whole, from its own template: the service, the ad service and sound manager, and the
+            # kit canvas over everything (ad overlay, emergency button, hidden command, level buttons).
+            {"name": "SystemService", "template": "Tamzo/HyperCasual/Templates/SystemService"},
             {"name": "CpiTestKit", "components": [{"type": "CpiTestKit"}]},
             {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "MultiPointerInputModule"}]},
             # The pointer surface: an invisible full-screen element under the HUD, so HUD buttons win.

@@ -216,6 +216,67 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_EQ(elite.GetComponents<Probe>().size(), 1u);  // overrides matched by type, not added
 }
 
+TEST_F(TemplateTest, CloningALiveObjectRebuildsItsNodeWithReferencesIntoTheCopy) {
+    Write("Templates/Grunt", R"({
+      "name": "Grunt",
+      "components": [{"type": "Probe", "count": 1, "target": {"ref": "Body"}}],
+      "children": [{"name": "Body", "components": [{"type": "Probe"}]}]
+    })");
+    // A level whose inactive model refers to its own parts and to the level through the level's paths.
+    Write("Levels/Demo", R"({
+      "name": "Demo",
+      "children": [
+        {"name": "Group"},
+        {"name": "Models", "children": [
+          {"template": "Templates/Grunt", "name": "Model", "active": false, "position": [2, 0, 3],
+           "components": [{"type": "Probe", "count": 4, "other": {"ref": "Models/Model/Body", "component": "Probe"},
+                           "list": [{"ref": "Models/Model"}, {"ref": "Keeper"}]}],
+           "children": [{"name": "Hat", "components": [{"type": "Probe", "target": {"ref": "Models/Model/Body"}}]}]}
+        ]},
+        {"name": "Keeper", "components": [{"type": "Probe"}]}
+      ]
+    })");
+    SceneObject* level = Templates::Instantiate("Levels/Demo");
+    ASSERT_NE(level, nullptr) << Templates::LastError();
+    SceneObject& model = level->GetTransform().Find("Models/Model")->Object();
+    model.GetTransform().SetLocalPosition({7, 0, 1});  // the live placement is what the copy takes
+    Transform& group = *level->GetTransform().Find("Group");
+
+    auto checkCopy = [&](SceneObject* copy, SceneObject& from) {
+        ASSERT_NE(copy, nullptr) << Templates::LastError();
+        EXPECT_EQ(copy->Name(), from.Name() + "(Clone)");
+        EXPECT_EQ(copy->ParentObject(), &group.Object());
+        EXPECT_FALSE(copy->ActiveSelf()) << "the model was inactive";
+        EXPECT_TRUE(Near(copy->GetTransform().LocalPosition(), {7, 0, 1}));
+        Probe* probe = copy->GetComponent<Probe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->count, 4);
+        SceneObject& body = copy->GetTransform().Find("Body")->Object();
+        EXPECT_EQ(probe->target.Get(), &body) << "the nested file's reference, into the copy";
+        EXPECT_EQ(probe->other.Get(), body.GetComponent<Probe>()) << "the level's path into the model";
+        ASSERT_EQ(probe->list.size(), 2u);
+        EXPECT_EQ(probe->list[0].Get(), probe) << "the model itself is the copy";
+        EXPECT_EQ(probe->list[1].Get(), ProbeAt(level, "Keeper")) << "outside the model: the same target";
+        EXPECT_EQ(ProbeAt(copy, "Hat")->target.Get(), &body);
+    };
+    SceneObject* copy = Templates::Instantiate(model, &group);
+    checkCopy(copy, model);
+    // A copy of the copy still points into itself.
+    copy->GetTransform().SetLocalPosition({7, 0, 1});
+    SceneObject* second = Templates::Instantiate(*copy, &group);
+    checkCopy(second, *copy);
+    // A part of an instance clones too: the nested file's root reference stays with the original.
+    SceneObject* hat = Templates::Instantiate(model.GetTransform().Find("Hat")->Object(), &group);
+    ASSERT_NE(hat, nullptr) << Templates::LastError();
+    EXPECT_EQ(ProbeAt(hat, "")->target.Get(), &model.GetTransform().Find("Body")->Object());
+    EXPECT_EQ(ProbeAt(&model, "")->target.Get(), &model.GetTransform().Find("Body")->Object());
+
+    SceneObject* loose = scene->CreateObject("Loose");
+    log.Clear();
+    EXPECT_EQ(Templates::Instantiate(*loose), nullptr);
+    EXPECT_TRUE(log.HasContaining(LogType::Error, "'Loose' cannot be cloned: no template built it"));
+}
+
 TEST_F(TemplateTest, LayersByNumberOrByNameThroughTheResolver) {
     Write("Templates/Hand",
           R"({"name": "Hand", "layer": "Player", "children": [{"name": "Palm", "layer": 12}]})");

@@ -2,9 +2,16 @@
 // gives the player rig the same pointer flags, frame by frame, as the run that recorded the track.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Input.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/DemoLevel.h"
 #include "game/flow/InputRecorder.h"
@@ -202,6 +209,61 @@ TEST_F(DemoFixture, EnemyTemplatesAreHiddenAndFreshCopiesSpawnAtEveryRestart) {
                             model->GetTransform().LocalPosition()),
               0.01f);
     EXPECT_TRUE(demo->enemies[0]->Object().ActiveSelf());
+    // A copy of the model itself, not of a generic enemy: its own name and look, its parts its own.
+    Enemy* copy = demo->enemies[0].Get();
+    EXPECT_EQ(copy->Object().Name(), model->Object().Name() + "(Clone)");
+    EXPECT_EQ(copy->animationName, model->animationName);
+    ASSERT_TRUE(copy->_chest);
+    auto inside = [](const engine::SceneObject* o, const engine::SceneObject* root) {
+        for (; o; o = o->ParentObject())
+            if (o == root) return true;
+        return false;
+    };
+    EXPECT_TRUE(inside(copy->_chest.Get(), &copy->Object())) << "the copy's chest is its own";
+    EXPECT_NE(copy->_chest.Get(), model->_chest.Get());
+}
+
+TEST_F(DemoFixture, InDevelopmentARecordingIsWrittenToTheDataFolderWhenItEnds) {
+    namespace fs = std::filesystem;
+    fs::path data = fs::temp_directory_path() / ("fistful-demo-record-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    fs::path previousData = engine::App::DataDirectory();
+    engine::App::SetDataDirectory(data);
+    engine::App::SetDevelopment(true);
+    ASSERT_NE(LoadLevel("Levels/Level01"), nullptr);
+    main->level = level;
+    auto* demo = level->Object().AddComponent<DemoLevel>();
+    demo->level = level;
+    demo->record = true;
+    demo->Init();
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            demo->ManualUpdate();
+            Frame();
+        }
+    };
+    step(3);  // waiting for the first press
+    engine::Input::FeedMouseButton(0, true);
+    Press({270, 500});
+    step(10);
+    engine::Input::FeedMouseButton(0, false);
+    Lift();
+    step(5);
+    EXPECT_EQ(demo->RecordingFile().filename(), "DemoTrack-Level01.json");
+    demo->record = false;  // recording ends: the track is written
+    demo->ManualUpdate();
+    engine::App::SetDevelopment(false);
+    engine::App::SetDataDirectory(previousData);
+    std::ifstream in(data / "DemoTrack-Level01.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<InputData> track;
+    std::string error;
+    ASSERT_TRUE(TrackFromJson(text.str(), track, error)) << error;
+    EXPECT_EQ(track.size(), 15u) << "one sample a frame from the press on";
+    EXPECT_TRUE(track.front().pointerDown);
+    EXPECT_FALSE(track.back().pointerDown);
+    fs::remove_all(data);
 }
 
 TEST_F(DemoFixture, OutsideDevelopmentATrackSavedForRecordingPlays) {

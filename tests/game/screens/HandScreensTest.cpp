@@ -23,7 +23,9 @@
 #include "game/flow/Level.h"
 #include "game/flow/Main.h"
 #include "game/flow/MainUi.h"
+#include "game/flow/ScreenFade.h"
 #include "game/player/Hand.h"
+#include "game/player/InputManager.h"
 #include "game/player/Player.h"
 #include "game/progression/UiButton.h"
 #include "game/screens/SelectHandItem.h"
@@ -32,6 +34,7 @@
 #include "game/screens/UiRewardHandWindow.h"
 #include "kit/AdService.h"
 #include "kit/LocalAdMediation.h"
+#include "kit/LocalAdOverlay.h"
 #include "kit/SystemService.h"
 #include "tests/game/MainSceneFixture.h"
 
@@ -99,14 +102,29 @@ class HandScreensTest : public test::MainSceneFixture {
         ASSERT_TRUE(List().Object().ActiveInHierarchy());
         Frame();  // a person sees the list before tapping in it
     }
-    /// Plays the rewarded advertisement that is showing: closed before its countdown (no reward) or
-    /// after it (reward).
+    /// Plays the rewarded advertisement that is showing and taps its close button, as a player does:
+    /// a second in, before the reward (`watch` false), or once the reward is granted.
     void FinishAd(bool watch) {
         ASSERT_EQ(Ads().CurrentShow(), kit::LocalAdMediation::Showing::Rewarded);
         if (watch)
-            for (int i = 0; i < 60 * 10 && !Ads().CanClose(); ++i) Frame();
-        Ads().Close();
+            for (int i = 0; i < 60 * 10 && !Ads().RewardGranted(); ++i) Frame();
+        else
+            Frame(60);
+        ASSERT_EQ(Ads().RewardGranted(), watch);
+        auto* overlay = scene->FindObjectOfType<kit::LocalAdOverlay>();
+        ASSERT_NE(overlay, nullptr) << "the scene carries the kit's ad overlay";
+        ASSERT_TRUE(overlay->FullScreenShown());
+        Tap(overlay->CloseButton()->Object());
         Frame(3);
+        EXPECT_EQ(Ads().CurrentShow(), kit::LocalAdMediation::Showing::None);
+    }
+    /// Clears the level on screen and steps until the reward offer is open (null when none opens).
+    UiRewardHandWindow* ClearLevelUntilOffer() {
+        size_t before = results.size();
+        main->LevelComplete();
+        for (int i = 0; i < 600 && results.size() == before; ++i) Frame();
+        Frame(2);
+        return scene->FindObjectOfType<UiRewardHandWindow>();
     }
     UserData Stored() const { return UserData::Load(); }
 };
@@ -162,7 +180,9 @@ TEST_F(HandScreensTest, LockedHandUnlocksOnlyWhenTheAdvertisementGrantsItsReward
     OpenList();
     Tap(Item("HandRobot")->getButtonImage->Object());
     FinishAd(false);  // closed before the reward
+    EXPECT_FALSE(Kit().LastRewardedReceived());
     EXPECT_FALSE(Has(Main::user.handNames, "HandRobot"));
+    EXPECT_TRUE(Item("HandRobot")->getButtonImage->Object().ActiveSelf()) << "still locked behind its button";
     EXPECT_FALSE(Has(Stored().handNames, "HandRobot"));
     EXPECT_TRUE(List().Object().ActiveInHierarchy()) << "the list stays open";
 
@@ -248,6 +268,69 @@ TEST_F(HandScreensTest, OfferTakenWithTheAdvertisementUnlocksAndEquipsTheHand) {
     EXPECT_FALSE(Has(stored.skippedHandNames, "HandRobot"));
     Frame(2);
     EXPECT_EQ(main->level->player->hand->Object().Name(), "HandRobot(Clone)");
+}
+
+TEST_F(HandScreensTest, OfferIsSeenOverItsShowcaseWhichAddsNoKillsToTheSavedTotal) {
+    StartGame(30);
+    Main::user.killCount = 100;
+    Main::user.Save();
+    UiRewardHandWindow* window = ClearLevelUntilOffer();
+    ASSERT_NE(window, nullptr);
+    int showcaseKills = 0;
+    main->level->OnIncrementKillCount.Add([&] { ++showcaseKills; });
+    Frame(30);
+    EXPECT_EQ(main->screenFade->Cover(), 0.0f) << "the fade has lifted while the offer waits";
+    for (int i = 0; i < 60 * 30 && scene->FindObjectOfType<UiRewardHandWindow>(); ++i) Frame();
+    ASSERT_NE(scene->FindObjectOfType<UiRewardHandWindow>(), nullptr) << "the offer waits for the player";
+    EXPECT_GT(showcaseKills, 0) << "the showcase plays itself";
+    EXPECT_EQ(Main::user.killCount, 100);
+    Tap(window->skipAdButton->Object());
+    Frame(2);
+    EXPECT_EQ(Stored().killCount, 100);
+}
+
+TEST_F(HandScreensTest, OfferWhoseAdvertisementIsNotReadyAtOpeningClosesAndComesBackLater) {
+    StartGame(30);
+    // Between the cleared level and the offer's window the loaded ad expires.
+    bool expired = false;
+    main->OnCycleEnded.Add([this, &expired](const CycleResult& r) {
+        if (expired || r.outcome != CycleOutcome::Completed || !Main::game.rewardData) return;
+        Ads().ExpireRewarded();
+        expired = true;
+    });
+    EXPECT_EQ(ClearLevelUntilOffer(), nullptr);
+    EXPECT_FALSE(Main::game.rewardData) << "the offer is dropped";
+    EXPECT_FALSE(Has(Main::user.handNames, "HandRobot"));
+    EXPECT_FALSE(Has(Main::user.skippedHandNames, "HandRobot")) << "neither owned nor skipped";
+    ASSERT_GE(results.size(), 2u);
+    EXPECT_EQ(results[1].outcome, CycleOutcome::Showcase);
+    EXPECT_TRUE(main->input->inputEnabled);
+
+    // Reloaded by the back-off, the ad is there after the next cleared level: the offer comes back.
+    for (int i = 0; i < 600 && !Kit().RewardedReady(); ++i) Frame();
+    ASSERT_TRUE(Kit().RewardedReady());
+    UiRewardHandWindow* window = ClearLevelUntilOffer();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(main->level->player->hand->Object().Name(), "HandRobot(Clone)");
+}
+
+TEST_F(HandScreensTest, OfferWhoseAdvertisementFailsToShowCountsAsDeclined) {
+    StartGame(30);
+    UiRewardHandWindow* window = ClearLevelUntilOffer();
+    ASSERT_NE(window, nullptr);
+    Ads().GetSettings().displayFails = true;
+    Tap(window->playAdButton->Object());
+    Frame(3);
+    EXPECT_EQ(scene->FindObjectOfType<UiRewardHandWindow>(), nullptr);
+    EXPECT_FALSE(Kit().LastRewardedReceived());
+    UserData stored = Stored();
+    EXPECT_FALSE(Has(stored.handNames, "HandRobot"));
+    EXPECT_TRUE(Has(stored.skippedHandNames, "HandRobot"));
+    EXPECT_EQ(stored.handName, "HandPunch");
+    EXPECT_TRUE(main->input->inputEnabled);
+    Ads().GetSettings().displayFails = false;
+    for (int i = 0; i < 300 && !Kit().RewardedReady(); ++i) Frame();
+    EXPECT_TRUE(Kit().RewardedReady()) << "reloaded at once";
 }
 
 TEST(TextOutlineTest, DrawsEightShiftedCopiesUnderTheText) {

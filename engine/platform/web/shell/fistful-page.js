@@ -11,7 +11,7 @@
 
   // Options a visitor may set in the URL: ?autoplay=1&levels=3&seed=7. Anything that names a file or
   // folder stays out: the page decides where its data lives.
-  var flags = ['autoplay', 'dev'];
+  var flags = ['autoplay', 'dev', 'cursor'];
   var values = ['levels', 'frames', 'dt', 'seed', 'ads', 'size', 'ab'];
   var args = ['--assets', '/assets'];
   var query = new URLSearchParams(location.search);
