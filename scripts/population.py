@@ -68,6 +68,9 @@ def main():
     if os.path.isdir(a.out) and os.listdir(a.out):
         sys.exit(f"population: {a.out} is not empty; remove it or pick another --out")
     os.makedirs(a.out, exist_ok=True)
+    # Each run's software rasteriser would start a thread per core; at this size one or two do, and a
+    # population of runs side by side no longer fights over the cores.
+    os.environ.setdefault("LP_NUM_THREADS", "2")
     players = plan(a.n, a.seed)
     total = sum(len(p["sessions"]) for p in players)
     print(f"population: {a.n} players, {total} sessions, {a.jobs} at a time, into {a.out}", flush=True)

@@ -180,6 +180,37 @@ def wait_for(dt, pattern, seconds, lines):
     return None
 
 
+def check_event_export(dt, levels_done, failures):
+    """The page's event archive is what the A/B report reads: one player whose level ends are the levels
+    the bot finished."""
+    import report  # scripts/report.py
+    packed = dt.call("Runtime.evaluate", awaitPromise=True, returnByValue=True, expression="""
+        Module.fistfulEventArchive().arrayBuffer().then(function (b) {
+          var bytes = new Uint8Array(b), text = '';
+          for (var i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+          return btoa(text);
+        })""")["result"]
+    if "value" not in packed:
+        failures.append(f"the page could not pack its events: {packed}")
+        return
+    with tempfile.TemporaryDirectory() as tmp:
+        tar = os.path.join(tmp, "events.tar")
+        with open(tar, "wb") as f:
+            f.write(base64.b64decode(packed["value"]))
+        root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+        players = report.load([tar], report.scramble_key(os.path.join(root, "assets")))
+    if len(players) != 1:
+        failures.append(f"the exported archive holds {len(players)} players, not 1")
+        return
+    figures = report.figures(players[0])
+    if figures["levels_completed"] < levels_done or figures["hands_unlocked"] is None:
+        failures.append(f"the exported events show {figures['levels_completed']} finished levels of "
+                        f"{levels_done} and hands {figures['hands_unlocked']}")
+    else:
+        print(f"page_test: exported events: {len(players[0].lines)} lines, "
+              f"{figures['levels_completed']} levels finished, progress file read")
+
+
 def check_reload_and_input(dt, base_url, levels_done, failures):
     """Opens the page again in the same browser profile, without the bot and in development mode: the
     level counter must have come back from the browser storage, and a touch and a mouse click on the
@@ -196,6 +227,9 @@ def check_reload_and_input(dt, base_url, levels_done, failures):
     if not wait_for(dt, r"^web: first frame", 60, lines):
         failures.append("the reloaded page drew no frame")
         return
+    if not dt.call("Runtime.evaluate", returnByValue=True,
+                   expression="!!document.getElementById('export-events')")["result"]["value"]:
+        failures.append("the development page (?dev=1) shows no Export events link")
     left, top, width, height = dt.call("Runtime.evaluate", returnByValue=True, expression=(
         "(function(){var r=document.getElementById('canvas').getBoundingClientRect();"
         "return [r.left, r.top, r.width, r.height];})()"))["result"]["value"]
@@ -384,6 +418,8 @@ def main():
         if not any(k.endswith("/user_data.txt") for k in stored["keys"]):
             failures.append(f"no progress file in the browser storage (write-backs {stored['writes']}, "
                             f"stored {stored['keys']})")
+
+        check_event_export(dt, len(completed), failures)
 
         figures = dt.call("Runtime.evaluate", returnByValue=True, expression=(
             "JSON.stringify({firstFrameMs: Math.round(fistfulPage.firstFrameMs),"
