@@ -65,6 +65,13 @@ namespace {
 constexpr const char* kMusicPath = "Sounds/Music";
 constexpr float kMusicVolumeDb = -9;
 constexpr float kClickVolumeDb = -6;
+
+// The kit's sound manager names its sounds under its own root ("Sounds"); levels and the game name them
+// by resource path. Without this the manager looked for "Sounds/Sounds/Music" and the game was silent.
+std::string SoundName(const kit::SoundManager& sound, const std::string& path) {
+    std::string root = sound.assetRootPath.empty() ? std::string() : sound.assetRootPath + "/";
+    return !root.empty() && path.rfind(root, 0) == 0 ? path.substr(root.size()) : path;
+}
 }  // namespace
 
 Main::Main() = default;
@@ -165,7 +172,9 @@ void Main::StartUp() {
         systemService->LoadRewarded();
         if (kit::SoundManager* sound = systemService->GetSoundManager()) {
             PlayMusicIfSilent();
-            engine::Button::OnAnyClick() = [sound] { sound->PlaySe("Sounds/Click", kClickVolumeDb); };
+            engine::Button::OnAnyClick() = [sound, click = SoundName(*sound, "Sounds/Click")] {
+                sound->PlaySe(click, kClickVolumeDb);
+            };
         }
     }
 
@@ -229,17 +238,19 @@ engine::Routine Main::CoGameLoop() {
 
 void Main::PlayMusicIfSilent() {
     kit::SoundManager* sound = systemService ? systemService->GetSoundManager() : nullptr;
-    if (sound && sound->BgmName().empty()) sound->PlayBgm(musicPath_, kMusicVolumeDb, true, 0, 1.0f);
+    if (sound && sound->BgmName().empty())
+        sound->PlayBgm(SoundName(*sound, musicPath_), kMusicVolumeDb, true, 0, 1.0f);
 }
 
 void Main::PlayLevelMusic(const std::string& path) {
     musicPath_ = path.empty() ? kMusicPath : path;
     kit::SoundManager* sound = systemService ? systemService->GetSoundManager() : nullptr;
     if (!sound) return;
+    std::string name = SoundName(*sound, musicPath_);
     if (sound->BgmName().empty())
-        sound->PlayBgm(musicPath_, kMusicVolumeDb, true, 0, 1.0f);
-    else if (sound->BgmName() != musicPath_)  // a level of another look: cross over to its loop
-        sound->PlayBgm(musicPath_, kMusicVolumeDb, true, 0.8f, 0.8f, 0.4f);
+        sound->PlayBgm(name, kMusicVolumeDb, true, 0, 1.0f);
+    else if (sound->BgmName() != name)  // a level of another look: cross over to its loop
+        sound->PlayBgm(name, kMusicVolumeDb, true, 0.8f, 0.8f, 0.4f);
 }
 
 engine::Routine Main::CoLevel() {

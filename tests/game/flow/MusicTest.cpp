@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "game/flow/Level.h"
 #include "game/flow/Main.h"
 #include "kit/LocalAdMediation.h"
@@ -24,9 +25,12 @@ class MusicTest : public test::MainSceneFixture {
 };
 
 TEST_F(MusicTest, PlaysFromTheStartAndReturnsWithTheNextLevelAfterEverySoundWasStopped) {
+    engine::LogCapture log;
     LoadMainScene();
     Frame(10);
-    EXPECT_EQ(Sound().BgmName(), "Sounds/Music");
+    // Named under the sound manager's root ("Sounds"), and found there.
+    EXPECT_EQ(Sound().BgmName(), "Music");
+    EXPECT_FALSE(log.HasContaining(engine::LogType::Error, "no AudioClip"));
 
     Sound().StopAll(true);  // what an interstitial leaves behind once its fade-out is over
     Frame();
@@ -35,7 +39,7 @@ TEST_F(MusicTest, PlaysFromTheStartAndReturnsWithTheNextLevelAfterEverySoundWasS
     for (int i = 0; i < 600 && results.empty(); ++i) Frame();
     ASSERT_EQ(results.size(), 1u);
     Frame();
-    EXPECT_EQ(Sound().BgmName(), "Sounds/Music") << "the next level brings it back";
+    EXPECT_EQ(Sound().BgmName(), "Music") << "the next level brings it back";
 }
 
 // Each look has its loop: every level plays the loop its template names, so the music changes as the
@@ -50,6 +54,7 @@ class LookMusicTest : public test::MainSceneFixture {
 };
 
 TEST_F(LookMusicTest, EachLevelPlaysTheLoopOfItsLook) {
+    engine::LogCapture log;
     LoadMainScene();
     kit::SoundManager& sound = *main->systemService->GetSoundManager();
     std::set<std::string> played;
@@ -57,8 +62,9 @@ TEST_F(LookMusicTest, EachLevelPlaysTheLoopOfItsLook) {
         Frame(10);
         ASSERT_TRUE(main->level);
         std::string wanted = main->level->music.empty() ? "Sounds/Music" : main->level->music;
+        wanted = wanted.substr(std::string("Sounds/").size());  // the sound manager's root
         EXPECT_EQ(sound.BgmName(), wanted) << main->level->Object().Name();
-        if (cycle == 3) EXPECT_EQ(sound.BgmName(), "Sounds/Music") << "a level without a loop: the default";
+        if (cycle == 3) EXPECT_EQ(sound.BgmName(), "Music") << "a level without a loop: the default";
         played.insert(sound.BgmName());
         size_t before = results.size();
         main->LevelComplete();
@@ -67,6 +73,7 @@ TEST_F(LookMusicTest, EachLevelPlaysTheLoopOfItsLook) {
         Frame();
     }
     EXPECT_GE(played.size(), 3u) << "three looks, three loops";
+    EXPECT_FALSE(log.HasContaining(engine::LogType::Error, "no AudioClip")) << "every loop was found";
 }
 
 }  // namespace
