@@ -14,7 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_test import Browser, console_text  # noqa: E402
+from page_test import Browser, console_text, finish  # noqa: E402
 
 STALL_SECONDS = 15
 
@@ -126,11 +126,7 @@ def main():
             json.dump({"frames": frames, "seconds": elapsed, "levels": len(levels), "completed": len(completed),
                        "simulation_ms": simulation,
                        "work_ms": sum(frame_work) / len(frame_work) if frame_work else None, "failures": failures}, f, indent=2)
-    if failures:
-        for f in failures:
-            print("long_test: FAILED: " + f)
-        sys.exit(1)
-    print("long_test: passed")
+    finish("long_test", failures)
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_test import Browser  # noqa: E402
+from page_test import Browser, finish  # noqa: E402
 
 CASES = [  # (query, words the message must hold)
     ("levels=-1", ["levels", "'-1'"]),
@@ -97,11 +97,7 @@ def main():
                 failures.append(f"?{query}: the page shows desktop options {leaked}")
             print(f"options_test: ?{query} -> {label}")
         failures += quiet_before_press(b)
-    if failures:
-        for f in failures:
-            print("options_test: FAILED: " + f)
-        sys.exit(1)
-    print("options_test: passed")
+    finish("options_test", failures)
 
 
 if __name__ == "__main__":

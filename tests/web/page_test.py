@@ -180,6 +180,15 @@ def wait_for(dt, pattern, seconds, lines):
     return None
 
 
+def finish(name, failures):
+    """Prints each failure and exits 1, or says the test passed."""
+    if failures:
+        for f in failures:
+            print(f"{name}: FAILED: " + f)
+        sys.exit(1)
+    print(f"{name}: passed")
+
+
 def check_event_export(dt, levels_done, failures):
     """The page's event archive is what the A/B report reads: one player whose level ends are the levels
     the bot finished."""
