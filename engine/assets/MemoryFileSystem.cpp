@@ -3,6 +3,11 @@
 namespace engine {
 
 std::string MemoryFileSystem::Key(const std::filesystem::path& path) {
+    const std::string& plain = path.native();
+    // Most paths are plain already; normalising every one cost the fuzz targets a fifth of their time.
+    bool plainAlready = !plain.empty() && plain.find("//") == std::string::npos &&
+                        plain.find("/.") == std::string::npos && plain[0] != '.' && plain.back() != '/';
+    if (plainAlready) return plain;
     std::string key = path.lexically_normal().string();
     while (key.size() > 1 && key.back() == '/') key.pop_back();
     return key;

@@ -17,6 +17,7 @@ constexpr size_t kMaxStoreBytes = 16 * 1024 * 1024;
 
 struct Store {
     std::filesystem::path loadedFrom;  // empty until the first access
+    std::string loadedDir;             // the data directory loadedFrom is in
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     bool dirty = false;
     FileSystem* fs = nullptr;
@@ -72,6 +73,7 @@ std::string ReadStore(FileSystem& files, const std::filesystem::path& file, std:
 void LoadFrom(const std::filesystem::path& file) {
     Store& s = S();
     s.loadedFrom = file;
+    s.loadedDir = App::DataDirectory().native();
     s.values = nlohmann::ordered_json::object();
     s.dirty = false;
     s.savedText.clear();
@@ -115,9 +117,11 @@ void LoadFrom(const std::filesystem::path& file) {
 
 /// The store for the current data directory, loaded on first use.
 nlohmann::ordered_json& Values() {
-    std::filesystem::path file = Preferences::FilePath();
-    if (S().loadedFrom != file) LoadFrom(file);
-    return S().values;
+    // Compared as text: building the file's path on every read was most of a read's cost.
+    Store& s = S();
+    if (s.loadedFrom.empty() || s.loadedDir != App::DataDirectory().native())
+        LoadFrom(Preferences::FilePath());
+    return s.values;
 }
 
 const nlohmann::ordered_json* Find(std::string_view key) {
