@@ -75,8 +75,15 @@ std::string Header() {
                                     : "#version 330 core\n";
 }
 
+// A program's name is its shader's, or the shader's and a variant's ("Toon/Cutoff").
+constexpr std::string_view kCutoffVariant = "/Cutoff";
+
+std::string_view BaseName(std::string_view program) { return program.substr(0, program.find('/')); }
+
 GLuint Compile(GLenum type, std::string_view body, std::string_view name, std::string& error) {
-    std::string src = Header() + std::string(body);
+    std::string src = Header();
+    if (name.ends_with(kCutoffVariant)) src += "#define ALPHA_CUTOFF 1\n";
+    src += body;
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
@@ -94,7 +101,7 @@ GLuint Compile(GLenum type, std::string_view body, std::string_view name, std::s
 }
 
 std::unique_ptr<Program> Build(std::string_view name) {
-    const shaders::Source* src = shaders::Find(name);
+    const shaders::Source* src = shaders::Find(BaseName(name));
     if (!src) return nullptr;
     std::string error;
     GLuint vs = Compile(GL_VERTEX_SHADER, src->vertex, name, error);
@@ -173,7 +180,7 @@ void Program::ApplyMaterial(const Material& material, int firstUnit) {
     if (lastMaterial == &material && lastMaterialVersion == material.Version()) return;
     lastMaterial = &material;
     lastMaterialVersion = material.Version();
-    const ShaderDefaults& d = DefaultsFor(name_);
+    const ShaderDefaults& d = DefaultsFor(BaseName(name_));
     for (auto& [k, v] : d.floats)
         if (!material.floats.count(k)) Set(k, v);
     for (auto& [k, v] : d.vectors)
@@ -189,6 +196,13 @@ void Program::ApplyMaterial(const Material& material, int firstUnit) {
     for (auto& [k, v] : material.vectorArrays)
         if (GLint l = Location(k); l >= 0 && !v.empty())
             glUniform4fv(l, static_cast<GLsizei>(std::min<size_t>(v.size(), 4)), &v[0].x);
+    if (GLint l = Location("u_SpotLightCount"); l >= 0) {
+        int count = 0;
+        if (auto it = material.floatArrays.find("_SpotLightIntensities"); it != material.floatArrays.end())
+            for (size_t i = 0; i < std::min<size_t>(it->second.size(), 4); ++i)
+                if (it->second[i] > 0) count = int(i) + 1;
+        glUniform1i(l, count);
+    }
 
     if (samplers_.empty()) {
         GLint count = 0;
@@ -226,12 +240,23 @@ Program* GetProgram(std::string_view shaderName) {
         result = p.get();
         Programs().emplace(std::string(shaderName), std::move(p));
     } else if (shaderName != "Toon") {
-        if (!shaders::Find(shaderName))
+        if (!shaders::Find(BaseName(shaderName)))
             Log::Warning("Renderer: unknown shader '" + std::string(shaderName) + "'; drawing with Toon");
         result = GetProgram("Toon");
     }
     names.emplace(std::string(shaderName), result);
     return result;
+}
+
+Program* GetProgram(const Material& material) {
+    const std::string& shader = material.Shader();
+    auto cutoff = material.floats.find("_Cutoff");
+    if (cutoff == material.floats.end() || !(cutoff->second > 0) || (shader != "Toon" && shader != "Unlit"))
+        return GetProgram(shader);
+    // Kept: a cut-out material is looked up every draw, and a fresh name would allocate each time.
+    static std::string name;
+    name.assign(shader).append(kCutoffVariant);
+    return GetProgram(name);
 }
 
 void ReleasePrograms() {
