@@ -631,6 +631,11 @@ void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
         const btTransform from = b.getWorldTransform();
         b.setWorldTransform(pose);
         if (o.IsKinematic()) SettleKinematicTeleport(s, from);
+        if (o.IsKinematic() && o.TransformWritesPlace() && !s.movePosition && !s.moveRotation) {
+            b.setInterpolationWorldTransform(pose);  // no velocity from the jump
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+        }
         if (!o.IsKinematic()) {
             // Dynamic bodies are placed, keeping their velocity.
             b.setInterpolationWorldTransform(pose);

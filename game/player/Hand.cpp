@@ -176,6 +176,7 @@ void Hand::TargetGrab() {
     Body().SetPosition(PositionOf(resetTransform));
     canMove_ = true;
     if (collider) collider->SetEnabled(false);
+    if (rigidbody) rigidbody->SetTransformWritesPlace(false);
     onGrab.Invoke();
 }
 
@@ -190,6 +191,10 @@ engine::Routine Hand::CoPunch(glm::vec3 targetPos) {
     canMove_ = false;
     punchOut_ = true;
     if (collider) collider->SetEnabled(true);
+    // A punch starts at thirty times its length a second: as a moving kinematic body the hand gave
+    // whatever it touched and did not grab that speed, out and back (a living enemy slid off its level
+    // and fell for a kilometre). Until it is back it is placed, and pushes what it meets out of its way.
+    if (rigidbody) rigidbody->SetTransformWritesPlace(true);
     PlayOneShot(punchSe);
     punchId_ += 1;
     onStartPunch.Invoke();
@@ -255,6 +260,7 @@ float Hand::CarryReturnTime(float distance) {
 
 void Hand::PunchComplete() {
     punching_ = false;
+    if (rigidbody) rigidbody->SetTransformWritesPlace(false);
     if (level_ && level_->Input() && level_->Input()->pointerDown) TargetGrab();
     onCompletePunch.Invoke();
 }
