@@ -150,26 +150,33 @@ def fountain():
 # --- moving floors, belts and carts -----------------------------------------------------------------
 
 def factory():
-    """A belt carries crates to the end, a moving floor slides two enemies along, and a cart starts
-    shuttling behind them once the first enemy is down, its flag riding above it."""
-    riders = [enemy("RiderA", (-2.2, 0.2, 6.5), "Idle", "Red"), enemy("RiderB", (-0.6, 0.2, 6.5), "Wave", "Blue")]
+    """A belt carries crates to the end; the red button starts the moving floor under three riders, which
+    slides them off its end into the spikes; a cart starts shuttling behind them once the first enemy is
+    down, its flag riding above it."""
+    from gimmick_props import spike_floor
+    from level_kit import button, call
+
+    riders = [enemy("RiderA", (-2.4, 0.2, 6.5), "Idle", "Red"), enemy("RiderB", (-0.9, 0.2, 6.5), "Wave", "Blue"),
+              enemy("RiderC", (0.6, 0.2, 6.4), "Cheer", "Yellow")]
     worker = with_components(enemy("Worker", (1.8, 0, 10.0), "Idle", "Green"))
     worker["components"][0]["onKilled"] = [{"target": ref("Cart", "ObjectMoveController"), "method": "GoingCar"}]
     riders[0]["components"][0]["onKilled"] = [{"target": ref("Cart", "ObjectMoveController"), "method": "GoingCar"}]
     riders[1]["components"][0]["onKilled"] = [{"target": ref("Cart", "ObjectMoveController"), "method": "GoingCar"}]
+    riders[2]["components"][0]["onKilled"] = [{"target": ref("Cart", "ObjectMoveController"), "method": "GoingCar"}]
     route = [(3.2, 1.05, 13.0), (3.2, 1.05, 8.5), (-3.2, 1.05, 8.5)]
     extras = [
         node("MovingFloor", position=(0, 0.1, 6.5), scale=(7.0, 0.2, 2.0), components=[
             box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", MAT + "Belt"),
-            {"type": "FloorMove", "TargetDriveSpeed": 0.6, "_forcePower": 4, "DriveDirection": [1, 0, 0]}],
+            {"type": "FloorMove", "TargetDriveSpeed": 1.4, "_forcePower": 8, "DriveDirection": [1, 0, 0],
+             "IsOn": False}],
             children=[node(f"Arrow{i}", position=(-0.35 + 0.23 * i, 0.52, 0), scale=(0.06, 0.05, 0.3),
                            components=[mesh_renderer("Cube", MAT + "Arrow")]) for i in range(4)]),
-        block("Stop", (3.7, 0.6, 6.5), (0.3, 1.2, 2.0), "Materials/Wood"),
+        spike_floor("Shredder", (4.6, 0, 6.5), (2.2, 2.6), "SpikeField4x4", reach=0.7),
         # The belt: an L of boxes under the crates' route.
         block("BeltBack", (3.2, 0.4, 10.75), (1.0, 0.8, 5.5), MAT + "Belt"),
         block("BeltSide", (0, 0.4, 8.5), (7.4, 0.8, 1.0), MAT + "Belt"),
         points("Route", route),
-    ]
+    ] + button("BeltButton", (-1.5, 0.6, 4.8), [call("MovingFloor", "FloorMove", "TurnOn")])
     for i in range(3):
         extras.append(node(f"Crate{i}", position=(3.2, 1.05, 13.0 + 1.3 * i), scale=(0.6, 0.5, 0.6), components=[
             rigidbody(kinematic=True, gravity=False), box_collider((1, 1, 1)),
