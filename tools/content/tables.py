@@ -64,7 +64,7 @@ GimmickParade GimmickSlice GimmickCones GimmickBurst GimmickTornado GimmickHeart
 HandGhosts MotionCar MotionHoppers MotionRing TweenFairground TweenStation
 TweenRoadWorks ContactsBullRing ContactsPortals SpawnClones SpawnNight EnemyFuse EnemyTRex EnemyAnimatronics
 EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsDrill PhysicsTurnstile
-PhysicsOrbit PhysicsNinja EventJackBox EventElevator EventChainDoor EventNinja PropShapes PropGlass
+PhysicsOrbit PhysicsNinja EventElevator EventChainDoor EventNinja PropShapes PropGlass
 PropChest PropBridge PropSniper PropMirror""".split()
 
 
