@@ -302,7 +302,8 @@ def fuse_level():
     for i, (n, c, p) in enumerate(zip(names, colours, spots)):
         e = enemy(n, p, "Idle" if i else "Wave", c)
         if i:
-            e = with_scripts(e, {"type": "DeathTimer", "period": 1.2})
+            # Quick enough that the fuse, not the hand, takes the line once the first is down.
+            e = with_scripts(e, {"type": "DeathTimer", "period": 0.6})
         enemies.append(e)
     extras = []
     for i in range(len(spots) - 1):
