@@ -62,7 +62,7 @@ def generate_topic_assets(write_json, out, material):
 HAZARD_LEVELS = """EnemyChase EnemyFight EnemyCouples EnemyWave EnemyListeners EnemyGoldHand EnemyPuppets GimmickGlassWall
 GimmickParade GimmickSlice GimmickCones GimmickBurst GimmickTornado GimmickHeart GimmickMandala HandStage
 HandGhosts MotionCar MotionHoppers MotionRing TweenFairground TweenStation
-TweenRoadWorks ContactsBullRing ContactsPortals SpawnClones SpawnNight EnemyTRex EnemyAnimatronics
+TweenRoadWorks ContactsBullRing ContactsPortals SpawnClones SpawnNight EnemyAnimatronics
 EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsDrill PhysicsTurnstile
 PhysicsOrbit PhysicsNinja EventElevator EventChainDoor EventNinja PropShapes PropGlass
 PropChest PropBridge PropSniper PropMirror""".split()
