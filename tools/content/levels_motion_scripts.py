@@ -67,21 +67,22 @@ def conveyor_level():
 
 def car_level():
     """A car driving down a raised road with a driver and a passenger; off the end it blows up."""
-    driver = enemy("Driver", (0, 1.9, 16), "Idle", "Red", 180)
-    passenger = enemy("Passenger", (0.7, 1.9, 16), "SittingTalk", "Blue", 180)
+    driver = enemy("Driver", (0, 1.9, 12.5), "Idle", "Red", 180)
+    passenger = enemy("Passenger", (0.7, 1.9, 12.5), "SittingTalk", "Blue", 180)
     walkers = [enemy("Waiter", (-2.2, 0, 6), "Wave", "Green"), enemy("Watcher", (2.3, 0, 7), "Cheer", "Yellow")]
     extras = [
         block("Road", (0, 0.6, 12), (2.6, 1.2, 12), "Materials/Props/Platform"),
-        node("Car", position=(0, 1.7, 17), rotation=(0, 180, 0), components=[
+        node("Car", position=(0, 1.7, 13.5), rotation=(0, 180, 0), components=[
             rigidbody(mass=200, freeze="FreezeRotation"), box_collider((1.8, 1.0, 3.0)),
             mesh_renderer("Cube", "Materials/Enemy_Orange"),
-            {"type": "Car", "speed": 1.8, "enemy": ref("Enemies/Driver", "RigidBody"), "offset": [-0.45, 0.5, 0],
+            # Fast enough to reach the end of the road with its crew while the hand deals with the two in front.
+            {"type": "Car", "speed": 4.5, "enemy": ref("Enemies/Driver", "RigidBody"), "offset": [-0.45, 0.5, 0],
              "bomb": ref("Bomb", "Gimic")}],
              children=[node("Seat", position=(-0.45, 0.5, 0)),
                        node("Hood", position=(0, 0.25, -1.1), scale=(1.0, 0.5, 0.3), components=[
                            mesh_renderer("Cube", "Materials/Metal")])]),
         # A puff of exhaust that keeps its distance behind the car.
-        node("Exhaust", position=(0, 1.6, 18.9), scale=(0.5, 0.5, 0.5), components=[
+        node("Exhaust", position=(0, 1.6, 15.4), scale=(0.5, 0.5, 0.5), components=[
             mesh_renderer("Sphere", "Materials/Trail"), {"type": "CameraFollow", "target": ref("Car")}]),
         script("PassengerSeat", {"type": "Sit", "seat": ref("Car/Seat"), "body": ref("Enemies/Passenger", "RigidBody"),
                                  "offset": [0, 0, 0], "angleOffset": [0, 0, 0]}),
