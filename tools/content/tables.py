@@ -65,7 +65,7 @@ HandGhosts MotionHoppers MotionRing TweenFairground TweenStation
 TweenRoadWorks ContactsBullRing ContactsPortals SpawnClones SpawnNight EnemyAnimatronics
 EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsDrill PhysicsTurnstile
 PhysicsOrbit PhysicsNinja EventElevator EventChainDoor EventNinja PropShapes PropGlass
-PropChest PropBridge PropSniper PropMirror""".split()
+PropChest PropBridge PropMirror""".split()
 
 
 def add_hazard(template):
