@@ -63,7 +63,7 @@ HAZARD_LEVELS = """EnemyChase EnemyFight EnemyCouples EnemyWave EnemyListeners E
 GimmickParade GimmickSlice GimmickCones GimmickBurst GimmickTornado GimmickHeart GimmickMandala HandStage
 HandGhosts MotionHoppers MotionRing TweenFairground TweenStation
 TweenRoadWorks ContactsBullRing ContactsPortals SpawnClones SpawnNight EnemyAnimatronics
-EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsDrill PhysicsTurnstile
+EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsDrill 
 PhysicsOrbit PhysicsNinja EventElevator EventChainDoor EventNinja PropShapes PropGlass
 PropChest PropBridge PropMirror""".split()
 
