@@ -141,9 +141,13 @@ def jack_box_level():
 # --- an elevator called by its button --------------------------------------------------------------
 
 def elevator_level():
-    """A lift: its call button lights the floor lamps 3-2-1, the cabin comes down and the doors slide open."""
+    """A lift: its call button lights the floor lamps 3-2-1, the cabin comes down on the repairman at work in
+    the shaft and the doors slide open."""
+    from level_kit import kill_zone
+
     z = 9.0
     waiting = enemy("Waiting", (-2.6, 0, 6.5), "Idle", "Blue", 160)
+    repairman = enemy("Repairman", (0.1, 0, z + 0.6), "Idle", "Yellow", 200)
     riders = [enemy("Rider1", (-0.5, 0, z + 0.6), "Wave", "Green"), enemy("Rider2", (0.55, 0, z + 0.7), "Idle", "Red")]
     lamps = [node(f"Lamp{i}", position=(-0.5 + 0.5 * i, 3.0, z - 0.45), scale=(0.25, 0.25, 0.1), components=[
         mesh_renderer("Sphere", MAT + "LampOff")]) for i in range(3)]
@@ -158,6 +162,8 @@ def elevator_level():
                 mesh_renderer("Meshes/UnitCube", "Materials/Wood")]),
             node("Floor", position=(0, 0.05, 0), scale=(3.0, 0.1, 1.6), components=[
                 mesh_renderer("Meshes/UnitCube", "Materials/Wood")]),
+            # Under the floor: whoever the cabin comes down on is crushed.
+            kill_zone("Crush", (0, -0.5, 0), (2.6, 1.0, 1.3), direction=(0, -1, 0)),
         ]),
         node("CabinDown", position=(0, -0.04, z + 0.5)),
         block("LeftDoor", (-0.7, 1.25, z - 0.35), (1.4, 2.5, 0.1), MAT + "Steel"),
@@ -165,7 +171,7 @@ def elevator_level():
         node("LeftDoorOpen", position=(-2.1, 1.25, z - 0.35)),
         node("RightDoorOpen", position=(2.1, 1.25, z - 0.35)),
         block("CallPanel", (2.2, 0.75, z - 0.45), (0.5, 1.5, 0.2), MAT + "Sign"),
-        node("CallButton", position=(2.2, 1.35, z - 0.6), scale=(0.3, 0.3, 0.15), tag="Button", components=[
+        node("CallButton", position=(2.2, 1.35, z - 0.68), scale=(0.3, 0.3, 0.15), tag="Button", components=[
             pressable(), box_collider((1, 1, 1)), mesh_renderer("Sphere", MAT + "ButtonRed"),
             {"type": "ElevatorButton", "elevator": ref("Lift", "Elevator")}]),
         script("Lift", {"type": "Elevator", "lamps": [ref(f"Lamp{i}", "MeshRenderer") for i in range(3)],
@@ -178,7 +184,7 @@ def elevator_level():
         script("RidersOut", {"type": "ReactionActive", "duration": 1.25, "active": True,
                              "target": ref("Enemies/Riders")}),
     ] + lamps
-    lvl = level("EventElevator", [waiting], extras)
+    lvl = level("EventElevator", [waiting, repairman], extras)
     return add_to_enemies(lvl, hidden_group("Riders", riders))
 
 

@@ -64,7 +64,7 @@ GimmickParade GimmickSlice GimmickCones GimmickBurst GimmickTornado GimmickHeart
 HandGhosts MotionHoppers MotionRing TweenFairground TweenStation
 TweenRoadWorks ContactsBullRing ContactsPortals SpawnClones SpawnNight EnemyAnimatronics
 EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsDrill 
-PhysicsOrbit PhysicsNinja EventElevator EventChainDoor EventNinja PropShapes PropGlass
+PhysicsOrbit PhysicsNinja EventChainDoor EventNinja PropShapes PropGlass
 PropChest PropBridge PropMirror""".split()
 
 
