@@ -75,14 +75,24 @@ std::string Header() {
                                     : "#version 330 core\n";
 }
 
-// A program's name is its shader's, or the shader's and a variant's ("Toon/Cutoff").
-constexpr std::string_view kCutoffVariant = "/Cutoff";
+// A program's name is its shader's, followed by the features its material uses ("Toon/Cutoff").
+// Each feature is compiled in only where used: a software rasteriser runs every instruction of a
+// program for every pixel, branches on uniforms included, and compiles each variant with LLVM.
+struct Feature {
+    std::string_view suffix, define;
+};
+constexpr Feature kCutoff{"/Cutoff", "ALPHA_CUTOFF"};  // discards: no depth test before shading
+constexpr Feature kSpotLights{"/SpotLights", "SPOT_LIGHTS"};
+constexpr Feature kSceneTexture{"/SceneTexture", "SCENE_TEXTURE"};
+constexpr Feature kFeatures[] = {kCutoff, kSpotLights, kSceneTexture};
 
 std::string_view BaseName(std::string_view program) { return program.substr(0, program.find('/')); }
 
 GLuint Compile(GLenum type, std::string_view body, std::string_view name, std::string& error) {
     std::string src = Header();
-    if (name.ends_with(kCutoffVariant)) src += "#define ALPHA_CUTOFF 1\n";
+    for (const Feature& f : kFeatures)
+        if (name.find(f.suffix) != std::string_view::npos)
+            src.append("#define ").append(f.define).append(" 1\n");
     src += body;
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
@@ -250,12 +260,20 @@ Program* GetProgram(std::string_view shaderName) {
 
 Program* GetProgram(const Material& material) {
     const std::string& shader = material.Shader();
+    const bool toon = shader == "Toon";
+    if (!toon && shader != "Unlit") return GetProgram(shader);
     auto cutoff = material.floats.find("_Cutoff");
-    if (cutoff == material.floats.end() || !(cutoff->second > 0) || (shader != "Toon" && shader != "Unlit"))
-        return GetProgram(shader);
-    // Kept: a cut-out material is looked up every draw, and a fresh name would allocate each time.
+    const bool cut = cutoff != material.floats.end() && cutoff->second > 0;
+    // By the properties' presence, not their values: a search light dimming to 0 keeps its program.
+    const bool spot = toon && material.floatArrays.count("_SpotLightIntensities");
+    const bool scene = toon && material.textures.count("_SceneTexture");
+    if (!cut && !spot && !scene) return GetProgram(shader);
+    // Kept: a variant is looked up every draw, and a fresh name would allocate each time.
     static std::string name;
-    name.assign(shader).append(kCutoffVariant);
+    name.assign(shader);
+    if (cut) name.append(kCutoff.suffix);
+    if (spot) name.append(kSpotLights.suffix);
+    if (scene) name.append(kSceneTexture.suffix);
     return GetProgram(name);
 }
 

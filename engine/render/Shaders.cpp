@@ -108,6 +108,7 @@ void main() {
     toon *= mix(1.0, shadow, u_ShadowStrength);
     // The lit side shows the material's own colour under the light; the shaded side the ambient.
     vec3 light = mix(u_Ambient, u_LightColor, toon);
+#ifdef SPOT_LIGHTS
     for (int i = 0; i < u_SpotLightCount; ++i) {
         if (_SpotLightIntensities[i] <= 0.0) continue;
         vec3 toLight = _SpotLightPositions[i].xyz - v_WorldPos;
@@ -120,12 +121,14 @@ void main() {
         float d = step(0.0, dot(n, l));
         light += _SpotLightColors[i].rgb * _SpotLightIntensities[i] * cone * atten * d;
     }
+#endif
     vec3 c = albedo.rgb * light + _EmissionColor.rgb;
     float ratioY = _RatioWorldBase > -1e5 ? v_WorldPos.y - _RatioWorldBase : v_ObjectY;
     if (ratioY > _Ratio) c = mix(c, _RatioColor.rgb, _RatioColor.a);
     c = vec3(1.0) - (vec3(1.0) - c) * (vec3(1.0) - _ScreenColor.rgb * _ScreenColor.a);
-    if (_SceneTextureBlend > 0.0)
-        c = mix(c, texture(_SceneTexture, gl_FragCoord.xy / u_ScreenSize).rgb, _SceneTextureBlend);
+#ifdef SCENE_TEXTURE
+    c = mix(c, texture(_SceneTexture, gl_FragCoord.xy / u_ScreenSize).rgb, _SceneTextureBlend);
+#endif
     o_Color = vec4(c, albedo.a);
 }
 )";

@@ -411,5 +411,23 @@ TEST_F(RenderFixture, ASpotLightInAnyOfTheFourSlotsLightsAToonSurface) {
     }
 }
 
+TEST_F(RenderFixture, AToonSurfaceBlendsTheSceneTextureByItsWeight) {
+    // The scene texture is a program of its own: setting it must switch a material over to it.
+    auto green = std::make_shared<Texture>(
+        2, 2, std::vector<uint8_t>{0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255}, "Green");
+    auto m = Flat({1, 0, 0, 1}, "Toon");
+    m->SetColor("_EmissionColor", {1, 0, 0, 1});  // red whatever the light
+    Cube({0, 0, 0}, m, 1.5f);
+    glm::ivec3 c = Render().At(0.5f, 0.5f);
+    EXPECT_TRUE(IsRed(c)) << "no scene texture: " << c.r << "," << c.g << "," << c.b;
+    m->SetTexture("_SceneTexture", green);
+    m->SetFloat("_SceneTextureBlend", 1);
+    c = Render().At(0.5f, 0.5f);
+    EXPECT_TRUE(c.g > 240 && c.r < 15) << "full weight: " << c.r << "," << c.g << "," << c.b;
+    m->SetFloat("_SceneTextureBlend", 0.5f);
+    c = Render().At(0.5f, 0.5f);
+    EXPECT_NEAR(c.g, 128, 12) << "half weight";
+}
+
 }  // namespace
 }  // namespace engine
