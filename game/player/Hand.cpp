@@ -193,7 +193,8 @@ engine::Routine Hand::CoPunch(glm::vec3 targetPos) {
     if (collider) collider->SetEnabled(true);
     // A punch starts at thirty times its length a second: as a moving kinematic body the hand gave
     // whatever it touched and did not grab that speed, out and back (a living enemy slid off its level
-    // and fell for a kilometre). Until it is back it is placed, and pushes what it meets out of its way.
+    // and fell for a kilometre). Out, and back when empty, it is placed: it pushes what it meets out of
+    // its way.
     if (rigidbody) rigidbody->SetTransformWritesPlace(true);
     PlayOneShot(punchSe);
     punchId_ += 1;
@@ -238,6 +239,8 @@ void Hand::PunchArrived() {
     onExtendedPunch.Invoke();
     if (collider) collider->SetEnabled(false);
     bool carrying = handState_ == HandState::Grabbed;
+    // What it carries home hangs on its joints, which follow a moving hand and not a placed one.
+    if (carrying && rigidbody) rigidbody->SetTransformWritesPlace(false);
     glm::vec3 to = carrying ? PositionOf(grabbedTransform) : PositionOf(resetTransform);
     float time = carrying ? CarryReturnTime(glm::distance(Body().Position(), to)) : kReturnTime;
     tween_ = engine::Tweens::Move(Body(), to, time)

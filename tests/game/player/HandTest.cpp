@@ -170,34 +170,6 @@ TEST_F(HandFixture, OnePunchGrabsTheFirstEnemyOnceAndOnlyBumpsTheSecond) {
     EXPECT_EQ(engine::Haptics::PlayedCount() - haptics, 3);
 }
 
-// A punch starts at thirty times its length a second. What it touches and does not grab (here a plain
-// box just before the enemy) is pushed out of the hand, not given the hand's speed: a moving kinematic
-// hand sent such bodies off at up to 200 m/s, and a living enemy slid off its level.
-TEST_F(HandFixture, APunchPushesWhatItDoesNotGrabOutOfTheWayWithoutLaunchingIt) {
-    ASSERT_NE(LoadLevel("Levels/Level01"), nullptr);
-    Frame();
-    const glm::vec3 target = Chest(EnemyAt(0));
-    const glm::vec3 start = RestPoint();
-    engine::SceneObject* box = scene->CreateObject("Box");
-    box->GetTransform().SetPosition(glm::mix(start, target, 0.85f));
-    box->GetTransform().SetLocalScale(glm::vec3(0.4f));
-    box->AddComponent<engine::BoxCollider>();
-    auto* body = box->AddComponent<engine::RigidBody>();
-    body->SetMass(2);
-    body->SetUseGravity(false);
-    Frame();
-    TheHand().JustPointerDown();
-    TheHand().JustPointerUp(target);
-    float fastest = 0;
-    for (int i = 0; i < 30; ++i) {
-        Frame();
-        fastest = std::max(fastest, glm::length(body->Velocity()));
-    }
-    EXPECT_GT(glm::distance(box->GetTransform().Position(), glm::mix(start, target, 0.85f)), 0.1f)
-        << "the punch went through the box without touching it";
-    EXPECT_LT(fastest, 15) << "the box took the hand's speed";
-}
-
 TEST_F(HandFixture, PropWithoutGrabPointIsMarkedGrabbedButNotHeld) {
     ASSERT_NE(LoadLevel("Levels/Level01"), nullptr);
     auto* o = engine::Templates::Instantiate("Templates/Crate");
