@@ -187,21 +187,39 @@ TEST_F(KitScreens, InterstitialOverlayAndDebugMenu) {
     EXPECT_FALSE(canvas->Enabled());
 }
 
+// The window follows the platform's reachability: it holds the game between levels only once the device
+// has been offline past the tolerance, and lets it go when the connection returns.
 TEST_F(KitScreens, NoConnectionWindowHoldsTheGameUntilTheConnectionReturns) {
     auto* service = kitObject->GetComponent<kit::SystemService>();
     auto* cpi = cpiObject->GetComponent<kit::CpiTestKit>();
-    bool online = false;
-    kit::KitPlatform::internetReachable = [&online] { return online; };
+    struct Reconnect {
+        ~Reconnect() { engine::App::SetInternetReachable(true); }
+    } reconnect;
     service->ManualStart(cpi, {kit::AbTestEntry(0, "Skin", {"v022_On", "v022_Off"})});
     service->InitNoConnectionWindow(2);
     kit::NoConnectionWindow* window = service->GetNoConnectionWindow();
     ASSERT_NE(window, nullptr);
-    Frames(90);  // 3 s offline, past the tolerance
+    service->InitNoConnectionWindow(2);
+    EXPECT_EQ(service->GetNoConnectionWindow(), window) << "a second call keeps the one window";
+    EXPECT_EQ(service->canvasTransform->GetComponentsInChildren<kit::NoConnectionWindow>(true).size(), 1u);
+
     bool done = false;
-    service->StartCoroutine([](kit::SystemService& s, bool& done) -> engine::Routine {
-        co_yield s.CoTryShowInterstitial(1000, "");
-        done = true;
-    }(*service, done));
+    auto betweenLevels = [&] {
+        done = false;
+        service->StartCoroutine([](kit::SystemService& s, bool& done) -> engine::Routine {
+            co_yield s.CoTryShowInterstitial(1000, "");
+            done = true;
+        }(*service, done));
+    };
+    engine::App::SetInternetReachable(false);
+    Frames(30);  // 1 s offline, within the tolerance
+    betweenLevels();
+    Frames(3);
+    EXPECT_TRUE(done) << "a short drop-out does not hold the game";
+    EXPECT_FALSE(window->Visible());
+
+    Frames(60);  // 3 s offline, past the tolerance
+    betweenLevels();
     Frames(3);
     EXPECT_TRUE(window->Visible());
     ASSERT_NE(window->Panel(), nullptr);
@@ -213,11 +231,12 @@ TEST_F(KitScreens, NoConnectionWindowHoldsTheGameUntilTheConnectionReturns) {
     EXPECT_GT(card.r, 200) << "the light card";
     EXPECT_LT(dim.r, 80) << "the dimmed screen around it";
 
-    online = true;
+    engine::App::SetInternetReachable(true);
     Frames(3);
     EXPECT_TRUE(done);
+    EXPECT_FALSE(window->Visible());
     EXPECT_FALSE(window->Panel()->ActiveSelf());
-    kit::KitPlatform::internetReachable = nullptr;
+    EXPECT_EQ(window->OfflineSeconds(), 0.0f) << "the count starts again at the next drop-out";
 }
 
 }  // namespace
