@@ -124,7 +124,8 @@ void DebugMenu::Build() {
          }},
         {"Close", [](DebugMenu& m) { m.Hide(); }},
     };
-    float top = 0.5f;
+    // The buttons end above the banner's slot at the bottom: the banner draws over the debug views.
+    float top = 0.58f;
     const float step = 0.056f;
     for (const auto& c : controls) {
         auto* rect = ui::Child(p, c.caption, {0.08f, top - step + 0.008f}, {0.92f, top});

@@ -5,7 +5,7 @@
 #   scripts/web.sh --build   build only
 #   scripts/web.sh --test    build, then the page tests in headless Chromium (the CI check): the first
 #                            level, the bad-option pages, a new build replacing an installed one,
-#                            and a long autoplay run (3,000 frames)
+#                            the connection lost in play, and a long autoplay run (3,000 frames)
 #   scripts/web.sh --soak MIN build, then autoplay for MIN minutes in headless Chromium
 # The wasm libraries (Bullet from Debian's source package, stb) are built once into
 # $FISTFUL_WEB_CACHE (default ~/.cache/fistful-web), which later runs and other clones reuse.
@@ -122,6 +122,7 @@ case $mode in
     python3 "$root/tests/web/page_test.py" --page "$page"
     python3 "$root/tests/web/options_test.py" --page "$page"
     python3 "$root/tests/web/update_test.py" --page "$page"
+    python3 "$root/tests/web/connection_test.py" --page "$page"
     # Long enough for the frame-600 report and eight levels, at a small size so two cores keep up.
     exec python3 "$root/tests/web/long_test.py" --page "$page" --frames 3000 --min-levels 8 --query "&size=270x480" ;;
   soak)

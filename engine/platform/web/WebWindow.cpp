@@ -205,11 +205,11 @@ struct Window::Impl {
                                                  reinterpret_cast<em_webgl_context_callback>(OnContextLost));
         // The device's reachability (emscripten has no callback for it): read once a frame.
         EM_ASM({
-            Module.fistfulOnline = navigator.onLine != = false;
+            Module.fistfulOnline = navigator.onLine ? 1 : 0;
             addEventListener(
-                'online', function() { Module.fistfulOnline = true; });
+                'online', function() { Module.fistfulOnline = 1; });
             addEventListener(
-                'offline', function() { Module.fistfulOnline = false; });
+                'offline', function() { Module.fistfulOnline = 0; });
         });
     }
 };
@@ -262,7 +262,7 @@ void Window::PumpEvents() {
     auto events = std::move(impl_->pending);
     impl_->pending.clear();
     for (auto& feed : events) feed();
-    App::SetInternetReachable(EM_ASM_INT({ return Module.fistfulOnline == = false ? 0 : 1; }) != 0);
+    App::SetInternetReachable(EM_ASM_INT({ return Module.fistfulOnline ? 1 : 0; }) != 0);
 }
 
 // The browser shows the frame when the animation-frame callback returns.
