@@ -48,7 +48,7 @@ struct ShadowSetup {
     int cascades = 0;
     glm::mat4 viewProj[2];
     glm::mat4 sample[2];
-    float split = 0, distance = 0, texel = 0, strength = 0;
+    float split = 0, distance = 0, strength = 0;
     unsigned texture = 0;
 };
 
@@ -58,6 +58,7 @@ struct Batch {
     const Material* material;
     bool receiveShadows;
     size_t first, count;
+    float depth = 0;  // farthest view depth of its instances' bounds (opaque order)
 };
 
 struct PassUniforms {
@@ -92,7 +93,6 @@ void SetPassUniforms(gpu::Program& p, const PassUniforms& u) {
         p.Set("u_CascadeSplit", s.split);
         p.Set("u_ShadowDistance", s.distance);
         p.Set("u_ShadowStrength", s.strength);
-        p.Set("u_ShadowTexel", s.texel);
     }
     // Unit 0 always holds the shadow map so the sampler never reads an incomplete texture.
     glActiveTexture(GL_TEXTURE0);
@@ -154,6 +154,31 @@ void MakeBatches(std::vector<const MeshDraw*>& draws, std::vector<glm::mat4>& ma
     }
 }
 
+// Far view depth of a box: the largest of its corners' depths along the camera's forward.
+float FarDepth(const Bounds& b, glm::vec3 eye, glm::vec3 forward) {
+    glm::vec3 far(forward.x >= 0 ? b.max.x : b.min.x, forward.y >= 0 ? b.max.y : b.min.y,
+                  forward.z >= 0 ? b.max.z : b.min.z);
+    return glm::dot(far - eye, forward);
+}
+
+// Opaque batches nearest first within a render queue, so the depth test rejects what lies behind
+// before it is shaded. Ordered by the far side of their boxes: the ground and backdrops, which reach
+// past everything standing on them, come last. `draws` is in batch order (MakeBatches' sort).
+void OrderFrontToBack(std::vector<Batch>& batches, const std::vector<const MeshDraw*>& draws, glm::vec3 eye,
+                      glm::vec3 forward) {
+    for (Batch& b : batches) {
+        b.depth = -1e30f;
+        for (size_t i = b.first; i < b.first + b.count; ++i)
+            b.depth = std::max(b.depth, FarDepth(draws[i]->worldBounds, eye, forward));
+    }
+    std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.first < b.first;
+    });
+}
+
 class Pipeline {
   public:
     gpu::InstanceBuffer mainInstances, shadowInstances;
@@ -175,7 +200,7 @@ class Pipeline {
                      gpu::Program* forced = nullptr) {
         gpu::Program* current = nullptr;
         for (const Batch& b : batches) {
-            gpu::Program* p = forced ? forced : gpu::GetProgram(b.material->Shader());
+            gpu::Program* p = forced ? forced : gpu::GetProgram(*b.material);
             if (!p) continue;
             UseProgram(*p, current, u);
             if (!forced) {
@@ -213,7 +238,6 @@ class Pipeline {
                                                     GraphicsDevice::SceneTargetHeight());
         int size = RenderSettings::ShadowMapSize();
         while (size > 256 && size / 2 >= longSide) size /= 2;
-        s.texel = 1.0f / float(size * cascades);
         s.texture = device::BindShadowTarget(size * cascades, size);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -292,7 +316,7 @@ class Pipeline {
         if (!dynamicBuffer.Upload(sortedVertices)) return;
         gpu::Program* current = nullptr;
         for (const Run& r : runs) {
-            gpu::Program* p = gpu::GetProgram(r.material->Shader());
+            gpu::Program* p = gpu::GetProgram(*r.material);
             if (!p) continue;
             UseProgram(*p, current, u);
             p->ApplyMaterial(*r.material);
@@ -394,6 +418,7 @@ class Pipeline {
         glDepthFunc(GL_LEQUAL);
         matrices.clear();
         MakeBatches(opaque, matrices, batches, true);
+        OrderFrontToBack(batches, opaque, u.cameraPos, u.cameraForward);
         // Transparent meshes keep back-to-front order; only exact neighbours instance together.
         std::sort(transparentMeshes.begin(), transparentMeshes.end(),
                   [&](const MeshDraw* a, const MeshDraw* b) {

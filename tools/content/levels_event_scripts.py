@@ -256,13 +256,17 @@ def statue_level():
 # --- a slot machine ------------------------------------------------------------------------------
 
 def slot_level():
-    """A slot machine: punch the lever to spin, the blue button to stop the reels one by one; three in a
-    winning row light the sign and let the prize winners out."""
-    z = 9.0
+    """A slot machine by a queue of gamblers on a trapdoor: punch the lever to spin, the blue button to stop
+    the reels one by one. The reels turn slowly enough to stop on a face: a red first reel is the jackpot,
+    which lights the sign and drops the trapdoor under the queue into the spikes. A bouncer by the machine
+    is the hand's."""
+    from levels_opening import stage_with_trapdoor
+    from level_kit import switch_on
+
+    z, mx = 9.0, 1.2
     symbols = ["SymbolRed", "SymbolYellow", "SymbolBlue"]
     reels = []
-    for r in range(3):
-        x = -1.1 + 1.1 * r
+    for r in range(2):
         faces = []
         for k in range(3):
             a = math.radians(-120 * k)
@@ -270,30 +274,36 @@ def slot_level():
             faces.append(node(f"Face{k}", position=(0, 0.5 * math.sin(a), -0.5 * math.cos(a)),
                               rotation=(-120 * k, 0, 0), scale=(0.5, 0.32, 0.05), components=[
                                   mesh_renderer("Meshes/UnitCube", MAT + symbols[k])]))
-        reels.append(node(f"Reel{r}", position=(x, 2.2, z - 0.5), components=[
-            {"type": "Slot", "stopCount": 3, "machine": ref("Machine", "SlotMachine")}], children=[
+        # Slow reels: a player can watch a face come round and stop on it.
+        reels.append(node(f"Reel{r}", position=(mx - 0.55 + 1.1 * r, 2.2, z - 0.5), components=[
+            {"type": "Slot", "stopCount": 3, "rollSpeed": 2.5, "machine": ref("Machine", "SlotMachine")}], children=[
             node("Drum", rotation=(0, 0, 90), scale=(0.95, 0.45, 0.95), components=[
                 mesh_renderer("Cylinder", MAT + "Reel")])] + faces))
-    winners = [enemy("Winner1", (-1.4, 0, z - 1.8), "Cheer", "Yellow"), enemy("Winner2", (0, 0, z - 2.2), "Dance", "Red"),
-               enemy("Winner3", (1.4, 0, z - 1.8), "Cheer", "Blue")]
+    # With two reels the machine pays when the second face equals the sum of both modulo 3, i.e. when the
+    # first reel stops on its face 0 (red), whatever the second does.
+    queue = [enemy(f"Gambler{i}", (-2.4 + dx, 1.2, 8.0 + dz), anim, colour)
+             for i, (dx, dz, anim, colour) in enumerate([(-0.6, 0.3, "Idle", "Yellow"), (0.1, -0.3, "Cheer", "Red"),
+                                                         (0.7, 0.35, "Wave", "Blue")])]
+    bouncer = enemy("Bouncer", (3.2, 0, 6.2), "Fight", "Green", 200)
     extras = [
-        block("Cabinet", (0, 1.7, z + 0.3), (3.8, 3.4, 1.2), MAT + "ButtonRed"),
-        block("Window", (0, 2.2, z - 0.31), (3.4, 1.2, 0.02), MAT + "Sign"),
-        node("Marquee", position=(0, 3.7, z - 0.2), scale=(3.4, 0.5, 0.2), components=[
+        block("Cabinet", (mx, 1.7, z + 0.3), (2.8, 3.4, 1.2), MAT + "ButtonRed"),
+        block("Window", (mx, 2.2, z - 0.31), (2.4, 1.2, 0.02), MAT + "Sign"),
+        node("Marquee", position=(mx, 3.7, z - 0.2), scale=(2.4, 0.5, 0.2), components=[
             mesh_renderer("Meshes/UnitCube", MAT + "Sign"),
             {"type": "ReactionMaterials", "duration": 0.1, "materials": [asset(MAT + "SignLit")]}]),
-        script("Machine", {"type": "SlotMachine", "slots": [ref(f"Reel{r}", "Slot") for r in range(3)],
+        block("JackpotArrow", (mx - 0.55, 2.95, z - 0.33), (0.5, 0.12, 0.02), MAT + "SymbolRed"),
+        script("Machine", {"type": "SlotMachine", "slots": [ref(f"Reel{r}", "Slot") for r in range(2)],
                            "onWin": [call("Marquee", "ReactionMaterials", "Reaction"),
-                                     call("Payout", "ReactionActive", "Reaction")]}),
-        script("Payout", {"type": "ReactionActive", "duration": 0.6, "active": True, "target": ref("Enemies/Prize")}),
-        block("LeverArm", (2.3, 2.3, z - 0.1), (0.12, 1.4, 0.12), "Materials/Metal"),
-        node("Lever", position=(2.3, 3.05, z - 0.1), scale=(0.45, 0.45, 0.45), tag="Button", components=[
+                                     call("Drop", "ReactionActive", "Reaction")]}),
+        switch_on("Drop", "Tray", delay=0.4, active=False),
+        block("LeverArm", (mx + 1.7, 2.3, z - 0.1), (0.12, 1.4, 0.12), "Materials/Metal"),
+        node("Lever", position=(mx + 1.7, 3.05, z - 0.1), scale=(0.45, 0.45, 0.45), tag="Button", components=[
             pressable(), box_collider((1, 1, 1)), mesh_renderer("Sphere", MAT + "ButtonRed"),
             {"type": "Gimic", "onGimic": [call("Machine", "SlotMachine", "BeginRoll")]}]),
-    ] + push_button("StopButton", (0, 1.1, z - 1.0), [call("Machine", "SlotMachine", "StopNext")],
+    ] + push_button("StopButton", (mx, 1.1, z - 1.0), [call("Machine", "SlotMachine", "StopNext")],
                     material=MAT + "SymbolBlue") + reels
-    lvl = level("EventSlots", [], extras)
-    return add_to_enemies(lvl, hidden_group("Prize", winners))
+    extras += stage_with_trapdoor("Tray", (-2.4, 8.0), (3.4, 2.8), (2.2, 1.8))
+    return level("EventSlots", queue + [bouncer], extras)
 
 
 # --- lights out until the puzzle is done ---------------------------------------------------------
