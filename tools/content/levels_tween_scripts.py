@@ -180,7 +180,9 @@ def theatre():
 
 def factory():
     """A press stamps an egg and a worker pops out and rides the belt; a claw crane keeps picking up the
-    worker in its pen and dropping him on the other side."""
+    toy in its pen and dropping it to one side, where the pen's shredders wait at both ends."""
+    from gimmick_props import spike_floor
+
     pen_x = 2.0
     extras = [
         # The press line, left.
@@ -205,6 +207,9 @@ def factory():
                              "cameraShaker": ref("Shaker", "CameraShaker"), "audioSource": ref("PressLine", "AudioSource")}),
         # The claw crane, right.
         block("PenFloor", (pen_x + 1.0, 0.05, 8.5), (4.0, 0.1, 2.4), MAT + "Stage"),
+        # The claw lets go a sideways stroke from where it took hold, one way and then the other.
+        spike_floor("ShredderL", (pen_x - 2.0, 0.1, 8.5), (1.4, 1.8), "SpikeField4x4", reach=1.0),
+        spike_floor("ShredderR", (pen_x + 2.0, 0.1, 8.5), (1.4, 1.8), "SpikeField4x4", reach=1.0),
         block("GantryL", (pen_x - 1.2, 2.8, 8.5), (0.2, 5.6, 0.2), MAT + "Press"),
         block("GantryR", (pen_x + 3.2, 2.8, 8.5), (0.2, 5.6, 0.2), MAT + "Press"),
         box("GantryBeam", (pen_x + 1.0, 5.6, 8.5), (4.6, 0.25, 0.3), "Press"),
@@ -214,7 +219,7 @@ def factory():
                                      {"type": "CraneBehavior", "arm": ref("Arm"),
                                       "pinches": [ref("Arm/Claw/MirrorL/PinchL"), ref("Arm/Claw/PinchR")],
                                       "setTargetTransform": ref("Arm/Claw/Hold"), "armDownAmount": 2.5,
-                                      "armHorizontalMoveAmount": 2.0, "moveDuration": 1.1, "pinchDuration": 0.3}],
+                                      "armHorizontalMoveAmount": 2.0, "moveDuration": 0.7, "pinchDuration": 0.2}],
                  children=[box("Hub", (0, 0, 0), (0.5, 0.3, 0.5), "Claw"),
                            node("PinchR", position=(0.2, -0.1, 0), rotation=(0, 0, 45), children=[
                                box("Finger", (0, -0.4, 0), (0.08, 0.8, 0.2), "Claw")]),
@@ -225,8 +230,9 @@ def factory():
     ]
     worker = kinematic_enemy("Worker", (-2.0, 0.6, 9.0), "Walk", "Orange")
     boss = enemy("Foreman", (0.0, 0, 6.5), "Idle", "Purple")
+    clerk = enemy("Clerk", (-0.6, 0, 5.4), "Wave", "Blue", 200)
     toy = enemy("Prize", (pen_x, 0.1, 8.5), "Wave", "Green")
-    lvl = level("TweenFactory", [worker, boss, toy], extras)
+    lvl = level("TweenFactory", [worker, boss, clerk, toy], extras)
     next(c for c in lvl["children"] if c["name"] == "PressLine")["components"].append(sfx("Punch"))
     return lvl
 

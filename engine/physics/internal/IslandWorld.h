@@ -38,12 +38,18 @@ class IslandWorld : public btDiscreteDynamicsWorld {
     void updateActivationState(btScalar timeStep) override;
 
   public:
+    // An empty shape touches nothing and no query finds it, so its box is never read: bodies with
+    // no collider (grab points, pivots) are not refitted.
+    void updateAabbs() override;
+
+  public:
     void removeRigidBody(btRigidBody* body) override;
 
   private:
     struct Islands;
     Islands* islands_;
     btAlignedObjectArray<btRigidBody*> moving_;  // the non-static bodies that are not frozen at rest
+    btAlignedObjectArray<btRigidBody*> still_;   // and those that are
     // A body's pose at the start of its current window, the window's length so far, and how long
     // it has moved slowly; a body's slot is its user index 2.
     struct Rest {
