@@ -179,9 +179,12 @@ def hop_level():
 
 
 def ring_level():
-    """A guard walks a ring round a post; punched, the corpse slides off. A pulley holds a crate over him."""
+    """A guard walks a ring round a post; punched, the corpse slides off. A pulley holds a crate over the
+    minion; its red button lets the crate drop on him."""
+    from level_kit import kill_zone
+
     guard = with_scripts(enemy("Guard", (2, 0, 0), "Walk", "Red"))
-    others = [enemy("Boss", (0, 0, 6), "Fight", "Black"), enemy("Minion", (-2.0, 0, 5.5), "Idle", "Blue")]
+    others = [enemy("Boss", (0, 0, 6), "Fight", "Black"), enemy("Minion", (3.0, 0, 6.1), "Idle", "Blue", 200)]
     extras = [
         block("Post", (0, 0.5, 0), (0.4, 1.0, 0.4), "Materials/Wood"),
         script("Walkabout", {"type": "qe_1", "enemy": ref("Enemies/Guard", "Enemy"), "timeOffset": 0,
@@ -196,11 +199,15 @@ def ring_level():
         node("Crate", position=(3, 2.8, 6), scale=(0.9, 0.9, 0.9), components=[
             rigidbody(mass=20, kinematic=True, gravity=False, freeze="FreezeAll"), box_collider((1, 1, 1)),
             mesh_renderer("Meshes/Crate", "Materials/Crate"),
-            {"type": "ConstraintsUnlocker"}, {"type": "LumoGravityEnableEvent"}]),
+            {"type": "ConstraintsUnlocker"}, {"type": "LumoGravityEnableEvent"}], children=[
+            # The crate's weight: whoever it comes down on is done for.
+            kill_zone("Crush", (0, -0.62, 0), (1.0, 0.3, 1.0), direction=(0, -1, 0))]),
         node("Pulley", components=[{"type": "PulleyController", "anchor": ref("Wheel"), "deltaRotationSpeed": 2,
                                     "load": ref("Crate", "RigidBody")}]),
-        node("Button", position=(3, 0.3, 4.5), scale=(0.8, 0.3, 0.8), components=[
-            box_collider((1, 2, 1)), mesh_renderer("Cylinder", "Materials/Enemy_Red"),
+        # A body held still, so the hand's kinematic body meets it (it pressed nothing without one).
+        node("Button", position=(1.6, 0.3, 4.5), scale=(0.8, 0.3, 0.8), tag="Button", components=[
+            rigidbody(mass=1, gravity=False, freeze="FreezeAll"), box_collider((1, 2, 1)),
+            mesh_renderer("Cylinder", "Materials/Enemy_Red"),
             {"type": "Gimic", "onGimic": [
                 {"target": ref("Pulley", "PulleyController"), "method": "OnGimmick"},
                 {"target": ref("Crate", "ConstraintsUnlocker"), "method": "UnlockConstraints"},

@@ -290,7 +290,12 @@ def turnstile():
 
 def orbit():
     """Enemies ride a carousel round a pole with a moon circling its top and a purple ball chasing the
-    moon; a spiral of steps winds round a column beside it."""
+    moon; the red button raises a spiked grinder on the riders' circle, which takes each rider that comes
+    round to it. A spiral of steps winds round a column beside it."""
+    from gimmick_props import spike_floor
+    from level_kit import button, call, kill_zone, switch_on
+
+    gx, gz = -1.9 * math.cos(math.radians(45)), 9.0 + 1.9 * math.sin(math.radians(45))
     riders = [kinematic_enemy(f"Rider{i}", (0, 0, 9.0), anim, colour)
               for i, (anim, colour) in enumerate((("Dance", "Red"), ("Wave", "Blue"), ("Cheer", "Green"),
                                                   ("Idle", "Yellow")))]
@@ -302,7 +307,13 @@ def orbit():
         node("Pole", position=(0, 1.8, 9.0), scale=(0.2, 1.8, 0.2), components=[mesh_renderer("Cylinder", "Materials/Metal")]),
         node("Centre", position=(0, 0, 9.0)),
         script("Carousel", {"type": "CarouselMovement", "objects": [ref(f"Enemies/Rider{i}") for i in range(4)],
-                            "centerPoint": ref("Centre"), "radius": 1.9, "speed": 30, "angleOffset": -90}),
+                            "centerPoint": ref("Centre"), "radius": 1.9, "speed": 60, "angleOffset": -90}),
+        node("Grinder", active=False, position=(gx, 0, gz), children=[
+            spike_floor("Spikes", (0, 0.1, 0), (1.0, 1.0), "SpikeField4x4", reach=0.3),
+            node("Roller", position=(0, 0.9, 0), rotation=(0, 45, 90), scale=(0.7, 0.5, 0.7), components=[
+                mesh_renderer("Cylinder", "Materials/Gimmicks/Spike")]),
+            kill_zone("Teeth", (0, 1.0, 0), (0.9, 2.0, 0.9))]),
+        switch_on("GrinderUp", "Grinder"),
         ball("Moon", (0, 3.9, 7.8), 0.3, MAT + "Moon", gravity=False, kinematic=True, extra=[
             {"type": "RotateAroundTarget", "target": ref("PoleTop"), "offset": [0, 0, -1.4], "speed": 70}]),
         node("PoleTop", position=(0, 3.9, 9.0)),
@@ -314,7 +325,7 @@ def orbit():
         node("Spiral", position=(3.2, 0, 10), components=[
             {"type": "SpiralPlacement", "targetObjects": [ref(f"Step{i}") for i in range(7)], "spiralRadius": 0.7,
              "angleOffset": -45, "xFactor": 0.05, "yFactor": 0.05, "heightFactor": 0.4, "heightOffset": 0.2}]),
-    ] + steps
+    ] + steps + button("GrinderButton", (-2.4, 0.6, 6.4), [call("GrinderUp", "ReactionActive", "Reaction")])
     return nearer(level("PhysicsOrbit", riders, extras), -1.5)
 
 

@@ -325,7 +325,10 @@ def station():
 
 def road_works():
     """A crew carries traffic cones from spot to spot; knock a cone and it flies off, knocking others on its
-    way. The foreman sways and shouts."""
+    way. A road roller works the far lane back and forth and flattens whoever is in it. The foreman sways
+    and shouts."""
+    from level_kit import kill_zone
+
     spots = {"CarrierA": [(-2.2, 0, 6.5), (-0.6, 0, 8.0), (-2.0, 0, 9.5)],
              "CarrierB": [(1.0, 0, 6.2), (2.4, 0, 7.8), (0.8, 0, 9.2)],
              "CarrierC": [(-0.4, 0, 10.5), (1.6, 0, 11.0), (-1.4, 0, 11.4)]}
@@ -339,16 +342,23 @@ def road_works():
         cone = nested(TPL + "Cone", name=f"{name}Cone", position=(points[0][0], 2.15, points[0][2]))
         cone["components"] = [{"type": "ConeBehavior", "coneWalkTween": ref(f"Enemies/{name}", "ConeWalkTween")}]
         extras.append(cone)
-    foreman = enemy("Foreman", (2.6, 0, 10.0), "Fight", "Red", 200)
+    foreman = enemy("Foreman", (2.8, 0, 8.6), "Fight", "Red", 200)
     foreman["components"].append({"type": "qe_10", "enemy": ref("Enemies/Foreman", "Enemy"),
                                   "from": [0, 170, 0], "to": [0, 230, 0]})
     enemies.append(foreman)
     extras += [
-        node("Shout", position=(2.4, 2.3, 9.6), rotation=(0, 180, 0), children=[
+        node("Shout", position=(2.6, 2.3, 8.2), rotation=(0, 180, 0), children=[
             box("Bar", (0, 0.12, 0), (0.12, 0.4, 0.06), "ClownNose"), box("Dot", (0, -0.2, 0), (0.12, 0.12, 0.06), "ClownNose")]),
         script("Shouting", {"type": "SymbolOnMouthController", "symbol": ref("Shout"), "scaleAnimationTargetScale": 1.5,
                             "scaleAnimationDuration": 0.5, "rotationAnimationAngle": 25, "rotationAnimationDuration": 0.5}),
         block("Barrier", (-3.4, 0.5, 8.5), (0.2, 1.0, 4.0), MAT + "Stripe"),
+        node("Roller", position=(-4.6, 0.75, 11.0), components=[
+            rigidbody(kinematic=True, gravity=False), box_collider((1.5, 1.5, 1.6)),
+            {"type": "SimpleMoveLoop", "_move": [7.6, 0, 0], "_duration": 3.0, "startDelay": 1.0, "delay1": 0.5,
+             "delay2": 0.5, "_ease": "InOutSine"}], children=[
+            shape("Drum", "Cylinder", (0, 0, 0), (1.4, 0.8, 1.4), "Rail", rotation=(90, 0, 0)),
+            box("Cab", (-1.1, 0.5, 0), (1.0, 1.3, 1.2), "ClownNose"),
+            kill_zone("Flatten", (0, 0, 0), (1.7, 1.5, 1.7))]),
     ]
     return level("TweenRoadWorks", enemies, extras)
 

@@ -61,11 +61,9 @@ def generate_topic_assets(write_json, out, material):
 # either meets it first. Their own mechanic stays as it was.
 HAZARD_LEVELS = """EnemyChase EnemyFight EnemyCouples EnemyWave EnemyListeners EnemyGoldHand EnemyPuppets GimmickGlassWall
 GimmickParade GimmickSlice GimmickCones GimmickBurst GimmickTornado GimmickHeart GimmickMandala HandStage
-HandGhosts MotionHoppers MotionRing TweenFairground TweenStation
-TweenRoadWorks ContactsBullRing ContactsPortals SpawnClones SpawnNight EnemyAnimatronics
-EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsDrill 
-PhysicsOrbit PhysicsNinja EventChainDoor EventNinja PropShapes PropGlass
-PropChest PropBridge PropMirror""".split()
+HandGhosts MotionHoppers TweenFairground ContactsBullRing ContactsPortals
+SpawnClones SpawnNight EnemyAnimatronics EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsDrill
+PhysicsNinja EventChainDoor EventNinja PropShapes PropGlass PropChest PropBridge PropMirror""".split()
 
 
 def add_hazard(template):
