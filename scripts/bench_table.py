@@ -19,10 +19,15 @@ TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 # (program, run name, what to read, goal text, test) — what: "time" (ms) or a counter name.
 GOALS = [
     ("bench_level", "BM_LevelFrame/100", "time", "< 0.6 ms", lambda v: v < 0.6),
+    ("bench_level", "BM_LevelFrame/100", "cpu", "< 0.6 ms", lambda v: v < 0.6),
     ("bench_level", "BM_LevelFrame/5", "time", "< 0.15 ms", lambda v: v < 0.15),
     ("bench_physics", "BM_OursVersusRawBullet", "ratio", "<= 1.03", lambda v: v <= 1.03),
     ("bench_fight", "BM_FightPummelled", "pummelled_median_ms", "< 4 ms", lambda v: v < 4),
     ("bench_fight", "BM_FightPummelled", "pummelled_worst_ms", "< 8 ms", lambda v: v < 8),
+    ("bench_fight", "BM_FightPummelled", "pummelled_cpu_median_ms", "< 4 ms", lambda v: v < 4),
+    ("bench_fight", "BM_FightPummelled", "pummelled_cpu_worst_ms", "< 8 ms", lambda v: v < 8),
+    ("bench_fight", "BM_FightKnocked", "knocked_cpu_median_ms", "-", None),
+    ("bench_fight", "BM_FightKnocked", "knocked_cpu_worst_ms", "-", None),
     ("bench_fight", "BM_FightKnocked", "knocked_median_ms", "-", None),
     ("bench_fight", "BM_FightKnocked", "knocked_worst_ms", "-", None),
     ("bench_fight", "BM_FightKnocked", "rest_s", "-", None),
@@ -73,8 +78,9 @@ def load(results):
 
 
 def value(entries, what):
-    if what == "time":
-        vals = [e["real_time"] * TO_MS[e.get("time_unit", "ns")] for e in entries]
+    if what in ("time", "cpu"):  # wall, or the benchmark thread's CPU time (less moved by load)
+        key = "real_time" if what == "time" else "cpu_time"
+        vals = [e[key] * TO_MS[e.get("time_unit", "ns")] for e in entries]
     else:
         vals = [e[what] for e in entries if what in e]
     return statistics.median(vals) if vals else None
@@ -83,7 +89,7 @@ def value(entries, what):
 def fmt(v, what):
     if v is None:
         return "missing"
-    if what == "time":
+    if what in ("time", "cpu"):
         return f"{v:.3f} ms"
     return f"{v:.3f}".rstrip("0").rstrip(".") if abs(v) < 1000 else f"{v:.0f}"
 
