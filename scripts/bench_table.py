@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the benchmark table: figure, median of the repeats, goal, verdict.
 
-    bench_table.py RESULTS_DIR
+    bench_table.py RESULTS_DIR [--web-only]
 
 Reads the Google Benchmark JSON files and process.json that scripts/bench.sh leaves in RESULTS_DIR.
 Figures with a goal get pass/FAIL; every other benchmark is listed with its median time for reference.
@@ -135,10 +135,23 @@ def web_rows(results, rows):
     return failed
 
 
+def print_table(rows):
+    widths = [max(len(r[i]) for r in rows + [("figure", "median", "goal", "verdict")]) for i in range(4)]
+    line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip()
+    print(line(("figure", "median", "goal", "verdict")))
+    print(line(tuple("-" * w for w in widths)))
+    for r in rows:
+        print(line(r))
+
+
 def main():
     results = sys.argv[1]
-    runs = load(results)
     rows = []
+    if "--web-only" in sys.argv[2:]:
+        failed = web_rows(results, rows)
+        print_table(rows)
+        return 1 if failed else 0
+    runs = load(results)
     failed = False
     used = set()
     for program, name, what, goal, ok in GOALS:
@@ -211,12 +224,7 @@ def main():
         if (program, name) in used:
             continue
         rows.append((f"{program} {name}", fmt(value(entries, "time"), "time"), "-", "info"))
-    widths = [max(len(r[i]) for r in rows + [("figure", "median", "goal", "verdict")]) for i in range(4)]
-    line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip()
-    print(line(("figure", "median", "goal", "verdict")))
-    print(line(tuple("-" * w for w in widths)))
-    for r in rows:
-        print(line(r))
+    print_table(rows)
     return 1 if failed else 0
 
 
