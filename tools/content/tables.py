@@ -63,7 +63,7 @@ HAZARD_LEVELS = """EnemyChase EnemyFight EnemyCouples EnemyWave EnemyListeners E
 GimmickSlice GimmickCones GimmickBurst GimmickTornado GimmickHeart GimmickMandala HandStage
 HandGhosts MotionHoppers TweenFairground ContactsBullRing ContactsPortals
 SpawnClones SpawnNight EnemyAnimatronics EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsDrill
-PhysicsNinja EventChainDoor EventNinja PropShapes PropGlass PropChest PropBridge PropMirror""".split()
+PhysicsNinja EventNinja PropShapes PropGlass PropChest PropBridge PropMirror""".split()
 
 
 def add_hazard(template):
