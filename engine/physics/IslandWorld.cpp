@@ -64,14 +64,15 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
     void Setup(btContactSolverInfo& solverInfo, btAlignedObjectArray<btTypedConstraint*>& all) {
         info = &solverInfo;
         // Bullet's own sort on the same keys, so every island sees its joints in the order Bullet
-        // would give them.
-        sorted.resize(all.size());
-        for (int i = 0; i < all.size(); ++i) sorted[i] = Keyed{IslandOf(all[i]), all[i]};
+        // would give them when all are enabled. Disabled joints give the solver no rows, but it
+        // would still visit them on every pass; they are left out before the sort (a standing
+        // crowd's skeletons are nearly all of them).
+        sorted.resize(0);
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i]->isEnabled()) sorted.push_back(Keyed{IslandOf(all[i]), all[i]});
         sorted.quickSort(ByIsland());
-        // Disabled joints give the solver no rows, but it would still visit them on every pass.
-        active.resize(0);
-        for (int i = 0; i < sorted.size(); ++i)
-            if (sorted[i].joint->isEnabled()) active.push_back(sorted[i].joint);
+        active.resize(sorted.size());
+        for (int i = 0; i < sorted.size(); ++i) active[i] = sorted[i].joint;
         runStart.clear();
         runIsland.clear();
         runIterations.clear();

@@ -414,11 +414,11 @@ void WorldImpl::CachedFrame(const Transform& t, glm::quat* rotation, glm::vec3* 
     WorldRotation& cached =
         worldRotations[(reinterpret_cast<uintptr_t>(parent) >> 4) % worldRotations.size()];
     uint64_t stamp = parent->ChangeStamp();
-    if (cached.transform != parent || cached.stamp != stamp) {
+    if (cached.sync != syncCount || cached.transform != parent || cached.stamp != stamp) {
         glm::quat above;
         glm::vec3 aboveScale;
         CachedFrame(*parent, &above, &aboveScale);  // may take this slot for an ancestor: fill it after
-        cached = {parent, stamp, above, aboveScale};
+        cached = {parent, stamp, above, aboveScale, syncCount};
     }
     *rotation = cached.rotation * t.LocalRotation();
     *scale = cached.scale * t.LocalScale();
@@ -630,13 +630,13 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
     s.settingsDirty = false;
 }
 
-void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
+void WorldImpl::PushBody(BodyState& s, uint64_t stamp, const glm::quat* rotation) {
     btRigidBody& b = *s.body;
     bool moved = stamp != s.syncedStamp || s.movePosition || s.moveRotation;
     if (moved) {
         RigidBody& o = *s.owner;
         const Transform& t = s.sceneObject->GetTransform();
-        btTransform pose = s.PoseAt(t.Position(), CachedRotation(t));
+        btTransform pose = s.PoseAt(t.Position(), rotation ? *rotation : CachedRotation(t));
         if (s.movePosition || s.moveRotation) {
             glm::quat r = s.moveRotation.value_or(ToGlm(pose.getRotation()));
             glm::vec3 p = s.movePosition ? *s.movePosition : t.Position();
@@ -766,14 +766,16 @@ void WorldImpl::Sync(float dt, uint32_t layers) {
         }
         bodiesOrderDirty = false;
     }
-    worldRotations.fill({});  // transforms may have died since the last sync
+    ++syncCount;  // empties worldRotations: transforms may have died since the last sync
     for (BodyState* s : bodies) {
         if (partial && s->inWorld && !s->shapeDirty && !(s->layers & layers)) continue;
         uint64_t stamp = s->sceneObject->GetTransform().ChangeStamp();
+        glm::quat rotation;
+        bool rotationKnown = false;
         if (s->inWorld && s->syncedStamp != stamp) {
-            glm::quat rotation;
             glm::vec3 scale;
             CachedFrame(s->sceneObject->GetTransform(), &rotation, &scale);
+            rotationKnown = true;
             scale = glm::abs(scale);
             if (glm::any(glm::greaterThan(glm::abs(scale - s->lossyScale), glm::vec3(1e-5f)))) {
                 s->shapeDirty = true;
@@ -784,9 +786,10 @@ void WorldImpl::Sync(float dt, uint32_t layers) {
         if (s->shapeDirty) {
             RebuildBody(*s);
             stamp = s->syncedStamp;
+            rotationKnown = false;
         }
         if (s->settingsDirty || s->dampingDt != dt) ApplyBodySettings(*s, dt);
-        PushBody(*s, stamp);
+        PushBody(*s, stamp, rotationKnown ? &rotation : nullptr);
     }
     for (size_t i = 0; i < colliders.size(); ++i) {
         if (!ownObjects[i]) continue;  // part of its body's shape

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <set>
+#include <tuple>
+#include <unordered_set>
 
 #include "engine/core/App.h"
+#include "engine/core/HierarchyStamp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -195,6 +199,70 @@ class Pipeline {
         size_t first, count;
     };
     std::vector<Run> runs;
+
+    // What WarmUp drew, and the hierarchy stamps it goes by.
+    std::unordered_set<const Material*> warmedMaterials;
+    std::set<std::tuple<const gpu::Program*, BlendMode, bool>> warmedStates;
+    uint64_t seenStamp = 0, warmedStamp = 0;
+
+    void WarmDraw(gpu::Program& p, const Material& m, bool dynamic, gpu::Program*& current,
+                  const PassUniforms& u) {
+        warmedStates.insert({&p, m.blend, m.zWrite});
+        UseProgram(p, current, u);
+        p.lastMaterial = nullptr;
+        p.ApplyMaterial(m);
+        gpu::ApplyBlend(m);
+        gpu::ApplyCull(m);
+        if (dynamic) {
+            sortedVertices.assign(3, DynamicVertex{});
+            dynamicBuffer.Upload(sortedVertices);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else {
+            Mesh::Box()->BindForDraw();
+            mainInstances.BindAt(0);
+            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        }
+    }
+
+    /// Draws each material of the scene's renderers not drawn before, shown or not (pooled effects,
+    /// hidden props), into an empty scissor rectangle with the real target and state, and each mesh
+    /// program once more faded (alpha blended, no depth writes: what a knocked-out enemy turns into).
+    /// The driver compiles those program variants now instead of in the frame where they first
+    /// appear in play: a software rasteriser runs LLVM for each, tens of milliseconds.
+    void WarmUp(Scene& scene, const PassUniforms& u, bool meshesBound) {
+        gpu::Program* current = nullptr;
+        bool scissored = false;
+        auto begin = [&] {
+            if (scissored) return;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 0, 0);
+            scissored = true;
+        };
+        // Bounded: materials freed over many levels leave their addresses behind.
+        if (warmedMaterials.size() > 4096) warmedMaterials.clear();
+        Renderer::ForEach([&](Renderer* r) {
+            if (&r->GetScene() != &scene) return;
+            for (size_t i = 0; i < std::max<size_t>(r->MaterialCount(), 1); ++i) {
+                const Material& m = r->MaterialAt(i);
+                if (warmedMaterials.count(&m)) continue;
+                const std::string& shader = m.Shader();
+                const bool dynamic = shader == "Particles" || shader == "Lines" || shader == "UI";
+                if (!dynamic && !meshesBound) continue;
+                gpu::Program* p = gpu::GetProgram(m);
+                if (!p) continue;
+                warmedMaterials.insert(&m);
+                if (warmedStates.count({p, m.blend, m.zWrite})) continue;
+                begin();
+                WarmDraw(*p, m, dynamic, current, u);
+                if (dynamic || warmedStates.count({p, BlendMode::Alpha, false})) continue;
+                Material faded(m);
+                faded.blend = BlendMode::Alpha;
+                faded.zWrite = false;
+                WarmDraw(*p, faded, false, current, u);
+            }
+        });
+        if (scissored) glDisable(GL_SCISSOR_TEST);
+    }
 
     void DrawBatches(const std::vector<Batch>& batches, gpu::InstanceBuffer& instances, const PassUniforms& u,
                      gpu::Program* forced = nullptr) {
@@ -432,6 +500,12 @@ class Pipeline {
                   });
         MakeBatches(transparentMeshes, matrices, transparentBatches, false);
         mainInstances.Upload(matrices);
+        // The frame after the scene's objects changed, so the first frame draws only what it shows.
+        if (!cam.targetTexture) {
+            if (seenStamp != warmedStamp) WarmUp(scene, u, !matrices.empty());
+            warmedStamp = seenStamp;
+            seenStamp = HierarchyStamp();
+        }
         DrawBatches(batches, mainInstances, u);
 
         if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(cam, viewProj);

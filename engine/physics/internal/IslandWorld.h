@@ -3,7 +3,8 @@
 // Bullet finds each island's joints by scanning the whole sorted joint list from the start, once per
 // island; with many ragdolls that scan grows with islands × joints. Here the sorted list is cut into
 // per-island runs once per step. Islands are solved and batched as Bullet does, less what the solver
-// would only visit (disabled joints, bodies frozen at rest), so results are the same.
+// would only visit (disabled joints, bodies frozen at rest), so results are the same (bit for bit
+// while every joint is enabled; with disabled ones left out first, equal keys may sort otherwise).
 
 #include <btBulletDynamicsCommon.h>
 

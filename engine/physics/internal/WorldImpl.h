@@ -204,8 +204,12 @@ struct WorldImpl {
         uint64_t stamp = 0;
         glm::quat rotation{1, 0, 0, 0};
         glm::vec3 scale{1};
+        uint64_t sync = 0;  // the sync that filled it: older ones may name transforms gone since
     };
-    std::array<WorldRotation, 256> worldRotations;
+    // Room for a hundred skeletons' bones: with fewer slots than parents, entries evict each other
+    // and chains are walked again.
+    std::vector<WorldRotation> worldRotations = std::vector<WorldRotation>(4096);
+    uint64_t syncCount = 0;
 
     // Reports.
     uint64_t pullCount = 0;
@@ -264,7 +268,8 @@ struct WorldImpl {
     void BuildColliderShape(Collider& c);
     void RebuildBody(BodyState& s);
     void ApplyBodySettings(BodyState& s, float dt);
-    void PushBody(BodyState& s, uint64_t stamp);
+    /// `rotation`: the object's world rotation when the caller has it already.
+    void PushBody(BodyState& s, uint64_t stamp, const glm::quat* rotation = nullptr);
     void WriteBodyPose(BodyState& s, glm::vec3 position, glm::quat rotation);
     void PushOwnObject(ColliderState& s);
     void UpdateChildPoses(BodyState& s);

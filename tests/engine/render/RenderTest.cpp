@@ -429,5 +429,23 @@ TEST_F(RenderFixture, AToonSurfaceBlendsTheSceneTextureByItsWeight) {
     EXPECT_NEAR(c.g, 128, 12) << "half weight";
 }
 
+TEST_F(RenderFixture, WarmingUpHiddenMaterialsLeavesTheFrameAsItWas) {
+    // The frame after objects appear draws every material of the scene once, hidden ones included,
+    // so the driver builds their programs early; none of it may reach the picture or the counts.
+    Cube({0, 0, 0}, Flat({1, 0, 0, 1}), 1.5f);
+    auto fading = Flat({0, 1, 0, 1}, "Toon");
+    fading->blend = BlendMode::Alpha;
+    fading->zWrite = false;
+    MeshRenderer* hidden = Cube({0, 0, 0}, fading, 3);
+    hidden->Object().SetActive(false);
+    test::Frame first = Render();
+    const int draws = GraphicsDevice::LastFrameStats().drawCalls;
+    test::Frame warmed = Render();
+    EXPECT_EQ(GraphicsDevice::LastFrameStats().drawCalls, draws);
+    EXPECT_EQ(warmed.px, first.px) << "the warm-up showed";
+    EXPECT_TRUE(IsRed(warmed.At(0.5f, 0.5f)));
+    EXPECT_TRUE(IsBlue(Render().At(0.05f, 0.05f))) << "the frame after the warm-up is cut short";
+}
+
 }  // namespace
 }  // namespace engine
