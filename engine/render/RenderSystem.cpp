@@ -203,7 +203,8 @@ class Pipeline {
     // What WarmUp drew, and the hierarchy stamps it goes by.
     std::unordered_set<const Material*> warmedMaterials;
     std::set<std::tuple<const gpu::Program*, BlendMode, bool>> warmedStates;
-    uint64_t seenStamp = 0, warmedStamp = 0;
+    uint64_t warmedStamp = 0;
+    bool firstFrameDrawn = false;
 
     void WarmDraw(gpu::Program& p, const Material& m, bool dynamic, gpu::Program*& current,
                   const PassUniforms& u) {
@@ -500,11 +501,15 @@ class Pipeline {
                   });
         MakeBatches(transparentMeshes, matrices, transparentBatches, false);
         mainInstances.Upload(matrices);
-        // The frame after the scene's objects changed, so the first frame draws only what it shows.
+        // Whenever the scene's objects changed (a level was built, an effect spawned), before they
+        // are drawn; but the process's first frame draws only what it shows, and warms the next.
         if (!cam.targetTexture) {
-            if (seenStamp != warmedStamp) WarmUp(scene, u, !matrices.empty());
-            warmedStamp = seenStamp;
-            seenStamp = HierarchyStamp();
+            const uint64_t stamp = HierarchyStamp();
+            if (stamp != warmedStamp && firstFrameDrawn) {
+                WarmUp(scene, u, !matrices.empty());
+                warmedStamp = stamp;
+            }
+            firstFrameDrawn = true;
         }
         DrawBatches(batches, mainInstances, u);
 
