@@ -14,9 +14,16 @@ set(FISTFUL_BENCH OFF CACHE BOOL "" FORCE)
 option(FISTFUL_WEB_THREADS "Build the page with threads (needs a cross-origin isolated page)" OFF)
 
 set(web "${CMAKE_SOURCE_DIR}/engine/platform/web")
-# The kit catches exceptions, so they are enabled.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The flags the libraries were built with (native wasm exceptions, which the kit needs as it catches
+# them, and SIMD): every object of the page takes the same ones.
+if(NOT EXISTS "${FISTFUL_WEB_DEPS}/flags")
+  message(FATAL_ERROR "${FISTFUL_WEB_DEPS} does not say which flags built it; rebuild through scripts/web.sh")
+endif()
+file(STRINGS "${FISTFUL_WEB_DEPS}/flags" web_flags LIMIT_COUNT 1)
+separate_arguments(web_flags UNIX_COMMAND "${web_flags}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${FISTFUL_WEB_DEPS}/flags")
+add_compile_options(${web_flags})
+add_link_options(${web_flags})
 if(FISTFUL_WEB_THREADS)
   # Threads back the asynchronous loads (shared memory: every object, the cached libraries too, is
   # built with -pthread). Memory may grow past its start at some cost to JS-side access under

@@ -11,7 +11,8 @@
 # $FISTFUL_WEB_CACHE (default ~/.cache/fistful-web), which later runs and other clones reuse.
 # The page is single-threaded, so it runs without cross-origin isolation (in another site's iframe);
 # FISTFUL_WEB_THREADS=1 builds the threaded variant instead (it needs an isolated page).
-# FISTFUL_JOBS sets the build's jobs (default: one per core).
+# FISTFUL_JOBS sets the build's jobs (default: one per core); FISTFUL_WEB_FLAGS the code generation
+# flags of the page and its libraries (default: native wasm exceptions and SIMD).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FISTFUL_WEB_BUILD_DIR:-$root/build-web}
@@ -26,7 +27,7 @@ case "${1:-}" in
     mode=soak
     minutes=${2:-30}
     [[ $minutes =~ ^[0-9]+$ ]] || { echo "web.sh: --soak needs whole minutes, not '$minutes'" >&2; exit 2; } ;;
-  -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "web.sh: unknown option '$1' (use --build, --test, --soak MINUTES or nothing)" >&2; exit 2 ;;
 esac
 
@@ -38,8 +39,14 @@ jobs=${FISTFUL_JOBS:-$(nproc)}
 threads=${FISTFUL_WEB_THREADS:-0}
 if [ "$threads" = 1 ]; then variant=mt; thread_flag=-pthread; else variant=st; thread_flag=; fi
 
-# --- the wasm libraries, once per emscripten version and thread variant ----------------------------
-deps=$cache/emscripten-$emver/deps-$variant
+# Code generation for the libraries and the game alike: native wasm exceptions (emscripten's JS ones
+# send every call that may throw through a JS wrapper) and wasm SIMD. The libraries' folder is keyed by
+# these flags, so objects built with other flags are never linked in; the game's build reads them back
+# from that folder (cmake/FistfulWeb.cmake). FISTFUL_WEB_FLAGS replaces them, to measure another set.
+wasm_flags=${FISTFUL_WEB_FLAGS:--fwasm-exceptions -msimd128}
+
+# --- the wasm libraries, once per emscripten version, thread variant and flag set ------------------
+deps=$cache/emscripten-$emver/deps-$variant-$(printf '%s' "$wasm_flags" | sha1sum | cut -c1-8)
 build_deps() {
   local work=$cache/work
   rm -rf "$work" "$deps"
@@ -62,7 +69,7 @@ build_deps() {
   local src
   src=$(find "$work" -maxdepth 1 -type d -name 'bullet3-*' | head -1)
   emcmake cmake -S "$src" -B "$work/bullet-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS="$thread_flag" -DCMAKE_CXX_FLAGS="$thread_flag" -DCMAKE_INSTALL_PREFIX="$deps" \
+    -DCMAKE_C_FLAGS="$thread_flag $wasm_flags" -DCMAKE_CXX_FLAGS="$thread_flag $wasm_flags" -DCMAKE_INSTALL_PREFIX="$deps" \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DUSE_GLUT=OFF \
     -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON >"$work/bullet-configure.log" 2>&1 ||
@@ -83,10 +90,11 @@ build_deps() {
   for name in image image_write vorbis rect_pack truetype; do
     # stb_vorbis carries its implementation unless told STB_VORBIS_HEADER_ONLY; the rest need the macro.
     printf '#define STB_%s_IMPLEMENTATION\n#include <stb_%s.h>\n' "${name^^}" "$name" >"$work/stb_$name.c"
-    emcc -O2 $thread_flag -w -I"$deps/include/stb" -c "$work/stb_$name.c" -o "$work/stb_$name.o"
+    emcc -O2 $thread_flag $wasm_flags -w -I"$deps/include/stb" -c "$work/stb_$name.c" -o "$work/stb_$name.o"
   done
   emar rcs "$deps/lib/libstb.a" "$work"/stb_*.o
   rm -rf "$work"
+  printf '%s\n' "$wasm_flags" >"$deps/flags"
   touch "$deps/.complete"
 }
 mkdir -p "$cache"
