@@ -36,8 +36,8 @@ std::string CycleLine(const game::CycleResult& r) {
            " kills=" + std::to_string(r.kills) + " t=" + seconds;
 }
 
-// What the stop test and the cycle listener read while the frames run. The browser's frame loop leaves
-// RunGame's stack behind (the next frames reuse it), so nothing the frames touch may live there.
+// What the stop test and the cycle listener read while the frames run. In the browser the frames run
+// after RunGame has returned, so nothing the frames touch may live on its stack.
 struct RunState {
     int cycles = 0;
     std::optional<int> levels;
@@ -110,6 +110,12 @@ int RunGame(engine::Scene& scene, const Options& options) {
         loop.fixedDt = options.dtGiven || options.headless ? options.dt : 0;
         loop.screenshot = options.screenshot;
         code = engine::RunFrameLoop(*window, loop, done);
+        if constexpr (engine::kFramesOutliveLoopCall) {
+            // The frames are still to come: the window stays for them, and the loop ends the run.
+            static std::unique_ptr<engine::Window> playing;
+            playing = std::move(window);
+            return code;
+        }
     } else {
         // No display and no offscreen context: the game still runs, unrendered.
         engine::Log::Warning("fistful: no window (" + error + "); running without rendering");

@@ -43,8 +43,7 @@ int main(int argc, char** argv) {
     game::RegisterGameTypes();
     tools::RegisterToolTypes();
 
-    // On the heap: the browser's frame loop leaves main's stack behind for the next frames to reuse,
-    // and every object of the scene points back at it.
+    // On the heap: every object of the scene points back at it, and in the browser it outlives main.
     auto scene = std::make_unique<engine::Scene>("Main");
     if (!engine::Resources::FileOf<engine::Template>("Scenes/Main")) {
         engine::Log::Error("fistful: the resource root " + engine::Resources::Root().string() +
@@ -59,6 +58,15 @@ int main(int argc, char** argv) {
     if (options.dev) engine::Log::Info("fistful: loaded Scenes/Main");
 
     int code = app::RunGame(*scene, options);
+    if constexpr (engine::kFramesOutliveLoopCall) {
+        // The page's frames run after main returns: the scene and its template stay for them, and the
+        // loop's end does the last save.
+        static std::unique_ptr<engine::Scene> playing;
+        static decltype(main) mainTemplate;
+        playing = std::move(scene);
+        mainTemplate = std::move(main);
+        return code;
+    }
     if (engine::Preferences::Dirty() && !engine::Preferences::Save()) return 1;
     return code;
 }

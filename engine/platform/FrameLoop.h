@@ -18,6 +18,15 @@ struct FrameLoopOptions {
     std::string screenshot;
 };
 
+/// True where the browser owns the loop: RunFrameLoop then returns at once and the frames run after
+/// it, so its callers must keep alive, off their stacks, whatever the frames use, and leave the end of
+/// the run (the quit event, the screenshot, the last save) to the loop.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kFramesOutliveLoopCall = true;
+#else
+inline constexpr bool kFramesOutliveLoopCall = false;
+#endif
+
 /// Runs the loop; `stop` is asked after each frame. Returns 0, or 1 when the screenshot failed.
 int RunFrameLoop(Window& window, const FrameLoopOptions& options, const std::function<bool()>& stop = {});
 

@@ -1,7 +1,8 @@
 // The browser's frame loop: one frame per animation frame of the page. The browser owns the loop, so
-// RunFrameLoop hands it over and does not return; when the run ends (frames used up, `stop`, or a quit
-// request) it does what the desktop caller would do after the loop: the quit event, the screenshot and
-// a last save of dirty preferences. Work time per frame is reported to the page every few seconds.
+// RunFrameLoop hands it over and returns with the frames still to come; when the run ends (frames used up,
+// `stop`, or a quit request) it does what the desktop caller would do after the loop: the quit event, the
+// screenshot and a last save of dirty preferences. Work time per frame is reported to the page every few
+// seconds.
 
 #include <emscripten/emscripten.h>
 
@@ -111,9 +112,10 @@ int RunFrameLoop(Window& window, const FrameLoopOptions& o, const std::function<
     l.stop = stop;
     if (o.fixedDt > 0) Time::SetDeterministic(true);
     l.last = emscripten_get_now();
-    // 0 frames a second = the page's animation frames. Simulating an endless loop leaves this
-    // caller's stack, and everything on it, in place for the frames to use.
-    emscripten_set_main_loop_arg(Step, nullptr, 0, EM_TRUE);
+    // 0 frames a second = the page's animation frames. No simulated endless loop: that throws a JS
+    // exception through the callers, and native wasm exceptions run their destructors on the way, so
+    // the scene the frames play would be gone. The callers keep it (kFramesOutliveLoopCall).
+    emscripten_set_main_loop_arg(Step, nullptr, 0, EM_FALSE);
     return 0;
 }
 
