@@ -72,6 +72,12 @@ function(fistful_precompile_all)
       set(host fistful_pch_exe)
     endif()
     target_precompile_headers(${t} REUSE_FROM ${host})
+    # GCC 12 forgets inside a precompiled header that libstdc++ is a system header, and reports its
+    # std::string concatenations in a few test programs as out-of-bounds copies (they are not; the
+    # same files build clean without the header).
+    if(NOT host STREQUAL "fistful_pch_pic" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${t} PRIVATE -Wno-array-bounds)
+    endif()
     if(FISTFUL_PCH_LAUNCHER)
       set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${FISTFUL_PCH_LAUNCHER}")
     endif()

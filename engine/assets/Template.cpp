@@ -11,6 +11,14 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+Template::Template() : root(std::make_unique<nlohmann::json>()) {}
+Template::Template(std::string path, nlohmann::json root)
+    : path(std::move(path)), root(std::make_unique<nlohmann::json>(std::move(root))) {}
+Template::Template(Template&&) noexcept = default;
+Template& Template::operator=(Template&&) noexcept = default;
+Template::~Template() = default;
+
 namespace {
 
 using nlohmann::json;
@@ -42,12 +50,12 @@ std::shared_ptr<const Template> LoadTemplate(const std::filesystem::path& file, 
     auto tmpl = std::make_shared<Template>();
     tmpl->path = path;
     try {
-        tmpl->root = json::parse(*text);
+        *tmpl->root = json::parse(*text);
     } catch (const json::exception& e) {
         Log::Error(path + ": not valid JSON: " + e.what());
         return nullptr;
     }
-    if (!tmpl->root.is_object()) {
+    if (!tmpl->root->is_object()) {
         Log::Error(path + ": the top level must be an object (the root node)");
         return nullptr;
     }
@@ -161,7 +169,7 @@ class Builder : public BindContext {
         chain_.push_back(tmpl.path);
         if (auto shared = tmpl.weak_from_this().lock()) held_.insert(held_.begin(), shared);
         keepSource_ = activate && !held_.empty();
-        bool ok = BuildNode({Layer{&tmpl.root, top, "", ""}}, parent, 0) && BindRefs();
+        bool ok = BuildNode({Layer{tmpl.root.get(), top, "", ""}}, parent, 0) && BindRefs();
         if (!ok) {
             if (root_) scene_.DestroyImmediate(root_);
             return nullptr;
@@ -303,7 +311,7 @@ class Builder : public BindContext {
             chain_.push_back(path);
             Scope* scope = &NewScope(path);
             newScopes.push_back(scope);
-            layers.insert(layers.begin(), Layer{&nested->root, scope, "", ""});
+            layers.insert(layers.begin(), Layer{nested->root.get(), scope, "", ""});
         }
         return true;
     }

@@ -425,7 +425,7 @@ bool Main::LoadLevel() {
         engine::SceneObject* instance = nullptr;
         auto tmpl = TryLoadTemplate(path);
         if (tmpl) {
-            if (std::string why = FindUnreachableEnemies(tmpl->root); !why.empty()) {
+            if (std::string why = FindUnreachableEnemies(*tmpl->root); !why.empty()) {
                 engine::Log::Error("Main: the level '" + engine::Resources::Printable(path) +
                                    "' is refused: " + why + "; it is skipped. Fix its template");
                 if (user.level < INT_MAX) user.level += 1;

@@ -29,7 +29,7 @@ TEST(ReactionColour, IsTheSecondUnderscorePieceOfTheMaterialName) {
 std::shared_ptr<const engine::Template> Spawnable(const std::string& name) {
     auto t = std::make_shared<engine::Template>();
     t->path = "Test/" + name;
-    t->root = {{"name", name}};
+    *t->root = {{"name", name}};
     return t;
 }
 

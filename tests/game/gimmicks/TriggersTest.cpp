@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Template.h"
 #include "game/gimmicks/triggers/CommonGimmick.h"
 #include "game/gimmicks/triggers/Spawners.h"
@@ -179,7 +181,7 @@ TEST_F(GimmickFixture, OnGrabFiresAgainOnlyAfterTheStatePassedThroughAnother) {
 std::shared_ptr<const engine::Template> MarkerTemplate(const std::string& name) {
     auto t = std::make_shared<engine::Template>();
     t->path = "Tests/" + name;
-    t->root = {{"name", name}};
+    *t->root = {{"name", name}};
     return t;
 }
 

@@ -42,8 +42,8 @@ struct EnemyScripts : GimmickFixture {
 std::shared_ptr<const engine::Template> InlineTemplate(const std::string& name, nlohmann::json root) {
     auto t = std::make_shared<engine::Template>();
     t->path = "Tests/" + name;
-    t->root = std::move(root);
-    t->root["name"] = name;
+    *t->root = std::move(root);
+    (*t->root)["name"] = name;
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "engine/assets/Template.h"
@@ -32,7 +33,7 @@ namespace {
 std::shared_ptr<const engine::Template> EnemyTemplate() {
     auto t = std::make_shared<engine::Template>();
     t->path = "Tests/SpawnedEnemy";
-    t->root = nlohmann::json::parse(R"({"name": "Spawned", "components": [
+    *t->root = nlohmann::json::parse(R"({"name": "Spawned", "components": [
         {"type": "RigidBody", "constraints": "FreezeRotation"},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
         {"type": "Enemy", "collider": {"ref": "", "component": "CapsuleCollider"},
@@ -281,7 +282,7 @@ TEST_F(SpawnFixture, GlassShattersForTheHandOnlyAndSplashesFollowWhatFellIn) {
     auto* fountain = pool->AddComponent<Fountain>();
     auto splash = std::make_shared<engine::Template>();
     splash->path = "Tests/Splash";
-    splash->root = {{"name", "Splash"}};
+    *splash->root = {{"name", "Splash"}};
     fountain->particle = splash;
     auto* diver = Object("Diver", {1, 2, 3});
     auto* diverCollider = diver->AddComponent<engine::SphereCollider>();
@@ -320,7 +321,7 @@ TEST_F(SpawnFixture, SupplySendsAnotherCopyForEveryTouchOfTheHandAfterItsDelay) 
     auto* supply = supplyObject->AddComponent<qe_13>();
     auto tmpl = std::make_shared<engine::Template>();
     tmpl->path = "Tests/Copy";
-    tmpl->root = {{"name", "Copy"}};
+    *tmpl->root = {{"name", "Copy"}};
     supply->template_ = tmpl;
     Step();
     ASSERT_EQ(supply->SpawnCount(), 1);
