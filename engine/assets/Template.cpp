@@ -9,6 +9,7 @@
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Suggest.h"
 
 namespace engine {
 
@@ -306,7 +307,9 @@ class Builder : public BindContext {
                             " deep");
             auto nested = Resources::TryLoad<Template>(path);
             if (!nested)
-                return Fail(where + ": nested template '" + path + "' is missing or could not be loaded");
+                return Fail(where + ": nested template '" + path + "' is missing or could not be loaded" +
+                            Resources::SimilarPath<Template>(path) +
+                            "; name a template file under the resource root, without .json");
             held_.push_back(nested);
             chain_.push_back(path);
             Scope* scope = &NewScope(path);
@@ -327,9 +330,11 @@ class Builder : public BindContext {
         for (auto& [key, value] : layer.node->items()) {
             if (IsComment(key)) continue;
             if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) == std::end(kNodeKeys))
-                return Fail(NodeWhere(layer) + ": unknown key '" + key +
-                            "' (a node has name, active, layer, tag, position, rotation, scale, components, "
-                            "children, template)");
+                return Fail(
+                    NodeWhere(layer) + ": unknown key '" + key + "'" +
+                    DidYouMean(key, std::vector<std::string>(std::begin(kNodeKeys), std::end(kNodeKeys))) +
+                    "; a node has name, active, layer, tag, position, rotation, scale, components, "
+                    "children, template, and keys starting with // are comments");
         }
         return true;
     }
@@ -490,8 +495,10 @@ class Builder : public BindContext {
                 std::string typeName = entry["type"].get<std::string>();
                 const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
                 if (!type)
-                    return Fail(NodeWhere(l) + ": unknown component type '" + typeName +
-                                "' (is its folder's Register...Types() called at start-up?)");
+                    return Fail(NodeWhere(l) + ": unknown component type '" + typeName + "'" +
+                                DidYouMean(typeName, TypeNames()) +
+                                "; check its spelling, or that its folder's Register...Types() is called at "
+                                "start-up");
                 ComponentPlan* plan = nullptr;
                 for (size_t i = 0; i < ownStart && &l != &layers.front(); ++i) {
                     if (!matched[i] && plans[i].type == type) {
@@ -515,11 +522,21 @@ class Builder : public BindContext {
         return true;
     }
 
-    static std::string FieldList(const TypeInfo& type) {
-        std::string list = "enabled";
+    static std::vector<std::string> FieldNames(const TypeInfo& type) {
+        std::vector<std::string> names{"enabled"};
         for (const TypeInfo* t = &type; t; t = t->base)
-            for (auto& f : t->fields) list += ", " + f.name;
+            for (auto& f : t->fields) names.push_back(f.name);
+        return names;
+    }
+    static std::string FieldList(const TypeInfo& type) {
+        std::string list;
+        for (const std::string& name : FieldNames(type)) list += (list.empty() ? "" : ", ") + name;
         return list;
+    }
+    static std::vector<std::string> TypeNames() {
+        std::vector<std::string> names;
+        for (const TypeInfo* t : TypeRegistry::Instance().All()) names.push_back(t->name);
+        return names;
     }
 
     bool BuildComponents(const std::vector<Layer>& layers, SceneObject& object) {
@@ -542,7 +559,8 @@ class Builder : public BindContext {
                     error = ApplyField(*field, *c, *f.value);
                 } else {
                     return Fail(NodeWhere(*f.layer) + " component " + plan.type->name + ": unknown field '" +
-                                f.name + "' (fields: " + FieldList(*plan.type) + ")");
+                                f.name + "'" + DidYouMean(f.name, FieldNames(*plan.type)) +
+                                " (fields: " + FieldList(*plan.type) + ")");
                 }
                 if (!error.empty()) return Fail(Where() + ": " + error);
             }
