@@ -82,6 +82,12 @@ int RunGame(engine::Scene& scene, const Options& options) {
         if (options.botSkill) bot->skill = tools::BotSkill::FromLevel(*options.botSkill);
     }
     if (options.cursor) scene.CreateObject("Cursor")->AddComponent<tools::Cinema::Cursor>();
+    if (options.connectionWindow) {
+        if (auto* service = scene.FindObjectOfType<kit::SystemService>(true))
+            service->InitNoConnectionWindow(*options.connectionWindow);
+        else
+            engine::Log::Error("fistful: --connection-window needs the kit's SystemService in Scenes/Main");
+    }
     game::InputRecorder* recorder = nullptr;
     if (!options.recordInput.empty())
         recorder = scene.CreateObject("InputRecorder")->AddComponent<game::InputRecorder>();

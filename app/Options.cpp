@@ -14,8 +14,9 @@ namespace app {
 namespace {
 
 const std::string_view kValueOptions[] = {
-    "--levels", "--frames", "--dt", "--seed",         "--data-dir", "--assets",    "--screenshot",
-    "--ads",    "--size",   "--ab", "--record-input", "--level",    "--bot-skill", "--level-report"};
+    "--levels",       "--frames",     "--dt",        "--seed",         "--data-dir",
+    "--assets",       "--screenshot", "--ads",       "--size",         "--ab",
+    "--record-input", "--level",      "--bot-skill", "--level-report", "--connection-window"};
 
 std::string UnknownOption(std::string_view name) {
     std::vector<std::string> known(std::begin(kValueOptions), std::end(kValueOptions));
@@ -104,6 +105,11 @@ std::string Apply(Options& o, std::string_view name, std::string_view value) {
             return "--bot-skill needs a number from 0 (a beginner) to 1 (the bot at its best), not '" + v +
                    "'";
         o.botSkill = skill;
+    } else if (name == "--connection-window") {
+        int seconds = 0;
+        if (!ParseNumber(value, seconds) || seconds < 0 || seconds > 3600)
+            return "--connection-window needs whole seconds from 0 to 3600, not '" + v + "'";
+        o.connectionWindow = seconds;
     } else if (name == "--size") {
         if (!ParseSize(value, o.width, o.height))
             return "--size needs WIDTHxHEIGHT in pixels, 16 to " + std::to_string(kMaxSide) +
@@ -134,6 +140,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                      : name == "--verbose"              ? &o.verbose
                      : name == "--autoplay"             ? &o.autoplay
                      : name == "--cursor"               ? &o.cursor
+                     : name == "--offline"              ? &o.offline
                      : name == "--help" || name == "-h" ? &o.help
                                                         : nullptr;
         if (flag) {
@@ -167,17 +174,20 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 }
 
 std::string Usage() {
-    return "usage: fistful [--headless] [--dev] [--verbose] [--autoplay] [--cursor] [--levels N] [--frames "
+    return "usage: fistful [--headless] [--dev] [--verbose] [--autoplay] [--cursor] [--offline] [--levels "
            "N]\n"
-           "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--assets DIR] [--screenshot FILE]\n"
-           "               [--ads MODE] [--size WxH] [--ab TEST=GROUP]... [--record-input FILE]\n"
-           "               [--level NAME] [--bot-skill S] [--level-report FILE] [--help]\n"
+           "               [--frames N] [--dt SECONDS] [--seed N] [--data-dir DIR] [--assets DIR]\n"
+           "               [--screenshot FILE] [--ads MODE] [--size WxH] [--ab TEST=GROUP]...\n"
+           "               [--record-input FILE] [--level NAME] [--bot-skill S] [--level-report FILE]\n"
+           "               [--connection-window SECONDS] [--help]\n"
            "  --headless         render offscreen, no window\n"
            "  --dev              development mode: extra checks and logs (implies --verbose)\n"
            "  --verbose          every log line on the terminal; by default only warnings and errors\n"
            "                     (every line is always written to fistful.log in the data folder)\n"
            "  --autoplay         the built-in bot plays\n"
            "  --cursor           show a finger cursor where the pointer is, for screen recordings\n"
+           "  --offline          act as a device without internet: advertisements fail to load (and\n"
+           "                     retry), a no-connection window holds the game between levels\n"
            "  --levels N         stop after N finished level cycles\n"
            "  --frames N         stop after N frames (headless default 600)\n"
            "  --dt SECONDS       fixed frame step, e.g. 0.016667 (headless default 1/60)\n"
@@ -196,7 +206,10 @@ std::string Usage() {
            "late,\n"
            "                     taps slowly, restarts a level it is stuck on) to 1 (default, its best)\n"
            "  --level-report FILE  append a JSON line per level cycle to FILE: kills by cause, the\n"
-           "                     mechanics that acted, bodies lost off the world (scripts/levels.sh)\n";
+           "                     mechanics that acted, bodies lost off the world (scripts/levels.sh)\n"
+           "  --connection-window SECONDS  make the kit's no-connection window (also in the debug menu):\n"
+           "                     after SECONDS offline it holds the game between levels until the\n"
+           "                     connection returns\n";
 }
 
 int FrameCap(const Options& options, int64_t framesPerCycle) {

@@ -15,6 +15,7 @@ struct Options {
     bool verbose = false;   // every log line on the terminal, not only warnings and errors
     bool autoplay = false;  // the built-in bot plays through the pointer input
     bool cursor = false;    // the on-screen finger cursor, for screen recordings
+    bool offline = false;   // the device reports no internet connection
     bool help = false;
     std::optional<int> levels;  // stop after this many finished level cycles
     std::optional<int> frames;  // stop after this many frames
@@ -30,7 +31,8 @@ struct Options {
     std::string ads = "";     // "always", "never", "flaky", or empty for the normal stand-in
     /// A/B groups forced by test name (--ab TEST=GROUP, repeatable), e.g. {"LevelTable", "TableB"}.
     std::vector<std::pair<std::string, std::string>> abGroups;
-    std::optional<float> botSkill;  // 0..1, how well the --autoplay bot plays; none = its best
+    std::optional<int> connectionWindow;  // the kit's no-connection window, with this tolerance (s)
+    std::optional<float> botSkill;        // 0..1, how well the --autoplay bot plays; none = its best
     int width = 540, height = 960;
     bool sizeGiven = false;
 };

@@ -72,6 +72,8 @@ void ApplyOptions(const Options& o) {
     App::SetDevelopment(o.dev);
     App::SetHeadless(o.headless);
     App::SetScreen(o.width, o.height, 0);
+    // The desktop has no reachability of its own to report: online unless told otherwise.
+    App::SetInternetReachable(!o.offline);
 
     uint64_t seed =
         o.seed ? *o.seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();

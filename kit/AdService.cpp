@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -168,7 +169,8 @@ void AdService::ManualUpdate(float dt) {
 }
 
 bool AdService::CheckConnection() const {
-    return !KitPlatform::internetReachable || KitPlatform::internetReachable();
+    return KitPlatform::internetReachable ? KitPlatform::internetReachable()
+                                          : engine::App::InternetReachable();
 }
 
 void AdService::StartLoad(Kind kind) {

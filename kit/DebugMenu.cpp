@@ -94,6 +94,14 @@ void DebugMenu::Build() {
              m.SetToggleCaption(m.levelMoveButton_.Get(), "Level move", m.levelMoveOn_);
              if (auto* s = m.systemService_.Get()) s->SetEnableLevelMoveDebug(m.levelMoveOn_);
          }},
+        {"No-connection window",
+         [](DebugMenu& m) {
+             auto* s = m.systemService_.Get();
+             if (!s) return;
+             s->InitNoConnectionWindow(kConnectionTolerance);
+             m.SetToggleCaption(m.connectionButton_.Get(), "No-connection window",
+                                s->GetNoConnectionWindow());
+         }},
         {"Show MediationDebugger",
          [](DebugMenu& m) {
              engine::Log::Info("Show MediationDebugger");
@@ -116,8 +124,9 @@ void DebugMenu::Build() {
          }},
         {"Close", [](DebugMenu& m) { m.Hide(); }},
     };
-    float top = 0.5f;
-    const float step = 0.062f;
+    // The buttons end above the banner's slot at the bottom: the banner draws over the debug views.
+    float top = 0.58f;
+    const float step = 0.056f;
     for (const auto& c : controls) {
         auto* rect = ui::Child(p, c.caption, {0.08f, top - step + 0.008f}, {0.92f, top});
         auto action = c.action;
@@ -129,8 +138,11 @@ void DebugMenu::Build() {
     }
     fpsButton_ = buttons_[0].second;
     levelMoveButton_ = buttons_[1].second;
-    SetToggleCaption(fpsButton_.Get(), "FPS", false);  // both start off without firing
+    connectionButton_ = buttons_[2].second;
+    SetToggleCaption(fpsButton_.Get(), "FPS", false);  // they start off without firing
     SetToggleCaption(levelMoveButton_.Get(), "Level move", false);
+    SetToggleCaption(connectionButton_.Get(), "No-connection window",
+                     systemService_ && systemService_->GetNoConnectionWindow());
 }
 
 bool DebugMenu::Press(const std::string& caption) {

@@ -1,7 +1,7 @@
 #pragma once
 // DebugMenu: the kit's debug menu (opened by the hidden tap command): versions, back-buffer size and
-// DPI, the raw A/B values, FPS and level-move toggles, the mediation debuggers, a save reset and the
-// store review request.
+// DPI, the raw A/B values, FPS and level-move toggles, the no-connection window (made on request), the
+// mediation debuggers, a save reset and the store review request.
 
 #include <functional>
 #include <string>
@@ -20,6 +20,8 @@ class DebugMenu : public engine::Typed<DebugMenu, DebugMenuBase> {
     static constexpr const char* kTemplatePath = "Tamzo/Templates/DebugMenu";
     /// Deletes the game's own saved data after a reset (the game sets it).
     static inline std::function<void()> deleteUserData;
+    /// Offline seconds the no-connection window made from the menu accepts before it holds the game.
+    static constexpr int kConnectionTolerance = 5;
 
     void ManualStart(SystemService& systemService) override;
     void Show() override;
@@ -44,7 +46,7 @@ class DebugMenu : public engine::Typed<DebugMenu, DebugMenuBase> {
     engine::Ref<SystemService> systemService_;
     engine::Ref<engine::SceneObject> panel_;
     engine::Ref<engine::Text> versions_, resolution_, testGroups_;
-    engine::Ref<engine::Button> fpsButton_, levelMoveButton_;
+    engine::Ref<engine::Button> fpsButton_, levelMoveButton_, connectionButton_;
     std::vector<std::pair<std::string, engine::Ref<engine::Button>>> buttons_;
     bool fpsOn_ = false, levelMoveOn_ = false;
     int frames_ = 0;

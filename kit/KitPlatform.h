@@ -86,7 +86,7 @@ struct KitPlatform {
     /// The read-only folder shipped with the app (the resource root).
     static std::function<std::filesystem::path()> streamingAssetsPath;
 
-    /// Internet reachability; unset means reachable (the local stand-ins need no network).
+    /// Internet reachability; unset means the platform's (engine::App::InternetReachable).
     static inline std::function<bool()> internetReachable;
 
     /// The vibration driver (default: the engine's haptics).

@@ -1,5 +1,9 @@
 #include "kit/NoConnectionWindow.h"
 
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "kit/KitPlatform.h"
 #include "kit/KitUiBuilder.h"
@@ -27,7 +31,8 @@ void NoConnectionWindow::LateUpdate() {
 }
 
 bool NoConnectionWindow::Online() {
-    return !KitPlatform::internetReachable || KitPlatform::internetReachable();
+    return KitPlatform::internetReachable ? KitPlatform::internetReachable()
+                                          : engine::App::InternetReachable();
 }
 
 void NoConnectionWindow::ManualStart(int torrelanceSeconds) {
@@ -37,13 +42,19 @@ void NoConnectionWindow::ManualStart(int torrelanceSeconds) {
 }
 
 void NoConnectionWindow::ManualUpdate(float dt) {
-    offlineSeconds_ = Online() ? 0 : offlineSeconds_ + dt;
-    if (visible_ && Online()) visible_ = false;
+    const bool online = Online();
+    offlineSeconds_ = online ? 0 : offlineSeconds_ + dt;
+    if (visible_ && online) {
+        visible_ = false;
+        engine::Log::Info("NoConnectionWindow: hidden, the internet is reachable again");
+    }
 }
 
 engine::Routine NoConnectionWindow::CoTryShow() {
     if (offlineSeconds_ <= static_cast<float>(tolerance_)) co_return;
     visible_ = true;
+    engine::Log::Info("NoConnectionWindow: shown after " + std::to_string(static_cast<int>(offlineSeconds_)) +
+                      " s offline");
     while (visible_) co_yield nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // NoConnectionWindow: optional window that holds the game between levels while the device has been
-// offline for longer than a tolerance: a dimmed screen with a card asking to connect. This game never
-// creates one.
+// offline for longer than a tolerance: a dimmed screen with a card asking to connect. The game does
+// not create one by itself; the debug menu and the --connection-window option do.
 
 #include "engine/core/Component.h"
 

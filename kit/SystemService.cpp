@@ -362,10 +362,14 @@ void SystemService::InitNoConnectionWindow(int torrelanceSeconds) {
         engine::Log::Error("SystemService.InitNoConnectionWindow: canvasTransform is not set");
         return;
     }
-    auto* object = GetScene().CreateObject("NoConnectionWindow", &canvasTransform->GetTransform());
-    auto* window = object->AddComponent<NoConnectionWindow>();
+    // A second call restarts the one window with the new tolerance: two would stack and both hold.
+    auto* window = noConnectionWindow_.Get();
+    if (!window) {
+        auto* object = GetScene().CreateObject("NoConnectionWindow", &canvasTransform->GetTransform());
+        window = object->AddComponent<NoConnectionWindow>();
+        noConnectionWindow_ = window;
+    }
     window->ManualStart(torrelanceSeconds);
-    noConnectionWindow_ = window;
 }
 
 // --- vibration ---------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the benchmark table: figure, median of the repeats, goal, verdict.
 
-    bench_table.py RESULTS_DIR
+    bench_table.py RESULTS_DIR [--web-only]
 
 Reads the Google Benchmark JSON files and process.json that scripts/bench.sh leaves in RESULTS_DIR.
 Figures with a goal get pass/FAIL; every other benchmark is listed with its median time for reference.
@@ -19,10 +19,15 @@ TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 # (program, run name, what to read, goal text, test) — what: "time" (ms) or a counter name.
 GOALS = [
     ("bench_level", "BM_LevelFrame/100", "time", "< 0.6 ms", lambda v: v < 0.6),
+    ("bench_level", "BM_LevelFrame/100", "cpu", "< 0.6 ms", lambda v: v < 0.6),
     ("bench_level", "BM_LevelFrame/5", "time", "< 0.15 ms", lambda v: v < 0.15),
     ("bench_physics", "BM_OursVersusRawBullet", "ratio", "<= 1.03", lambda v: v <= 1.03),
     ("bench_fight", "BM_FightPummelled", "pummelled_median_ms", "< 4 ms", lambda v: v < 4),
     ("bench_fight", "BM_FightPummelled", "pummelled_worst_ms", "< 8 ms", lambda v: v < 8),
+    ("bench_fight", "BM_FightPummelled", "pummelled_cpu_median_ms", "< 4 ms", lambda v: v < 4),
+    ("bench_fight", "BM_FightPummelled", "pummelled_cpu_worst_ms", "< 8 ms", lambda v: v < 8),
+    ("bench_fight", "BM_FightKnocked", "knocked_cpu_median_ms", "-", None),
+    ("bench_fight", "BM_FightKnocked", "knocked_cpu_worst_ms", "-", None),
     ("bench_fight", "BM_FightKnocked", "knocked_median_ms", "-", None),
     ("bench_fight", "BM_FightKnocked", "knocked_worst_ms", "-", None),
     ("bench_fight", "BM_FightKnocked", "rest_s", "-", None),
@@ -73,8 +78,9 @@ def load(results):
 
 
 def value(entries, what):
-    if what == "time":
-        vals = [e["real_time"] * TO_MS[e.get("time_unit", "ns")] for e in entries]
+    if what in ("time", "cpu"):  # wall, or the benchmark thread's CPU time (less moved by load)
+        key = "real_time" if what == "time" else "cpu_time"
+        vals = [e[key] * TO_MS[e.get("time_unit", "ns")] for e in entries]
     else:
         vals = [e[what] for e in entries if what in e]
     return statistics.median(vals) if vals else None
@@ -83,7 +89,7 @@ def value(entries, what):
 def fmt(v, what):
     if v is None:
         return "missing"
-    if what == "time":
+    if what in ("time", "cpu"):
         return f"{v:.3f} ms"
     return f"{v:.3f}".rstrip("0").rstrip(".") if abs(v) < 1000 else f"{v:.0f}"
 
@@ -129,10 +135,23 @@ def web_rows(results, rows):
     return failed
 
 
+def print_table(rows):
+    widths = [max(len(r[i]) for r in rows + [("figure", "median", "goal", "verdict")]) for i in range(4)]
+    line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip()
+    print(line(("figure", "median", "goal", "verdict")))
+    print(line(tuple("-" * w for w in widths)))
+    for r in rows:
+        print(line(r))
+
+
 def main():
     results = sys.argv[1]
-    runs = load(results)
     rows = []
+    if "--web-only" in sys.argv[2:]:
+        failed = web_rows(results, rows)
+        print_table(rows)
+        return 1 if failed else 0
+    runs = load(results)
     failed = False
     used = set()
     for program, name, what, goal, ok in GOALS:
@@ -205,12 +224,7 @@ def main():
         if (program, name) in used:
             continue
         rows.append((f"{program} {name}", fmt(value(entries, "time"), "time"), "-", "info"))
-    widths = [max(len(r[i]) for r in rows + [("figure", "median", "goal", "verdict")]) for i in range(4)]
-    line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip()
-    print(line(("figure", "median", "goal", "verdict")))
-    print(line(tuple("-" * w for w in widths)))
-    for r in rows:
-        print(line(r))
+    print_table(rows)
     return 1 if failed else 0
 
 

@@ -3,16 +3,18 @@
 # data folders that keep their progress from start to start (so later starts begin at later levels),
 # some of them at a random level of the table. Fails on any crash (a signal), a hang, a non-zero exit or
 # a sanitizer report, and keeps the logs of each failed start.
-#   scripts/starts.sh N [--build DIR] [--jobs J] [--frames F] [--folders K] [--size WxH] [--assets DIR] [--keep]
+#   scripts/starts.sh N [--build DIR] [--jobs J] [--frames F] [--folders K] [--size WxH] [--assets DIR]
+#                       [--from DATA] [--keep]
 # --build picks the build to run (default build/; build-sanitize/ or build-tsan/ for the sanitizer
 # builds, which scripts/soak.sh --starts makes). Prints the command of each failed start, so it can be
-# run again alone.
+# run again alone. --from DATA starts every data folder as a copy of DATA (a player's folder at some
+# level), so the starts load that player's levels and progress rather than a first start's.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/starts.sh N [--build DIR] [--jobs J] [--frames F] [--folders K] [--size WxH] [--assets DIR] [--keep]"
+usage="usage: scripts/starts.sh N [--build DIR] [--jobs J] [--frames F] [--folders K] [--size WxH] [--assets DIR] [--from DATA] [--keep]"
 [ $# -ge 1 ] && [[ $1 =~ ^[0-9]+$ ]] && [ "$1" -ge 1 ] || { echo "$usage" >&2; exit 2; }
 total=$1; shift
-build=$root/build; jobs=${FISTFUL_JOBS:-4}; frames=900; folders=5; size=; assets=; keep=0
+build=$root/build; jobs=${FISTFUL_JOBS:-4}; frames=900; folders=5; size=; assets=; from=; keep=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -21,13 +23,18 @@ while [ $# -gt 0 ]; do
     --folders) folders=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
     --assets) assets=$2; shift 2 ;;
+    --from) from=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
 exe=$build/app/fistful
 [ -x "$exe" ] || { echo "starts: no game at $exe (build it first)" >&2; exit 2; }
+[ -z "$from" ] || [ -d "$from" ] || { echo "starts: --from $from is not a folder" >&2; exit 2; }
 out=$(mktemp -d "${TMPDIR:-/tmp}/fistful-starts.XXXXXX")
+if [ -n "$from" ]; then
+  for ((k = 0; k < folders; ++k)); do cp -r "$from" "$out/data-$k"; done
+fi
 mapfile -t levels < <(grep -v '^\s*$' "${assets:-$root/assets}/LevelTables/TableA.txt")
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1:malloc_context_size=20}

@@ -4,7 +4,8 @@
 #   scripts/web.sh           build, then serve until Ctrl-C (prints the address to open)
 #   scripts/web.sh --build   build only
 #   scripts/web.sh --test    build, then the page tests in headless Chromium (the CI check): the first
-#                            level, the bad-option pages, and a long autoplay run (3,000 frames)
+#                            level, the bad-option pages, a new build replacing an installed one,
+#                            the connection lost in play, and a long autoplay run (3,000 frames)
 #   scripts/web.sh --soak MIN build, then autoplay for MIN minutes in headless Chromium
 # The wasm libraries (Bullet from Debian's source package, stb) are built once into
 # $FISTFUL_WEB_CACHE (default ~/.cache/fistful-web), which later runs and other clones reuse.
@@ -25,7 +26,7 @@ case "${1:-}" in
     mode=soak
     minutes=${2:-30}
     [[ $minutes =~ ^[0-9]+$ ]] || { echo "web.sh: --soak needs whole minutes, not '$minutes'" >&2; exit 2; } ;;
-  -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "web.sh: unknown option '$1' (use --build, --test, --soak MINUTES or nothing)" >&2; exit 2 ;;
 esac
 
@@ -120,6 +121,8 @@ case $mode in
     ctest --test-dir "$build" --output-on-failure
     python3 "$root/tests/web/page_test.py" --page "$page"
     python3 "$root/tests/web/options_test.py" --page "$page"
+    python3 "$root/tests/web/update_test.py" --page "$page"
+    python3 "$root/tests/web/connection_test.py" --page "$page"
     # Long enough for the frame-600 report and eight levels, at a small size so two cores keep up.
     exec python3 "$root/tests/web/long_test.py" --page "$page" --frames 3000 --min-levels 8 --query "&size=270x480" ;;
   soak)

@@ -1,13 +1,15 @@
 // A busy fight: the 100-enemy stress crowd punched down at once (every ragdoll loose and tumbling
 // into a pile), and the same pile pummelled with a tenth of it pushed every frame. Reports the median
-// and worst frame, heap allocations per frame (operator new and Bullet's allocator), how long the
-// pile takes to come to rest and to fall asleep, and any ragdoll part found below the ground.
+// and worst frame (wall and this thread's CPU time), heap allocations per frame (operator new and Bullet's
+// allocator), how long the pile takes to come to rest and to fall asleep, and any ragdoll part found below
+// the ground.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -24,18 +26,29 @@ constexpr float kDt = 1.0f / 60;
 // A pile has come to rest once no part moves by more than this in half a second.
 constexpr float kRestDrift = 0.01f;
 
+// This thread's CPU time: on a loaded machine a frame's wall time also counts the waits for a core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 struct Frames {
-    std::vector<double> ms;
+    std::vector<double> ms, cpuMs;
     std::vector<long> allocations;
 
     void Report(benchmark::State& state, const char* prefix) const {
         if (ms.empty()) return;
         std::vector<double> t = ms;
         std::sort(t.begin(), t.end());
+        std::vector<double> c = cpuMs;
+        std::sort(c.begin(), c.end());
         std::vector<long> a = allocations;
         std::sort(a.begin(), a.end());
         state.counters[std::string(prefix) + "_median_ms"] = t[t.size() / 2];
         state.counters[std::string(prefix) + "_worst_ms"] = t.back();
+        state.counters[std::string(prefix) + "_cpu_median_ms"] = c[c.size() / 2];
+        state.counters[std::string(prefix) + "_cpu_worst_ms"] = c.back();
         state.counters[std::string(prefix) + "_allocs_median"] = static_cast<double>(a[a.size() / 2]);
         state.counters[std::string(prefix) + "_allocs_worst"] = static_cast<double>(a.back());
     }
@@ -85,11 +98,14 @@ struct Fight {
 
     void Tick(Frames* frames) {
         long before = bench::AllocationCount();
+        double cpuStart = ThreadCpuMs();
         auto start = std::chrono::steady_clock::now();
         world.scene->Tick(kDt);
         auto end = std::chrono::steady_clock::now();
+        double cpuEnd = ThreadCpuMs();
         if (!frames) return;
         frames->ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        frames->cpuMs.push_back(cpuEnd - cpuStart);
         frames->allocations.push_back(bench::AllocationCount() - before);
     }
 

@@ -1,6 +1,7 @@
 #include "engine/assets/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,9 +83,75 @@ bool FileSystem::SyncDirectory(const std::filesystem::path& dir, std::string& er
     return ok;
 }
 
-void FileSystem::Remove(const std::filesystem::path& path) {
+bool FileSystem::Status(const std::filesystem::path& path, bool followLinks, FileStatus& status,
+                        std::string& error) {
+    struct stat st {};
+    status = {};
+    if ((followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) {
+        if (errno == ENOENT) return true;
+        error = Why("cannot look at", path);
+        return false;
+    }
+    if (S_ISREG(st.st_mode)) {
+        status.type = FileType::Regular;
+        status.size = static_cast<uintmax_t>(st.st_size);
+    } else if (S_ISDIR(st.st_mode)) {
+        status.type = FileType::Directory;
+    } else if (S_ISLNK(st.st_mode)) {
+        status.type = FileType::Link;
+    } else {
+        status.type = FileType::Other;
+    }
+    return true;
+}
+
+ReadOutcome FileSystem::ReadAll(const std::filesystem::path& path, size_t limit, std::string& data,
+                                std::string& error) {
+    data.clear();
+    // Non-blocking: a pipe put in the file's place must not hang the reader.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = Why("cannot open", path);
+        return ReadOutcome::CannotOpen;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uintmax_t>(st.st_size) <= limit)
+        data.reserve(static_cast<size_t>(st.st_size));
+    char buffer[16384];
+    ReadOutcome outcome = ReadOutcome::Read;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = Why("cannot read", path);
+            outcome = ReadOutcome::Failed;
+            break;
+        }
+        if (n == 0) break;
+        if (data.size() + static_cast<size_t>(n) > limit) {
+            error = path.string() + " holds more than " + std::to_string(limit) + " bytes";
+            outcome = ReadOutcome::TooLarge;
+            break;
+        }
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (outcome != ReadOutcome::Read) data.clear();
+    return outcome;
+}
+
+bool FileSystem::ReadLink(const std::filesystem::path& path, std::filesystem::path& target,
+                          std::string& error) {
     std::error_code ec;
-    std::filesystem::remove(path, ec);
+    target = std::filesystem::read_symlink(path, ec);
+    if (ec) error = "cannot read the link " + path.string() + ": " + ec.message();
+    return !ec;
+}
+
+bool FileSystem::Remove(const std::filesystem::path& path, std::string& error) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    error = Why("cannot remove", path);
+    return false;
 }
 
 std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path) {
@@ -106,11 +173,13 @@ WriteResult AtomicFile::Write(const std::filesystem::path& path, std::string_vie
         error = closeError;
     }
     if (!ok) {
-        fs.Remove(temp);
+        std::string ignored;  // the write's own error is the one to report
+        fs.Remove(temp, ignored);
         return {temp.string() + ": " + error};
     }
     if (!fs.Rename(temp, path, error)) {
-        fs.Remove(temp);
+        std::string ignored;
+        fs.Remove(temp, ignored);
         return {error};
     }
     if (!fs.SyncDirectory(dir, error))

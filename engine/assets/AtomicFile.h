@@ -4,19 +4,43 @@
 // flushed so the rename itself survives power loss. A step that fails stops the sequence: the temp
 // file is removed, no rename happens, and the previous file stays as it was.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-/// The file operations AtomicFile needs. The base class is the real POSIX file system; tests derive
-/// from it to fail single steps. Each call returns false with `error` set when it fails.
+/// What a path names, as FileSystem::Status sees it.
+enum class FileType { Missing, Regular, Directory, Link, Other };
+
+struct FileStatus {
+    FileType type = FileType::Missing;
+    uintmax_t size = 0;  // of a regular file
+};
+
+/// How FileSystem::ReadAll ended.
+enum class ReadOutcome { Read, CannotOpen, TooLarge, Failed };
+
+/// The file operations the stores need: AtomicFile's steps and the reads. The base class is the real
+/// POSIX file system; tests derive from it to fail single steps, and MemoryFileSystem keeps everything
+/// in memory. Each call returns false with `error` set when it fails.
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
     /// The process-wide real file system.
     static FileSystem& Default();
+
+    /// What is at `path`; through a link when `followLinks` (else a link reads as FileType::Link). A
+    /// path that is not there is FileType::Missing, not an error.
+    virtual bool Status(const std::filesystem::path& path, bool followLinks, FileStatus& status,
+                        std::string& error);
+    /// The whole file at `path` into `data`: TooLarge when it holds more than `limit` bytes.
+    virtual ReadOutcome ReadAll(const std::filesystem::path& path, size_t limit, std::string& data,
+                                std::string& error);
+    /// Where the link at `path` points.
+    virtual bool ReadLink(const std::filesystem::path& path, std::filesystem::path& target,
+                          std::string& error);
 
     virtual bool CreateDirectories(const std::filesystem::path& dir, std::string& error);
     /// Creates `path` afresh for writing: a file or link already there is removed first, and the open
@@ -29,8 +53,8 @@ class FileSystem {
     virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
                         std::string& error);
     virtual bool SyncDirectory(const std::filesystem::path& dir, std::string& error);
-    /// Best effort; used to clean up after a failure.
-    virtual void Remove(const std::filesystem::path& path);
+    /// Removes the file at `path`; one that is not there is no error.
+    virtual bool Remove(const std::filesystem::path& path, std::string& error);
 };
 
 /// The outcome of a write; look at it.

@@ -1,9 +1,6 @@
 #include "engine/assets/Preferences.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AtomicFile.h"
@@ -20,6 +17,7 @@ constexpr size_t kMaxStoreBytes = 16 * 1024 * 1024;
 
 struct Store {
     std::filesystem::path loadedFrom;  // empty until the first access
+    std::string loadedDir;             // the data directory loadedFrom is in
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     bool dirty = false;
     FileSystem* fs = nullptr;
@@ -38,45 +36,65 @@ Store& S() {
     return store;
 }
 
+FileSystem& Files() { return S().fs ? *S().fs : FileSystem::Default(); }
+
 void SetAside(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::rename(file, file.string() + ".corrupt", ec);
+    std::string error;
+    if (!Files().Rename(file, file.string() + ".corrupt", error))
+        Log::Error("Preferences: cannot keep the damaged store aside: " + error);
 }
 
-/// Why `file`, which exists, cannot be read at all; empty when it can.
-std::string UnreadableBecause(const std::filesystem::path& file) {
-    std::error_code ec;
-    auto status = std::filesystem::status(file, ec);
-    if (ec) return ec.message();
-    if (status.type() == std::filesystem::file_type::directory) return "it is a folder";
-    if (!std::filesystem::is_regular_file(status)) return "it is not a regular file";
-    if (std::ifstream(file, std::ios::binary).fail()) return std::strerror(errno);
+/// Reads the store's file, which is there, into `text`. Returns why it cannot be read at all (such a file
+/// is never replaced); `damage` says why what it holds is not a store.
+std::string ReadStore(FileSystem& files, const std::filesystem::path& file, std::string& text,
+                      std::string& damage) {
+    FileStatus status;
+    std::string error;
+    if (!files.Status(file, true, status, error)) return error;
+    if (status.type == FileType::Missing) return "it is a link to nothing";
+    if (status.type == FileType::Directory) return "it is a folder";
+    if (status.type != FileType::Regular) return "it is not a regular file";
+    switch (files.ReadAll(file, kMaxStoreBytes, text, error)) {
+        case ReadOutcome::Read:
+            break;
+        case ReadOutcome::CannotOpen:
+            return error;
+        case ReadOutcome::TooLarge:
+            damage = file.filename().string() + " is over the limit of " + std::to_string(kMaxStoreBytes) +
+                     " bytes";
+            break;
+        case ReadOutcome::Failed:
+            damage = error;
+            break;
+    }
     return {};
 }
 
 void LoadFrom(const std::filesystem::path& file) {
     Store& s = S();
     s.loadedFrom = file;
+    s.loadedDir = App::DataDirectory().native();
     s.values = nlohmann::ordered_json::object();
     s.dirty = false;
     s.savedText.clear();
     s.unreadable.clear();
     s.unreadableSaveReported = false;
-    std::error_code ec;
-    auto link = std::filesystem::symlink_status(file, ec);
-    if (link.type() == std::filesystem::file_type::not_found) return;
-    if (std::string why = UnreadableBecause(file); !why.empty()) {
+    FileSystem& files = Files();
+    FileStatus link;
+    std::string error;
+    if (files.Status(file, false, link, error) && link.type == FileType::Missing) return;
+    std::string text;
+    std::string why = error.empty() ? ReadStore(files, file, text, error) : error;
+    if (!why.empty()) {
         s.unreadable = why;
         Log::Error("Preferences: " + file.string() + " cannot be read (" + why +
                    "); settings are kept in memory only this run and the file is left as it is. Check the "
                    "file's permissions and the storage.");
         return;
     }
-    std::string error;
-    auto text = Resources::ReadFile(file, kMaxStoreBytes, error);
     nlohmann::ordered_json parsed;
-    if (text) {
-        parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (error.empty()) {
+        parsed = nlohmann::ordered_json::parse(text, nullptr, false);
         if (parsed.is_discarded())
             error = "not valid JSON";
         else if (!parsed.is_object())
@@ -99,9 +117,11 @@ void LoadFrom(const std::filesystem::path& file) {
 
 /// The store for the current data directory, loaded on first use.
 nlohmann::ordered_json& Values() {
-    std::filesystem::path file = Preferences::FilePath();
-    if (S().loadedFrom != file) LoadFrom(file);
-    return S().values;
+    // Compared as text: building the file's path on every read was most of a read's cost.
+    Store& s = S();
+    if (s.loadedFrom.empty() || s.loadedDir != App::DataDirectory().native())
+        LoadFrom(Preferences::FilePath());
+    return s.values;
 }
 
 const nlohmann::ordered_json* Find(std::string_view key) {
@@ -197,12 +217,14 @@ bool Preferences::Save() {
         s.unreadableSaveReported = true;
         return false;
     }
-    std::error_code ec;
-    if (text == s.savedText && path == s.savedPath && std::filesystem::exists(path, ec)) {
+    FileStatus status;
+    std::string ignored;
+    if (text == s.savedText && path == s.savedPath && Files().Status(path, true, status, ignored) &&
+        status.type != FileType::Missing) {
         s.dirty = false;
         return true;
     }
-    WriteResult result = AtomicFile::Write(path, text, s.fs ? *s.fs : FileSystem::Default());
+    WriteResult result = AtomicFile::Write(path, text, Files());
     if (!result) {
         Log::Error("Preferences.Save: " + result.error);
         return false;

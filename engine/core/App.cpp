@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 std::optional<std::filesystem::path> dataDir;
@@ -28,6 +30,12 @@ void App::SetScreen(int width, int height, float dpi) {
     if (width > 0) screenWidth_ = width;
     if (height > 0) screenHeight_ = height;
     if (dpi > 0) dpi_ = dpi;
+}
+
+void App::SetInternetReachable(bool reachable) {
+    if (reachable == internetReachable_) return;
+    internetReachable_ = reachable;
+    Log::Info(reachable ? "App: the internet is reachable again" : "App: no internet connection");
 }
 
 }  // namespace engine

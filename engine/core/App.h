@@ -38,8 +38,11 @@ class App {
     /// Asks the platform for a new drawable size (render resolution); the platform answers via SetScreen.
     static Event<int, int>& OnResolutionRequest() { return resolutionRequest_; }
 
-    /// Always false: the game runs offline and nothing may depend on a connection.
-    static bool InternetReachable() { return false; }
+    /// Whether the device reaches the internet, as the platform last said (the desktop: yes unless
+    /// --offline; the browser: navigator.onLine). The game plays without one; the kit's ads and its
+    /// no-connection window read it.
+    static bool InternetReachable() { return internetReachable_; }
+    static void SetInternetReachable(bool reachable);
 
     /// Raised by the platform when memory runs low; and with true/false when the app pauses/resumes.
     static Event<>& OnLowMemory() { return lowMemory_; }
@@ -53,6 +56,7 @@ class App {
     static inline int targetFrameRate_ = -1, refreshRate_ = 60;
     static inline int screenWidth_ = 540, screenHeight_ = 960;
     static inline float dpi_ = 160;
+    static inline bool internetReachable_ = true;
     static inline Event<int, int> resolutionRequest_;
     static inline Event<> lowMemory_;
     static inline Event<bool> pause_;

@@ -64,14 +64,15 @@ struct IslandWorld::Islands : btSimulationIslandManager::IslandCallback {
     void Setup(btContactSolverInfo& solverInfo, btAlignedObjectArray<btTypedConstraint*>& all) {
         info = &solverInfo;
         // Bullet's own sort on the same keys, so every island sees its joints in the order Bullet
-        // would give them.
-        sorted.resize(all.size());
-        for (int i = 0; i < all.size(); ++i) sorted[i] = Keyed{IslandOf(all[i]), all[i]};
+        // would give them when all are enabled. Disabled joints give the solver no rows, but it
+        // would still visit them on every pass; they are left out before the sort (a standing
+        // crowd's skeletons are nearly all of them).
+        sorted.resize(0);
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i]->isEnabled()) sorted.push_back(Keyed{IslandOf(all[i]), all[i]});
         sorted.quickSort(ByIsland());
-        // Disabled joints give the solver no rows, but it would still visit them on every pass.
-        active.resize(0);
-        for (int i = 0; i < sorted.size(); ++i)
-            if (sorted[i].joint->isEnabled()) active.push_back(sorted[i].joint);
+        active.resize(sorted.size());
+        for (int i = 0; i < sorted.size(); ++i) active[i] = sorted[i].joint;
         runStart.clear();
         runIsland.clear();
         runIterations.clear();
@@ -235,23 +236,28 @@ void IslandWorld::solveConstraints(btContactSolverInfo& info) {
 // hand) is written as they would.
 void IslandWorld::CollectMoving() {
     moving_.resize(0);
+    still_.resize(0);
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* b = m_nonStaticRigidBodies[i];
-        if (!SolverLeavesAlone(b))
+        if (!SolverLeavesAlone(b)) {
             moving_.push_back(b);
-        else
+        } else {
             b->setHitFraction(1);
+            still_.push_back(b);
+        }
     }
 }
 
+// The bodies left alone are found once, at the start of the step: the solver gives none of them a
+// velocity (their factors are zero), and nothing else in the step moves a body between the passes.
 void IslandWorld::predictUnconstraintMotion(btScalar timeStep) {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        btRigidBody* b = m_nonStaticRigidBodies[i];
+    CollectMoving();
+    for (int i = 0; i < still_.size(); ++i)
+        if (!still_[i]->isStaticOrKinematicObject())
+            still_[i]->setInterpolationWorldTransform(still_[i]->getWorldTransform());
+    for (int i = 0; i < moving_.size(); ++i) {
+        btRigidBody* b = moving_[i];
         if (b->isStaticOrKinematicObject()) continue;
-        if (SolverLeavesAlone(b)) {
-            b->setInterpolationWorldTransform(b->getWorldTransform());
-            continue;
-        }
         b->applyDamping(timeStep);  // velocities are integrated in the solver
         b->predictIntegratedTransform(timeStep, b->getInterpolationWorldTransform());
     }
@@ -263,7 +269,6 @@ void IslandWorld::createPredictiveContacts(btScalar timeStep) {
     for (int i = 0; i < m_predictiveManifolds.size(); ++i)
         m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
     m_predictiveManifolds.resize(0);
-    CollectMoving();
     if (moving_.size()) createPredictiveContactsInternal(&moving_[0], moving_.size(), timeStep);
 }
 
@@ -272,11 +277,9 @@ void IslandWorld::integrateTransforms(btScalar timeStep) {
         btDiscreteDynamicsWorld::integrateTransforms(timeStep);
         return;
     }
-    CollectMoving();
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        btRigidBody* b = m_nonStaticRigidBodies[i];
-        if (SolverLeavesAlone(b) && b->isActive() && !b->isStaticOrKinematicObject())
-            b->proceedToTransform(b->getWorldTransform());
+    for (int i = 0; i < still_.size(); ++i) {
+        btRigidBody* b = still_[i];
+        if (b->isActive() && !b->isStaticOrKinematicObject()) b->proceedToTransform(b->getWorldTransform());
     }
     if (moving_.size()) integrateTransformsInternal(&moving_[0], moving_.size(), timeStep);
 }
@@ -333,6 +336,15 @@ void IslandWorld::updateActivationState(btScalar timeStep) {
         if (r.seconds <= b->getDeactivationTime()) continue;  // Bullet's own test counts longer
         b->setDeactivationTime(r.seconds);
         if (state == ACTIVE_TAG && b->wantsSleeping()) b->setActivationState(WANTS_DEACTIVATION);
+    }
+}
+
+void IslandWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if ((m_forceUpdateAllAabbs || o->isActive()) &&
+            o->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE)
+            updateSingleAabb(o);
     }
 }
 

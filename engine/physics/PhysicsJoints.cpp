@@ -19,13 +19,25 @@ btMatrix3x3 FrameBasis(glm::vec3 axis, glm::vec3 secondary) {
     return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 
+bool Locked(btGeneric6DofSpring2Constraint& c) {  // Bullet's getters are not const
+    btVector3 lo, hi, alo, ahi;
+    c.getLinearLowerLimit(lo);
+    c.getLinearUpperLimit(hi);
+    c.getAngularLowerLimit(alo);
+    c.getAngularUpperLimit(ahi);
+    return lo.isZero() && hi.isZero() && alo.isZero() && ahi.isZero();
+}
+
 }  // namespace
 
 void WorldImpl::DestroyConstraint(JointState& j) {
     if (j.constraint) world->removeConstraint(j.constraint.get());
     j.constraint.reset();
     for (RigidBody* b : {j.builtA, j.builtB})
-        if (b) std::erase(b->State().joints, j.owner);
+        if (b) {
+            std::erase(b->State().joints, j.owner);
+            if (b->State().riding) SetRiding(b->State(), false);  // its one joint was this one
+        }
     j.builtA = j.builtB = nullptr;
     j.framesDirty = true;
 }
@@ -35,6 +47,7 @@ void WorldImpl::SyncJoint(JointState& j) {
     if (j.constraint && !j.framesDirty) {
         if (j.settingsDirty) {
             j.owner->Configure(*j.constraint);
+            j.locked = Locked(*j.constraint);
             j.settingsDirty = false;
         }
         UpdateJointSolving(j);
@@ -63,6 +76,7 @@ void WorldImpl::SyncJoint(JointState& j) {
 // need no more either: the joint drops its extra passes while the body has no other joint (to a
 // ragdoll, a hand, a second anchor). Kinematic anchors keep them: a hand drags what it holds.
 void WorldImpl::UpdateJointSolving(JointState& j) {
+    UpdateRiding(j);
     auto immovable = [](RigidBody* b) { return !b || b->State().frozen || b->State().kinematic; };
     bool fixedA = immovable(j.builtA), fixedB = immovable(j.builtB);
     bool idle = fixedA && fixedB && !j.constraint->needsFeedback();
@@ -83,6 +97,37 @@ void WorldImpl::UpdateJointSolving(JointState& j) {
     }
     if (j.constraint->getOverrideNumSolverIterations() != iterations)
         j.constraint->setOverrideNumSolverIterations(iterations);
+}
+
+// A body that nothing can touch (no solid collider), hung by a locked joint (its only joint) on a
+// frozen body above it in the hierarchy, cannot move against that body: the solver would only fight
+// gravity to hold it where the hierarchy already carries it (a grab point on a living enemy's
+// animated bone). It rides as a frozen body instead, and the joint, between two frozen ends, leaves
+// the solver. It is let go, at rest, as soon as any of that stops holding (the bone is freed, a hand
+// takes it, a collider comes).
+void WorldImpl::UpdateRiding(JointState& j) {
+    if (!j.builtA) return;
+    BodyState& a = j.builtA->State();
+    BodyState* b = j.builtB ? &j.builtB->State() : nullptr;
+    auto rides = [&](BodyState& loose, BodyState* anchor) {
+        return anchor && anchor->frozen && loose.parentBody == anchor && !loose.kinematic &&
+               loose.solids.empty() && loose.joints.size() == 1 && j.locked && !j.constraint->needsFeedback();
+    };
+    bool aRides = rides(a, b);
+    bool bRides = b && !aRides && rides(*b, &a);
+    if (a.riding != aRides) SetRiding(a, aRides);
+    if (b && b->riding != bRides) SetRiding(*b, bRides);
+}
+
+void WorldImpl::SetRiding(BodyState& s, bool riding) {
+    s.riding = riding;
+    if (!s.body) return;
+    btRigidBody& b = *s.body;
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    b.clearForces();
+    ApplyBodySettings(s, s.dampingDt > 0 ? s.dampingDt : lastDt);
+    if (!riding && s.inWorld) b.activate(true);
 }
 
 void WorldImpl::BuildJoint(JointState& j) {
@@ -116,6 +161,7 @@ void WorldImpl::BuildJoint(JointState& j) {
     }
     j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(ra, rb, frameA, frameB, RO_XYZ);
     o.Configure(*j.constraint);
+    j.locked = Locked(*j.constraint);
     j.settingsDirty = false;
     bool breakable = std::isfinite(o.BreakForce()) || std::isfinite(o.BreakTorque());
     j.feedback = btJointFeedback();

@@ -165,7 +165,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit* hi
                            uint32_t layerMask, QueryTriggerInteraction triggers) {
     float length = QueryLength(maxDistance);
     if (!Finite(origin) || !Finite(direction) || glm::length(direction) < 1e-12f || length <= 0) return false;
-    impl_->Sync(impl_->lastDt);
+    impl_->Sync(impl_->lastDt, layerMask);
     RayCollector cb(*impl_, QueryFilter{layerMask, ResolveTriggers(triggers)}, false, nullptr);
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + glm::normalize(direction) * length);
@@ -178,7 +178,7 @@ int PhysicsWorld::RaycastNonAlloc(glm::vec3 origin, glm::vec3 direction, std::sp
                                   float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
     float length = QueryLength(maxDistance);
     if (!Finite(origin) || !Finite(direction) || glm::length(direction) < 1e-12f || length <= 0) return 0;
-    impl_->Sync(impl_->lastDt);
+    impl_->Sync(impl_->lastDt, layerMask);
     impl_->hitScratch.clear();
     RayCollector cb(*impl_, QueryFilter{layerMask, ResolveTriggers(triggers)}, true, &impl_->hitScratch);
     cb.from = ToBt(origin);
@@ -199,7 +199,7 @@ bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 directio
     if (!Finite(origin) || !Finite(direction) || !std::isfinite(radius) || radius < 0 ||
         glm::length(direction) < 1e-12f || length <= 0)
         return false;
-    impl_->Sync(impl_->lastDt);
+    impl_->Sync(impl_->lastDt, layerMask);
     btSphereShape sphere(std::max(radius, 1e-4f));
     SweepCollector cb(*impl_, QueryFilter{layerMask, ResolveTriggers(triggers)});
     cb.length = length;
@@ -213,7 +213,7 @@ bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 directio
 int PhysicsWorld::OverlapSphereNonAlloc(glm::vec3 center, float radius, std::span<Collider*> results,
                                         uint32_t layerMask, QueryTriggerInteraction triggers) {
     if (!Finite(center) || !std::isfinite(radius) || radius < 0 || results.empty()) return 0;
-    impl_->Sync(impl_->lastDt);
+    impl_->Sync(impl_->lastDt, layerMask);
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

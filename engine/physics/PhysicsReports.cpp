@@ -191,9 +191,23 @@ bool HasListeners(const ColliderState& c) {
 
 namespace {
 
-bool ObjectListens(const Component& c) {
+/// The listeners' objects (the collider's and its body's) that were not being destroyed when a report
+/// began. A listener that destroys its own object (a barrel that blows up at a touch) does not take the
+/// report from the object's other listeners: the destruction waits for the frame's end anyway, and a
+/// sibling that counts touches would otherwise miss the very touch that ended the object.
+struct Spared {
+    const SceneObject* own = nullptr;
+    const SceneObject* body = nullptr;
+
+    explicit Spared(const ColliderState& c) {
+        if (!c.sceneObject->IsDestroying()) own = c.sceneObject;
+        if (c.bodyState && !c.bodyState->sceneObject->IsDestroying()) body = c.bodyState->sceneObject;
+    }
+};
+
+bool ObjectListens(const Component& c, const Spared& spared) {
     const SceneObject& o = c.Object();
-    return !o.IsDestroying() && o.ActiveInHierarchy();
+    return o.ActiveInHierarchy() && (!o.IsDestroying() || &o == spared.own || &o == spared.body);
 }
 
 /// Runs a callback; an exception is logged with where it came from and the step goes on.
@@ -265,8 +279,9 @@ void WorldImpl::Deliver() {
     };
     auto deliverTrigger = [&](Collider& self, Collider& other, Phase phase) {
         CollectListeners(self.State(), targets);
+        Spared spared(self.State());
         for (Component* t : targets) {
-            if (!ObjectListens(*t) || !ColliderLive(&other)) break;
+            if (!ObjectListens(*t, spared) || !ColliderLive(&other)) break;
             Guarded(*t, "OnTrigger", [&] {
                 if (phase == Phase::Enter && Physics::enterObserver) Physics::enterObserver(*t, other);
                 if (phase == Phase::Enter)
@@ -282,8 +297,9 @@ void WorldImpl::Deliver() {
         CollectListeners(self.State(), targets);
         if (targets.empty()) return;
         Collision collision = makeCollision(self, other, r, flip);
+        Spared spared(self.State());
         for (Component* t : targets) {
-            if (!ObjectListens(*t) || !ColliderLive(&other)) break;
+            if (!ObjectListens(*t, spared) || !ColliderLive(&other)) break;
             Guarded(*t, "OnCollision", [&] {
                 if (phase == Phase::Enter && Physics::enterObserver) Physics::enterObserver(*t, other);
                 if (phase == Phase::Enter)

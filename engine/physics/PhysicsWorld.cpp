@@ -404,17 +404,31 @@ btTransform WorldImpl::BodyPose(const BodyState& s) const {
     return s.PoseAt(t.Position(), t.Rotation());
 }
 
-glm::quat WorldImpl::CachedRotation(const Transform& t) {
+void WorldImpl::CachedFrame(const Transform& t, glm::quat* rotation, glm::vec3* scale) {
     const Transform* parent = t.Parent();
-    if (!parent) return t.LocalRotation();
+    if (!parent) {
+        *rotation = t.LocalRotation();
+        *scale = t.LocalScale();
+        return;
+    }
     WorldRotation& cached =
         worldRotations[(reinterpret_cast<uintptr_t>(parent) >> 4) % worldRotations.size()];
     uint64_t stamp = parent->ChangeStamp();
-    if (cached.transform != parent || cached.stamp != stamp) {
-        glm::quat above = CachedRotation(*parent);  // may take this slot for an ancestor: fill it after
-        cached = {parent, stamp, above};
+    if (cached.sync != syncCount || cached.transform != parent || cached.stamp != stamp) {
+        glm::quat above;
+        glm::vec3 aboveScale;
+        CachedFrame(*parent, &above, &aboveScale);  // may take this slot for an ancestor: fill it after
+        cached = {parent, stamp, above, aboveScale, syncCount};
     }
-    return cached.rotation * t.LocalRotation();
+    *rotation = cached.rotation * t.LocalRotation();
+    *scale = cached.scale * t.LocalScale();
+}
+
+glm::quat WorldImpl::CachedRotation(const Transform& t) {
+    glm::quat rotation;
+    glm::vec3 scale;
+    CachedFrame(t, &rotation, &scale);
+    return rotation;
 }
 
 btTransform WorldImpl::ColliderWorldPose(const Collider& c) const {
@@ -588,8 +602,8 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
         b.setGravity(btVector3(0, 0, 0));
     }
     auto c = o.Constraints();
-    s.frozen = !o.IsKinematic() && HasFlag(c, RigidbodyConstraints::FreezeAll);
-    auto factor = [&](RigidbodyConstraints f) { return HasFlag(c, f) ? 0.0f : 1.0f; };
+    s.frozen = !o.IsKinematic() && (s.riding || HasFlag(c, RigidbodyConstraints::FreezeAll));
+    auto factor = [&](RigidbodyConstraints f) { return s.frozen || HasFlag(c, f) ? 0.0f : 1.0f; };
     b.setLinearFactor(btVector3(factor(RigidbodyConstraints::FreezePositionX),
                                 factor(RigidbodyConstraints::FreezePositionY),
                                 factor(RigidbodyConstraints::FreezePositionZ)));
@@ -616,19 +630,23 @@ void WorldImpl::ApplyBodySettings(BodyState& s, float dt) {
     s.settingsDirty = false;
 }
 
-void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
+void WorldImpl::PushBody(BodyState& s, uint64_t stamp, const glm::quat* rotation) {
     btRigidBody& b = *s.body;
     bool moved = stamp != s.syncedStamp || s.movePosition || s.moveRotation;
     if (moved) {
         RigidBody& o = *s.owner;
         const Transform& t = s.sceneObject->GetTransform();
-        btTransform pose = s.PoseAt(t.Position(), CachedRotation(t));
+        btTransform pose = s.PoseAt(t.Position(), rotation ? *rotation : CachedRotation(t));
         if (s.movePosition || s.moveRotation) {
             glm::quat r = s.moveRotation.value_or(ToGlm(pose.getRotation()));
             glm::vec3 p = s.movePosition ? *s.movePosition : t.Position();
             pose = s.PoseAt(p, r);
         }
         const btTransform from = b.getWorldTransform();
+        // Set again where it already is (a bone the animation holds still, a child of an object that
+        // moved and came back): Bullet has nothing to update, and its bounding box needs no refit.
+        bool same = from.getOrigin() == pose.getOrigin() && from.getBasis()[0] == pose.getBasis()[0] &&
+                    from.getBasis()[1] == pose.getBasis()[1] && from.getBasis()[2] == pose.getBasis()[2];
         b.setWorldTransform(pose);
         if (o.IsKinematic()) SettleKinematicTeleport(s, from);
         if (!o.IsKinematic()) {
@@ -636,7 +654,10 @@ void WorldImpl::PushBody(BodyState& s, uint64_t stamp) {
             b.setInterpolationWorldTransform(pose);
             b.activate(true);
         }
-        world->updateSingleAabb(&b);
+        // The step refits every active body's box itself; a query between steps needs it now.
+        if (!same && !(syncingForStep && b.isActive()) &&
+            b.getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE)
+            world->updateSingleAabb(&b);
         if (s.outOfBounds && std::abs(pose.getOrigin().x()) <= PhysicsSettings::Instance().worldBound &&
             std::abs(pose.getOrigin().y()) <= PhysicsSettings::Instance().worldBound &&
             std::abs(pose.getOrigin().z()) <= PhysicsSettings::Instance().worldBound) {
@@ -724,7 +745,11 @@ void WorldImpl::PushOwnObject(ColliderState& s) {
     s.syncedStamp = c.GetTransform().ChangeStamp();
 }
 
-void WorldImpl::Sync(float dt) {
+void WorldImpl::Sync(float dt, uint32_t layers) {
+    // A query on some layers needs only what it can hit placed: an animated crowd's bones wait for
+    // the step instead of being placed again for every ground probe in between. New and rebuilt
+    // bodies are placed regardless: their layers are not known before they are built.
+    const bool partial = layers != kAllLayers;
     if (bodiesOrderDirty) {
         std::stable_sort(bodies.begin(), bodies.end(),
                          [](BodyState* a, BodyState* b) { return a->depth < b->depth; });
@@ -741,11 +766,17 @@ void WorldImpl::Sync(float dt) {
         }
         bodiesOrderDirty = false;
     }
-    worldRotations.fill({});  // transforms may have died since the last sync
+    ++syncCount;  // empties worldRotations: transforms may have died since the last sync
     for (BodyState* s : bodies) {
+        if (partial && s->inWorld && !s->shapeDirty && !(s->layers & layers)) continue;
         uint64_t stamp = s->sceneObject->GetTransform().ChangeStamp();
+        glm::quat rotation;
+        bool rotationKnown = false;
         if (s->inWorld && s->syncedStamp != stamp) {
-            glm::vec3 scale = glm::abs(s->sceneObject->GetTransform().LossyScale());
+            glm::vec3 scale;
+            CachedFrame(s->sceneObject->GetTransform(), &rotation, &scale);
+            rotationKnown = true;
+            scale = glm::abs(scale);
             if (glm::any(glm::greaterThan(glm::abs(scale - s->lossyScale), glm::vec3(1e-5f)))) {
                 s->shapeDirty = true;
                 for (Collider* c : s->solids) c->State().shapeDirty = true;
@@ -755,22 +786,27 @@ void WorldImpl::Sync(float dt) {
         if (s->shapeDirty) {
             RebuildBody(*s);
             stamp = s->syncedStamp;
+            rotationKnown = false;
         }
         if (s->settingsDirty || s->dampingDt != dt) ApplyBodySettings(*s, dt);
-        PushBody(*s, stamp);
+        PushBody(*s, stamp, rotationKnown ? &rotation : nullptr);
     }
     for (size_t i = 0; i < colliders.size(); ++i) {
         if (!ownObjects[i]) continue;  // part of its body's shape
         ColliderState* c = colliders[i];
+        if (partial && c->object && !c->shapeDirty && !((1u << c->layer) & layers)) continue;
         if (c->shapeDirty || !c->object || c->syncedStamp != c->sceneObject->GetTransform().ChangeStamp())
             PushOwnObject(*c);
     }
+    if (partial) return;  // joints change no query's answer
     for (JointState* j : joints) SyncJoint(*j);
 }
 
 void WorldImpl::Step(float dt) {
     lastDt = dt;
+    syncingForStep = true;
     Sync(dt);
+    syncingForStep = false;
     stepping = true;
     world->stepSimulation(dt, 0, dt);
     stepping = false;

@@ -75,8 +75,25 @@ std::string Header() {
                                     : "#version 330 core\n";
 }
 
+// A program's name is its shader's, followed by the features its material uses ("Toon/Cutoff").
+// Each feature is compiled in only where used: a software rasteriser runs every instruction of a
+// program for every pixel, branches on uniforms included, and compiles each variant with LLVM.
+struct Feature {
+    std::string_view suffix, define;
+};
+constexpr Feature kCutoff{"/Cutoff", "ALPHA_CUTOFF"};  // discards: no depth test before shading
+constexpr Feature kSpotLights{"/SpotLights", "SPOT_LIGHTS"};
+constexpr Feature kSceneTexture{"/SceneTexture", "SCENE_TEXTURE"};
+constexpr Feature kFeatures[] = {kCutoff, kSpotLights, kSceneTexture};
+
+std::string_view BaseName(std::string_view program) { return program.substr(0, program.find('/')); }
+
 GLuint Compile(GLenum type, std::string_view body, std::string_view name, std::string& error) {
-    std::string src = Header() + std::string(body);
+    std::string src = Header();
+    for (const Feature& f : kFeatures)
+        if (name.find(f.suffix) != std::string_view::npos)
+            src.append("#define ").append(f.define).append(" 1\n");
+    src += body;
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
@@ -94,7 +111,7 @@ GLuint Compile(GLenum type, std::string_view body, std::string_view name, std::s
 }
 
 std::unique_ptr<Program> Build(std::string_view name) {
-    const shaders::Source* src = shaders::Find(name);
+    const shaders::Source* src = shaders::Find(BaseName(name));
     if (!src) return nullptr;
     std::string error;
     GLuint vs = Compile(GL_VERTEX_SHADER, src->vertex, name, error);
@@ -173,7 +190,7 @@ void Program::ApplyMaterial(const Material& material, int firstUnit) {
     if (lastMaterial == &material && lastMaterialVersion == material.Version()) return;
     lastMaterial = &material;
     lastMaterialVersion = material.Version();
-    const ShaderDefaults& d = DefaultsFor(name_);
+    const ShaderDefaults& d = DefaultsFor(BaseName(name_));
     for (auto& [k, v] : d.floats)
         if (!material.floats.count(k)) Set(k, v);
     for (auto& [k, v] : d.vectors)
@@ -189,6 +206,13 @@ void Program::ApplyMaterial(const Material& material, int firstUnit) {
     for (auto& [k, v] : material.vectorArrays)
         if (GLint l = Location(k); l >= 0 && !v.empty())
             glUniform4fv(l, static_cast<GLsizei>(std::min<size_t>(v.size(), 4)), &v[0].x);
+    if (GLint l = Location("u_SpotLightCount"); l >= 0) {
+        int count = 0;
+        if (auto it = material.floatArrays.find("_SpotLightIntensities"); it != material.floatArrays.end())
+            for (size_t i = 0; i < std::min<size_t>(it->second.size(), 4); ++i)
+                if (it->second[i] > 0) count = int(i) + 1;
+        glUniform1i(l, count);
+    }
 
     if (samplers_.empty()) {
         GLint count = 0;
@@ -226,12 +250,31 @@ Program* GetProgram(std::string_view shaderName) {
         result = p.get();
         Programs().emplace(std::string(shaderName), std::move(p));
     } else if (shaderName != "Toon") {
-        if (!shaders::Find(shaderName))
+        if (!shaders::Find(BaseName(shaderName)))
             Log::Warning("Renderer: unknown shader '" + std::string(shaderName) + "'; drawing with Toon");
         result = GetProgram("Toon");
     }
     names.emplace(std::string(shaderName), result);
     return result;
+}
+
+Program* GetProgram(const Material& material) {
+    const std::string& shader = material.Shader();
+    const bool toon = shader == "Toon";
+    if (!toon && shader != "Unlit") return GetProgram(shader);
+    auto cutoff = material.floats.find("_Cutoff");
+    const bool cut = cutoff != material.floats.end() && cutoff->second > 0;
+    // By the properties' presence, not their values: a search light dimming to 0 keeps its program.
+    const bool spot = toon && material.floatArrays.count("_SpotLightIntensities");
+    const bool scene = toon && material.textures.count("_SceneTexture");
+    if (!cut && !spot && !scene) return GetProgram(shader);
+    // Kept: a variant is looked up every draw, and a fresh name would allocate each time.
+    static std::string name;
+    name.assign(shader);
+    if (cut) name.append(kCutoff.suffix);
+    if (spot) name.append(kSpotLights.suffix);
+    if (scene) name.append(kSceneTexture.suffix);
+    return GetProgram(name);
 }
 
 void ReleasePrograms() {

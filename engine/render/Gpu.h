@@ -59,6 +59,11 @@ class Program {
 /// The compiled built-in program for a shader name; falls back to "Toon" (logged once) for an
 /// unknown name. Null before the device is ready.
 Program* GetProgram(std::string_view shaderName);
+/// The program a material draws with: its shader, or the shader's variant with the features the
+/// material uses: "_Cutoff" above 0 (only that variant discards pixels, which keeps a software
+/// rasteriser from testing depth before shading), spot lights ("_SpotLightIntensities" set, Toon),
+/// a scene texture ("_SceneTexture" set, Toon).
+Program* GetProgram(const Material& material);
 /// Drops cached material state of every program (start of each pass).
 void ResetProgramState();
 /// Frees every program (device shutdown).

@@ -119,8 +119,9 @@ bool GraphicsDevice::Initialize(int w, int h, bool gles) {
         D().resolutionRequested = true;
         ApplyScreenSize(rw, rh);
     });
-    // Compile the core programs now so a broken driver is reported at start-up.
-    for (const char* name : {"Toon", "Unlit", "Sky", "Particles", "UI", "ShadowDepth", "Compose", "Present"})
+    // Compile the programs every first frame draws now, so a broken driver is reported at start-up;
+    // the rest (composition, unlit, particles) are built on first use.
+    for (const char* name : {"Toon", "Sky", "UI", "ShadowDepth", "Present"})
         if (!gpu::GetProgram(name)) {
             Log::Error(std::string("GraphicsDevice: the ") + name + " shader does not build on " + version);
             Shutdown();

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <set>
+#include <tuple>
+#include <unordered_set>
 
 #include "engine/core/App.h"
+#include "engine/core/HierarchyStamp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -48,7 +52,7 @@ struct ShadowSetup {
     int cascades = 0;
     glm::mat4 viewProj[2];
     glm::mat4 sample[2];
-    float split = 0, distance = 0, texel = 0, strength = 0;
+    float split = 0, distance = 0, strength = 0;
     unsigned texture = 0;
 };
 
@@ -58,6 +62,7 @@ struct Batch {
     const Material* material;
     bool receiveShadows;
     size_t first, count;
+    float depth = 0;  // farthest view depth of its instances' bounds (opaque order)
 };
 
 struct PassUniforms {
@@ -92,7 +97,6 @@ void SetPassUniforms(gpu::Program& p, const PassUniforms& u) {
         p.Set("u_CascadeSplit", s.split);
         p.Set("u_ShadowDistance", s.distance);
         p.Set("u_ShadowStrength", s.strength);
-        p.Set("u_ShadowTexel", s.texel);
     }
     // Unit 0 always holds the shadow map so the sampler never reads an incomplete texture.
     glActiveTexture(GL_TEXTURE0);
@@ -154,6 +158,31 @@ void MakeBatches(std::vector<const MeshDraw*>& draws, std::vector<glm::mat4>& ma
     }
 }
 
+// Far view depth of a box: the largest of its corners' depths along the camera's forward.
+float FarDepth(const Bounds& b, glm::vec3 eye, glm::vec3 forward) {
+    glm::vec3 far(forward.x >= 0 ? b.max.x : b.min.x, forward.y >= 0 ? b.max.y : b.min.y,
+                  forward.z >= 0 ? b.max.z : b.min.z);
+    return glm::dot(far - eye, forward);
+}
+
+// Opaque batches nearest first within a render queue, so the depth test rejects what lies behind
+// before it is shaded. Ordered by the far side of their boxes: the ground and backdrops, which reach
+// past everything standing on them, come last. `draws` is in batch order (MakeBatches' sort).
+void OrderFrontToBack(std::vector<Batch>& batches, const std::vector<const MeshDraw*>& draws, glm::vec3 eye,
+                      glm::vec3 forward) {
+    for (Batch& b : batches) {
+        b.depth = -1e30f;
+        for (size_t i = b.first; i < b.first + b.count; ++i)
+            b.depth = std::max(b.depth, FarDepth(draws[i]->worldBounds, eye, forward));
+    }
+    std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.first < b.first;
+    });
+}
+
 class Pipeline {
   public:
     gpu::InstanceBuffer mainInstances, shadowInstances;
@@ -171,11 +200,75 @@ class Pipeline {
     };
     std::vector<Run> runs;
 
+    // What WarmUp drew, and the hierarchy stamps it goes by.
+    std::unordered_set<const Material*> warmedMaterials;
+    std::set<std::tuple<const gpu::Program*, BlendMode, bool>> warmedStates;
+    uint64_t seenStamp = 0, warmedStamp = 0;
+
+    void WarmDraw(gpu::Program& p, const Material& m, bool dynamic, gpu::Program*& current,
+                  const PassUniforms& u) {
+        warmedStates.insert({&p, m.blend, m.zWrite});
+        UseProgram(p, current, u);
+        p.lastMaterial = nullptr;
+        p.ApplyMaterial(m);
+        gpu::ApplyBlend(m);
+        gpu::ApplyCull(m);
+        if (dynamic) {
+            sortedVertices.assign(3, DynamicVertex{});
+            dynamicBuffer.Upload(sortedVertices);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else {
+            Mesh::Box()->BindForDraw();
+            mainInstances.BindAt(0);
+            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        }
+    }
+
+    /// Draws each material of the scene's renderers not drawn before, shown or not (pooled effects,
+    /// hidden props), into an empty scissor rectangle with the real target and state, and each mesh
+    /// program once more faded (alpha blended, no depth writes: what a knocked-out enemy turns into).
+    /// The driver compiles those program variants now instead of in the frame where they first
+    /// appear in play: a software rasteriser runs LLVM for each, tens of milliseconds.
+    void WarmUp(Scene& scene, const PassUniforms& u, bool meshesBound) {
+        gpu::Program* current = nullptr;
+        bool scissored = false;
+        auto begin = [&] {
+            if (scissored) return;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 0, 0);
+            scissored = true;
+        };
+        // Bounded: materials freed over many levels leave their addresses behind.
+        if (warmedMaterials.size() > 4096) warmedMaterials.clear();
+        Renderer::ForEach([&](Renderer* r) {
+            if (&r->GetScene() != &scene) return;
+            for (size_t i = 0; i < std::max<size_t>(r->MaterialCount(), 1); ++i) {
+                const Material& m = r->MaterialAt(i);
+                if (warmedMaterials.count(&m)) continue;
+                const std::string& shader = m.Shader();
+                const bool dynamic = shader == "Particles" || shader == "Lines" || shader == "UI";
+                if (!dynamic && !meshesBound) continue;
+                gpu::Program* p = gpu::GetProgram(m);
+                if (!p) continue;
+                warmedMaterials.insert(&m);
+                if (warmedStates.count({p, m.blend, m.zWrite})) continue;
+                begin();
+                WarmDraw(*p, m, dynamic, current, u);
+                if (dynamic || warmedStates.count({p, BlendMode::Alpha, false})) continue;
+                Material faded(m);
+                faded.blend = BlendMode::Alpha;
+                faded.zWrite = false;
+                WarmDraw(*p, faded, false, current, u);
+            }
+        });
+        if (scissored) glDisable(GL_SCISSOR_TEST);
+    }
+
     void DrawBatches(const std::vector<Batch>& batches, gpu::InstanceBuffer& instances, const PassUniforms& u,
                      gpu::Program* forced = nullptr) {
         gpu::Program* current = nullptr;
         for (const Batch& b : batches) {
-            gpu::Program* p = forced ? forced : gpu::GetProgram(b.material->Shader());
+            gpu::Program* p = forced ? forced : gpu::GetProgram(*b.material);
             if (!p) continue;
             UseProgram(*p, current, u);
             if (!forced) {
@@ -213,7 +306,6 @@ class Pipeline {
                                                     GraphicsDevice::SceneTargetHeight());
         int size = RenderSettings::ShadowMapSize();
         while (size > 256 && size / 2 >= longSide) size /= 2;
-        s.texel = 1.0f / float(size * cascades);
         s.texture = device::BindShadowTarget(size * cascades, size);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -292,7 +384,7 @@ class Pipeline {
         if (!dynamicBuffer.Upload(sortedVertices)) return;
         gpu::Program* current = nullptr;
         for (const Run& r : runs) {
-            gpu::Program* p = gpu::GetProgram(r.material->Shader());
+            gpu::Program* p = gpu::GetProgram(*r.material);
             if (!p) continue;
             UseProgram(*p, current, u);
             p->ApplyMaterial(*r.material);
@@ -394,6 +486,7 @@ class Pipeline {
         glDepthFunc(GL_LEQUAL);
         matrices.clear();
         MakeBatches(opaque, matrices, batches, true);
+        OrderFrontToBack(batches, opaque, u.cameraPos, u.cameraForward);
         // Transparent meshes keep back-to-front order; only exact neighbours instance together.
         std::sort(transparentMeshes.begin(), transparentMeshes.end(),
                   [&](const MeshDraw* a, const MeshDraw* b) {
@@ -407,6 +500,12 @@ class Pipeline {
                   });
         MakeBatches(transparentMeshes, matrices, transparentBatches, false);
         mainInstances.Upload(matrices);
+        // The frame after the scene's objects changed, so the first frame draws only what it shows.
+        if (!cam.targetTexture) {
+            if (seenStamp != warmedStamp) WarmUp(scene, u, !matrices.empty());
+            warmedStamp = seenStamp;
+            seenStamp = HierarchyStamp();
+        }
         DrawBatches(batches, mainInstances, u);
 
         if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(cam, viewProj);

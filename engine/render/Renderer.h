@@ -40,10 +40,10 @@ class Renderer : public engine::Typed<Renderer, Component>, public Registered<Re
     virtual void CollectDraws(DrawList& list) = 0;
     /// Drawn only by cameras whose culling mask has this object's layer bit.
     int Layer() const;
-
-  protected:
+    /// What slot `index` draws with: this renderer's copy, else the shared material, else the default.
     const Material& MaterialAt(size_t index) const;
 
+  protected:
   private:
     std::vector<std::shared_ptr<Material>> instances_;  // parallel to sharedMaterials; null = shared
 };

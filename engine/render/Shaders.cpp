@@ -63,6 +63,9 @@ uniform float _SpotLightConeCoses[4];
 uniform float _SpotLightPenumbraCoses[4];
 uniform vec4 _SpotLightColors[4];
 uniform float _SpotLightIntensities[4];
+// Lights past the last lit slot: a software rasteriser runs a loop's body for every pixel until the
+// bound, skipped slots included.
+uniform int u_SpotLightCount;
 
 uniform vec3 u_CameraPos;
 uniform vec3 u_CameraForward;
@@ -76,7 +79,6 @@ uniform int u_CascadeCount;
 uniform float u_CascadeSplit;
 uniform float u_ShadowDistance;
 uniform float u_ShadowStrength;
-uniform float u_ShadowTexel;
 uniform float u_ReceiveShadows;
 
 float ShadowFactor(vec3 n) {
@@ -86,19 +88,18 @@ float ShadowFactor(vec3 n) {
     int cascade = (u_CascadeCount > 1 && depth > u_CascadeSplit) ? 1 : 0;
     vec4 p = u_ShadowMatrix[cascade] * vec4(v_WorldPos + n * 0.02, 1.0);
     vec3 uvz = p.xyz / p.w;
-    float sum = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * u_ShadowTexel;
-        sum += texture(u_ShadowMap, vec3(uvz.xy + o, uvz.z));
-    }
-    float lit = sum * 0.25;
+    // One tap: with linear filtering a depth-compare fetch already blends the four nearest texels'
+    // tests, and each further tap is a full texture fetch per pixel on a software rasteriser.
+    float lit = texture(u_ShadowMap, uvz);
     float fade = clamp((u_ShadowDistance - depth) / (u_ShadowDistance * 0.1), 0.0, 1.0);
     return mix(1.0, lit, fade);
 }
 
 void main() {
     vec4 albedo = _Color * _DiffColor * texture(_MainTex, v_Uv) * v_Color;
-    if (_Cutoff > 0.0 && albedo.a < _Cutoff) discard;
+#ifdef ALPHA_CUTOFF
+    if (albedo.a < _Cutoff) discard;
+#endif
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
     float halfLambert = dot(n, u_LightDir) * 0.5 + 0.5;
@@ -107,7 +108,8 @@ void main() {
     toon *= mix(1.0, shadow, u_ShadowStrength);
     // The lit side shows the material's own colour under the light; the shaded side the ambient.
     vec3 light = mix(u_Ambient, u_LightColor, toon);
-    for (int i = 0; i < 4; ++i) {
+#ifdef SPOT_LIGHTS
+    for (int i = 0; i < u_SpotLightCount; ++i) {
         if (_SpotLightIntensities[i] <= 0.0) continue;
         vec3 toLight = _SpotLightPositions[i].xyz - v_WorldPos;
         float dist = length(toLight);
@@ -119,12 +121,14 @@ void main() {
         float d = step(0.0, dot(n, l));
         light += _SpotLightColors[i].rgb * _SpotLightIntensities[i] * cone * atten * d;
     }
+#endif
     vec3 c = albedo.rgb * light + _EmissionColor.rgb;
     float ratioY = _RatioWorldBase > -1e5 ? v_WorldPos.y - _RatioWorldBase : v_ObjectY;
     if (ratioY > _Ratio) c = mix(c, _RatioColor.rgb, _RatioColor.a);
     c = vec3(1.0) - (vec3(1.0) - c) * (vec3(1.0) - _ScreenColor.rgb * _ScreenColor.a);
-    if (_SceneTextureBlend > 0.0)
-        c = mix(c, texture(_SceneTexture, gl_FragCoord.xy / u_ScreenSize).rgb, _SceneTextureBlend);
+#ifdef SCENE_TEXTURE
+    c = mix(c, texture(_SceneTexture, gl_FragCoord.xy / u_ScreenSize).rgb, _SceneTextureBlend);
+#endif
     o_Color = vec4(c, albedo.a);
 }
 )";
@@ -146,7 +150,9 @@ uniform float _SpotLightIntensity;
 void main() {
     vec4 c = _Color * texture(_MainTex, v_Uv) * v_Color;
     c.rgb *= _SpotLightColor.rgb * _SpotLightIntensity;
-    if (_Cutoff > 0.0 && c.a < _Cutoff) discard;
+#ifdef ALPHA_CUTOFF
+    if (c.a < _Cutoff) discard;
+#endif
     c.rgb = vec3(1.0) - (vec3(1.0) - c.rgb) * (vec3(1.0) - _ScreenColor.rgb * _ScreenColor.a);
     o_Color = c;
 }

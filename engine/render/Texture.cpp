@@ -105,8 +105,10 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::st
 }
 
 const std::shared_ptr<const Texture>& Texture::White() {
+    // 2x2, so it has a mip level like the images it stands in for: a software rasteriser compiles a
+    // program once per kind of texture bound (one level or several), and white is bound everywhere.
     static const std::shared_ptr<const Texture> white =
-        std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255}, "White");
+        std::make_shared<Texture>(2, 2, std::vector<uint8_t>(2 * 2 * 4, 255), "White");
     return white;
 }
 

@@ -3,6 +3,7 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <system_error>
@@ -20,13 +21,22 @@ FontFace::FontFace() : info_(std::make_unique<Info>()) {}
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::Open(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!in || !std::filesystem::is_regular_file(file, ec)) {
         error = "cannot open '" + file.string() + "'";
         return nullptr;
     }
     std::unique_ptr<FontFace> face(new FontFace());
-    face->ttf_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: a system font is most of a megabyte, and it is opened on the start-up path.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        face->ttf_.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(face->ttf_.data()), size);
+        face->ttf_.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
     const unsigned char* data = face->ttf_.data();
     // The rasteriser trusts the tables it reads: a file without a font tag never reaches it.
     int offset = face->ttf_.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;

@@ -37,9 +37,29 @@ LevelRecord& LevelRecord::Current() {
 
 void LevelRecord::Begin(double seconds) {
     bool watch = watching;
+    // A level's scripts may start before its record begins; what they drive stays theirs until the
+    // bodies are gone.
+    auto drivers = std::move(driven);
     *this = LevelRecord{};
     start = seconds;
     watching = watch;
+    for (auto& entry : drivers)
+        if (entry.first && entry.second) driven.push_back(std::move(entry));
+}
+
+void LevelRecord::Drives(engine::Component& mechanic, engine::SceneObject& body) {
+    for (auto& [object, driver] : driven)
+        if (object.Get() == &body) {
+            driver = &mechanic;
+            return;
+        }
+    driven.emplace_back(&body, &mechanic);
+}
+
+engine::Component* LevelRecord::DriverOf(const engine::SceneObject& body) const {
+    for (const auto& [object, driver] : driven)
+        if (object.Get() == &body) return driver.Get();
+    return nullptr;
 }
 
 void LevelRecord::Kill(KillCause cause, const engine::Component* by) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 class Component;
 class SceneObject;
@@ -58,6 +60,11 @@ class LevelRecord {
     void LostEnemy(const engine::Component& enemy, bool alive);
     /// A body of the level other than an enemy left the bound and was removed.
     void LostObject() { ++lostObjects; }
+    /// `mechanic` moves `body` from elsewhere (a train sent by its crossing, a car on a tween): what the
+    /// body hits is the mechanic's doing, though the body carries no mechanic of its own.
+    void Drives(engine::Component& mechanic, engine::SceneObject& body);
+    /// The mechanic that drives `body`, or null.
+    engine::Component* DriverOf(const engine::SceneObject& body) const;
 
     double start = 0;
     std::vector<KillRecord> kills;
@@ -65,6 +72,7 @@ class LevelRecord {
     std::map<std::string, std::string> acted;
     int lostAlive = 0, lostDead = 0, lostObjects = 0;
     std::set<const engine::Component*> lostEnemies;
+    std::vector<std::pair<engine::Ref<engine::SceneObject>, engine::Ref<engine::Component>>> driven;
     /// When true the contact watch and pose sampling run (set by the report).
     bool watching = false;
 };

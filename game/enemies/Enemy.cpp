@@ -268,8 +268,9 @@ void Enemy::CreditContact(const engine::Collision& collision) {
     if (!other) return CreditKill(KillCause::Impact, nullptr);
     if (Enemy* enemy = other->GetComponentInParent<Enemy>()) return CreditKill(KillCause::Enemy, enemy);
     // Only the touched object and its body's own object: a level root may carry level-wide scripts.
-    engine::Component* mechanic =
-        MechanicInParents(*other, collision.rigidbody ? &collision.rigidbody->Object() : other);
+    engine::SceneObject* body = collision.rigidbody ? &collision.rigidbody->Object() : other;
+    engine::Component* mechanic = MechanicInParents(*other, body);
+    if (!mechanic) mechanic = LevelRecord::Current().DriverOf(*body);
     if (auto* prop = other->GetComponentInParent<ThrowableObject>())
         return CreditKill(KillCause::Prop, mechanic ? mechanic : prop);
     if (auto* hand = other->GetComponentInParent<Hand>()) return CreditKill(KillCause::Hand, hand);

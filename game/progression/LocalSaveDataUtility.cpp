@@ -1,8 +1,5 @@
 #include "game/progression/LocalSaveDataUtility.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
@@ -16,6 +13,8 @@ namespace {
 
 constexpr const char* kWhere = "LocalSaveDataUtility";
 engine::FileSystem* fileSystem = nullptr;
+
+engine::FileSystem& Files() { return fileSystem ? *fileSystem : engine::FileSystem::Default(); }
 
 std::array<uint8_t, 4> SaltBytes(int32_t salt) {
     auto u = static_cast<uint32_t>(salt);
@@ -77,7 +76,7 @@ bool LocalSaveDataUtility::SaveText(std::string_view text, std::string_view file
         std::vector<uint8_t> bytes = Encode(text, key, DrawSalt());
         engine::WriteResult written = engine::AtomicFile::Write(
             FilePath(fileName), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            fileSystem ? *fileSystem : engine::FileSystem::Default());
+            Files());
         if (!written) throw std::runtime_error(written.error);
         return true;
     } catch (const std::exception& e) {
@@ -100,29 +99,29 @@ LocalSaveDataUtility::RawRead LocalSaveDataUtility::ReadText(std::string_view fi
         return fail(ReadStatus::Unreadable, "not a plain file name: '" + std::string(fileName) + "'");
     if (key.empty()) return fail(ReadStatus::Unreadable, "empty scramble key");
     const std::filesystem::path path = FilePath(fileName);
-    std::error_code ec;
-    std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return fail(ReadStatus::Missing, "");
-    if (ec) return fail(ReadStatus::Unreadable, "cannot look at '" + path.string() + "': " + ec.message());
-    if (!std::filesystem::is_regular_file(status))
+    engine::FileSystem& files = Files();
+    engine::FileStatus status;
+    std::string error;
+    if (!files.Status(path, true, status, error)) return fail(ReadStatus::Unreadable, error);
+    if (status.type == engine::FileType::Missing) return fail(ReadStatus::Missing, "");
+    if (status.type != engine::FileType::Regular)
         return fail(ReadStatus::Unreadable, "'" + path.string() + "' is not a regular file");
-    uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) return fail(ReadStatus::Unreadable, "cannot size '" + path.string() + "': " + ec.message());
-    if (size > kMaxFileBytes)
-        return fail(ReadStatus::Corrupt, "'" + path.string() + "' is " + std::to_string(size) +
+    if (status.size > kMaxFileBytes)
+        return fail(ReadStatus::Corrupt, "'" + path.string() + "' is " + std::to_string(status.size) +
                                              " bytes, more than a progress file can be (" +
                                              std::to_string(kMaxFileBytes) + ")");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail(ReadStatus::Unreadable, "cannot open '" + path.string() + "': " + std::strerror(errno));
-    // Read at most one byte past the size: the file may have grown since it was sized. (A buffer of the
-    // limit's size cost a megabyte's allocation and page faults on every load.)
-    std::vector<char> buffer(static_cast<size_t>(size) + 1);
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    if (in.bad()) return fail(ReadStatus::Unreadable, "cannot read '" + path.string() + "'");
-    size_t got = static_cast<size_t>(in.gcount());
-    if (got > size) return fail(ReadStatus::Unreadable, "'" + path.string() + "' grew while it was read");
-    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(buffer.data()), got);
+    std::string raw;
+    switch (files.ReadAll(path, kMaxFileBytes, raw, error)) {
+        case engine::ReadOutcome::Read:
+            break;
+        // It was sized just now: more than the limit means it grew while it was read.
+        case engine::ReadOutcome::TooLarge:
+            return fail(ReadStatus::Unreadable, "'" + path.string() + "' grew while it was read");
+        case engine::ReadOutcome::CannotOpen:
+        case engine::ReadOutcome::Failed:
+            return fail(ReadStatus::Unreadable, error);
+    }
+    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(raw.data()), raw.size());
     std::optional<std::string> text = Decode(bytes, key);
     if (!text) return fail(ReadStatus::Corrupt, "'" + path.string() + "' is shorter than its salt");
     out.status = ReadStatus::Loaded;
@@ -143,11 +142,10 @@ bool LocalSaveDataUtility::SetAside(std::string_view fileName, std::string_view 
     if (!IsPlainFileName(fileName)) return false;
     const std::filesystem::path path = FilePath(fileName);
     const std::filesystem::path aside = path.string() + std::string(suffix);
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
+    std::string error;
+    if (!Files().Rename(path, aside, error)) {
         engine::Log::Error("LocalSaveDataUtility: cannot keep '" + path.string() + "' as '" + aside.string() +
-                           "': " + ec.message());
+                           "': " + error);
         return false;
     }
     return true;
@@ -159,17 +157,29 @@ void LocalSaveDataUtility::ReportBadRecord(std::string_view fileName, const std:
 }
 
 bool LocalSaveDataUtility::Exists(std::string_view fileName) {
-    std::error_code ec;
-    return IsPlainFileName(fileName) && std::filesystem::exists(FilePath(fileName), ec);
+    engine::FileStatus status;
+    std::string error;
+    return IsPlainFileName(fileName) && Files().Status(FilePath(fileName), true, status, error) &&
+           status.type != engine::FileType::Missing;
+}
+
+std::optional<std::filesystem::path> LocalSaveDataUtility::LinkTarget(std::string_view fileName) {
+    if (!IsPlainFileName(fileName)) return std::nullopt;
+    engine::FileStatus status;
+    std::filesystem::path target;
+    std::string error;
+    if (!Files().Status(FilePath(fileName), false, status, error) || status.type != engine::FileType::Link)
+        return std::nullopt;
+    if (!Files().ReadLink(FilePath(fileName), target, error)) target = "(" + error + ")";
+    return target;
 }
 
 void LocalSaveDataUtility::Delete(std::string_view fileName) {
     if (!IsPlainFileName(fileName)) return;
-    std::error_code ec;
-    std::filesystem::remove(FilePath(fileName), ec);
-    if (ec)
+    std::string error;
+    if (!Files().Remove(FilePath(fileName), error))
         engine::Log::Error("LocalSaveDataUtility.Delete: cannot delete '" + FilePath(fileName).string() +
-                           "': " + ec.message());
+                           "': " + error);
 }
 
 }  // namespace game

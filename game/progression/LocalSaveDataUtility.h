@@ -90,6 +90,8 @@ class LocalSaveDataUtility {
 
     static bool Exists(std::string_view fileName);
     static void Delete(std::string_view fileName);
+    /// Where the file points when it is a symbolic link; nothing when it is not one.
+    static std::optional<std::filesystem::path> LinkTarget(std::string_view fileName);
 
     /// A new array of data's length: byte i = data[i] XOR key[i mod key length]; empty for empty data
     /// or an empty key.

@@ -94,11 +94,9 @@ UserData UserData::Load() {
         auto read = LocalSaveDataUtility::Read<UserData>(_fileName, key);
         const std::string file = LocalSaveDataUtility::FilePath(_fileName).string();
         // Saves replace the file by rename, so they never write through a link into another file.
-        std::error_code ec;
-        if (read.status == Status::Loaded &&
-            std::filesystem::is_symlink(LocalSaveDataUtility::FilePath(_fileName), ec))
-            engine::Log::Warning("UserData.Load: '" + file + "' is a symbolic link to '" +
-                                 std::filesystem::read_symlink(file, ec).string() +
+        if (auto target =
+                read.status == Status::Loaded ? LocalSaveDataUtility::LinkTarget(_fileName) : std::nullopt)
+            engine::Log::Warning("UserData.Load: '" + file + "' is a symbolic link to '" + target->string() +
                                  "'; its record is read, and saving replaces the link with a plain "
                                  "file in the data folder (the link's target is left as it is)");
         switch (read.status) {

@@ -19,6 +19,8 @@ TEST(OptionsTest, ReadsEveryOption) {
                              "--verbose",
                              "--autoplay",
                              "--cursor",
+                             "--offline",
+                             "--connection-window=5",
                              "--levels",
                              "3",
                              "--frames=120",
@@ -43,7 +45,8 @@ TEST(OptionsTest, ReadsEveryOption) {
                              "--level=LevelBarrels"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
-    EXPECT_TRUE(o.headless && o.dev && o.verbose && o.autoplay && o.cursor);
+    EXPECT_TRUE(o.headless && o.dev && o.verbose && o.autoplay && o.cursor && o.offline);
+    EXPECT_EQ(o.connectionWindow, 5);
     EXPECT_FALSE(o.help);
     EXPECT_EQ(o.levels, 3);
     EXPECT_EQ(o.frames, 120);
@@ -88,6 +91,8 @@ TEST(OptionsTest, DefaultsWithNoArguments) {
     EXPECT_FALSE(p.options.headless);
     EXPECT_FALSE(p.options.frames);
     EXPECT_FALSE(p.options.seed);
+    EXPECT_FALSE(p.options.offline);
+    EXPECT_FALSE(p.options.connectionWindow);
     EXPECT_FLOAT_EQ(p.options.dt, 1.0f / 60.0f);
     EXPECT_EQ(p.options.width, 540);
     EXPECT_EQ(p.options.height, 960);
@@ -122,6 +127,9 @@ TEST(OptionsTest, RefusesBadOptionsAndValues) {
          "--record-input needs a file name ending in .json, not 'track.txt'"},
         {{"--level", "../Scenes/Main"},
          "--level needs the name of a level of the table (e.g. Level05), not '../Scenes/Main'"},
+        {{"--connection-window", "-1"}, "--connection-window needs whole seconds from 0 to 3600, not '-1'"},
+        {{"--connection-window", "2.5"}, "--connection-window needs whole seconds from 0 to 3600, not '2.5'"},
+        {{"--offline=1"}, "--offline takes no value"},
         {{"--ads", "sometimes"}, "--ads needs always, never or flaky, not 'sometimes'"},
         {{"--bot-skill", "1.5"},
          "--bot-skill needs a number from 0 (a beginner) to 1 (the bot at its best), not '1.5'"},

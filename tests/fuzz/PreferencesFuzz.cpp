@@ -1,35 +1,30 @@
 // The preferences store's file: whatever it holds, reading never fails hard, and values set afterwards
 // are saved and read back exactly.
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/assets/JsonRead.h"
+#include "engine/assets/MemoryFileSystem.h"
 #include "engine/assets/Preferences.h"
 #include "engine/core/App.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
-namespace fs = std::filesystem;
-fs::path dataDir;
+// Every read and write of the store goes here: no disk, so each input costs microseconds.
+engine::MemoryFileSystem files;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
-    dataDir = fuzz::MemoryFolder("fistful-fuzz-prefs");
-    engine::App::SetDataDirectory(dataDir);
-    static fuzz::NoFlushFileSystem files;
+    engine::App::SetDataDirectory(fuzz::kDataDirectory);
     engine::Preferences::SetFileSystem(&files);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using engine::Preferences;
-    std::ofstream(Preferences::FilePath(), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    files.Clear();
+    files.Put(Preferences::FilePath(), fuzz::Text(data, size));
     Preferences::Reload();
     for (const char* key : {"levelIndex", "killCount", "Tamzo.HyperCasual.SystemService.SaveData", "a", ""}) {
         (void)Preferences::GetString(key, "none");

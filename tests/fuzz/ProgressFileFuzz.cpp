@@ -3,28 +3,22 @@
 // even, the record text (scrambled here with the salt in bytes 1-4, so mutations reach the parser);
 // odd, the raw file bytes.
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
+#include "engine/assets/MemoryFileSystem.h"
 #include "engine/core/App.h"
 #include "game/progression/LocalSaveDataUtility.h"
 #include "game/progression/UserData.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
-namespace fs = std::filesystem;
 // Any 8-character key: the fuzzer checks the format, not the shipped key.
 constexpr uint8_t kKey[] = {'F', 'u', 'z', 'z', 'K', 'e', 'y', '1'};
-fs::path dataDir;
+// Every read and write of the store goes here: no disk, so each input costs microseconds.
+engine::MemoryFileSystem files;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
-    dataDir = fuzz::MemoryFolder("fistful-fuzz-progress");
-    engine::App::SetDataDirectory(dataDir);
-    static fuzz::NoFlushFileSystem files;
+    engine::App::SetDataDirectory(fuzz::kDataDirectory);
     game::LocalSaveDataUtility::SetFileSystem(&files);
     return 0;
 }
@@ -43,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto back = LocalSaveDataUtility::Decode(file, kKey);
         FUZZ_CHECK(back && *back == text, "scrambling round-trips");
     }
-    std::ofstream(LocalSaveDataUtility::FilePath(game::UserData::_fileName),
-                  std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    files.Clear();
+    files.Put(LocalSaveDataUtility::FilePath(game::UserData::_fileName),
+              std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
 
     game::UserData loaded;
     if (!LocalSaveDataUtility::TryLoad(game::UserData::_fileName, kKey, loaded)) {

@@ -15,7 +15,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputModule.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "kit/DebugMenu.h"
 #include "kit/DebugText.h"
@@ -187,21 +189,114 @@ TEST_F(KitScreens, InterstitialOverlayAndDebugMenu) {
     EXPECT_FALSE(canvas->Enabled());
 }
 
+// What a debug view may cover or take: with the FPS view, the level buttons and the debug menu all open,
+// an interstitial draws over every one of them and takes the taps on its own area.
+TEST_F(KitScreens, AdvertisementDrawsAndTakesTapsOverTheDebugViews) {
+    auto* service = kitObject->GetComponent<kit::SystemService>();
+    auto* cpi = cpiObject->GetComponent<kit::CpiTestKit>();
+    auto mediation = std::make_shared<kit::LocalAdMediation>();
+    mediation->GetSettings().autoCloseWithView = false;
+    service->adService->SetSdk(mediation);
+    service->ManualStart(cpi, {kit::AbTestEntry(0, "Skin", {"v022_On", "v022_Off"})});
+    Frames(120);
+    ASSERT_TRUE(service->InterstitialReady());
+    service->SetEnableFpsView(true);
+    service->SetEnableLevelMoveDebug(true);
+    service->ShowDebugMenu();
+    ASSERT_TRUE(service->GetFpsView() && service->levelButtonsRoot && service->DebugMenu());
+    bool done = false;
+    service->StartCoroutine([](kit::SystemService& s, bool& done) -> engine::Routine {
+        co_yield s.CoTryShowInterstitial(0, "");
+        done = true;
+    }(*service, done));
+    Frames(120);  // past the countdown: the close button shows
+    auto* overlay = kitObject->GetComponentInChildren<kit::LocalAdOverlay>(true);
+    ASSERT_TRUE(overlay && overlay->FullScreenShown() && overlay->CloseButton());
+    ASSERT_TRUE(overlay->CloseButton()->Object().ActiveInHierarchy());
+    Frame();
+    Shot("kit-ad-over-debug-views.png");
+
+    // Draw order: every debug view's graphic is drawn before (under) the advertisement's first.
+    int adFirst = INT_MAX;
+    for (auto* g : overlay->Object().GetComponentsInChildren<engine::Graphic>())
+        if (g->Depth() >= 0) adFirst = std::min(adFirst, g->Depth());
+    ASSERT_NE(adFirst, INT_MAX) << "the advertisement drew nothing";
+    const std::pair<const char*, engine::SceneObject*> views[] = {
+        {"FPS view", &service->GetFpsView()->Object()},
+        {"level buttons", service->levelButtonsRoot.Get()},
+        {"debug menu", &service->DebugMenu()->Object()}};
+    for (auto [name, view] : views) {
+        auto graphics = view->GetComponentsInChildren<engine::Graphic>();
+        EXPECT_FALSE(graphics.empty()) << name << " is not shown";
+        for (auto* g : graphics) EXPECT_LT(g->Depth(), adFirst) << name << ": " << g->Object().Name();
+    }
+
+    // Taps: whatever lies under the close button, the previous-level button and the FPS view, the first
+    // hit is the advertisement's.
+    // A point inside an element, `f` of the way from its bottom-left corner to its top-right one.
+    auto at = [](engine::SceneObject& o, float f = 0.5f) {
+        glm::vec3 c[4];
+        o.GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        return glm::vec2(c[0] + (c[2] - c[0]) * f);
+    };
+    auto* events = engine::EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    engine::SceneObject* prev = nullptr;
+    for (auto* b : service->levelButtonsRoot->GetComponentsInChildren<engine::Button>())
+        if (!prev) prev = &b->Object();
+    ASSERT_NE(prev, nullptr);
+    for (auto* target : {&overlay->CloseButton()->Object(), prev, &service->GetFpsView()->Object()}) {
+        engine::PointerEventData data;
+        data.position = at(*target);
+        std::vector<engine::RaycastResult> hits;
+        events->RaycastAll(data, hits);
+        ASSERT_FALSE(hits.empty()) << target->Name();
+        EXPECT_TRUE(hits.front().gameObject->GetTransform().IsChildOf(overlay->Object().GetTransform()))
+            << "a tap at " << target->Name() << " reaches " << hits.front().gameObject->Name();
+    }
+    // And the close button shows as drawn: its red (beside the white X), not a debug view's panel.
+    glm::vec2 x = at(overlay->CloseButton()->Object(), 0.15f);
+    glm::ivec3 red = PixelAt(x.x / 540.0f, 1.0f - x.y / 960.0f);
+    EXPECT_GT(red.r, 150);
+    EXPECT_LT(red.g, 110);
+    overlay->CloseButton()->onClick.Invoke();
+    Frames(3);
+    EXPECT_TRUE(done);
+}
+
+// The window follows the platform's reachability: it holds the game between levels only once the device
+// has been offline past the tolerance, and lets it go when the connection returns.
 TEST_F(KitScreens, NoConnectionWindowHoldsTheGameUntilTheConnectionReturns) {
     auto* service = kitObject->GetComponent<kit::SystemService>();
     auto* cpi = cpiObject->GetComponent<kit::CpiTestKit>();
-    bool online = false;
-    kit::KitPlatform::internetReachable = [&online] { return online; };
+    struct Reconnect {
+        ~Reconnect() { engine::App::SetInternetReachable(true); }
+    } reconnect;
     service->ManualStart(cpi, {kit::AbTestEntry(0, "Skin", {"v022_On", "v022_Off"})});
     service->InitNoConnectionWindow(2);
     kit::NoConnectionWindow* window = service->GetNoConnectionWindow();
     ASSERT_NE(window, nullptr);
-    Frames(90);  // 3 s offline, past the tolerance
+    service->InitNoConnectionWindow(2);
+    EXPECT_EQ(service->GetNoConnectionWindow(), window) << "a second call keeps the one window";
+    EXPECT_EQ(service->canvasTransform->GetComponentsInChildren<kit::NoConnectionWindow>(true).size(), 1u);
+
     bool done = false;
-    service->StartCoroutine([](kit::SystemService& s, bool& done) -> engine::Routine {
-        co_yield s.CoTryShowInterstitial(1000, "");
-        done = true;
-    }(*service, done));
+    auto betweenLevels = [&] {
+        done = false;
+        service->StartCoroutine([](kit::SystemService& s, bool& done) -> engine::Routine {
+            co_yield s.CoTryShowInterstitial(1000, "");
+            done = true;
+        }(*service, done));
+    };
+    engine::App::SetInternetReachable(false);
+    Frames(30);  // 1 s offline, within the tolerance
+    betweenLevels();
+    Frames(3);
+    EXPECT_TRUE(done) << "a short drop-out does not hold the game";
+    EXPECT_FALSE(window->Visible());
+
+    Frames(60);  // 3 s offline, past the tolerance
+    betweenLevels();
     Frames(3);
     EXPECT_TRUE(window->Visible());
     ASSERT_NE(window->Panel(), nullptr);
@@ -213,11 +308,12 @@ TEST_F(KitScreens, NoConnectionWindowHoldsTheGameUntilTheConnectionReturns) {
     EXPECT_GT(card.r, 200) << "the light card";
     EXPECT_LT(dim.r, 80) << "the dimmed screen around it";
 
-    online = true;
+    engine::App::SetInternetReachable(true);
     Frames(3);
     EXPECT_TRUE(done);
+    EXPECT_FALSE(window->Visible());
     EXPECT_FALSE(window->Panel()->ActiveSelf());
-    kit::KitPlatform::internetReachable = nullptr;
+    EXPECT_EQ(window->OfflineSeconds(), 0.0f) << "the count starts again at the next drop-out";
 }
 
 }  // namespace

@@ -227,6 +227,12 @@ def black_hole(core=0.45, reach=4.0, power=16):
     ])
 
 
+def _spike_scale(mesh, w, d):
+    """The scale that fits a SpikeFieldWxD mesh to a trap of w by d."""
+    mw, md = (float(x) for x in mesh[len("SpikeField"):].split("x"))
+    return (round(w / mw, 4), 1, round(d / md, 4))
+
+
 def spike_floor(name, pos, size, mesh, reach=0.5):
     """A trap floor: solid, so bodies land on it, marked as a trap, and deadly to living enemies through
     the kill volume over its spikes."""
@@ -234,7 +240,8 @@ def spike_floor(name, pos, size, mesh, reach=0.5):
     return node(name, position=pos, components=[box_collider((w, 0.5, d), (0, 0.1, 0)), {"type": "DeathTrigger"}],
                 children=[
                     node("Base", position=(0, -0.05, 0), scale=(w, 0.1, d), components=[mesh_renderer("Cube", MAT + "SpikeBase")]),
-                    node("Spikes", components=[mesh_renderer(MESH + mesh, MAT + "Spike")]),
+                    # The field's mesh is drawn to the trap's size, so no spikes stick out of a smaller pit.
+                    node("Spikes", scale=_spike_scale(mesh, w, d), components=[mesh_renderer(MESH + mesh, MAT + "Spike")]),
                     # `reach`: how high above the spikes a falling enemy is already done for.
                     node("Points", position=(0, 0.3 + reach / 2, 0), components=[
                         box_collider((w, reach, d), trigger=True),

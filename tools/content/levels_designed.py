@@ -131,7 +131,8 @@ def pusher_side():
     enemies += crowd("Watch", [(-3.2, 5.0)], start=4)
     extras = [block("Ledge", (0, 0.5, 8.0), (5.0, 1.0, 1.8), "Materials/Platform"),
               spike_floor("Pit", (3.6, 0, 8.0), (2.2, 2.6), "SpikeField4x4", reach=0.9),
-              pusher("Pusher", (-2.7, 1.55, 8.0), (0.3, 1.1, 1.7), (2.6, 0, 0), 1.3)]
+              # It sweeps the whole ledge: a shorter stroke only bunches the crowd in the middle.
+              pusher("Pusher", (-2.7, 1.55, 8.0), (0.3, 1.1, 1.7), (5.2, 0, 0), 1.6)]
     extras += on_button("PushButton", (2.6, 0.9, 4.8), "Pusher")
     return level("PusherSide", enemies, extras, look="street")
 

@@ -302,7 +302,8 @@ def fuse_level():
     for i, (n, c, p) in enumerate(zip(names, colours, spots)):
         e = enemy(n, p, "Idle" if i else "Wave", c)
         if i:
-            e = with_scripts(e, {"type": "DeathTimer", "period": 1.2})
+            # Quick enough that the fuse, not the hand, takes the line once the first is down.
+            e = with_scripts(e, {"type": "DeathTimer", "period": 0.6})
         enemies.append(e)
     extras = []
     for i in range(len(spots) - 1):
@@ -444,10 +445,11 @@ def vortex_level():
 
 
 def trex_level():
-    """A dinosaur waits with its jaws open: the two marchers walk right into them."""
+    """A dinosaur waits with its jaws open: the two marchers stride right into them, unless the hand is
+    quicker."""
     lanes = [6.6, 8.6]
-    marchers = [with_scripts(enemy(f"Marcher{i}", (-3.2 + 1.2 * i, 0, z), "Walk", ["Red", "Blue"][i], 90),
-                             {"type": "EnemyMover", "speed": 0.55}, {"type": "EatByTRex", "_duration": 0.8})
+    marchers = [with_scripts(enemy(f"Marcher{i}", (-1.6 + 1.0 * i, 0, z), "Walk", ["Red", "Blue"][i], 90),
+                             {"type": "EnemyMover", "speed": 1.4}, {"type": "EatByTRex", "_duration": 0.8})
                 for i, z in enumerate(lanes)]
     watcher = enemy("Watcher", (-1.6, 0, 4.6), "Cheer", "Yellow")
     rex = node("TRex", position=(3.6, 0, 7.6), rotation=(0, -90, 0), children=[

@@ -95,10 +95,14 @@ def push_button(name, pos, on_press, size=(0.6, 0.2, 0.6), material=MAT + "Butto
 # --- a box that opens when its button is pressed ---------------------------------------------------
 
 def jack_box_level():
-    """A guard by a big crate; the red button on the left sinks, the lid drops open and two more pop out."""
+    """A guard by a big crate with three standing on its lid; the red button on the left sinks, the lid
+    drops open under them into the spikes inside, and the jack springs up out of the box."""
+    from gimmick_props import spike_floor
+
     bx, bz = 0.6, 8.5
     guard = enemy("Guard", (2.6, 0, 5.5), "Idle", "Red", 200)
-    inside = [enemy("Jack1", (bx - 0.6, 0, bz), "Cheer", "Yellow"), enemy("Jack2", (bx + 0.6, 0, bz), "Wave", "Purple")]
+    on_lid = [enemy("Lid1", (bx - 0.8, 0.9, bz - 0.2), "Cheer", "Yellow"), enemy("Lid2", (bx + 0.1, 0.9, bz + 0.3), "Wave", "Purple"),
+              enemy("Lid3", (bx + 0.9, 0.9, bz - 0.3), "Idle", "Blue", 160)]
     walls = [
         block("BoxFront", (bx, 0.4, bz - 1.0), (3.0, 0.8, 0.1), MAT + "Box"),
         block("BoxBack", (bx, 0.4, bz + 1.0), (3.0, 0.8, 0.1), MAT + "Box"),
@@ -109,12 +113,17 @@ def jack_box_level():
     lid = [
         node("LeftPin", position=(bx - 1.5, 0.85, bz), children=[
             node("Half", position=(0.75, 0, 0), scale=(1.5, 0.1, 2.0), components=[
-                mesh_renderer("Meshes/UnitCube", MAT + "Lid")])]),
+                box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", MAT + "Lid")])]),
         node("RightPin", position=(bx + 1.5, 0.85, bz), rotation=(0, 180, 0), children=[
             node("Half", position=(0.75, 0, 0), scale=(1.5, 0.1, 2.0), components=[
-                mesh_renderer("Meshes/UnitCube", MAT + "Lid")])]),
+                box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", MAT + "Lid")])]),
     ]
-    extras = walls + lid + push_button("BigButton", (-2.2, 1.0, 4.5),
+    spikes = spike_floor("BoxSpikes", (bx, 0, bz), (2.8, 1.8), "SpikeField4x4", reach=0.45)
+    jack = node("Jack", active=False, position=(bx, 1.3, bz + 0.5), children=[
+        node("Spring", scale=(0.2, 0.5, 0.2), components=[mesh_renderer("Cylinder", MAT + "Steel")]),
+        node("Head", position=(0, 0.75, 0), scale=(0.6, 0.6, 0.6), components=[
+            mesh_renderer("Sphere", MAT + "SymbolYellow")])])
+    extras = walls + lid + [spikes, jack] + push_button("BigButton", (-2.2, 1.0, 4.5),
                                        [call("Trap", "ButtonGimmick", "PushButton")]) + [
         node("ButtonGoal", position=(-2.2, 1.03, 4.5)),
         script("Trap", {"type": "ButtonGimmick", "button": ref("BigButton"), "goal": ref("ButtonGoal"),
@@ -124,18 +133,21 @@ def jack_box_level():
         script("SelfOpen", {"type": "Timer", "duration": 8, "loop": False,
                             "onTimerEnd": [call("Trap", "ButtonGimmick", "PushButton")]}),
         script("Pop", {"type": "Squish", "onSquish": [call("Reveal", "GimicEvents", "ObjAppear")]}),
-        script("Reveal", {"type": "GimicEvents", "targetObj": ref("Enemies/InTheBox")}),
+        script("Reveal", {"type": "GimicEvents", "targetObj": ref("Jack")}),
     ]
-    lvl = level("EventJackBox", [guard], extras)
-    return add_to_enemies(lvl, hidden_group("InTheBox", inside))
+    return level("EventJackBox", [guard] + on_lid, extras)
 
 
 # --- an elevator called by its button --------------------------------------------------------------
 
 def elevator_level():
-    """A lift: its call button lights the floor lamps 3-2-1, the cabin comes down and the doors slide open."""
+    """A lift: its call button lights the floor lamps 3-2-1, the cabin comes down on the repairman at work in
+    the shaft and the doors slide open."""
+    from level_kit import kill_zone
+
     z = 9.0
     waiting = enemy("Waiting", (-2.6, 0, 6.5), "Idle", "Blue", 160)
+    repairman = enemy("Repairman", (0.1, 0, z + 0.6), "Idle", "Yellow", 200)
     riders = [enemy("Rider1", (-0.5, 0, z + 0.6), "Wave", "Green"), enemy("Rider2", (0.55, 0, z + 0.7), "Idle", "Red")]
     lamps = [node(f"Lamp{i}", position=(-0.5 + 0.5 * i, 3.0, z - 0.45), scale=(0.25, 0.25, 0.1), components=[
         mesh_renderer("Sphere", MAT + "LampOff")]) for i in range(3)]
@@ -150,6 +162,8 @@ def elevator_level():
                 mesh_renderer("Meshes/UnitCube", "Materials/Wood")]),
             node("Floor", position=(0, 0.05, 0), scale=(3.0, 0.1, 1.6), components=[
                 mesh_renderer("Meshes/UnitCube", "Materials/Wood")]),
+            # Under the floor: whoever the cabin comes down on is crushed.
+            kill_zone("Crush", (0, -0.5, 0), (2.6, 1.0, 1.3), direction=(0, -1, 0)),
         ]),
         node("CabinDown", position=(0, -0.04, z + 0.5)),
         block("LeftDoor", (-0.7, 1.25, z - 0.35), (1.4, 2.5, 0.1), MAT + "Steel"),
@@ -157,7 +171,7 @@ def elevator_level():
         node("LeftDoorOpen", position=(-2.1, 1.25, z - 0.35)),
         node("RightDoorOpen", position=(2.1, 1.25, z - 0.35)),
         block("CallPanel", (2.2, 0.75, z - 0.45), (0.5, 1.5, 0.2), MAT + "Sign"),
-        node("CallButton", position=(2.2, 1.35, z - 0.6), scale=(0.3, 0.3, 0.15), tag="Button", components=[
+        node("CallButton", position=(2.2, 1.35, z - 0.68), scale=(0.3, 0.3, 0.15), tag="Button", components=[
             pressable(), box_collider((1, 1, 1)), mesh_renderer("Sphere", MAT + "ButtonRed"),
             {"type": "ElevatorButton", "elevator": ref("Lift", "Elevator")}]),
         script("Lift", {"type": "Elevator", "lamps": [ref(f"Lamp{i}", "MeshRenderer") for i in range(3)],
@@ -170,7 +184,7 @@ def elevator_level():
         script("RidersOut", {"type": "ReactionActive", "duration": 1.25, "active": True,
                              "target": ref("Enemies/Riders")}),
     ] + lamps
-    lvl = level("EventElevator", [waiting], extras)
+    lvl = level("EventElevator", [waiting, repairman], extras)
     return add_to_enemies(lvl, hidden_group("Riders", riders))
 
 
@@ -256,13 +270,17 @@ def statue_level():
 # --- a slot machine ------------------------------------------------------------------------------
 
 def slot_level():
-    """A slot machine: punch the lever to spin, the blue button to stop the reels one by one; three in a
-    winning row light the sign and let the prize winners out."""
-    z = 9.0
+    """A slot machine by a queue of gamblers on a trapdoor: punch the lever to spin, the blue button to stop
+    the reels one by one. The reels turn slowly enough to stop on a face: a red first reel is the jackpot,
+    which lights the sign and drops the trapdoor under the queue into the spikes. A bouncer by the machine
+    is the hand's."""
+    from levels_opening import stage_with_trapdoor
+    from level_kit import switch_on
+
+    z, mx = 9.0, 1.2
     symbols = ["SymbolRed", "SymbolYellow", "SymbolBlue"]
     reels = []
-    for r in range(3):
-        x = -1.1 + 1.1 * r
+    for r in range(2):
         faces = []
         for k in range(3):
             a = math.radians(-120 * k)
@@ -270,30 +288,36 @@ def slot_level():
             faces.append(node(f"Face{k}", position=(0, 0.5 * math.sin(a), -0.5 * math.cos(a)),
                               rotation=(-120 * k, 0, 0), scale=(0.5, 0.32, 0.05), components=[
                                   mesh_renderer("Meshes/UnitCube", MAT + symbols[k])]))
-        reels.append(node(f"Reel{r}", position=(x, 2.2, z - 0.5), components=[
-            {"type": "Slot", "stopCount": 3, "machine": ref("Machine", "SlotMachine")}], children=[
+        # Slow reels: a player can watch a face come round and stop on it.
+        reels.append(node(f"Reel{r}", position=(mx - 0.55 + 1.1 * r, 2.2, z - 0.5), components=[
+            {"type": "Slot", "stopCount": 3, "rollSpeed": 2.5, "machine": ref("Machine", "SlotMachine")}], children=[
             node("Drum", rotation=(0, 0, 90), scale=(0.95, 0.45, 0.95), components=[
                 mesh_renderer("Cylinder", MAT + "Reel")])] + faces))
-    winners = [enemy("Winner1", (-1.4, 0, z - 1.8), "Cheer", "Yellow"), enemy("Winner2", (0, 0, z - 2.2), "Dance", "Red"),
-               enemy("Winner3", (1.4, 0, z - 1.8), "Cheer", "Blue")]
+    # With two reels the machine pays when the second face equals the sum of both modulo 3, i.e. when the
+    # first reel stops on its face 0 (red), whatever the second does.
+    queue = [enemy(f"Gambler{i}", (-2.4 + dx, 1.2, 8.0 + dz), anim, colour)
+             for i, (dx, dz, anim, colour) in enumerate([(-0.6, 0.3, "Idle", "Yellow"), (0.1, -0.3, "Cheer", "Red"),
+                                                         (0.7, 0.35, "Wave", "Blue")])]
+    bouncer = enemy("Bouncer", (3.2, 0, 6.2), "Fight", "Green", 200)
     extras = [
-        block("Cabinet", (0, 1.7, z + 0.3), (3.8, 3.4, 1.2), MAT + "ButtonRed"),
-        block("Window", (0, 2.2, z - 0.31), (3.4, 1.2, 0.02), MAT + "Sign"),
-        node("Marquee", position=(0, 3.7, z - 0.2), scale=(3.4, 0.5, 0.2), components=[
+        block("Cabinet", (mx, 1.7, z + 0.3), (2.8, 3.4, 1.2), MAT + "ButtonRed"),
+        block("Window", (mx, 2.2, z - 0.31), (2.4, 1.2, 0.02), MAT + "Sign"),
+        node("Marquee", position=(mx, 3.7, z - 0.2), scale=(2.4, 0.5, 0.2), components=[
             mesh_renderer("Meshes/UnitCube", MAT + "Sign"),
             {"type": "ReactionMaterials", "duration": 0.1, "materials": [asset(MAT + "SignLit")]}]),
-        script("Machine", {"type": "SlotMachine", "slots": [ref(f"Reel{r}", "Slot") for r in range(3)],
+        block("JackpotArrow", (mx - 0.55, 2.95, z - 0.33), (0.5, 0.12, 0.02), MAT + "SymbolRed"),
+        script("Machine", {"type": "SlotMachine", "slots": [ref(f"Reel{r}", "Slot") for r in range(2)],
                            "onWin": [call("Marquee", "ReactionMaterials", "Reaction"),
-                                     call("Payout", "ReactionActive", "Reaction")]}),
-        script("Payout", {"type": "ReactionActive", "duration": 0.6, "active": True, "target": ref("Enemies/Prize")}),
-        block("LeverArm", (2.3, 2.3, z - 0.1), (0.12, 1.4, 0.12), "Materials/Metal"),
-        node("Lever", position=(2.3, 3.05, z - 0.1), scale=(0.45, 0.45, 0.45), tag="Button", components=[
+                                     call("Drop", "ReactionActive", "Reaction")]}),
+        switch_on("Drop", "Tray", delay=0.4, active=False),
+        block("LeverArm", (mx + 1.7, 2.3, z - 0.1), (0.12, 1.4, 0.12), "Materials/Metal"),
+        node("Lever", position=(mx + 1.7, 3.05, z - 0.1), scale=(0.45, 0.45, 0.45), tag="Button", components=[
             pressable(), box_collider((1, 1, 1)), mesh_renderer("Sphere", MAT + "ButtonRed"),
             {"type": "Gimic", "onGimic": [call("Machine", "SlotMachine", "BeginRoll")]}]),
-    ] + push_button("StopButton", (0, 1.1, z - 1.0), [call("Machine", "SlotMachine", "StopNext")],
+    ] + push_button("StopButton", (mx, 1.1, z - 1.0), [call("Machine", "SlotMachine", "StopNext")],
                     material=MAT + "SymbolBlue") + reels
-    lvl = level("EventSlots", [], extras)
-    return add_to_enemies(lvl, hidden_group("Prize", winners))
+    extras += stage_with_trapdoor("Tray", (-2.4, 8.0), (3.4, 2.8), (2.2, 1.8))
+    return level("EventSlots", queue + [bouncer], extras)
 
 
 # --- lights out until the puzzle is done ---------------------------------------------------------

@@ -67,21 +67,22 @@ def conveyor_level():
 
 def car_level():
     """A car driving down a raised road with a driver and a passenger; off the end it blows up."""
-    driver = enemy("Driver", (0, 1.9, 16), "Idle", "Red", 180)
-    passenger = enemy("Passenger", (0.7, 1.9, 16), "SittingTalk", "Blue", 180)
+    driver = enemy("Driver", (0, 1.9, 12.5), "Idle", "Red", 180)
+    passenger = enemy("Passenger", (0.7, 1.9, 12.5), "SittingTalk", "Blue", 180)
     walkers = [enemy("Waiter", (-2.2, 0, 6), "Wave", "Green"), enemy("Watcher", (2.3, 0, 7), "Cheer", "Yellow")]
     extras = [
         block("Road", (0, 0.6, 12), (2.6, 1.2, 12), "Materials/Props/Platform"),
-        node("Car", position=(0, 1.7, 17), rotation=(0, 180, 0), components=[
+        node("Car", position=(0, 1.7, 13.5), rotation=(0, 180, 0), components=[
             rigidbody(mass=200, freeze="FreezeRotation"), box_collider((1.8, 1.0, 3.0)),
             mesh_renderer("Cube", "Materials/Enemy_Orange"),
-            {"type": "Car", "speed": 1.8, "enemy": ref("Enemies/Driver", "RigidBody"), "offset": [-0.45, 0.5, 0],
+            # Fast enough to reach the end of the road with its crew while the hand deals with the two in front.
+            {"type": "Car", "speed": 4.5, "enemy": ref("Enemies/Driver", "RigidBody"), "offset": [-0.45, 0.5, 0],
              "bomb": ref("Bomb", "Gimic")}],
              children=[node("Seat", position=(-0.45, 0.5, 0)),
                        node("Hood", position=(0, 0.25, -1.1), scale=(1.0, 0.5, 0.3), components=[
                            mesh_renderer("Cube", "Materials/Metal")])]),
         # A puff of exhaust that keeps its distance behind the car.
-        node("Exhaust", position=(0, 1.6, 18.9), scale=(0.5, 0.5, 0.5), components=[
+        node("Exhaust", position=(0, 1.6, 15.4), scale=(0.5, 0.5, 0.5), components=[
             mesh_renderer("Sphere", "Materials/Trail"), {"type": "CameraFollow", "target": ref("Car")}]),
         script("PassengerSeat", {"type": "Sit", "seat": ref("Car/Seat"), "body": ref("Enemies/Passenger", "RigidBody"),
                                  "offset": [0, 0, 0], "angleOffset": [0, 0, 0]}),
@@ -92,25 +93,54 @@ def car_level():
     return level("MotionCar", [driver, passenger] + walkers, extras, ground_size=(24, 1, 44))
 
 
+def pendulum_start(anchor, sections, length, start_index, step_degrees):
+    """Where the pendulum's points start (the simulator's own start: a chain curling from a raised
+    direction by `step_degrees` a section), so the ball can be authored held up where it will begin."""
+    side = -1.0 if start_index % 2 else 1.0
+    height = 0.6 - 0.1 * (start_index // 2)
+    n = math.hypot(side, height)
+    dx, dy = side / n, height / n
+    x, y, z = anchor
+    points = []
+    for k in range(sections):
+        a = math.radians(step_degrees * k)
+        x += (dx * math.cos(a) - dy * math.sin(a)) * length
+        y += (dx * math.sin(a) + dy * math.cos(a)) * length
+        points.append((round(x, 3), round(y, 3), z))
+    return points
+
+
 def pendulum_level():
-    """A wrecking ball on a chain swings over a queue; a gawker and an owl cannot take their eyes off it."""
-    sections = 4
+    """A wrecking ball held up on its chain at the left; the button lets it go, and it swings along the
+    ledge under the gantry and sweeps the queue off its end into the spikes, back and forth (too slow
+    to kill by itself: a knock must pass 13 m/s). A gawker in front, out of its reach, and an owl cannot
+    take their eyes off it."""
+    from gimmick_props import spike_floor
+    from level_kit import button, call, switch_on
+
+    sections, length, pivot = 4, 0.95, (0, 6.0, 9)
     queue = [with_scripts(enemy("Gawker", (-1.8, 0, 6.5), "Idle", "Purple"),
-                          {"type": "Animator", "humanoid": {"Head": HEAD}}), enemy("Q1", (0, 0, 8.5), "Idle", "Red"),
-             enemy("Q2", (1.6, 0, 7.5), "Wave", "Green")]
-    hinges = [ball(f"Link{i}", (0, 6 - i, 9), 0.18, "Materials/Metal") for i in range(sections - 1)]
-    hinges.append(ball("WreckingBall", (0, 2, 9), 0.45, "Materials/Enemy_Black"))
+                          {"type": "Animator", "humanoid": {"Head": HEAD}}),
+             enemy("Q1", (-1.3, 1.0, 9), "Idle", "Red"), enemy("Q2", (-0.1, 1.0, 9.1), "Wave", "Green"),
+             enemy("Q3", (1.0, 1.0, 8.9), "Cheer", "Blue", 200)]
+    start = pendulum_start(pivot, sections, length, 7, 12)
+    hinges = [ball(f"Link{i}", start[i], 0.18, "Materials/Metal") for i in range(sections - 1)]
+    # Low enough that the ball passes at chest height through the queue on the ledge.
+    hinges.append(ball("WreckingBall", start[-1], 0.45, "Materials/Enemy_Black"))
     # The pendulum scales each joint to (0.5, 0.5, length): the drawn link is a thin child of it.
     joints = [node(f"Chain{i}", scale=(0.5, 0.5, 1), children=[node("Link", scale=(0.24, 0.24, 1), components=[
         mesh_renderer("Cube", "Materials/Metal")])]) for i in range(sections)]
     extras = [
-        block("Gantry", (0, 6.4, 9), (9.5, 0.3, 0.3), "Materials/Wood"),
-        block("PostL", (-4.6, 3.2, 9), (0.3, 6.4, 0.3), "Materials/Wood"),
-        block("PostR", (4.6, 3.2, 9), (0.3, 6.4, 0.3), "Materials/Wood"),
-        node("Pivot", position=(0, 6.2, 9), components=[{
-            "type": "Pendulum", "sectionLength": 0.95, "_startIndex": 7, "_startAngleOffset": 12,
+        block("Gantry", (0, 6.2, 9), (9.5, 0.3, 0.3), "Materials/Wood"),
+        block("PostL", (-4.6, 3.1, 9), (0.3, 6.2, 0.3), "Materials/Wood"),
+        block("PostR", (4.6, 3.1, 9), (0.3, 6.2, 0.3), "Materials/Wood"),
+        block("Ledge", (-0.2, 0.5, 9), (4.4, 1.0, 1.6), "Materials/Platform"),
+        spike_floor("Pit", (3.2, 0, 9), (2.4, 2.4), "SpikeField4x4", reach=0.9),
+        node("Pivot", position=pivot, active=False, components=[{
+            "type": "Pendulum", "sectionLength": length, "_startIndex": 7, "_startAngleOffset": 12,
             "hinges": [ref(h["name"]) for h in hinges], "joints": [ref(j["name"]) for j in joints],
             "color": [0.25, 0.25, 0.3, 1], "renderers": [ref("WreckingBall", "MeshRenderer")]}]),
+        switch_on("Release", "Pivot"),
         # The gawker's head follows a marker that keeps turning to the ball.
         node("GawkerGaze", position=(-1.8, 1.6, 6.5)),
         script("GazeAtBall", {"type": "xo_62_lookat", "head": ref("GawkerGaze"), "point": ref("WreckingBall")}),
@@ -122,7 +152,7 @@ def pendulum_level():
              children=[node("Beak", position=(0, 0, 0.5), scale=(0.3, 0.3, 0.4), components=[
                  mesh_renderer("Cube", "Materials/Enemy_Orange")])]),
         script("OwlWatch", {"type": "xo_62_lookat", "head": ref("OwlHead"), "point": ref("WreckingBall")}),
-    ] + hinges + joints
+    ] + button("ReleaseButton", (1.2, 0.9, 5.4), [call("Release", "ReactionActive", "Reaction")]) + hinges + joints
     lvl = level("MotionPendulum", queue, extras)
     camera = lvl["children"][0]["children"][0]
     camera["components"].append({"type": "CameraLookAt", "target": ref("Focus")})
@@ -149,9 +179,12 @@ def hop_level():
 
 
 def ring_level():
-    """A guard walks a ring round a post; punched, the corpse slides off. A pulley holds a crate over him."""
+    """A guard walks a ring round a post; punched, the corpse slides off. A pulley holds a crate over the
+    minion; its red button lets the crate drop on him."""
+    from level_kit import kill_zone
+
     guard = with_scripts(enemy("Guard", (2, 0, 0), "Walk", "Red"))
-    others = [enemy("Boss", (0, 0, 6), "Fight", "Black"), enemy("Minion", (-2.0, 0, 5.5), "Idle", "Blue")]
+    others = [enemy("Boss", (0, 0, 6), "Fight", "Black"), enemy("Minion", (3.0, 0, 6.1), "Idle", "Blue", 200)]
     extras = [
         block("Post", (0, 0.5, 0), (0.4, 1.0, 0.4), "Materials/Wood"),
         script("Walkabout", {"type": "qe_1", "enemy": ref("Enemies/Guard", "Enemy"), "timeOffset": 0,
@@ -166,11 +199,15 @@ def ring_level():
         node("Crate", position=(3, 2.8, 6), scale=(0.9, 0.9, 0.9), components=[
             rigidbody(mass=20, kinematic=True, gravity=False, freeze="FreezeAll"), box_collider((1, 1, 1)),
             mesh_renderer("Meshes/Crate", "Materials/Crate"),
-            {"type": "ConstraintsUnlocker"}, {"type": "LumoGravityEnableEvent"}]),
+            {"type": "ConstraintsUnlocker"}, {"type": "LumoGravityEnableEvent"}], children=[
+            # The crate's weight: whoever it comes down on is done for.
+            kill_zone("Crush", (0, -0.62, 0), (1.0, 0.3, 1.0), direction=(0, -1, 0))]),
         node("Pulley", components=[{"type": "PulleyController", "anchor": ref("Wheel"), "deltaRotationSpeed": 2,
                                     "load": ref("Crate", "RigidBody")}]),
-        node("Button", position=(3, 0.3, 4.5), scale=(0.8, 0.3, 0.8), components=[
-            box_collider((1, 2, 1)), mesh_renderer("Cylinder", "Materials/Enemy_Red"),
+        # A body held still, so the hand's kinematic body meets it (it pressed nothing without one).
+        node("Button", position=(1.6, 0.3, 4.5), scale=(0.8, 0.3, 0.8), tag="Button", components=[
+            rigidbody(mass=1, gravity=False, freeze="FreezeAll"), box_collider((1, 2, 1)),
+            mesh_renderer("Cylinder", "Materials/Enemy_Red"),
             {"type": "Gimic", "onGimic": [
                 {"target": ref("Pulley", "PulleyController"), "method": "OnGimmick"},
                 {"target": ref("Crate", "ConstraintsUnlocker"), "method": "UnlockConstraints"},

@@ -7,6 +7,8 @@ these levels use under Materials/Physics/.
 Paths in refs start at the level root: enemies live under "Enemies/", everything else at the root.
 """
 
+import math
+
 from engine_schema import asset, audio_source, box_collider, mesh_renderer, node, ref, rigidbody, \
     sphere_collider
 from levels import block, enemy, level
@@ -150,26 +152,33 @@ def fountain():
 # --- moving floors, belts and carts -----------------------------------------------------------------
 
 def factory():
-    """A belt carries crates to the end, a moving floor slides two enemies along, and a cart starts
-    shuttling behind them once the first enemy is down, its flag riding above it."""
-    riders = [enemy("RiderA", (-2.2, 0.2, 6.5), "Idle", "Red"), enemy("RiderB", (-0.6, 0.2, 6.5), "Wave", "Blue")]
+    """A belt carries crates to the end; the red button starts the moving floor under three riders, which
+    slides them off its end into the spikes; a cart starts shuttling behind them once the first enemy is
+    down, its flag riding above it."""
+    from gimmick_props import spike_floor
+    from level_kit import button, call
+
+    riders = [enemy("RiderA", (-2.4, 0.2, 6.5), "Idle", "Red"), enemy("RiderB", (-0.9, 0.2, 6.5), "Wave", "Blue"),
+              enemy("RiderC", (0.6, 0.2, 6.4), "Cheer", "Yellow")]
     worker = with_components(enemy("Worker", (1.8, 0, 10.0), "Idle", "Green"))
     worker["components"][0]["onKilled"] = [{"target": ref("Cart", "ObjectMoveController"), "method": "GoingCar"}]
     riders[0]["components"][0]["onKilled"] = [{"target": ref("Cart", "ObjectMoveController"), "method": "GoingCar"}]
     riders[1]["components"][0]["onKilled"] = [{"target": ref("Cart", "ObjectMoveController"), "method": "GoingCar"}]
+    riders[2]["components"][0]["onKilled"] = [{"target": ref("Cart", "ObjectMoveController"), "method": "GoingCar"}]
     route = [(3.2, 1.05, 13.0), (3.2, 1.05, 8.5), (-3.2, 1.05, 8.5)]
     extras = [
         node("MovingFloor", position=(0, 0.1, 6.5), scale=(7.0, 0.2, 2.0), components=[
             box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", MAT + "Belt"),
-            {"type": "FloorMove", "TargetDriveSpeed": 0.6, "_forcePower": 4, "DriveDirection": [1, 0, 0]}],
+            {"type": "FloorMove", "TargetDriveSpeed": 1.4, "_forcePower": 8, "DriveDirection": [1, 0, 0],
+             "IsOn": False}],
             children=[node(f"Arrow{i}", position=(-0.35 + 0.23 * i, 0.52, 0), scale=(0.06, 0.05, 0.3),
                            components=[mesh_renderer("Cube", MAT + "Arrow")]) for i in range(4)]),
-        block("Stop", (3.7, 0.6, 6.5), (0.3, 1.2, 2.0), "Materials/Wood"),
+        spike_floor("Shredder", (4.6, 0, 6.5), (2.2, 2.6), "SpikeField4x4", reach=0.7),
         # The belt: an L of boxes under the crates' route.
         block("BeltBack", (3.2, 0.4, 10.75), (1.0, 0.8, 5.5), MAT + "Belt"),
         block("BeltSide", (0, 0.4, 8.5), (7.4, 0.8, 1.0), MAT + "Belt"),
         points("Route", route),
-    ]
+    ] + button("BeltButton", (-1.5, 0.6, 4.8), [call("MovingFloor", "FloorMove", "TurnOn")])
     for i in range(3):
         extras.append(node(f"Crate{i}", position=(3.2, 1.05, 13.0 + 1.3 * i), scale=(0.6, 0.5, 0.6), components=[
             rigidbody(kinematic=True, gravity=False), box_collider((1, 1, 1)),
@@ -234,14 +243,25 @@ def drill():
 
 
 def turnstile():
-    """A turnstile turns with a sign that stays upright on it; a top keeps spinning; a coin spins in
-    the air until something hits it."""
-    enemies = [enemy("Gate", (0, 0, 10.5), "Idle", "Blue"), enemy("Spinner", (-2.4, 0, 8.0), "Dance", "Pink"),
-               enemy("Coiner", (2.4, 0, 8.5), "Wave", "Yellow")]
-    arms = [node(f"Arm{i}", rotation=(0, 45 * i, 0), scale=(2.6, 0.25, 0.25), components=[
+    """A turnstile on a raised stage over a spike bed, a sign that stays upright on it: the button sets it
+    turning, and its arms sweep the three standing between them off the stage onto the spikes. A top keeps
+    spinning; a coin spins in the air until something hits it."""
+    from gimmick_props import spike_floor
+    from level_kit import button, call, switch_on
+
+    stage = 0.8
+    enemies = [enemy(f"Gate{i}", (0.9 * math.cos(a), stage, 8.0 + 0.9 * math.sin(a)), anim, colour, 180 + 40 * i)
+               for i, (a, anim, colour) in enumerate([(math.radians(45), "Idle", "Blue"),
+                                                      (math.radians(135), "Wave", "Red"),
+                                                      (math.radians(260), "Cheer", "Green")])]
+    enemies += [enemy("Spinner", (-2.4, 0, 8.0), "Dance", "Pink"), enemy("Coiner", (2.4, 0, 8.5), "Wave", "Yellow")]
+    arms = [node(f"Arm{i}", rotation=(0, 90 * i, 0), scale=(2.6, 0.25, 0.25), components=[
         box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", "Materials/Wood")]) for i in range(2)]
     extras = [
-        node("Turnstile", position=(0, 1.0, 8.0), components=[
+        spike_floor("SpikeBed", (0, 0, 8.0), (4.0, 4.0), "SpikeField4x4", reach=0.35),
+        block("Stage", (0, stage / 2, 8.0), (2.4, stage, 2.4), "Materials/Platform"),
+        switch_on("Start", "Turnstile"),
+        node("Turnstile", position=(0, stage + 0.55, 8.0), active=False, components=[
             rigidbody(kinematic=True, gravity=False),
             {"type": "RotateController", "rotVelocity": [0, 60, 0], "isPysics": True}],
             children=arms + [
@@ -251,7 +271,7 @@ def turnstile():
                     node("Arrow", position=(0, 0, -0.05), rotation=(0, 0, 45), scale=(0.2, 0.2, 0.05),
                          components=[mesh_renderer("Cube", MAT + "Cart")])],
                      components=[{"type": "RotationFixer", "rotationAxis": [0, 0, 0]}])]),
-        block("Post", (0, 0.5, 8.0), (0.2, 1.0, 0.2), "Materials/Metal"),
+        block("Post", (0, stage + 0.3, 8.0), (0.2, 0.6, 0.2), "Materials/Metal"),
         node("Top", position=(-2.4, 0.35, 6.6), scale=(0.9, 0.12, 0.9), components=[
             rigidbody(mass=2, angular_drag=2, freeze="FreezePosition"), box_collider((0.75, 2, 0.75)),
             mesh_renderer("Cylinder", MAT + "Top"), {"type": "ContinuousRotation", "rotationSpeed": [0, 6, 0]}],
@@ -262,7 +282,7 @@ def turnstile():
             {"type": "InitialAngularVelocity", "initialAngularVelocity": [0, 5, 0], "stopIfCollisionEnter": True}],
             children=[node("Face", position=(0, 1.05, 0), scale=(0.4, 0.2, 0.15), components=[
                 mesh_renderer("Cube", MAT + "Cart")])]),
-    ]
+    ] + button("TurnButton", (1.4, 0.6, 5.6), [call("Start", "ReactionActive", "Reaction")])
     return nearer(level("PhysicsTurnstile", enemies, extras), -2.0)
 
 
@@ -270,7 +290,12 @@ def turnstile():
 
 def orbit():
     """Enemies ride a carousel round a pole with a moon circling its top and a purple ball chasing the
-    moon; a spiral of steps winds round a column beside it."""
+    moon; the red button raises a spiked grinder on the riders' circle, which takes each rider that comes
+    round to it. A spiral of steps winds round a column beside it."""
+    from gimmick_props import spike_floor
+    from level_kit import button, call, kill_zone, switch_on
+
+    gx, gz = -1.9 * math.cos(math.radians(45)), 9.0 + 1.9 * math.sin(math.radians(45))
     riders = [kinematic_enemy(f"Rider{i}", (0, 0, 9.0), anim, colour)
               for i, (anim, colour) in enumerate((("Dance", "Red"), ("Wave", "Blue"), ("Cheer", "Green"),
                                                   ("Idle", "Yellow")))]
@@ -282,7 +307,13 @@ def orbit():
         node("Pole", position=(0, 1.8, 9.0), scale=(0.2, 1.8, 0.2), components=[mesh_renderer("Cylinder", "Materials/Metal")]),
         node("Centre", position=(0, 0, 9.0)),
         script("Carousel", {"type": "CarouselMovement", "objects": [ref(f"Enemies/Rider{i}") for i in range(4)],
-                            "centerPoint": ref("Centre"), "radius": 1.9, "speed": 30, "angleOffset": -90}),
+                            "centerPoint": ref("Centre"), "radius": 1.9, "speed": 60, "angleOffset": -90}),
+        node("Grinder", active=False, position=(gx, 0, gz), children=[
+            spike_floor("Spikes", (0, 0.1, 0), (1.0, 1.0), "SpikeField4x4", reach=0.3),
+            node("Roller", position=(0, 0.9, 0), rotation=(0, 45, 90), scale=(0.7, 0.5, 0.7), components=[
+                mesh_renderer("Cylinder", "Materials/Gimmicks/Spike")]),
+            kill_zone("Teeth", (0, 1.0, 0), (0.9, 2.0, 0.9))]),
+        switch_on("GrinderUp", "Grinder"),
         ball("Moon", (0, 3.9, 7.8), 0.3, MAT + "Moon", gravity=False, kinematic=True, extra=[
             {"type": "RotateAroundTarget", "target": ref("PoleTop"), "offset": [0, 0, -1.4], "speed": 70}]),
         node("PoleTop", position=(0, 3.9, 9.0)),
@@ -294,7 +325,7 @@ def orbit():
         node("Spiral", position=(3.2, 0, 10), components=[
             {"type": "SpiralPlacement", "targetObjects": [ref(f"Step{i}") for i in range(7)], "spiralRadius": 0.7,
              "angleOffset": -45, "xFactor": 0.05, "yFactor": 0.05, "heightFactor": 0.4, "heightOffset": 0.2}]),
-    ] + steps
+    ] + steps + button("GrinderButton", (-2.4, 0.6, 6.4), [call("GrinderUp", "ReactionActive", "Reaction")])
     return nearer(level("PhysicsOrbit", riders, extras), -1.5)
 
 

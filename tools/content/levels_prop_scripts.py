@@ -331,7 +331,9 @@ def bridge_level():
 def camera_level():
     """A sniper's view: while the finger is down the camera zooms in and a red marker and a cardboard
     cut-out follow the aim. A giant's footsteps bump the camera, a sign shakes at the start and a cage
-    drops on the prisoner when the guard is grabbed."""
+    drops on the prisoner when the guard is grabbed, crushing him under its roof."""
+    from level_kit import kill_zone
+
     enemies = [enemy("Guard", (-1.2, 0, 8.0), "Idle", "Red"), enemy("Prisoner", (1.4, 0, 9.0), "Cower", "Blue"),
                enemy("Lookout", (0.2, 1.6, 11.0), "Wave", "Green")]
     bars = [shape(f"Bar{i}", (0.75 * math.cos(i * math.pi / 4), 1.1, 0.75 * math.sin(i * math.pi / 4)), "Cylinder",
@@ -358,7 +360,9 @@ def camera_level():
             {"type": "CameraImpulseSource", "amplitudeGain": 0.3, "duration": 0.3}],
             children=[node("Floor", position=(0, 0, 0)),
                       node("Bars", position=(0, 5.5, 0), children=bars + [
-                          shape("Roof", (0, 2.2, 0), "Cylinder", MAT + "Steel", scale=(1.7, 0.04, 1.7))])]),
+                          shape("Roof", (0, 2.2, 0), "Cylinder", MAT + "Steel", scale=(1.7, 0.04, 1.7)),
+                          # The falling cage's weight: whoever it comes down on is done for.
+                          kill_zone("Crush", (0, 1.2, 0), (1.2, 1.8, 1.2), direction=(0, -1, 0))])]),
         on_grab("Trap", "Enemies/Guard", [event("Cage", "Cage", "Fall")]),
     ]
     return camera_listener(level("PropSniper", enemies, extras))

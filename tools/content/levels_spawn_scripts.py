@@ -188,16 +188,14 @@ def glass(name, pos, size):
 
 
 def fire_pit_level():
-    """A shop window; behind it a barrel waits on a ramp above a fire pit, held by a glass gate, with
-    enemies round the pit. Break the gate and the barrel rolls into the fire; the dispenser at the top
-    of the ramp sends a new barrel whenever the hand touches one."""
-    enemies = [enemy("Cook", (0, 0, 9.2), "Idle", "Yellow"), enemy("Left", (-1.6, 0, 8.1), "Wave", "Red", 150),
-               enemy("Right", (1.6, 0, 8.1), "Idle", "Blue", 210)]
+    """A barrel waits on a ramp above a fire pit, held by a glass gate, with a crowd along the ramp and
+    round the pit. Break the gate and the barrel rolls into the fire; the dispenser at the top of the
+    ramp sends a new barrel whenever the hand touches one, so barrel after barrel goes into the crowd."""
+    enemies = [enemy("Cook", (0, 0, 9.0), "Idle", "Yellow"), enemy("Left", (-1.3, 0, 6.0), "Wave", "Red", 150),
+               enemy("Right", (1.3, 0, 6.2), "Idle", "Blue", 210), enemy("BackL", (-1.6, 0, 8.0), "Cheer", "Green"),
+               enemy("BackR", (1.6, 0, 8.1), "Dance", "Purple", 180)]
     slope = math.degrees(math.atan2(0.9, 1.8))
     extras = [
-        glass("Window", (0, 1.25, 4.4), (3.4, 2.5, 0.08)),
-        block("FrameL", (-1.8, 1.3, 4.4), (0.2, 2.6, 0.2), "Materials/Wood"),
-        block("FrameR", (1.8, 1.3, 4.4), (0.2, 2.6, 0.2), "Materials/Wood"),
         node("Ramp", position=(0, 0.75, 6.0), rotation=(slope, 0, 0), scale=(1.2, 0.12, 2.1), components=[
             box_collider((1, 1, 1)), mesh_renderer("Meshes/UnitCube", "Materials/Wood")]),
         block("RampLeg", (0, 0.55, 5.2), (0.2, 1.1, 0.2), "Materials/Wood"),

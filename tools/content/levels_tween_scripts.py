@@ -180,7 +180,9 @@ def theatre():
 
 def factory():
     """A press stamps an egg and a worker pops out and rides the belt; a claw crane keeps picking up the
-    worker in its pen and dropping him on the other side."""
+    toy in its pen and dropping it to one side, where the pen's shredders wait at both ends."""
+    from gimmick_props import spike_floor
+
     pen_x = 2.0
     extras = [
         # The press line, left.
@@ -205,6 +207,9 @@ def factory():
                              "cameraShaker": ref("Shaker", "CameraShaker"), "audioSource": ref("PressLine", "AudioSource")}),
         # The claw crane, right.
         block("PenFloor", (pen_x + 1.0, 0.05, 8.5), (4.0, 0.1, 2.4), MAT + "Stage"),
+        # The claw lets go a sideways stroke from where it took hold, one way and then the other.
+        spike_floor("ShredderL", (pen_x - 2.0, 0.1, 8.5), (1.4, 1.8), "SpikeField4x4", reach=1.0),
+        spike_floor("ShredderR", (pen_x + 2.0, 0.1, 8.5), (1.4, 1.8), "SpikeField4x4", reach=1.0),
         block("GantryL", (pen_x - 1.2, 2.8, 8.5), (0.2, 5.6, 0.2), MAT + "Press"),
         block("GantryR", (pen_x + 3.2, 2.8, 8.5), (0.2, 5.6, 0.2), MAT + "Press"),
         box("GantryBeam", (pen_x + 1.0, 5.6, 8.5), (4.6, 0.25, 0.3), "Press"),
@@ -214,7 +219,7 @@ def factory():
                                      {"type": "CraneBehavior", "arm": ref("Arm"),
                                       "pinches": [ref("Arm/Claw/MirrorL/PinchL"), ref("Arm/Claw/PinchR")],
                                       "setTargetTransform": ref("Arm/Claw/Hold"), "armDownAmount": 2.5,
-                                      "armHorizontalMoveAmount": 2.0, "moveDuration": 1.1, "pinchDuration": 0.3}],
+                                      "armHorizontalMoveAmount": 2.0, "moveDuration": 0.7, "pinchDuration": 0.2}],
                  children=[box("Hub", (0, 0, 0), (0.5, 0.3, 0.5), "Claw"),
                            node("PinchR", position=(0.2, -0.1, 0), rotation=(0, 0, 45), children=[
                                box("Finger", (0, -0.4, 0), (0.08, 0.8, 0.2), "Claw")]),
@@ -225,8 +230,9 @@ def factory():
     ]
     worker = kinematic_enemy("Worker", (-2.0, 0.6, 9.0), "Walk", "Orange")
     boss = enemy("Foreman", (0.0, 0, 6.5), "Idle", "Purple")
+    clerk = enemy("Clerk", (-0.6, 0, 5.4), "Wave", "Blue", 200)
     toy = enemy("Prize", (pen_x, 0.1, 8.5), "Wave", "Green")
-    lvl = level("TweenFactory", [worker, boss, toy], extras)
+    lvl = level("TweenFactory", [worker, boss, clerk, toy], extras)
     next(c for c in lvl["children"] if c["name"] == "PressLine")["components"].append(sfx("Punch"))
     return lvl
 
@@ -319,7 +325,10 @@ def station():
 
 def road_works():
     """A crew carries traffic cones from spot to spot; knock a cone and it flies off, knocking others on its
-    way. The foreman sways and shouts."""
+    way. A road roller works the far lane back and forth and flattens whoever is in it. The foreman sways
+    and shouts."""
+    from level_kit import kill_zone
+
     spots = {"CarrierA": [(-2.2, 0, 6.5), (-0.6, 0, 8.0), (-2.0, 0, 9.5)],
              "CarrierB": [(1.0, 0, 6.2), (2.4, 0, 7.8), (0.8, 0, 9.2)],
              "CarrierC": [(-0.4, 0, 10.5), (1.6, 0, 11.0), (-1.4, 0, 11.4)]}
@@ -333,16 +342,23 @@ def road_works():
         cone = nested(TPL + "Cone", name=f"{name}Cone", position=(points[0][0], 2.15, points[0][2]))
         cone["components"] = [{"type": "ConeBehavior", "coneWalkTween": ref(f"Enemies/{name}", "ConeWalkTween")}]
         extras.append(cone)
-    foreman = enemy("Foreman", (2.6, 0, 10.0), "Fight", "Red", 200)
+    foreman = enemy("Foreman", (2.8, 0, 8.6), "Fight", "Red", 200)
     foreman["components"].append({"type": "qe_10", "enemy": ref("Enemies/Foreman", "Enemy"),
                                   "from": [0, 170, 0], "to": [0, 230, 0]})
     enemies.append(foreman)
     extras += [
-        node("Shout", position=(2.4, 2.3, 9.6), rotation=(0, 180, 0), children=[
+        node("Shout", position=(2.6, 2.3, 8.2), rotation=(0, 180, 0), children=[
             box("Bar", (0, 0.12, 0), (0.12, 0.4, 0.06), "ClownNose"), box("Dot", (0, -0.2, 0), (0.12, 0.12, 0.06), "ClownNose")]),
         script("Shouting", {"type": "SymbolOnMouthController", "symbol": ref("Shout"), "scaleAnimationTargetScale": 1.5,
                             "scaleAnimationDuration": 0.5, "rotationAnimationAngle": 25, "rotationAnimationDuration": 0.5}),
         block("Barrier", (-3.4, 0.5, 8.5), (0.2, 1.0, 4.0), MAT + "Stripe"),
+        node("Roller", position=(-4.6, 0.75, 11.0), components=[
+            rigidbody(kinematic=True, gravity=False), box_collider((1.5, 1.5, 1.6)),
+            {"type": "SimpleMoveLoop", "_move": [7.6, 0, 0], "_duration": 3.0, "startDelay": 1.0, "delay1": 0.5,
+             "delay2": 0.5, "_ease": "InOutSine"}], children=[
+            shape("Drum", "Cylinder", (0, 0, 0), (1.4, 0.8, 1.4), "Rail", rotation=(90, 0, 0)),
+            box("Cab", (-1.1, 0.5, 0), (1.0, 1.3, 1.2), "ClownNose"),
+            kill_zone("Flatten", (0, 0, 0), (1.7, 1.5, 1.7))]),
     ]
     return level("TweenRoadWorks", enemies, extras)
 

@@ -224,10 +224,20 @@ MUSIC_STYLES = {
     "beach": dict(bpm=112, key=7, bars=8, lead_shape="bell", bass_shape="tri",
                   progression=[(0, [0, 4, 7]), (5, [5, 9, 12]), (7, [7, 11, 14]), (5, [5, 9, 12])],
                   lead=[16, 19, 16, 12, 14, 16, 14, 11, 12, 16, 19, 21, 19, 16, 14, 12]),
+    # night: slow and hushed, i - iv - VI - V in D minor, a bell lead over a soft kick and no hats
+    # Without the drums' peaks its body would play twice as loud as the others: a lower peak evens them.
+    "night": dict(bpm=86, key=2, bars=8, lead_shape="bell", bass_shape="tri", kick_level=0.35, hat_level=0.0, peak=0.25,
+                  progression=[(0, [0, 3, 7]), (5, [5, 8, 12]), (-4, [-4, 0, 3]), (-5, [-5, -1, 2])],
+                  lead=[15, 12, 10, 7, 8, 12, 15, 17, 15, 12, 8, 7, 11, 14, 19, 14]),
+    # snow: a music box an octave up, I - V - vi - IV in E, light hats like sleigh bells
+    "snow": dict(bpm=100, key=4, bars=8, lead_shape="bell", bass_shape="tri", kick_level=0.45, hat_level=0.35,
+                 lead_octave=1, progression=[(0, [0, 4, 7]), (-5, [-5, -1, 2]), (-3, [-3, 0, 4]), (-7, [-7, -3, 0])],
+                 lead=[7, 12, 16, 12, 14, 11, 7, 11, 9, 12, 16, 19, 17, 16, 14, 12]),
 }
 
 
-def music(bars=8, bpm=120, key=0, progression=None, lead=None, lead_shape="bell", bass_shape="tri"):
+def music(bars=8, bpm=120, key=0, progression=None, lead=None, lead_shape="bell", bass_shape="tri",
+          kick_level=0.7, hat_level=0.25, lead_octave=0):
     """A bouncy loop: bass, off-beat chords, a little lead, kick and hats; tails wrap round so the
     loop has no seam."""
     beat = 60.0 / bpm
@@ -267,11 +277,12 @@ def music(bars=8, bpm=120, key=0, progression=None, lead=None, lead_shape="bell"
             add(t0 + b * beat, note(hz(root - 24), beat * 0.9, bass_shape, 0.5 if bass_shape == "tri" else 0.3, 0.3))
             add(t0 + b * beat + beat / 2, [0.15 * sum(s) for s in zip(
                 *[note(hz(c), beat * 0.35, "pulse", 1, 0.08) for c in chord])])
-            add(t0 + b * beat, [0.7 * k for k in kick])
-            add(t0 + b * beat + beat / 2, noise_band(rng, 0.05, lambda t: 8000, 0.7,
-                                                     lambda t: envelope(t, 0.0005, 0.012) * 0.25, 2))
+            add(t0 + b * beat, [kick_level * k for k in kick])
+            hat = noise_band(rng, 0.05, lambda t: 8000, 0.7, lambda t: envelope(t, 0.0005, 0.012) * hat_level, 2)
+            if hat_level > 0:
+                add(t0 + b * beat + beat / 2, hat)
         for k in range(4):
-            add(t0 + k * beat, note(hz(lead[(bar * 4 + k) % len(lead)]), beat * 0.8, lead_shape,
+            add(t0 + k * beat, note(hz(lead[(bar * 4 + k) % len(lead)] + 12 * lead_octave), beat * 0.8, lead_shape,
                                     0.22 if lead_shape == "bell" else 0.12, 0.18))
     return out
 
@@ -301,7 +312,9 @@ def generate(folder):
     write(f"{folder}/Click.wav", click(), 0.6)
     for look, style in MUSIC_STYLES.items():
         name = f"{folder}/{music_path(look)[len('Sounds/'):]}"
-        write_ogg(name + ".ogg", music(**style), 0.5)
+        style = dict(style)
+        peak = style.pop("peak", 0.5)
+        write_ogg(name + ".ogg", music(**style), peak)
         # An earlier generator wrote the music as WAV; two files of one name would both claim it.
         if os.path.exists(name + ".wav"):
             os.remove(name + ".wav")

@@ -61,11 +61,9 @@ def generate_topic_assets(write_json, out, material):
 # either meets it first. Their own mechanic stays as it was.
 HAZARD_LEVELS = """EnemyChase EnemyFight EnemyCouples EnemyWave EnemyListeners EnemyGoldHand EnemyPuppets GimmickGlassWall
 GimmickParade GimmickSlice GimmickCones GimmickBurst GimmickTornado GimmickHeart GimmickMandala HandStage
-HandGhosts MotionCar MotionPendulum MotionHoppers MotionRing TweenFairground TweenFactory TweenStation
-TweenRoadWorks ContactsBullRing ContactsPortals SpawnClones SpawnNight EnemyFuse EnemyTRex EnemyAnimatronics
-EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsFactory PhysicsDrill PhysicsTurnstile
-PhysicsOrbit PhysicsNinja EventJackBox EventElevator EventChainDoor EventNinja PropShapes PropGlass
-PropChest PropBridge PropSniper PropMirror""".split()
+HandGhosts MotionHoppers TweenFairground ContactsBullRing ContactsPortals
+SpawnClones SpawnNight EnemyAnimatronics EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsDrill
+PhysicsNinja EventChainDoor EventNinja PropShapes PropGlass PropChest PropBridge PropMirror""".split()
 
 
 def add_hazard(template):

@@ -3,7 +3,8 @@
 // Bullet finds each island's joints by scanning the whole sorted joint list from the start, once per
 // island; with many ragdolls that scan grows with islands × joints. Here the sorted list is cut into
 // per-island runs once per step. Islands are solved and batched as Bullet does, less what the solver
-// would only visit (disabled joints, bodies frozen at rest), so results are the same.
+// would only visit (disabled joints, bodies frozen at rest), so results are the same (bit for bit
+// while every joint is enabled; with disabled ones left out first, equal keys may sort otherwise).
 
 #include <btBulletDynamicsCommon.h>
 
@@ -38,12 +39,18 @@ class IslandWorld : public btDiscreteDynamicsWorld {
     void updateActivationState(btScalar timeStep) override;
 
   public:
+    // An empty shape touches nothing and no query finds it, so its box is never read: bodies with
+    // no collider (grab points, pivots) are not refitted.
+    void updateAabbs() override;
+
+  public:
     void removeRigidBody(btRigidBody* body) override;
 
   private:
     struct Islands;
     Islands* islands_;
     btAlignedObjectArray<btRigidBody*> moving_;  // the non-static bodies that are not frozen at rest
+    btAlignedObjectArray<btRigidBody*> still_;   // and those that are
     // A body's pose at the start of its current window, the window's length so far, and how long
     // it has moved slowly; a body's slot is its user index 2.
     struct Rest {

@@ -78,7 +78,8 @@ struct BodyState {
     bool settingsDirty = true;
     bool inWorld = false;
     bool kinematic = false;  // as built
-    bool frozen = false;     // dynamic with every axis frozen, as last applied
+    bool frozen = false;     // dynamic with every axis frozen (or riding), as last applied
+    bool riding = false;     // carried by the hierarchy on a locked joint: see UpdateRiding
     bool outOfBounds = false;
     bool poseKnown = false;    // pulledPose holds
     bool listens = false;      // read for every contact right after Pull, while this block is in cache
@@ -130,6 +131,7 @@ struct JointState {
     bool feedbackRead = false;  // the force or torque was read: Bullet keeps writing them
     int iterations = -1;        // solver iterations its bodies ask for; -1: the world's count
     bool watched = false;       // Bullet writes its forces (breakable or read), checked after each step
+    bool locked = false;        // every axis limited to its built pose, as last configured
     size_t slot = 0;            // index in WorldImpl::joints
     uint64_t openRound = 0;     // projection round in which it was left to project
     uint64_t doneRound = 0;     // projection round in which it was projected (or found closed)
@@ -181,6 +183,7 @@ struct WorldImpl {
     std::unordered_set<uint64_t> ignored;          // collider id pairs
     bool bodiesOrderDirty = true;
     bool stepping = false;
+    bool syncingForStep = false;  // the Sync right before a step, which refits active boxes itself
     uint32_t nextId = 1;
     float lastDt = 0.02f;
 
@@ -193,15 +196,20 @@ struct WorldImpl {
     };
     std::array<ParentInverse, 64> parentInverses;
 
-    // Sync: world rotations of the objects above bodies, each worked out once per sync from its
-    // parent's (an animated skeleton moves every bone, and walking each bone's chain to the root
-    // again costs its depth). Reused while the object's stamp holds.
+    // Sync: world rotations and scale products (LossyScale) of the objects above bodies, each
+    // worked out once per sync from its parent's (an animated skeleton moves every bone, and walking
+    // each bone's chain to the root again costs its depth). Reused while the object's stamp holds.
     struct WorldRotation {
         const Transform* transform = nullptr;
         uint64_t stamp = 0;
         glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 scale{1};
+        uint64_t sync = 0;  // the sync that filled it: older ones may name transforms gone since
     };
-    std::array<WorldRotation, 256> worldRotations;
+    // Room for a hundred skeletons' bones: with fewer slots than parents, entries evict each other
+    // and chains are walked again.
+    std::vector<WorldRotation> worldRotations = std::vector<WorldRotation>(4096);
+    uint64_t syncCount = 0;
 
     // Reports.
     uint64_t pullCount = 0;
@@ -234,7 +242,9 @@ struct WorldImpl {
     void RefreshProxy(btCollisionObject* object);
 
     // Step phases.
-    void Sync(float dt);
+    static constexpr uint32_t kAllLayers = ~0u;
+    /// Places what moved and builds what changed; `layers`: only what a query on them can hit.
+    void Sync(float dt, uint32_t layers = kAllLayers);
     void Step(float dt);
     void Pull();
     /// A kinematic body placed farther than PhysicsSettings::kPlacementSpeed covers in a step reports no
@@ -258,7 +268,8 @@ struct WorldImpl {
     void BuildColliderShape(Collider& c);
     void RebuildBody(BodyState& s);
     void ApplyBodySettings(BodyState& s, float dt);
-    void PushBody(BodyState& s, uint64_t stamp);
+    /// `rotation`: the object's world rotation when the caller has it already.
+    void PushBody(BodyState& s, uint64_t stamp, const glm::quat* rotation = nullptr);
     void WriteBodyPose(BodyState& s, glm::vec3 position, glm::quat rotation);
     void PushOwnObject(ColliderState& s);
     void UpdateChildPoses(BodyState& s);
@@ -268,8 +279,11 @@ struct WorldImpl {
     void SyncJoint(JointState& j);
     void BuildJoint(JointState& j);
     void UpdateJointSolving(JointState& j);
+    void UpdateRiding(JointState& j);
+    void SetRiding(BodyState& s, bool riding);
     btTransform BodyPose(const BodyState& s) const;  // centre-of-mass frame from the transform
-    /// t.Rotation() through `worldRotations`.
+    /// t.Rotation() and t.LossyScale() through `worldRotations`.
+    void CachedFrame(const Transform& t, glm::quat* rotation, glm::vec3* scale);
     glm::quat CachedRotation(const Transform& t);
     btTransform ColliderWorldPose(const Collider& c) const;
     Collider* ColliderOf(const btCollisionObject* object, int index) const;

@@ -203,6 +203,14 @@ struct Window::Impl {
         emscripten_set_resize_callback(win, this, EM_TRUE, OnResize);
         emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE,
                                                  reinterpret_cast<em_webgl_context_callback>(OnContextLost));
+        // The device's reachability (emscripten has no callback for it): read once a frame.
+        EM_ASM({
+            Module.fistfulOnline = navigator.onLine ? 1 : 0;
+            addEventListener(
+                'online', function() { Module.fistfulOnline = 1; });
+            addEventListener(
+                'offline', function() { Module.fistfulOnline = 0; });
+        });
     }
 };
 
@@ -254,6 +262,7 @@ void Window::PumpEvents() {
     auto events = std::move(impl_->pending);
     impl_->pending.clear();
     for (auto& feed : events) feed();
+    App::SetInternetReachable(EM_ASM_INT({ return Module.fistfulOnline ? 1 : 0; }) != 0);
 }
 
 // The browser shows the frame when the animation-frame callback returns.

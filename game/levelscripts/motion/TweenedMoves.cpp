@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenReflection.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/LevelReport.h"
 #include "game/core/LevelServices.h"
 #include "game/gimmicks/movers/ConeWalkTween.h"
 #include "game/player/Hand.h"
@@ -70,6 +71,7 @@ void TriggerTrain::OnTriggerStay(engine::Collider& other) { Touched(&other.Objec
 void TriggerTrain::Touched(const engine::SceneObject* other) {
     if (departed_ || !train || !other || other->Layer() != kDeadRagdollLayer) return;
     departed_ = true;
+    LevelRecord::Current().Drives(*this, *train);
     engine::Transform& t = train->GetTransform();
     glm::vec3 to(kGoalX, t.Position().y, t.Position().z);
     float seconds = _speed > 0 ? std::abs(kGoalX - t.Position().x) / _speed : 0;
@@ -82,6 +84,7 @@ void TriggerTrain::Touched(const engine::SceneObject* other) {
 
 void CarAccident::Start() {
     if (!body || !goal) return;
+    LevelRecord::Current().Drives(*this, body->Object());
     sequence = Tweens::CreateSequence(GetScene());
     sequence
         .Append(

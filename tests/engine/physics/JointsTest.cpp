@@ -300,6 +300,55 @@ TEST_F(JointsTest, AJointBetweenFrozenBodiesHoldsAgainOnceTheyAreLetGo) {
     EXPECT_EQ(heard->Count("enter"), 0) << "jointed neighbours never collide, frozen or not";
 }
 
+// A body with no collider on a fixed joint to the frozen body above it (a grab point on a standing
+// enemy's animated bone) rides the bone exactly; freed bone, or a second joint, and it is simulated.
+TEST_F(JointsTest, ABodyHungOnAFrozenParentRidesItUntilEitherIsLetGo) {
+    Ground();
+    struct Case {
+        const char* name;
+        bool freeBone;  // else a kinematic hand takes the grab point and lifts it
+    };
+    for (const Case c : {Case{"bone freed", true}, Case{"taken by a hand", false}}) {
+        SCOPED_TRACE(c.name);
+        RigidBody* bone = Block("Bone", glm::vec3(0, 3, 0), 3);
+        bone->SetConstraints(RigidbodyConstraints::FreezeAll);
+        SceneObject* grabObject = Object("Grab", glm::vec3(0, 3.3f, 0), &bone->GetTransform());
+        RigidBody* grab = AddBody(grabObject, 3);
+        grabObject->AddComponent<FixedJoint>()->SetConnectedBody(bone);
+        Simulate(1.0f);
+        EXPECT_EQ(grab->Position(), glm::vec3(0, 3.3f, 0)) << "no sag under gravity";
+        for (int i = 1; i <= 10; ++i) {  // animated: moved and turned by its transform
+            bone->GetTransform().SetPositionAndRotation(glm::vec3(0.05f * i, 3, 0),
+                                                        glm::angleAxis(0.05f * i, glm::vec3(0, 0, 1)));
+            Step();
+            glm::vec3 carried = bone->GetTransform().TransformPoint(glm::vec3(0, 0.3f, 0));
+            ASSERT_NEAR(glm::distance(grab->Position(), carried), 0, 1e-4f) << "step " << i;
+            ASSERT_EQ(grab->Velocity(), glm::vec3(0));
+        }
+        if (c.freeBone) {
+            bone->SetConstraints(RigidbodyConstraints::None);
+            Simulate(0.3f);
+            EXPECT_LT(grab->Velocity().y, -1.0f) << "falls with the bone";
+            glm::vec3 carried = bone->GetTransform().TransformPoint(glm::vec3(0, 0.3f, 0));
+            EXPECT_LT(glm::distance(grab->Position(), carried), 0.02f) << "and stays on it";
+        } else {
+            glm::vec3 start = grab->Position();
+            SceneObject* handObject = Object("Hand", start);
+            RigidBody* hand = AddBody(handObject, 1);
+            hand->SetKinematic(true);
+            handObject->AddComponent<FixedJoint>()->SetConnectedBody(grab);
+            for (int i = 1; i <= 10; ++i) {
+                hand->MovePosition(start + glm::vec3(0, 0.02f * i, 0));
+                Step();
+            }
+            EXPECT_GT(grab->Position().y - start.y, 0.02f) << "the hand pulls it off its bone";
+            scene->Destroy(handObject);
+        }
+        scene->Destroy(&bone->Object());
+        Step();
+    }
+}
+
 // Bullet writes joint forces only for joints that ask; reading them is asking.
 TEST_F(JointsTest, AnUnbreakableJointReportsItsLoadOnceRead) {
     RigidBody* lamp = Block("Lamp", glm::vec3(0, 5, 0), 2);

@@ -141,6 +141,43 @@ TEST_F(QueriesTest, StaticCollidersFollowTheirTransformsForQueries) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "scale changes rebuild the shape";
 }
 
+// A query places only the bodies its mask can hit; the others wait for the step. Whatever the order
+// of queries and moves, each one sees the bodies on its layers where their transforms are now, and a
+// body created since the last step (its layers not known before it is built) is found at once.
+TEST_F(QueriesTest, BodiesMovedBetweenStepsAreFoundWhereTheyAreNow) {
+    SceneObject* near = Object("Near", glm::vec3(0, 0, 3));
+    near->SetLayer(9);
+    AddBox(near, glm::vec3(1));
+    AddBody(near)->SetConstraints(RigidbodyConstraints::FreezeAll);
+    SceneObject* far = Object("Far", glm::vec3(0, 0, 8));
+    AddBox(far, glm::vec3(1));
+    AddBody(far)->SetKinematic(true);
+    Step();
+    RaycastHit hit;
+    near->GetTransform().SetPosition(glm::vec3(0, 0, 5));
+    far->GetTransform().SetPosition(glm::vec3(0, 0, 10));
+    ASSERT_TRUE(
+        Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit, Physics::kInfinity, LayerMask::Of(0)));
+    EXPECT_EQ(Name(hit), "Far");
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    ASSERT_TRUE(
+        Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit, Physics::kInfinity, LayerMask::Of(9)));
+    EXPECT_EQ(Name(hit), "Near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "placed by the second query, left alone by the first";
+
+    SceneObject* fresh = Object("Fresh", glm::vec3(0, 0, 2));
+    fresh->SetLayer(9);
+    AddBox(fresh, glm::vec3(1));
+    AddBody(fresh);
+    ASSERT_TRUE(
+        Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit, Physics::kInfinity, LayerMask::Of(9)));
+    EXPECT_EQ(Name(hit), "Fresh");
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+    Step();
+    EXPECT_NEAR(near->GetTransform().Position().z, 5, 1e-4f) << "the step placed what the queries skipped";
+    EXPECT_NEAR(far->GetTransform().Position().z, 10, 1e-4f);
+}
+
 TEST_F(QueriesTest, ClosestPointAndBoundsOfEachShape) {
     SceneObject* box = Object("Box", glm::vec3(0, 0, 0));
     AddBox(box, glm::vec3(2));

@@ -172,6 +172,25 @@ TEST_F(ReportsTest, ChangesInsideACallbackApplyToLaterReportsOfTheSameStep) {
     }
 }
 
+// A barrel that blows up at a touch destroys itself inside its report; a script beside it that counts
+// touches must still hear that touch. Later reports of the destroyed object do not go out.
+TEST_F(ReportsTest, AListenerThatDestroysItsObjectLeavesTheReportToTheObjectsOtherListeners) {
+    Ground();
+    SceneObject* ball = Object("Ball", glm::vec3(0, 0.6f, 0));
+    AddSphere(ball, 0.5f);
+    AddBody(ball);
+    int destroyerHeard = 0, siblingHeard = 0;
+    auto* destroyer = ball->AddComponent<OnFirstEnter>();
+    destroyer->action = [&](const Collision&) {
+        ++destroyerHeard;
+        Destroy(ball);
+    };
+    ball->AddComponent<OnFirstEnter>()->action = [&](const Collision&) { ++siblingHeard; };
+    Step(15);  // the ball is freed at the end of the step it landed in
+    ASSERT_EQ(destroyerHeard, 1);
+    EXPECT_EQ(siblingHeard, 1) << "the sibling hears the touch that destroyed the object";
+}
+
 TEST_F(ReportsTest, JointAddedInsideACallbackHoldsFromTheNextStep) {
     Ground();
     SceneObject* ball = Object("Ball", glm::vec3(0, 0.6f, 0));

@@ -357,5 +357,95 @@ TEST_F(RenderFixture, UnlitBeamIsTintedByItsSpotLightColourAndIntensity) {
     EXPECT_NEAR(g.g, 128, 12) << "half the intensity, half the colour";
 }
 
+TEST_F(RenderFixture, OnlyACutoffMaterialCutsOutItsTransparentPixels) {
+    // The cut-out is a program of its own: a material without "_Cutoff" must keep every pixel.
+    struct Case {
+        const char* shader;
+        float cutoff;
+        bool skyShows;
+    } cases[] = {{"Toon", 0.5f, true},
+                 {"Toon", 0, false},
+                 {"Toon", 0.2f, false},
+                 {"Unlit", 0.5f, true},
+                 {"Unlit", 0, false}};
+    for (const Case& c : cases) {
+        auto m = Flat({1, 0, 0, 0.3f}, c.shader);
+        if (c.cutoff > 0) m->SetFloat("_Cutoff", c.cutoff);
+        MeshRenderer* cube = Cube({0, 0, 0}, m, 1.5f);
+        glm::ivec3 centre = Render().At(0.5f, 0.5f);
+        EXPECT_EQ(IsBlue(centre), c.skyShows)
+            << c.shader << " cutoff " << c.cutoff << ": " << centre.r << "," << centre.g << "," << centre.b;
+        f.scene->DestroyImmediate(&cube->Object());
+    }
+}
+
+TEST_F(RenderFixture, OpaqueDrawsKeepTheirQueueOrderWhateverTheirDistance) {
+    // Nearest first is only an order within a queue: a far box drawn without depth test in an earlier
+    // queue must lie under a near cube of the default queue (drawn after it, it would cover it).
+    auto backdrop = Flat({0, 1, 0, 1});
+    backdrop->renderQueue = 1000;
+    backdrop->zTest = false;
+    Cube({0, 0, 10}, backdrop, 12);
+    Cube({0, 0, 0}, Flat({1, 0, 0, 1}), 1);
+    glm::ivec3 c = Render().At(0.5f, 0.5f);
+    EXPECT_TRUE(IsRed(c)) << c.r << "," << c.g << "," << c.b;
+}
+
+TEST_F(RenderFixture, ASpotLightInAnyOfTheFourSlotsLightsAToonSurface) {
+    // Slots before the lit one may be dark: the shader's loop must still reach it.
+    for (int slot = 0; slot < 4; ++slot) {
+        auto m = Flat({1, 1, 1, 1}, "Toon");
+        std::vector<float> intensities(4, 0.0f);
+        intensities[slot] = 1;
+        m->SetVectorArray("_SpotLightPositions", std::vector<glm::vec4>(4, {0, 0, -3, 0}));
+        m->SetVectorArray("_SpotLightDirections", std::vector<glm::vec4>(4, {0, 0, 1, 0}));
+        m->SetFloatArray("_SpotLightConeCoses", std::vector<float>(4, 0.5f));
+        m->SetFloatArray("_SpotLightPenumbraCoses", std::vector<float>(4, 0.9f));
+        m->SetVectorArray("_SpotLightColors", std::vector<glm::vec4>(4, {0, 1, 0, 1}));
+        m->SetFloatArray("_SpotLightIntensities", intensities);
+        MeshRenderer* cube = Cube({0, 0, 0}, m, 1.5f);
+        glm::ivec3 c = Render().At(0.5f, 0.5f);
+        EXPECT_GT(c.g, 200) << "slot " << slot << ": " << c.r << "," << c.g << "," << c.b;
+        EXPECT_LT(c.r, c.g - 100) << "slot " << slot;
+        f.scene->DestroyImmediate(&cube->Object());
+    }
+}
+
+TEST_F(RenderFixture, AToonSurfaceBlendsTheSceneTextureByItsWeight) {
+    // The scene texture is a program of its own: setting it must switch a material over to it.
+    auto green = std::make_shared<Texture>(
+        2, 2, std::vector<uint8_t>{0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255}, "Green");
+    auto m = Flat({1, 0, 0, 1}, "Toon");
+    m->SetColor("_EmissionColor", {1, 0, 0, 1});  // red whatever the light
+    Cube({0, 0, 0}, m, 1.5f);
+    glm::ivec3 c = Render().At(0.5f, 0.5f);
+    EXPECT_TRUE(IsRed(c)) << "no scene texture: " << c.r << "," << c.g << "," << c.b;
+    m->SetTexture("_SceneTexture", green);
+    m->SetFloat("_SceneTextureBlend", 1);
+    c = Render().At(0.5f, 0.5f);
+    EXPECT_TRUE(c.g > 240 && c.r < 15) << "full weight: " << c.r << "," << c.g << "," << c.b;
+    m->SetFloat("_SceneTextureBlend", 0.5f);
+    c = Render().At(0.5f, 0.5f);
+    EXPECT_NEAR(c.g, 128, 12) << "half weight";
+}
+
+TEST_F(RenderFixture, WarmingUpHiddenMaterialsLeavesTheFrameAsItWas) {
+    // The frame after objects appear draws every material of the scene once, hidden ones included,
+    // so the driver builds their programs early; none of it may reach the picture or the counts.
+    Cube({0, 0, 0}, Flat({1, 0, 0, 1}), 1.5f);
+    auto fading = Flat({0, 1, 0, 1}, "Toon");
+    fading->blend = BlendMode::Alpha;
+    fading->zWrite = false;
+    MeshRenderer* hidden = Cube({0, 0, 0}, fading, 3);
+    hidden->Object().SetActive(false);
+    test::Frame first = Render();
+    const int draws = GraphicsDevice::LastFrameStats().drawCalls;
+    test::Frame warmed = Render();
+    EXPECT_EQ(GraphicsDevice::LastFrameStats().drawCalls, draws);
+    EXPECT_EQ(warmed.px, first.px) << "the warm-up showed";
+    EXPECT_TRUE(IsRed(warmed.At(0.5f, 0.5f)));
+    EXPECT_TRUE(IsBlue(Render().At(0.05f, 0.05f))) << "the frame after the warm-up is cut short";
+}
+
 }  // namespace
 }  // namespace engine

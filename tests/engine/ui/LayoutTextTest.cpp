@@ -174,6 +174,10 @@ TEST(FontFace, RasterisesSingleGlyphsAndNamesWhatItCannotRead) {
     error.clear();
     EXPECT_EQ(engine::FontFace::Open(FISTFUL_TEST_DATA "/LayoutTextTest.cpp", error), nullptr);
     EXPECT_NE(error.find("not a TrueType font"), std::string::npos) << error;
+    error.clear();
+    // A folder opens as a stream on Linux; its "size" must not become an allocation.
+    EXPECT_EQ(engine::FontFace::Open(FISTFUL_TEST_DATA, error), nullptr);
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 
     auto face = engine::FontFace::Open("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", error);
     if (!face) GTEST_SKIP() << "DejaVu fonts are not installed: " << error;

@@ -99,6 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
                                       return o;
                                   },
                                   KillCause::Gimmick, "ForceField", true},
+                      ContactCase{"BodyDrivenByAMechanicElsewhere",
+                                  [](KillCauseFixture& f) {
+                                      // A train: a plain body that a crossing's script sends down the track.
+                                      auto* train = f.scene->CreateObject("Train");
+                                      train->AddComponent<engine::RigidBody>()->SetKinematic(true);
+                                      auto* crossing =
+                                          f.scene->CreateObject("Crossing")->AddComponent<ForceField>();
+                                      LevelRecord::Current().Drives(*crossing, *train);
+                                      return train;
+                                  },
+                                  KillCause::Gimmick, "ForceField", true},
                       ContactCase{"TheLevelItself",
                                   [](KillCauseFixture& f) {
                                       // A level-wide script on the level root is not what the enemy landed

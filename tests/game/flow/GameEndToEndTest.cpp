@@ -44,10 +44,10 @@ class GameEndToEndTest : public ::testing::Test {
 
     // Runs the game and returns the cycle lines it printed; `exitCode` gets the process status.
     std::vector<Cycle> Run(int levels, int& exitCode, const std::string& extra = "") {
-        std::string command =
-            std::string(FISTFUL_EXE) + " " + extra + " --headless --levels " + std::to_string(levels) +
-            " --dt 0.05 --size 90x160 --seed 7 --ads never --data-dir '" + data.string() + "' --assets '" +
-            assets.string() + "' 2>'" + (base / "stderr.txt").string() + "'";
+        std::string command = std::string(FISTFUL_EXE) + " --headless --levels " + std::to_string(levels) +
+                              " --dt 0.05 --size 90x160 --seed 7 --ads never " + extra + " --data-dir '" +
+                              data.string() + "' --assets '" + assets.string() + "' 2>'" +
+                              (base / "stderr.txt").string() + "'";
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string out;
         std::array<char, 512> buffer{};
@@ -154,6 +154,31 @@ TEST_F(GameEndToEndTest, TerminalShowsProblemsAndCycleLinesTheLogFileEverything)
         EXPECT_NE(again.find("level " + std::to_string(level) + " completed"), std::string::npos) << again;
         ++level;
     }
+}
+
+// Offline, the advertisements fail to load and retry every 2 s without backing off, and the no-connection
+// window holds the game after the level until the connection returns (never, here). Online, the same
+// window never shows.
+TEST_F(GameEndToEndTest, OfflineTheAdsRetryAndTheNoConnectionWindowHoldsTheGame) {
+    const std::string window = "--connection-window 1 --ads always --frames 2400";
+    int exitCode = -1;
+    EXPECT_EQ(Run(2, exitCode, window).size(), 2u) << Stderr();
+    EXPECT_EQ(exitCode, 0) << Stderr();
+    std::string log = Text(data / "fistful.log");
+    EXPECT_EQ(log.find("NoConnectionWindow: shown"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Load Failed"), std::string::npos) << log;
+
+    // The level ends, then the window holds the game before its cycle is done.
+    EXPECT_TRUE(Run(2, exitCode, window + " --offline --frames 600").empty()) << Stderr();
+    EXPECT_EQ(exitCode, 3) << "held until the frame cap";
+    log = Text(data / "fistful.log");
+    const size_t end = log.find("LevelEnd: t="), shown = log.find("NoConnectionWindow: shown after");
+    EXPECT_NE(log.find("App: no internet connection"), std::string::npos) << log;
+    EXPECT_NE(end, std::string::npos) << log;
+    EXPECT_NE(shown, std::string::npos) << log;
+    EXPECT_LT(end, shown);
+    EXPECT_NE(log.find("Rewarded Load Failed: 1 t=2"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Rewarded Load Failed: 2 "), std::string::npos) << "each offline try counts anew";
 }
 
 TEST_F(GameEndToEndTest, TableWithoutLoadableLevelsStopsWithAnError) {

@@ -55,21 +55,22 @@ TEST(TableLevels, EveryLevelOfBothTablesCanBeCompleted) {
         }
 }
 
-// The jack-in-the-box level with its one link cut (the box's Squish no longer reveals the enemies
-// hidden in it): the level would wait for enemies that never appear.
+// The lift level with its one link cut (the lift's arrival no longer lets the riders out of the cabin):
+// the level would wait for enemies that never appear.
 TEST(CompletionCheck, FindsEnemiesThatNothingCanActivate) {
     RegisterGameTypes();
-    auto shipped = engine::Resources::TryLoad<engine::Template>("Levels/EventJackBox");
+    auto shipped = engine::Resources::TryLoad<engine::Template>("Levels/EventElevator");
     ASSERT_TRUE(shipped);
     nlohmann::json cut = *shipped->root;
     bool removed = false;
     for (auto& child : cut["children"])
-        for (auto& component : child["components"])
-            if (component.value("type", "") == "Squish") removed = component.erase("onSquish") == 1;
+        if (child.value("name", "") == "RidersOut")
+            for (auto& component : child["components"])
+                if (component.value("type", "") == "ReactionActive") removed = component.erase("target") == 1;
     ASSERT_TRUE(removed);
     EXPECT_EQ(
         FindUnreachableEnemies(cut),
-        "the enemies under 'Enemies/InTheBox' (Jack1, Jack2) start inactive and nothing in the level can "
+        "the enemies under 'Enemies/Riders' (Rider1, Rider2) start inactive and nothing in the level can "
         "activate them (no live script refers to that node), so the level can never be completed");
 
     auto level = [](nlohmann::json children, nlohmann::json rootComponents = nlohmann::json::array()) {

@@ -30,10 +30,12 @@
     '  size=WxH        draw at W x H pixels, 16 to 16384 each (default: the screen\'s own pixels)',
     '  ab=TEST=GROUP   force an A/B group (e.g. ab=LevelTable=TableB)',
     '  cursor=1        show where the pointer is',
-    '  dev=1           development mode: more checks and logs'
+    '  connection-window=S  a window that holds the game between levels after S seconds offline',
+    '  dev=1           development mode: more checks and logs, no interstitials',
+    '  verbose=1       every log line in the browser console'
   ].join('\n');
-  var flags = ['autoplay', 'dev', 'cursor'];
-  var values = ['levels', 'frames', 'dt', 'seed', 'ads', 'size', 'ab'];
+  var flags = ['autoplay', 'dev', 'cursor', 'verbose'];
+  var values = ['levels', 'frames', 'dt', 'seed', 'ads', 'size', 'ab', 'connection-window'];
   var args = ['--assets', '/assets'];
   var query = new URLSearchParams(location.search);
   flags.forEach(function (name) {
