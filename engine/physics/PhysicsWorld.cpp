@@ -649,6 +649,11 @@ void WorldImpl::PushBody(BodyState& s, uint64_t stamp, const glm::quat* rotation
                     from.getBasis()[1] == pose.getBasis()[1] && from.getBasis()[2] == pose.getBasis()[2];
         b.setWorldTransform(pose);
         if (o.IsKinematic()) SettleKinematicTeleport(s, from);
+        if (o.IsKinematic() && o.TransformWritesPlace() && !s.movePosition && !s.moveRotation) {
+            b.setInterpolationWorldTransform(pose);  // no velocity from the jump
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+        }
         if (!o.IsKinematic()) {
             // Dynamic bodies are placed, keeping their velocity.
             b.setInterpolationWorldTransform(pose);

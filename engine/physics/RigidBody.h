@@ -38,6 +38,12 @@ class RigidBody : public engine::Typed<RigidBody, Component> {
     /// velocity of that motion; forces do not move them.
     bool IsKinematic() const { return isKinematic_; }
     void SetKinematic(bool kinematic);
+    /// When set, writing this kinematic body's transform places it (MovePosition still moves it): it
+    /// takes no velocity from the jump, so what it lands in is pushed out of it rather than given its
+    /// speed. For a body animated far in a step (a punch covers metres per step and would launch what
+    /// it touches at its own speed, as an infinitely heavy body does). Off by default.
+    bool TransformWritesPlace() const { return transformWritesPlace_; }
+    void SetTransformWritesPlace(bool place) { transformWritesPlace_ = place; }
     RigidbodyConstraints Constraints() const { return constraints_; }
     void SetConstraints(RigidbodyConstraints constraints);
     CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetection_; }
@@ -112,6 +118,7 @@ class RigidBody : public engine::Typed<RigidBody, Component> {
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool transformWritesPlace_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Continuous;
     int solverIterations_ = 6;

@@ -203,7 +203,8 @@ class Pipeline {
     // What WarmUp drew, and the hierarchy stamps it goes by.
     std::unordered_set<const Material*> warmedMaterials;
     std::set<std::tuple<const gpu::Program*, BlendMode, bool>> warmedStates;
-    uint64_t seenStamp = 0, warmedStamp = 0;
+    uint64_t warmedStamp = 0;
+    bool firstFrameDrawn = false;
 
     void WarmDraw(gpu::Program& p, const Material& m, bool dynamic, gpu::Program*& current,
                   const PassUniforms& u) {
@@ -225,7 +226,7 @@ class Pipeline {
     }
 
     /// Draws each material of the scene's renderers not drawn before, shown or not (pooled effects,
-    /// hidden props), into an empty scissor rectangle with the real target and state, and each mesh
+    /// hidden props), into an empty scissor rectangle with the real target and state, and each Toon
     /// program once more faded (alpha blended, no depth writes: what a knocked-out enemy turns into).
     /// The driver compiles those program variants now instead of in the frame where they first
     /// appear in play: a software rasteriser runs LLVM for each, tens of milliseconds.
@@ -254,7 +255,9 @@ class Pipeline {
                 if (warmedStates.count({p, m.blend, m.zWrite})) continue;
                 begin();
                 WarmDraw(*p, m, dynamic, current, u);
-                if (dynamic || warmedStates.count({p, BlendMode::Alpha, false})) continue;
+                // Fading out is a lit body's look (a knocked-out enemy); unlit props stay as they are.
+                if (!p->Name().starts_with("Toon") || warmedStates.count({p, BlendMode::Alpha, false}))
+                    continue;
                 Material faded(m);
                 faded.blend = BlendMode::Alpha;
                 faded.zWrite = false;
@@ -500,11 +503,15 @@ class Pipeline {
                   });
         MakeBatches(transparentMeshes, matrices, transparentBatches, false);
         mainInstances.Upload(matrices);
-        // The frame after the scene's objects changed, so the first frame draws only what it shows.
+        // Whenever the scene's objects changed (a level was built, an effect spawned), before they
+        // are drawn; but the process's first frame draws only what it shows, and warms the next.
         if (!cam.targetTexture) {
-            if (seenStamp != warmedStamp) WarmUp(scene, u, !matrices.empty());
-            warmedStamp = seenStamp;
-            seenStamp = HierarchyStamp();
+            const uint64_t stamp = HierarchyStamp();
+            if (stamp != warmedStamp && firstFrameDrawn) {
+                WarmUp(scene, u, !matrices.empty());
+                warmedStamp = stamp;
+            }
+            firstFrameDrawn = true;
         }
         DrawBatches(batches, mainInstances, u);
 

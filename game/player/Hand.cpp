@@ -176,6 +176,7 @@ void Hand::TargetGrab() {
     Body().SetPosition(PositionOf(resetTransform));
     canMove_ = true;
     if (collider) collider->SetEnabled(false);
+    if (rigidbody) rigidbody->SetTransformWritesPlace(false);
     onGrab.Invoke();
 }
 
@@ -190,6 +191,11 @@ engine::Routine Hand::CoPunch(glm::vec3 targetPos) {
     canMove_ = false;
     punchOut_ = true;
     if (collider) collider->SetEnabled(true);
+    // A punch starts at thirty times its length a second: as a moving kinematic body the hand gave
+    // whatever it touched and did not grab that speed, out and back (a living enemy slid off its level
+    // and fell for a kilometre). Out, and back when empty, it is placed: it pushes what it meets out of
+    // its way.
+    if (rigidbody) rigidbody->SetTransformWritesPlace(true);
     PlayOneShot(punchSe);
     punchId_ += 1;
     onStartPunch.Invoke();
@@ -233,6 +239,8 @@ void Hand::PunchArrived() {
     onExtendedPunch.Invoke();
     if (collider) collider->SetEnabled(false);
     bool carrying = handState_ == HandState::Grabbed;
+    // What it carries home hangs on its joints, which follow a moving hand and not a placed one.
+    if (carrying && rigidbody) rigidbody->SetTransformWritesPlace(false);
     glm::vec3 to = carrying ? PositionOf(grabbedTransform) : PositionOf(resetTransform);
     float time = carrying ? CarryReturnTime(glm::distance(Body().Position(), to)) : kReturnTime;
     tween_ = engine::Tweens::Move(Body(), to, time)
@@ -255,6 +263,7 @@ float Hand::CarryReturnTime(float distance) {
 
 void Hand::PunchComplete() {
     punching_ = false;
+    if (rigidbody) rigidbody->SetTransformWritesPlace(false);
     if (level_ && level_->Input() && level_->Input()->pointerDown) TargetGrab();
     onCompletePunch.Invoke();
 }

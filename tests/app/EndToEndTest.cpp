@@ -112,4 +112,23 @@ TEST_F(EndToEndTest, AStartThatGivesUpAtOnceExitsCleanly) {
     }
 }
 
+// A saved case: an older GimmickMandala (data/MandalaPunchedOffTheFloor.json), seed 1, the bot playing.
+// Its punch caught a thrown ragdoll on the way and, holding it, ran on into a living enemy at 37 m/s:
+// the hand gave the enemy its speed, the enemy slid off the floor and fell until the world's 1 km
+// bound stopped it, and the level ended 12.5 s in. Pushed out of the hand instead, it is caught later.
+TEST_F(EndToEndTest, APunchedEnemyStaysOnTheLevel) {
+    namespace fs = std::filesystem;
+    fs::remove_all(dir.path / "assets");
+    fs::copy(FISTFUL_SOURCE_ASSETS, dir.path / "assets", fs::copy_options::recursive);
+    fs::copy_file(fs::path(FISTFUL_TEST_DATA) / "MandalaPunchedOffTheFloor.json",
+                  dir.path / "assets/Levels/GimmickMandala.json", fs::copy_options::overwrite_existing);
+    Outcome r = Fistful(
+        "--headless --autoplay --levels 1 --frames 600 --seed 1 --size 180x320 --ads never "
+        "--ab LevelTable=TableB --level GimmickMandala " +
+        Common());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("completed kills=3"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("left the world"), std::string::npos) << r.err;
+}
+
 }  // namespace

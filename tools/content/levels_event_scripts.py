@@ -191,7 +191,11 @@ def elevator_level():
 # --- a chain reaction set off by two deaths --------------------------------------------------------
 
 def chain_door_level():
-    """Two doormen; when both are down the lamp turns green, the garage door rolls up and the boss steps out."""
+    """Two doormen; when both are down the lamp turns green, the garage door rolls up and the boss and his
+    henchman stand on the garage's pit cover: the red button drops it into the spikes below."""
+    from level_kit import switch_on
+    from levels_opening import stage_with_trapdoor
+
     z = 9.5
     doormen = [with_scripts(enemy("DoormanL", (-1.8, 0, 6.5), "Idle", "Blue"),
                             {"type": "EnemyDeathEvent", "enemy": ref("Enemies/DoormanL", "Enemy"),
@@ -199,7 +203,7 @@ def chain_door_level():
                with_scripts(enemy("DoormanR", (1.8, 0, 6.5), "Idle", "Green"),
                             {"type": "EnemyDeathEvent", "enemy": ref("Enemies/DoormanR", "Enemy"),
                              "onDeath": [call("Counter", "ReactionCounter", "OnDeath")]})]
-    back = [enemy("Boss", (-0.4, 0, z + 1.0), "Idle", "Black"), enemy("Henchman", (0.9, 0, z + 1.4), "Idle", "Orange")]
+    back = [enemy("Boss", (-0.4, 1.2, z + 1.1), "Idle", "Black"), enemy("Henchman", (0.7, 1.2, z + 1.3), "Idle", "Orange")]
     extras = [
         block("WallL", (-2.9, 1.5, z), (2.2, 3.0, 0.3), MAT + "Stone"),
         block("WallR", (2.9, 1.5, z), (2.2, 3.0, 0.3), MAT + "Stone"),
@@ -216,10 +220,13 @@ def chain_door_level():
             {"type": "ReactionMaterials", "materials": [asset(MAT + "ButtonGreen")]}]),
         script("Counter", {"type": "ReactionCounter", "threshold": 2,
                            "reactions": [ref("GarageDoor", "ReactionProp"), ref("Lamp", "ReactionMaterials")]}),
+        switch_on("DropCover", "PitCover", active=False),
         script("BossOut", {"type": "ReactionActive", "duration": 0.1, "active": True, "target": ref("Enemies/Back")}),
         script("BossAngry", {"type": "ReactionEnemy", "duration": 0.15, "enemy": ref("Enemies/Back/Boss", "Enemy"),
                              "lookPlayer": True}),
     ]
+    extras += stage_with_trapdoor("PitCover", (0.15, z + 1.2), (3.4, 1.8), (2.4, 1.2))
+    extras += push_button("DropButton", (2.6, 0.9, 6.4), [call("DropCover", "ReactionActive", "Reaction")])
     lvl = level("EventChainDoor", doormen, extras)
     return add_to_enemies(lvl, hidden_group("Back", back))
 

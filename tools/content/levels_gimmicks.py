@@ -396,8 +396,8 @@ def burst():
 # --- movers ---------------------------------------------------------------------------------------
 
 def parade():
-    """Enemies leave one after another on two looping tracks; a cup slides along its own path until
-    the hand touches it."""
+    """Enemies leave one after another on two looping tracks; the red button raises a strip of spikes across
+    each track, and whoever runs on meets them. A cup slides along its own path until the hand touches it."""
     targets = []
     for i, colour in enumerate(("Red", "Blue", "Green")):
         targets.append(kinematic_enemy(f"Runner{i}", (0, 0, 7), "Walk", colour, 0, extra=[
@@ -410,6 +410,10 @@ def parade():
         node("Starter", components=[{"type": "PathMover", "pathParents": [ref("TrackA"), ref("TrackB")],
                                      "targets": [ref(f"Enemies/Runner{i}", "PathFollowTween") for i in range(3)],
                                      "delayTime": 1.2, "moveDuration": 9}]),
+        node("Strips", active=False, children=[
+            spike_floor("StripA", (-2.1, 0, 7.5), (1.4, 0.8), "SpikeField4x4", reach=1.2),
+            spike_floor("StripB", (2.1, 0, 7.7), (1.4, 0.8), "SpikeField4x4", reach=1.2)]),
+        switch_on("RaiseStrips", "Strips"),
         path("CupPath", [(-1.6, 0.45, 3.4), (0, 0.45, 3.8), (1.6, 0.45, 3.4)]),
         block("Counter", (0, 0.2, 3.6), (4.2, 0.4, 0.8), "Materials/Wood"),
         node("Cup", position=(-1.6, 0.45, 3.4), components=[
@@ -422,6 +426,7 @@ def parade():
              children=[node("Body", position=(0, 0.2, 0), scale=(0.3, 0.2, 0.3),
                             components=[mesh_renderer("Cylinder", MAT + "Cup")])]),
     ]
+    extras += button("StripButton", (2.6, 0.9, 4.6), [call("RaiseStrips", "ReactionActive", "Reaction")])
     return level("GimmickParade", targets, extras)
 
 

@@ -60,10 +60,10 @@ def generate_topic_assets(write_json, out, material):
 # closest pair of enemies standing on the floor, a step nearer the camera than they are, so a punch at
 # either meets it first. Their own mechanic stays as it was.
 HAZARD_LEVELS = """EnemyChase EnemyFight EnemyCouples EnemyWave EnemyListeners EnemyGoldHand EnemyPuppets GimmickGlassWall
-GimmickParade GimmickSlice GimmickCones GimmickBurst GimmickTornado GimmickHeart GimmickMandala HandStage
-HandGhosts MotionHoppers TweenFairground ContactsBullRing ContactsPortals
+GimmickSlice GimmickCones GimmickBurst GimmickTornado GimmickHeart GimmickMandala HandStage
+HandGhosts TweenFairground ContactsBullRing ContactsPortals
 SpawnClones SpawnNight EnemyAnimatronics EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsDrill
-PhysicsNinja EventChainDoor EventNinja PropShapes PropGlass PropChest PropBridge PropMirror""".split()
+PhysicsNinja EventNinja PropShapes PropGlass PropChest PropBridge PropMirror""".split()
 
 
 def add_hazard(template):

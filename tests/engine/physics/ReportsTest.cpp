@@ -71,6 +71,54 @@ INSTANTIATE_TEST_SUITE_P(Speeds, KinematicSweep,
                          ::testing::Values(SweepCase{2, false}, SweepCase{6, false}, SweepCase{15, false},
                                            SweepCase{6, true}, SweepCase{15, true}));
 
+// A punch: a kinematic body written most of a metre per step into a free body it does not hold, then
+// stopped. Moving, it hands that body its own speed, as an infinitely heavy body does (a punched enemy
+// slid off its level at 37 m/s and fell for a kilometre); placed, it pushes the body out of it and no
+// more. MovePosition keeps moving it either way.
+TEST_F(ReportsTest, AKinematicBodyThatIsPlacedPushesWhatItLandsInOutOfItWithoutItsSpeed) {
+    struct Case {
+        const char* name;
+        bool place, byMovePosition, launches;
+    };
+    const Case cases[] = {
+        {"moved by its transform", false, false, true},
+        {"placed by its transform", true, false, false},
+        {"placed, moved with MovePosition", true, true, true},
+    };
+    // Each step's advance, slowing down as a punch's ease does: 40 m/s, then 30 m/s as it goes in.
+    const float advances[] = {0.8f, 0.8f, 0.6f, 0.3f, 0.1f};  // ends 0.6 m inside where the target stood
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        z += 10;
+        SceneObject* target = Object(std::string("Target ") + c.name, glm::vec3(0, 0, z));
+        AddBox(target, glm::vec3(1));
+        RigidBody* targetBody = AddBody(target);
+        targetBody->SetUseGravity(false);
+        SceneObject* pusher = Object(std::string("Pusher ") + c.name, glm::vec3(-3, 0, z));
+        AddBox(pusher, glm::vec3(1));
+        RigidBody* pusherBody = AddBody(pusher);
+        pusherBody->SetKinematic(true);
+        pusherBody->SetTransformWritesPlace(c.place);
+        glm::vec3 next = pusher->GetTransform().Position();
+        for (float advance : advances) {
+            next.x += advance;
+            if (c.byMovePosition)
+                pusherBody->MovePosition(next);
+            else
+                pusher->GetTransform().SetPosition(next);
+            Step();
+        }
+        Step(10);
+        const float gap = target->GetTransform().Position().x - pusher->GetTransform().Position().x;
+        EXPECT_GT(gap, 0.85f) << "the target is pushed out of the pusher";
+        if (c.launches)
+            EXPECT_GT(targetBody->Velocity().x, 15);
+        else
+            EXPECT_LT(targetBody->Velocity().x, 3);
+    }
+}
+
 // Who listens is remembered between steps; a listener added to a body already touching the ground, or
 // to the ground itself, must still hear the contact from the next step.
 TEST_F(ReportsTest, AListenerAddedDuringAContactHearsItFromTheNextStep) {

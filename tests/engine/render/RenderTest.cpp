@@ -430,8 +430,9 @@ TEST_F(RenderFixture, AToonSurfaceBlendsTheSceneTextureByItsWeight) {
 }
 
 TEST_F(RenderFixture, WarmingUpHiddenMaterialsLeavesTheFrameAsItWas) {
-    // The frame after objects appear draws every material of the scene once, hidden ones included,
-    // so the driver builds their programs early; none of it may reach the picture or the counts.
+    // A frame whose scene's objects changed first draws every new material of the scene once, hidden
+    // ones included, so the driver builds their programs early; none of it may reach the picture or
+    // the counts, whichever frame does it.
     Cube({0, 0, 0}, Flat({1, 0, 0, 1}), 1.5f);
     auto fading = Flat({0, 1, 0, 1}, "Toon");
     fading->blend = BlendMode::Alpha;
