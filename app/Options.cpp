@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <limits>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/Suggest.h"
 
 namespace app {
 namespace {
@@ -14,6 +17,12 @@ const std::string_view kValueOptions[] = {
     "--levels",       "--frames",     "--dt",        "--seed",         "--data-dir",
     "--assets",       "--screenshot", "--ads",       "--size",         "--ab",
     "--record-input", "--level",      "--bot-skill", "--level-report", "--connection-window"};
+
+std::string UnknownOption(std::string_view name) {
+    std::vector<std::string> known(std::begin(kValueOptions), std::end(kValueOptions));
+    known.insert(known.end(), {"--headless", "--dev", "--verbose", "--autoplay", "--cursor", "--help"});
+    return "unknown option '" + std::string(name) + "'" + engine::DidYouMean(name, known);
+}
 
 template <class N>
 bool ParseNumber(std::string_view text, N& out) {
@@ -108,7 +117,7 @@ std::string Apply(Options& o, std::string_view name, std::string_view value) {
                    " pixels) in all (e.g. 540x960), not '" + v + "'";
         o.sizeGiven = true;
     } else {
-        return "unknown option '" + std::string(name) + "'";
+        return UnknownOption(name);
     }
     return {};
 }
@@ -149,7 +158,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         if (!value) {
             if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) ==
                 std::end(kValueOptions)) {
-                out.error = "unknown option '" + std::string(name) + "'";
+                out.error = UnknownOption(name);
                 return out;
             }
             if (i + 1 >= argc) {

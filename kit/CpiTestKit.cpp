@@ -1,5 +1,6 @@
 #include "kit/CpiTestKit.h"
 
+#include "engine/assets/Record.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/assets/Record.h"
+#include "engine/assets/RecordMember.h"
 #include "engine/core/Component.h"
 
 namespace kit {

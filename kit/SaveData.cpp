@@ -5,6 +5,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "engine/assets/Record.h"
+
 namespace kit {
 
 SaveData::SaveData(float urpDpi, bool shadowCascadeEnabled) {

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/assets/Record.h"
+#include "engine/assets/RecordMember.h"
 
 namespace kit {
 

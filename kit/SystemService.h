@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Record.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "kit/AbTestEntry.h"

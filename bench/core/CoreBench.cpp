@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Template.h"
@@ -60,9 +61,9 @@ Template FiveHundredNodes() {
     for (int g = 0; g < 20; ++g) {
         nlohmann::json group = Node(id++);
         for (int k = 0; k < 24; ++k) group["children"].push_back(Node(id++));
-        t.root["children"].push_back(group);
+        (*t.root)["children"].push_back(group);
     }
-    while (id < 500) t.root["children"].push_back(Node(id++));
+    while (id < 500) (*t.root)["children"].push_back(Node(id++));
     return t;
 }
 
@@ -93,7 +94,7 @@ void BM_Instantiate500NodesNested(benchmark::State& state) {
     std::ofstream(dir / "Templates/Enemy.json") << enemy.dump();
     Template level{"Bench/Nested", {{"name", "Level"}}};
     for (int e = 0; e < 20; ++e)
-        level.root["children"].push_back({{"template", "Templates/Enemy"}, {"position", {e, 0, 0}}});
+        (*level.root)["children"].push_back({{"template", "Templates/Enemy"}, {"position", {e, 0, 0}}});
     Resources::SetRoot(dir);
     Scene scene("Bench");
     for (auto _ : state) {

@@ -30,20 +30,9 @@
 #include <vector>
 
 #include "engine/assets/JsonDepth.h"
+#include "engine/assets/RecordMember.h"
 
 namespace engine {
-
-/// One member of a record: its JSON name and where it lives in the struct.
-template <class C, class M>
-struct RecordMember {
-    const char* name;
-    M C::*member;
-};
-template <class C, class M>
-RecordMember(const char*, M C::*) -> RecordMember<C, M>;
-
-template <class T>
-concept Record = requires { T::RecordMembers(); };
 
 /// JSON value of a float as its shortest decimal form (0.1f is written 0.1, not 0.10000000149011612).
 inline double ShortestDouble(float value) {

@@ -226,7 +226,8 @@ struct FieldCodec<std::shared_ptr<const A>> {
         if (std::string why = Resources::CheckPath(path); !why.empty()) return why;
         // TryLoad: a missing asset is reported once, here, with the field that names it.
         out = Resources::TryLoad<A>(path);
-        if (!out) return "asset '" + path + "' is missing or could not be loaded";
+        if (!out)
+            return "asset '" + path + "' is missing or could not be loaded" + Resources::SimilarPath<A>(path);
         return {};
     }
 };

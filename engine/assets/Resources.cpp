@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Suggest.h"
 
 namespace fs = std::filesystem;
 
@@ -312,7 +313,8 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
     if (!r.file) {
         if (logMissing)
             Log::Error("Resources.Load: no " + TypeName(type) + " at '" + std::string(path) +
-                       "' (looked for " + Joined(r.tried) + " under " + s.root.string() + ")");
+                       "' (looked for " + Joined(r.tried) + " under " + s.root.string() + ")" +
+                       SimilarPathErased(type, path));
         return nullptr;
     }
     std::shared_ptr<const void> asset;
@@ -395,6 +397,26 @@ void Resources::PollAsync() {
 }
 
 size_t Resources::PendingAsyncCount() { return S().pending; }
+
+std::string Resources::SimilarPathErased(std::type_index type, std::string_view path) {
+    if (!CheckPath(path).empty()) return {};
+    auto loader = S().loaders.find(type);
+    if (loader == S().loaders.end()) return {};
+    size_t slash = path.rfind('/');
+    std::string folder(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1));
+    std::string_view name = path.substr(folder.size());
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(S().root / folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        std::string file = entry.path().filename().string();
+        for (const std::string& ext : loader->second.extensions)
+            if (file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0)
+                names.push_back(file.substr(0, file.size() - ext.size()));
+    }
+    std::string closest = ClosestName(name, names);
+    return closest.empty() ? std::string() : " (did you mean '" + folder + closest + "'?)";
+}
 
 std::vector<std::string> Resources::ListErased(std::type_index type, std::string_view folder) {
     std::vector<std::string> out;

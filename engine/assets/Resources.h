@@ -66,6 +66,14 @@ class Resources {
         return ListErased(typeid(T), folder);
     }
 
+    /// " (did you mean 'Templates/Barrel'?)" when the folder of `path` holds a resource of type T
+    /// whose name is close to the missing one, else "" (for messages about a missing resource).
+    template <class T>
+    static std::string SimilarPath(std::string_view path) {
+        return SimilarPathErased(typeid(T), path);
+    }
+    static std::string SimilarPathErased(std::type_index type, std::string_view path);
+
     /// Drops cached assets that nothing else references.
     static void UnloadUnused();
     /// Drops a cached asset (the next Load reads it again); holders keep their copy.

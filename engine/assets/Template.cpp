@@ -9,8 +9,17 @@
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Suggest.h"
 
 namespace engine {
+
+Template::Template() : root(std::make_unique<nlohmann::json>()) {}
+Template::Template(std::string path, nlohmann::json root)
+    : path(std::move(path)), root(std::make_unique<nlohmann::json>(std::move(root))) {}
+Template::Template(Template&&) noexcept = default;
+Template& Template::operator=(Template&&) noexcept = default;
+Template::~Template() = default;
+
 namespace {
 
 using nlohmann::json;
@@ -42,12 +51,12 @@ std::shared_ptr<const Template> LoadTemplate(const std::filesystem::path& file, 
     auto tmpl = std::make_shared<Template>();
     tmpl->path = path;
     try {
-        tmpl->root = json::parse(*text);
+        *tmpl->root = json::parse(*text);
     } catch (const json::exception& e) {
         Log::Error(path + ": not valid JSON: " + e.what());
         return nullptr;
     }
-    if (!tmpl->root.is_object()) {
+    if (!tmpl->root->is_object()) {
         Log::Error(path + ": the top level must be an object (the root node)");
         return nullptr;
     }
@@ -161,7 +170,7 @@ class Builder : public BindContext {
         chain_.push_back(tmpl.path);
         if (auto shared = tmpl.weak_from_this().lock()) held_.insert(held_.begin(), shared);
         keepSource_ = activate && !held_.empty();
-        bool ok = BuildNode({Layer{&tmpl.root, top, "", ""}}, parent, 0) && BindRefs();
+        bool ok = BuildNode({Layer{tmpl.root.get(), top, "", ""}}, parent, 0) && BindRefs();
         if (!ok) {
             if (root_) scene_.DestroyImmediate(root_);
             return nullptr;
@@ -298,12 +307,14 @@ class Builder : public BindContext {
                             " deep");
             auto nested = Resources::TryLoad<Template>(path);
             if (!nested)
-                return Fail(where + ": nested template '" + path + "' is missing or could not be loaded");
+                return Fail(where + ": nested template '" + path + "' is missing or could not be loaded" +
+                            Resources::SimilarPath<Template>(path) +
+                            "; name a template file under the resource root, without .json");
             held_.push_back(nested);
             chain_.push_back(path);
             Scope* scope = &NewScope(path);
             newScopes.push_back(scope);
-            layers.insert(layers.begin(), Layer{&nested->root, scope, "", ""});
+            layers.insert(layers.begin(), Layer{nested->root.get(), scope, "", ""});
         }
         return true;
     }
@@ -319,9 +330,11 @@ class Builder : public BindContext {
         for (auto& [key, value] : layer.node->items()) {
             if (IsComment(key)) continue;
             if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) == std::end(kNodeKeys))
-                return Fail(NodeWhere(layer) + ": unknown key '" + key +
-                            "' (a node has name, active, layer, tag, position, rotation, scale, components, "
-                            "children, template)");
+                return Fail(
+                    NodeWhere(layer) + ": unknown key '" + key + "'" +
+                    DidYouMean(key, std::vector<std::string>(std::begin(kNodeKeys), std::end(kNodeKeys))) +
+                    "; a node has name, active, layer, tag, position, rotation, scale, components, "
+                    "children, template, and keys starting with // are comments");
         }
         return true;
     }
@@ -482,8 +495,10 @@ class Builder : public BindContext {
                 std::string typeName = entry["type"].get<std::string>();
                 const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
                 if (!type)
-                    return Fail(NodeWhere(l) + ": unknown component type '" + typeName +
-                                "' (is its folder's Register...Types() called at start-up?)");
+                    return Fail(NodeWhere(l) + ": unknown component type '" + typeName + "'" +
+                                DidYouMean(typeName, TypeNames()) +
+                                "; check its spelling, or that its folder's Register...Types() is called at "
+                                "start-up");
                 ComponentPlan* plan = nullptr;
                 for (size_t i = 0; i < ownStart && &l != &layers.front(); ++i) {
                     if (!matched[i] && plans[i].type == type) {
@@ -507,11 +522,21 @@ class Builder : public BindContext {
         return true;
     }
 
-    static std::string FieldList(const TypeInfo& type) {
-        std::string list = "enabled";
+    static std::vector<std::string> FieldNames(const TypeInfo& type) {
+        std::vector<std::string> names{"enabled"};
         for (const TypeInfo* t = &type; t; t = t->base)
-            for (auto& f : t->fields) list += ", " + f.name;
+            for (auto& f : t->fields) names.push_back(f.name);
+        return names;
+    }
+    static std::string FieldList(const TypeInfo& type) {
+        std::string list;
+        for (const std::string& name : FieldNames(type)) list += (list.empty() ? "" : ", ") + name;
         return list;
+    }
+    static std::vector<std::string> TypeNames() {
+        std::vector<std::string> names;
+        for (const TypeInfo* t : TypeRegistry::Instance().All()) names.push_back(t->name);
+        return names;
     }
 
     bool BuildComponents(const std::vector<Layer>& layers, SceneObject& object) {
@@ -534,7 +559,8 @@ class Builder : public BindContext {
                     error = ApplyField(*field, *c, *f.value);
                 } else {
                     return Fail(NodeWhere(*f.layer) + " component " + plan.type->name + ": unknown field '" +
-                                f.name + "' (fields: " + FieldList(*plan.type) + ")");
+                                f.name + "'" + DidYouMean(f.name, FieldNames(*plan.type)) +
+                                " (fields: " + FieldList(*plan.type) + ")");
                 }
                 if (!error.empty()) return Fail(Where() + ": " + error);
             }

@@ -17,7 +17,7 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -27,11 +27,15 @@ namespace engine {
 
 /// A parsed template asset (.json under the resource root).
 /// Instances keep the template they were built from (shared), so their objects can be cloned.
+/// The tree is held through a pointer so that including this header does not parse the JSON library.
 struct Template : std::enable_shared_from_this<Template> {
-    Template() = default;
-    Template(std::string path, nlohmann::json root) : path(std::move(path)), root(std::move(root)) {}
-    std::string path;  // resource path
-    nlohmann::json root;
+    Template();
+    Template(std::string path, nlohmann::json root);
+    Template(Template&&) noexcept;
+    Template& operator=(Template&&) noexcept;
+    ~Template();
+    std::string path;                      // resource path
+    std::unique_ptr<nlohmann::json> root;  // never null
 };
 
 class Templates {

@@ -226,7 +226,7 @@ class Pipeline {
     }
 
     /// Draws each material of the scene's renderers not drawn before, shown or not (pooled effects,
-    /// hidden props), into an empty scissor rectangle with the real target and state, and each mesh
+    /// hidden props), into an empty scissor rectangle with the real target and state, and each Toon
     /// program once more faded (alpha blended, no depth writes: what a knocked-out enemy turns into).
     /// The driver compiles those program variants now instead of in the frame where they first
     /// appear in play: a software rasteriser runs LLVM for each, tens of milliseconds.
@@ -255,7 +255,9 @@ class Pipeline {
                 if (warmedStates.count({p, m.blend, m.zWrite})) continue;
                 begin();
                 WarmDraw(*p, m, dynamic, current, u);
-                if (dynamic || warmedStates.count({p, BlendMode::Alpha, false})) continue;
+                // Fading out is a lit body's look (a knocked-out enemy); unlit props stay as they are.
+                if (!p->Name().starts_with("Toon") || warmedStates.count({p, BlendMode::Alpha, false}))
+                    continue;
                 Material faded(m);
                 faded.blend = BlendMode::Alpha;
                 faded.zWrite = false;

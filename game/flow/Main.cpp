@@ -12,6 +12,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Suggest.h"
 #include "engine/core/Time.h"
 #include "engine/services/MeshShatter.h"
 #include "engine/ui/Button.h"
@@ -38,6 +39,13 @@ namespace {
 
 // The dip between a cleared level and the next: the end of the celebration covers, the new level uncovers.
 constexpr float kCelebrationFadeSeconds = 0.25f;
+
+/// The table's level names as --level takes them ("Level05" for "Levels/Level05").
+std::vector<std::string> LevelNames(const std::vector<std::string>& paths) {
+    std::vector<std::string> names;
+    for (const std::string& path : paths) names.push_back(path.substr(path.rfind('/') + 1));
+    return names;
+}
 
 std::shared_ptr<const engine::Template> TryLoadTemplate(const std::string& path) {
     if (!engine::Resources::CheckPath(path).empty()) return nullptr;
@@ -202,8 +210,9 @@ void Main::StartUp() {
             user.level = static_cast<int>(at - levelPaths.begin());
         else
             engine::Log::Error("Main: the level table '" + levelTableName + "' has no level '" +
-                               engine::Resources::Printable(startLevelName) +
-                               "'; starting at the stored level");
+                               engine::Resources::Printable(startLevelName) + "'" +
+                               engine::DidYouMean(startLevelName, LevelNames(levelPaths)) +
+                               "; starting at the stored level");
     }
 
     isABSkin = AbTests::Skin != "v022_Off";
@@ -425,7 +434,7 @@ bool Main::LoadLevel() {
         engine::SceneObject* instance = nullptr;
         auto tmpl = TryLoadTemplate(path);
         if (tmpl) {
-            if (std::string why = FindUnreachableEnemies(tmpl->root); !why.empty()) {
+            if (std::string why = FindUnreachableEnemies(*tmpl->root); !why.empty()) {
                 engine::Log::Error("Main: the level '" + engine::Resources::Printable(path) +
                                    "' is refused: " + why + "; it is skipped. Fix its template");
                 if (user.level < INT_MAX) user.level += 1;

@@ -1,6 +1,7 @@
 #include "game/player/ObjectHitEffect.h"
 
 #include <glm/gtx/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Template.h"
 #include "engine/core/SceneObject.h"
@@ -30,8 +31,8 @@ void ObjectHitEffect::Play(glm::vec3 point, glm::vec3 normal) {
     engine::SceneObject* fx = effects->SetWorld(EffectManager::EffectName(*particleTemplate), point);
     if (!fx) return;
     glm::vec3 r(0);
-    const auto& rot =
-        particleTemplate->root.contains("rotation") ? particleTemplate->root["rotation"] : nlohmann::json();
+    const auto& rot = particleTemplate->root->contains("rotation") ? (*particleTemplate->root)["rotation"]
+                                                                   : nlohmann::json();
     if (rot.is_array() && rot.size() == 3 && rot[0].is_number() && rot[1].is_number() && rot[2].is_number())
         r = glm::vec3(rot[0].get<float>(), rot[1].get<float>(), rot[2].get<float>());
     glm::vec3 n = glm::length(normal) > 1e-6f ? glm::normalize(normal) : glm::vec3(0, 1, 0);

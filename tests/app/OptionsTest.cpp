@@ -103,6 +103,8 @@ TEST(OptionsTest, RefusesBadOptionsAndValues) {
     const std::pair<std::vector<const char*>, std::string> cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"--levles", "3"}, "unknown option '--levles' (did you mean '--levels'?)"},
+        {{"--headles"}, "unknown option '--headles' (did you mean '--headless'?)"},
         {{"level5"}, "unexpected argument 'level5'"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--frames"}, "--frames needs a value"},

@@ -3,7 +3,8 @@
 // with an InputManager, and helpers that press and release the finger as the event system would.
 // Time moves only in whole frames of kFrame (1/60 s), as the game runs: Frame(n) runs n of them and
 // Simulate(seconds) the frames that make up `seconds`; each frame runs the updates, the physics steps
-// due, routines and tweens.
+// due, routines and tweens. Tests that count physics steps use PhysicsSteps(n) instead: n frames of
+// exactly one physics step each.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,8 @@ namespace game::test {
 
 struct GameFixture : ::testing::Test {
     static constexpr float kFrame = 1.0f / 60.0f;
+    /// The physics' fixed step (engine::Time::FixedDeltaTime's default).
+    static constexpr float kPhysicsStep = 0.02f;
 
     GameFixture() {
         game::RegisterGameTypes();
@@ -107,6 +110,10 @@ struct GameFixture : ::testing::Test {
         for (int i = 0; i < n; ++i) scene->Tick(kFrame);
     }
     void Simulate(float seconds) { Frame(static_cast<int>(seconds / kFrame + 0.5f)); }
+    /// n frames of one fixed physics step (kPhysicsStep) each, for tests that say "three steps after".
+    void PhysicsSteps(int n = 1) {
+        for (int i = 0; i < n; ++i) scene->Tick(kPhysicsStep);
+    }
 
     /// The finger goes down at `pixels` (before the next frame's updates).
     void Press(glm::vec2 pixels) {

@@ -161,7 +161,10 @@ def pendulum_level():
 
 
 def hop_level():
-    """A pond of hoppers: chicks bounce off the ground, a frog leaps and spins, one jumps out of its hole."""
+    """A pond of hoppers: chicks bounce off the ground, a frog leaps and spins, one jumps out of its hole;
+    thorny branches hang over the frog and the hole, and a leap that goes too high ends in them."""
+    from gimmick_props import spike_floor
+
     hoppers = [
         with_scripts(enemy("Chick1", (-1.6, 0, 6), "Idle", "Yellow"), {"type": "JumpChick", "jumpForce": 5}),
         with_scripts(enemy("Chick2", (1.6, 0, 6.5), "Idle", "Yellow"), {"type": "JumpChick", "jumpForce": 4}),
@@ -175,6 +178,12 @@ def hop_level():
              extra=[{"type": "Jump", "jumpForce": 6}]),
         block("Pond", (0, 0.02, 8), (5, 0.04, 4), "Materials/Enemy_Blue"),
     ]
+    # Upside down: the points hang under the branch, the kill volume a little below them, clear of a
+    # standing head.
+    for name, (x, z) in (("ThornsFrog", (0, 8)), ("ThornsHole", (-0.5, 10.5))):
+        thorns = spike_floor(name, (x, 3.5, z), (1.4, 1.4), "SpikeField4x4", reach=0.5)
+        thorns["rotation"] = [180, 0, 0]
+        extras += [thorns, block(name + "Branch", (x, 3.85, z), (2.2, 0.25, 0.3), "Materials/Wood")]
     return level("MotionHoppers", hoppers, extras)
 
 

@@ -348,7 +348,7 @@ def ninja():
              "spring": {"spring": 60, "damper": 8, "targetPosition": 0}, "useLimits": True,
              "limits": {"min": -88, "max": 2}},
             {"type": "NinjaTatami", "spring": 60, "openAngle": -85, "closeAngle": 0,
-             "open_t_time": 2.2 + 0.3 * i, "close_t_time": 1.2 + 0.4 * i}],
+             "open_t_time": 2.2 + 0.3 * i, "close_t_time": 0.7 + 0.2 * i}],
             children=[node("Edge", position=(0, 0.45, -0.6), scale=(1.0, 0.08, 0.3), components=[
                 mesh_renderer("Cube", MAT + "TatamiEdge")])]))
     extras.append(hen("Hen", (-1.5, 0, 4.8)))

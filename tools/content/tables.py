@@ -61,7 +61,7 @@ def generate_topic_assets(write_json, out, material):
 # either meets it first. Their own mechanic stays as it was.
 HAZARD_LEVELS = """EnemyChase EnemyFight EnemyCouples EnemyWave EnemyListeners EnemyGoldHand EnemyPuppets GimmickGlassWall
 GimmickSlice GimmickCones GimmickBurst GimmickTornado GimmickHeart GimmickMandala HandStage
-HandGhosts MotionHoppers TweenFairground ContactsBullRing ContactsPortals
+HandGhosts TweenFairground ContactsBullRing ContactsPortals
 SpawnClones SpawnNight EnemyAnimatronics EnemyReactions EnemyGear EnemyCookies PhysicsFountain PhysicsDrill
 PhysicsNinja EventNinja PropShapes PropGlass PropChest PropBridge PropMirror""".split()
 

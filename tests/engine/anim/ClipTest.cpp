@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationClip.h"

@@ -98,6 +98,10 @@ TEST_F(ResourcesTest, MissingAssetIsAnErrorForLoadAndQuietForTryLoad) {
     // A file appearing later is found: misses are not cached.
     dir.Write("assets/Levels/Level9.txt", "nine");
     EXPECT_EQ(Resources::Load<TextAsset>("Levels/Level9")->text, "nine");
+    // A misspelt name is answered with the file it most likely meant.
+    EXPECT_EQ(Resources::Load<TextAsset>("Levels/Levl9"), nullptr);
+    EXPECT_TRUE(log.HasContaining(
+        LogType::Error, "Levels/Levl9.json under " + root.string() + ") (did you mean 'Levels/Level9'?)"));
 }
 
 TEST_F(ResourcesTest, ListsFilesDirectlyInAFolderSorted) {

@@ -306,11 +306,17 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheNodeAndTheFieldAndBuildNothing) {
     };
     const std::string at = "Templates/T: node 'Enemy/Body'";
     const Case cases[] = {
-        {bodyWith(R"({"type": "RigidBdy"})"),
-         at + ": unknown component type 'RigidBdy' (is its folder's Register...Types() called at start-up?)"},
-        {bodyWith(R"({"type": "Probe", "mas": 1})"), at + " component Probe: unknown field 'mas' (fields: "
-                                                          "enabled, count, mass, label, flag, offset, color, "
-                                                          "mode, target, other, list, onHit, text)"},
+        {bodyWith(R"({"type": "RigidBdy"})"), at + ": unknown component type 'RigidBdy'; check its spelling, "
+                                                   "or that its folder's Register...Types() "
+                                                   "is called at start-up"},
+        {bodyWith(R"({"type": "Prob"})"),
+         at + ": unknown component type 'Prob' (did you mean 'Probe'?); check its spelling, or that its "
+              "folder's Register...Types() is called at start-up"},
+        {bodyWith(R"({"type": "Probe", "mas": 1})"),
+         at + " component Probe: unknown field 'mas' (did you mean "
+              "'mass'?) (fields: "
+              "enabled, count, mass, label, flag, offset, color, "
+              "mode, target, other, list, onHit, text)"},
         {bodyWith(R"({"type": "Probe", "mass": "heavy"})"),
          at + " component Probe field 'mass': expected a number"},
         {bodyWith(R"({"type": "Probe", "count": 1.5})"),
@@ -357,8 +363,9 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheNodeAndTheFieldAndBuildNothing) {
         {bodyWith(R"({"type": "AbstractThing"})"),
          at + ": component type 'AbstractThing' cannot be created (it is abstract)"},
         {R"({"name": "Enemy", "children": [{"name": "Body", "postion": [1, 2, 3]}]})",
-         at + ": unknown key 'postion' (a node has name, active, layer, tag, position, rotation, scale, "
-              "components, children, template)"},
+         at + ": unknown key 'postion' (did you mean 'position'?); a node has name, active, layer, tag, "
+              "position, rotation, scale, components, children, template, and keys starting with // are "
+              "comments"},
         {R"({"name": "Enemy", "children": [{"name": "Body", "position": [1, 2]}]})",
          at + " field 'position': expected an array of 3 numbers"},
         {R"({"name": "Enemy", "children": [{"name": "Body", "layer": 40}]})",
@@ -367,7 +374,11 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheNodeAndTheFieldAndBuildNothing) {
          at + " field 'layer': layer 4294967301 is outside 0..31"},
         {R"({"name": "Enemy", "children": [{"template": "Templates/Nope"}]})",
          "Templates/T: node 'Enemy/Nope': nested template 'Templates/Nope' is missing or could not be "
-         "loaded"},
+         "loaded; name a template file under the resource root, without .json"},
+        {R"({"name": "Enemy", "children": [{"template": "Templates/Brokn"}]})",
+         "Templates/T: node 'Enemy/Brokn': nested template 'Templates/Brokn' is missing or could not be "
+         "loaded (did you mean 'Templates/Broken'?); name a template file under the resource root, without "
+         ".json"},
         {R"({"name": "Enemy", "children": [{"template": "Templates/Broken"}]})",
          "Templates/Broken: node 'Broken/Leg' component Probe field 'flag': expected true or false"},
         {R"({"name": "Enemy", "children": [{"name": "Body", "template": "Templates/T"}]})",

@@ -7,6 +7,7 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/core/StringUtil.h"
+#include "engine/core/Suggest.h"
 
 namespace {
 
@@ -84,6 +85,31 @@ TEST(Trim, RemovesAsciiWhiteSpaceAtBothEnds) {
         {"\xA0x\xA0", "\xA0x\xA0"},  // a Latin-1 no-break space byte is not white space here
     };
     for (const Case& c : cases) EXPECT_EQ(engine::Trim(c.in), c.out) << '"' << c.in << '"';
+}
+
+TEST(DidYouMean, SuggestsOnlyALikelyMisspelling) {
+    const std::vector<std::string> names = {"RigidBody", "BoxCollider", "position",
+                                            "mass",      "Level05",     "Level15"};
+    struct Case {
+        const char* name;
+        const char* closest;  // "" = no suggestion
+    };
+    const Case cases[] = {
+        {"RigidBdy", "RigidBody"},   // a letter left out
+        {"rigidbody", "RigidBody"},  // only the letter case differs
+        {"postion", "position"},     // a letter left out of a short name
+        {"mas", "mass"},             // one letter of a four-letter name
+        {"Levle05", "Level05"},      // two letters swapped; Level15 is one edit further
+        {"Level5", ""},              // another number is another level, not a misspelling
+        {"ms", ""},                  // half the letters differ
+        {"SphereCollider", ""},      // shares a suffix, nothing more
+        {"", ""},                    // nothing to go on
+        {"RigidBody", ""},           // an exact match is not a misspelling
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::ClosestName(c.name, names), c.closest) << c.name;
+    EXPECT_EQ(engine::DidYouMean("BoxColider", names), " (did you mean 'BoxCollider'?)");
+    EXPECT_EQ(engine::DidYouMean("Nothing", names), "");
+    EXPECT_EQ(engine::ClosestName("RigidBdy", {}), "");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "PhysicsFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"

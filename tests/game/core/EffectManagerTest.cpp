@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Template.h"
 #include "engine/core/Scene.h"
 #include "game/core/EffectManager.h"
@@ -17,10 +19,10 @@ class EffectManagerTest : public ::testing::Test {
         manager = fx.scene->CreateObject("Effects")->AddComponent<EffectManager>();
         auto spark = std::make_shared<engine::Template>();
         spark->path = "Effects/Spark";
-        spark->root = {{"name", "Spark"}};
+        *spark->root = {{"name", "Spark"}};
         auto ring = std::make_shared<engine::Template>();
         ring->path = "Effects/Ring";
-        ring->root = {{"name", "Ring"}};
+        *ring->root = {{"name", "Ring"}};
         manager->templates = {spark, ring};
         manager->Init();
     }

@@ -80,14 +80,14 @@ TEST_F(BehaviourTest, PlayAnimationShakesAfterItsDelayOnlyWhenStillOpen) {
     auto* play = o->AddComponent<PlayAnimation>();
     play->_simpleShake = probe;
     play->delayDuration = 0.2f;
-    Step();
+    PhysicsSteps();
     play->DelayAndPlay();  // open
-    Step(5);
+    PhysicsSteps(5);
     play->DelayAndPlay();  // closed before the delay ends
-    Step(10);
+    PhysicsSteps(10);
     EXPECT_EQ(probe->starts, 0);
     play->DelayAndPlay();
-    Step(12);
+    PhysicsSteps(12);
     EXPECT_EQ(probe->starts, 1);
 }
 

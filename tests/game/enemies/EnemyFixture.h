@@ -1,6 +1,6 @@
 #pragma once
-// A level with an enemy group in a stepped physics scene, and enemies built part by part so each test
-// shows the bodies it relies on.
+// A bare level with an enemy group in the shared game scene, and enemies built part by part so each
+// test shows the bodies it relies on.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,6 +16,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParent.h"
 #include "game/flow/Level.h"
+#include "tests/game/GameFixture.h"
 
 namespace game::test {
 
@@ -27,14 +26,10 @@ struct StepCounter : engine::Component {
     void FixedUpdate() override { ++steps; }
 };
 
-struct EnemyFixture : ::testing::Test {
-    static constexpr float kStep = 0.02f;
+struct EnemyFixture : GameFixture {
+    static constexpr float kStep = kPhysicsStep;
 
     EnemyFixture() {
-        engine::Time::Reset();
-        engine::Time::SetDeterministic(true);
-        AbTests::ResetValues();
-        scene = std::make_unique<engine::Scene>("EnemyTest");
         auto* root = scene->CreateObject("Level");
         level = root->AddComponent<Level>();
         group = scene->CreateObject("Enemies", &root->GetTransform())->AddComponent<EnemyParent>();
@@ -42,11 +37,6 @@ struct EnemyFixture : ::testing::Test {
         counter = root->AddComponent<StepCounter>();
         level->OnIncrementKillCount.Add([this] { ++kills; });
     }
-    ~EnemyFixture() override {
-        scene.reset();
-        engine::Time::Reset();
-    }
-
     /// An enemy at `position`: a root body with its capsule, and one free box part per offset.
     Enemy* MakeEnemy(const std::string& name, glm::vec3 position,
                      std::vector<glm::vec3> partOffsets = {{0, 1, 0}}) {
@@ -83,12 +73,6 @@ struct EnemyFixture : ::testing::Test {
         group->Init(*level);
     }
 
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) scene->Tick(kStep);
-    }
-
-    std::unique_ptr<engine::Scene> scene;
-    Level* level = nullptr;
     EnemyParent* group = nullptr;
     StepCounter* counter = nullptr;
     int kills = 0;

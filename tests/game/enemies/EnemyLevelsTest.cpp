@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -360,17 +361,17 @@ namespace {
 TEST_F(EnemyLevelTest, ALevelSelectTableListsLevelsAndNamesAMissingOne) {
     engine::Template table;
     table.path = "Test/LevelSelect";
-    table.root = {{"name", "Table"},
-                  {"components",
-                   {{{"type", "LevelSelectParameterTable"},
-                     {"levels", {{{"asset", "Levels/EnemyChase"}}, {{"asset", "Levels/EnemyWave"}}}}}}}};
+    *table.root = {{"name", "Table"},
+                   {"components",
+                    {{{"type", "LevelSelectParameterTable"},
+                      {"levels", {{{"asset", "Levels/EnemyChase"}}, {{"asset", "Levels/EnemyWave"}}}}}}}};
     engine::SceneObject* o = engine::Templates::Instantiate(table);
     ASSERT_NE(o, nullptr) << engine::Templates::LastError();
     auto* levels = o->GetComponent<LevelSelectParameterTable>();
     ASSERT_EQ(levels->levels.size(), 2u);
     EXPECT_EQ(levels->levels[1]->path, "Levels/EnemyWave");
 
-    table.root["components"][0]["levels"].push_back({{"asset", "Levels/NoSuchLevel"}});
+    (*table.root)["components"][0]["levels"].push_back({{"asset", "Levels/NoSuchLevel"}});
     engine::LogCapture log;
     EXPECT_EQ(engine::Templates::Instantiate(table), nullptr);
     EXPECT_NE(engine::Templates::LastError().find("Levels/NoSuchLevel"), std::string::npos)

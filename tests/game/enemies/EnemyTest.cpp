@@ -36,7 +36,7 @@ TEST_P(EnemyContact, KillsOnlyAboveDeadPowerAndNeverFromLayer7) {
     enemy->OnCollisionEnter(hit);
 
     EXPECT_EQ(enemy->killed, c.kills);
-    Step(10);
+    PhysicsSteps(10);
     EXPECT_EQ(kills, c.kills ? 1 : 0);
 }
 
@@ -57,7 +57,7 @@ TEST_F(EnemyFixture, RealImpactAboveThresholdKills) {
     rb->SetUseGravity(false);
     ball->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(0.4f));
     rb->SetVelocity({0, 0, 25});
-    Step(30);
+    PhysicsSteps(30);
     EXPECT_TRUE(enemy->killed);
     EXPECT_EQ(kills, 1);
 }
@@ -66,18 +66,18 @@ TEST_F(EnemyFixture, KillIsCountedThreePhysicsStepsLaterAndOnlyOnce) {
     Enemy* enemy = MakeEnemy("Enemy", {0, 0, 0});
     MakeEnemy("Other", {3, 0, 0});
     Start();
-    Step();
+    PhysicsSteps();
     enemy->Kill(Enemy::KillType::Power, {0, 1, 0}, glm::vec3(0), 5);
     enemy->Kill(Enemy::KillType::Power, {0, 1, 0}, glm::vec3(0), 5);
     EXPECT_TRUE(enemy->killed);
     int at = counter->steps;
-    while (kills == 0 && counter->steps - at < 10) Step();
+    while (kills == 0 && counter->steps - at < 10) PhysicsSteps();
     EXPECT_EQ(counter->steps - at, 3);
     EXPECT_FALSE(enemy->Enabled());
     EXPECT_EQ(enemy->ragdollParts[0]->Object().Layer(), 6);
     // SetDead after Kill changes nothing but the layer.
     enemy->SetDead();
-    Step(5);
+    PhysicsSteps(5);
     EXPECT_EQ(kills, 1);
     EXPECT_FALSE(group->IsAllKilled());
 }
@@ -96,7 +96,7 @@ TEST_P(PunchFalloff, ImpulseFadesWithDistanceFromTheHit) {
     Enemy* enemy = MakeEnemy("Enemy", {0, 10, 0}, {{c.distance, 0, 0}});
     Start();
     enemy->Kill(Enemy::KillType::Punch, {0, 10, 0}, c.dir, 999);
-    Step(3);
+    PhysicsSteps(3);
     engine::RigidBody* part = enemy->ragdollRigidbodies[0].Get();
     glm::vec3 v = part->Velocity();
     EXPECT_NEAR(v.z, c.expectedImpulse / part->Mass(), 0.01f * 50 / part->Mass());
@@ -111,7 +111,7 @@ TEST_F(EnemyFixture, HeldEnemyIsCountedOnlyWhenThrown) {
     Enemy* enemy = MakeEnemy("Enemy", {0, 0, 0});
     Start();
     enemy->SetGrabbed();
-    Step(10);
+    PhysicsSteps(10);
     EXPECT_FALSE(enemy->killed);
     EXPECT_TRUE(enemy->isGrabbed());
     EXPECT_EQ(enemy->throwableState(), IThrowableObject::ThrowableState::Grabbed);
@@ -129,7 +129,7 @@ TEST_F(EnemyFixture, DeadEnemyCanBePickedUpAgainWithoutCountingTwice) {
     Enemy* enemy = MakeEnemy("Enemy", {0, 0, 0});
     Start();
     enemy->Kill(Enemy::KillType::Power, {0, 1, 0}, glm::vec3(0), 1);
-    Step(5);
+    PhysicsSteps(5);
     ASSERT_FALSE(enemy->Enabled());
     engine::LogCapture log;
     enemy->SetGrabbed();

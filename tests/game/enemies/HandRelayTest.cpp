@@ -38,15 +38,15 @@ TEST_F(EnemyFixture, TheHandRelayPassesOnlyTriggerEntriesOfTheHand) {
     };
     auto* fist = visitor("Fist", "Player", 0);
     auto* enemy = visitor("EnemyBody", "EnemyCollider", 10);
-    Step();
+    PhysicsSteps();
     fist->GetTransform().SetPosition({0, 0, 0});
-    Step(2);
+    PhysicsSteps(2);
     enemy->GetTransform().SetPosition({0.1f, 0, 0});
-    Step(2);
+    PhysicsSteps(2);
     EXPECT_EQ(entered, std::vector<std::string>{"Fist"});
 
     scene->DestroyImmediate(volume);  // unsubscribes: the relay goes with it, nothing dangles
-    Step();
+    PhysicsSteps();
 }
 
 }  // namespace

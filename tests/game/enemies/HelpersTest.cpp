@@ -51,12 +51,12 @@ TEST_F(EnemyFixture, DeadListenerGlidesOnceItsTargetIsDeadWithDelaysChaining) {
     listener->_target = enemy;
     listener->_moveSettings = {{{0, 2, 0}, 0.2f, engine::Ease::Linear, true, 0},
                                {{5, 0, 0}, 0.2f, engine::Ease::Linear, false, 0.3f}};
-    Step();
+    PhysicsSteps();
     EXPECT_FALSE(listener->Enabled());
-    for (int i = 0; i < 10; ++i) Step();  // 0.2 s: the first move is done, the second not started
+    for (int i = 0; i < 10; ++i) PhysicsSteps();  // 0.2 s: the first move is done, the second not started
     EXPECT_NEAR(door->GetTransform().Position().y, 2, 1e-3f);
     EXPECT_NEAR(door->GetTransform().Position().x, 0, 1e-3f);
-    Step(30);
+    PhysicsSteps(30);
     EXPECT_NEAR(door->GetTransform().Position().x, 5, 1e-3f);
 }
 
@@ -76,10 +76,10 @@ TEST_F(EnemyFixture, StickAndReleaseWaitsOutItsCoolDown) {
     sticky->Release();
     scene->FlushDestroys();
     EXPECT_EQ(stick->GetComponent<engine::Joint>(), nullptr);
-    Step(2);  // 0.04 s of the 0.1 s cool-down
+    PhysicsSteps(2);  // 0.04 s of the 0.1 s cool-down
     sticky->StickTo(ContactWith(*wallBody, p));
     EXPECT_EQ(stick->GetComponent<engine::Joint>(), nullptr);
-    Step(5);
+    PhysicsSteps(5);
     sticky->StickTo(ContactWith(*wallBody, p));
     EXPECT_NE(stick->GetComponent<engine::Joint>(), nullptr);
 }

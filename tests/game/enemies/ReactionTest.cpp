@@ -29,7 +29,7 @@ TEST(ReactionColour, IsTheSecondUnderscorePieceOfTheMaterialName) {
 std::shared_ptr<const engine::Template> Spawnable(const std::string& name) {
     auto t = std::make_shared<engine::Template>();
     t->path = "Test/" + name;
-    t->root = {{"name", name}};
+    *t->root = {{"name", name}};
     return t;
 }
 
@@ -82,17 +82,17 @@ TEST_F(ReactionTest, EachColourReactsOnceOnTheFirstDeathAfterTheWait) {
         Enemy* e = MakeReactive("Coloured", {0, 0, 0}, std::string("Enemy_") + colour + "_2");
         MakeEnemy("Other", {3, 0, 0});
         Start();
-        Step();
+        PhysicsSteps();
         e->SetDead();
-        Step(5);  // 0.1 s
+        PhysicsSteps(5);  // 0.1 s
         EXPECT_EQ(SpawnedCount(), 0) << "nothing before 0.2 s";
         EXPECT_FALSE(e->abTestHitReaction->Reacted());
-        Step(6);
+        PhysicsSteps(6);
         EXPECT_NE(Spawned(std::string(colour) + "Hit"), nullptr);
         EXPECT_TRUE(e->abTestHitReaction->Reacted());
         e->SetDead();
         e->Kill(Enemy::KillType::Power, glm::vec3(0), glm::vec3(0), 0);
-        Step(20);
+        PhysicsSteps(20);
         EXPECT_EQ(SpawnedCount(), 1) << "a second death shows nothing";
     }
 }
@@ -102,7 +102,7 @@ TEST_F(ReactionTest, TheShowAppearsAtTheChestWithNoRotation) {
     Start();
     e->GetTransform().SetEulerAngles({0, 90, 0});
     e->SetDead();
-    Step(12);
+    PhysicsSteps(12);
     engine::SceneObject* hit = Spawned("RedHit");
     ASSERT_NE(hit, nullptr);
     EXPECT_LT(glm::distance(hit->GetTransform().Position(), e->_chest->GetTransform().Position()), 0.05f);
@@ -127,7 +127,7 @@ TEST_F(ReactionTest, UncolouredBodiesAndTheOriginalGroupShowNothing) {
         Enemy* e = MakeReactive(std::string("E_") + c.material, {0, 0, 0}, c.material);
         group->Init(*level);
         e->SetDead();
-        Step(12);
+        PhysicsSteps(12);
         EXPECT_EQ(Spawned("GreenHit") != nullptr, c.reacts);
         for (auto& child : std::vector<engine::SceneObject*>{Spawned("GreenHit")})
             if (child) scene->DestroyImmediate(child);
@@ -172,7 +172,7 @@ TEST_F(ReactionTest, PinkMakesTheOthersGlanceAtItsChest) {
     pink->SetDead();
     a->coForceLookAt.reset();
     b->coForceLookAt.reset();
-    Step(12);
+    PhysicsSteps(12);
     ASSERT_NE(Spawned("PinkHit"), nullptr);
     EXPECT_TRUE(a->coForceLookAt.has_value());
     EXPECT_TRUE(b->coForceLookAt.has_value());
@@ -183,10 +183,10 @@ TEST_F(ReactionTest, BlackRisesOneAndAHalfOverTheBody) {
     Start();
     glm::vec3 chest = e->_chest->GetTransform().Position();
     e->SetDead();
-    Step(11);
+    PhysicsSteps(11);
     engine::SceneObject* hole = Spawned("BlackHit");
     ASSERT_NE(hole, nullptr);
-    Step(12);
+    PhysicsSteps(12);
     EXPECT_NEAR(hole->GetTransform().Position().y, chest.y + 1.5f, 0.02f);
 }
 
@@ -200,7 +200,7 @@ TEST_F(ReactionTest, TheBlastPushesBodiesAwayKillsTheLivingOnceAndGoesAfterFiveS
     looseBody->SetUseGravity(false);
     loose->AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
     Start();
-    Step();
+    PhysicsSteps();
 
     auto* blastObject = scene->CreateObject("Blast");
     blastObject->GetTransform().SetPosition({0, 0.5f, 0});
@@ -210,14 +210,14 @@ TEST_F(ReactionTest, TheBlastPushesBodiesAwayKillsTheLivingOnceAndGoesAfterFiveS
     auto* blast = blastObject->AddComponent<HitReaction>();
     blast->collider = trigger;
     blast->force = 2;
-    Step(3);
+    PhysicsSteps(3);
     EXPECT_LT(looseBody->Velocity().x, -0.1f) << "pushed away from the centre";
-    Step(15);
+    PhysicsSteps(15);
     EXPECT_FALSE(trigger->Enabled()) << "the blast lasts 0.1 s";
     EXPECT_TRUE(near->killed);
     EXPECT_EQ(kills, 1) << "several scheduled kills, one death";
     engine::Ref<engine::SceneObject> alive = blastObject;
-    Step(static_cast<int>(5.0f / kStep));
+    PhysicsSteps(static_cast<int>(5.0f / kStep));
     EXPECT_FALSE(alive) << "gone after 5 s";
 }
 

@@ -52,7 +52,7 @@ TEST_F(WipeoutTest, FiresOnTheFrameTheLivingCountFirstReachesItsCount) {
         int fired = -1;
         for (size_t f = 0; f < c.killsPerFrame.size(); ++f) {
             for (int k = 0; k < c.killsPerFrame[f]; ++k) enemies[next++]->SetDead();  // final at once
-            Step();
+            PhysicsSteps();
             if (fired < 0 && !handler->waitingEnemyConditions.empty() &&
                 handler->waitingEnemyConditions[0].is_triggered)
                 fired = static_cast<int>(f);
@@ -65,15 +65,15 @@ TEST_F(WipeoutTest, ConditionsMetTogetherFireOnConsecutiveFramesInListOrder) {
     for (int i = 0; i < 3; ++i) MakeEnemy("E" + std::to_string(i), {2.0f * i, 0, 0});
     auto* handler = MakeHandler({2, 1});
     Start();
-    Step();
+    PhysicsSteps();
     EXPECT_FALSE(Shown(handler->waitingEnemies[0])) << "switched off at start";
     for (auto& e : group->enemies) e->SetDead();
-    Step();
+    PhysicsSteps();
     EXPECT_TRUE(handler->waitingEnemyConditions[0].is_triggered);
     EXPECT_FALSE(handler->waitingEnemyConditions[1].is_triggered) << "one condition per frame";
-    Step();
+    PhysicsSteps();
     EXPECT_TRUE(handler->waitingEnemyConditions[1].is_triggered);
-    Step();
+    PhysicsSteps();
     EXPECT_TRUE(Shown(handler->waitingEnemies[0]));
     EXPECT_TRUE(Shown(handler->waitingEnemies[1]));
 }
@@ -82,14 +82,14 @@ TEST_F(WipeoutTest, TheWaitingObjectShowsAfterItsDelayAndADestroyedOneIsSkipped)
     MakeEnemy("E", {0, 0, 0});
     auto* handler = MakeHandler({0, 0}, 0.5f);
     Start();
-    Step();
+    PhysicsSteps();
     scene->DestroyImmediate(handler->waitingEnemies[1].gameObject.Get());
     group->enemies[0]->SetDead();
-    Step(2);
+    PhysicsSteps(2);
     EXPECT_TRUE(handler->waitingEnemyConditions[0].is_triggered);
     EXPECT_TRUE(handler->waitingEnemyConditions[1].is_triggered);
     EXPECT_FALSE(Shown(handler->waitingEnemies[0]));
-    Step(static_cast<int>(0.5f / kStep) + 1);
+    PhysicsSteps(static_cast<int>(0.5f / kStep) + 1);
     EXPECT_TRUE(Shown(handler->waitingEnemies[0]));
 }
 

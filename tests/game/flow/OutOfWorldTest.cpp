@@ -30,7 +30,7 @@ TEST_F(OutOfWorldTest, AnEnemyThatFallsOutIsKilledAndCountedOnce) {
     Enemy* stander = MakeEnemy("Stander", {0, 0, 0});
     Start();
     engine::LogCapture log;
-    Step(200);  // 4 s: far more than the 30 m to the bound under the enemies' doubled gravity
+    PhysicsSteps(200);  // 4 s: far more than the 30 m to the bound under the enemies' doubled gravity
     EXPECT_TRUE(faller->killed);
     EXPECT_FALSE(stander->killed) << "the one on the ground lives";
     EXPECT_EQ(kills, 1) << "counted once, though its root and parts all left";
@@ -73,7 +73,7 @@ TEST_F(OutOfWorldTest, WhatElseLeavesIsRemovedOrLeftAlone) {
     engine::RigidBody* stranger = Box("NotTheLevels", {-5, 40, 0}, nullptr);
     for (engine::RigidBody* b : {prop, hand, stranger}) b->SetVelocity({0, 300, 0});
     engine::Ref<engine::RigidBody> propRef = prop;
-    Step(10);
+    PhysicsSteps(10);
     EXPECT_FALSE(propRef) << "the prop is removed";
     EXPECT_NE(hand->Object().GetComponent<engine::RigidBody>(), nullptr) << "the player rig is left asleep";
     EXPECT_NE(stranger->Object().GetComponent<engine::RigidBody>(), nullptr) << "not the level's";

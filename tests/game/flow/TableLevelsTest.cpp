@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ TEST(TableLevels, EveryLevelOfBothTablesCanBeCompleted) {
         for (const std::string& path : TableLevels(table)) {
             auto tmpl = engine::Resources::TryLoad<engine::Template>(path);
             ASSERT_TRUE(tmpl) << path;
-            EXPECT_EQ(FindUnreachableEnemies(tmpl->root), "") << table << ": " << path;
+            EXPECT_EQ(FindUnreachableEnemies(*tmpl->root), "") << table << ": " << path;
         }
 }
 
@@ -60,7 +61,7 @@ TEST(CompletionCheck, FindsEnemiesThatNothingCanActivate) {
     RegisterGameTypes();
     auto shipped = engine::Resources::TryLoad<engine::Template>("Levels/EventElevator");
     ASSERT_TRUE(shipped);
-    nlohmann::json cut = shipped->root;
+    nlohmann::json cut = *shipped->root;
     bool removed = false;
     for (auto& child : cut["children"])
         if (child.value("name", "") == "RidersOut")

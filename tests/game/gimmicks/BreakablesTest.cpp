@@ -49,7 +49,7 @@ TEST_P(BreakSelf, BreaksOnceIntoPiecesThatWeighWhatTheWholeDid) {
     gimmick->meshRendererList = {renderer};
 
     gimmick->BreakSelf();
-    Step();
+    PhysicsSteps();
     std::vector<engine::SceneObject*> pieces;
     if (c.type == BreakGimmick::BreakType::Exploder) {
         for (auto* f : scene->FindObjectsOfType<engine::ShatterFragment>()) pieces.push_back(&f->Object());
@@ -72,13 +72,13 @@ TEST_P(BreakSelf, BreaksOnceIntoPiecesThatWeighWhatTheWholeDid) {
 
     size_t before = pieces.size();
     gimmick->BreakSelf();
-    Step();
+    PhysicsSteps();
     size_t after = c.type == BreakGimmick::BreakType::Exploder
                        ? scene->FindObjectsOfType<engine::ShatterFragment>().size()
                        : gimmick->pieces.size();
     EXPECT_EQ(after, before) << "a second break adds nothing";
     if (c.type == BreakGimmick::BreakType::MeshCut) {
-        Step(static_cast<int>(BreakGimmick::kPieceLifetime / kStep) + 2);
+        PhysicsSteps(static_cast<int>(BreakGimmick::kPieceLifetime / kStep) + 2);
         EXPECT_TRUE(gimmick->pieces.empty());
     }
 }
@@ -130,7 +130,7 @@ struct TowerFixture : GimmickFixture {
         lid = scene->CreateObject("Lid", &root->GetTransform());
         support = scene->CreateObject("Support", &root->GetTransform())->AddComponent<engine::BoxCollider>();
         gimmick = root->AddComponent<DismantleGimmick>();
-        Step();
+        PhysicsSteps();
         for (auto& b : blocks) b->SetVelocity({0, 3, 0});
     }
 
@@ -165,12 +165,12 @@ TEST_F(TowerFixture, DismantleFreesEveryPartAndActsOnce) {
     }
     EXPECT_TRUE(gimmick->jointList.empty());
     EXPECT_FALSE(lid->ActiveSelf());
-    Step();
+    PhysicsSteps();
     for (auto& j : joints) EXPECT_FALSE(j);
     EXPECT_FALSE(root->GetComponent<engine::BoxCollider>() && support);
     EXPECT_FALSE(root->GetComponent<DismantleGimmick>()) << "it removes itself";
     // Freed, the blocks fall.
-    Step(20);
+    PhysicsSteps(20);
     EXPECT_LT(blocks[2]->Velocity().y, -1);
 }
 
@@ -179,7 +179,7 @@ TEST_F(TowerFixture, NoStepsOnlyRemovesTheComponent) {
     gimmick->dismantleType = DismantleGimmick::None;
     for (auto& j : joints) gimmick->jointList.push_back(j);
     gimmick->Dismantle();
-    Step();
+    PhysicsSteps();
     EXPECT_FALSE(root->GetComponent<DismantleGimmick>());
     for (auto& j : joints) EXPECT_TRUE(j);
     EXPECT_EQ(blocks[0]->Constraints(), engine::RigidbodyConstraints::FreezeAll);

@@ -62,7 +62,7 @@ TEST_F(ExplosionFixture, PushesEveryBodyInsideAlikeAndNothingOutside) {
     engine::RigidBody* far = MakeBody("Far", {0, 5, -1.5f});
     engine::RigidBody* outside = MakeBody("Outside", {3.5f, 5, 0});
     MakeBlast({0, 5, 0}, 2, 0.2f, true);
-    Step(10);
+    PhysicsSteps(10);
     EXPECT_GT(glm::length(near->Velocity()), 0.1f);
     EXPECT_NEAR(glm::length(near->Velocity()), glm::length(far->Velocity()), 1e-3f);
     EXPECT_GT(near->Velocity().x, 0);
@@ -86,18 +86,18 @@ TEST_P(BlastDelay, VolumeActsForItsDelayThenTheObjectGoesAfterFiveSeconds) {
     Explosion* blast = MakeBlast({0, 5, 0}, 2, 0.5f, c.delayed);
     engine::Ref<engine::SceneObject> object(&blast->Object());
     if (c.framesStillOn > 0) {
-        Step(c.framesStillOn);
+        PhysicsSteps(c.framesStillOn);
         EXPECT_TRUE(blast->collider->Enabled());
     }
-    Step(c.framesOff - c.framesStillOn);
+    PhysicsSteps(c.framesOff - c.framesStillOn);
     EXPECT_FALSE(blast->collider->Enabled());
     if (!c.delayed) {
         // A one-step blast pushes exactly once.
         EXPECT_NEAR(glm::length(body->Velocity()), 0.5f, 1e-3f);
     }
-    Step(static_cast<int>((Explosion::kLifetime - 0.1f) / kStep) - c.framesOff);
+    PhysicsSteps(static_cast<int>((Explosion::kLifetime - 0.1f) / kStep) - c.framesOff);
     EXPECT_TRUE(object);
-    Step(10);
+    PhysicsSteps(10);
     EXPECT_FALSE(object);
 }
 
@@ -119,7 +119,7 @@ TEST_F(ExplosionFixture, AChainOfThreeGoesOffOnceEachInOrder) {
     for (int frame = 0; frame < 30; ++frame) {
         for (int i = 0; i < 3; ++i)
             if (wentOff[i] < 0 && blasts[i] && blasts[i]->ActiveSelf()) wentOff[i] = frame;
-        Step();
+        PhysicsSteps();
     }
     EXPECT_EQ(wentOff[0], 0);
     EXPECT_GT(wentOff[1], wentOff[0]);
@@ -143,7 +143,7 @@ TEST_F(ExplosionFixture, DetonatesOnceWhenCalledTwiceInAFrame) {
     engine::Ref<engine::SceneObject> blast = e->explosion;
     e->Explosion();
     e->Explosion();
-    Step();
+    PhysicsSteps();
     EXPECT_FALSE(e->Object().GetComponent<Explosive>());
     EXPECT_TRUE(blast->ActiveSelf());
 }
@@ -162,7 +162,7 @@ TEST_P(ExplosiveWithoutLevel, LogsAndStillGoesOffOnce) {
     Explosive* e = MakeExplosive("E", {5, 0, 0}, GetParam().destroyObject, &loose->GetTransform());
     engine::Ref<engine::SceneObject> object(&e->Object());
     e->Explosion();
-    Step();
+    PhysicsSteps();
     engine::Log::CollectOnThisThread(nullptr);
     bool logged = false;
     for (auto& entry : logs) logged = logged || entry.message.find("no level above it") != std::string::npos;
@@ -227,17 +227,17 @@ TEST_F(ExplosionFixture, AFieldActsOnlyWhileTheBodyIsRegistered) {
     engine::RigidBody* inside = MakeBody("Inside", {0, 5, 2.5f});
     engine::RigidBody* still = MakeBody("Kinematic", {0.8f, 5, 2.5f});
     still->SetKinematic(true);
-    Step(5);
+    PhysicsSteps(5);
     EXPECT_TRUE(fan->IsRegistered(inside));
     EXPECT_FALSE(fan->IsRegistered(still)) << "kinematic bodies are never registered";
     EXPECT_LT(inside->Velocity().z, -0.5f);
 
     // Out of the zone: unregistered, and from then on it keeps its velocity.
     inside->GetTransform().SetPosition({0, 5, 20});
-    Step(2);
+    PhysicsSteps(2);
     EXPECT_FALSE(fan->IsRegistered(inside));
     inside->SetVelocity({0, 0, 1});
-    Step(5);
+    PhysicsSteps(5);
     EXPECT_NEAR(inside->Velocity().z, 1, 1e-4);
 }
 
@@ -254,10 +254,10 @@ TEST_F(ExplosionFixture, ABlackHoleWinsTheLevelFiveSecondsAfterTheFirstEnemyReac
     reach->Object().AddComponent<BlackHoleRange>()->origin = hole;
     EXPECT_NEAR(hole->maxDist, 2.7f, 1e-5);
 
-    Step(static_cast<int>(4.8f / kStep));
+    PhysicsSteps(static_cast<int>(4.8f / kStep));
     EXPECT_FALSE(level->Completed());
     EXPECT_FALSE(hole->rbs.empty());
-    Step(static_cast<int>(0.4f / kStep));
+    PhysicsSteps(static_cast<int>(0.4f / kStep));
     EXPECT_TRUE(level->Completed());
     EXPECT_TRUE(enemy->killed);
     EXPECT_EQ(kills, 1);

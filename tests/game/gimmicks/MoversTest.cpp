@@ -62,11 +62,11 @@ TEST_F(MoverFixture, AHandlerRunsThreeMovesInOrderOnceAndEndsPastTheLast) {
     SimpleMove* moves[] = {AddMove(*o, {1, 0, 0}, 0.2f), AddMove(*o, {0, 1, 0}, 0.2f),
                            AddMove(*o, {0, 0, 1}, 0.2f)};
     for (auto* m : moves) handler->Tweens.push_back(m);
-    Step(static_cast<int>(0.3f / kStep));
+    PhysicsSteps(static_cast<int>(0.3f / kStep));
     EXPECT_EQ(handler->index, 1);
     EXPECT_NEAR(o->GetTransform().Position().x, 1, 1e-4);
     EXPECT_LT(o->GetTransform().Position().y, 1);
-    Step(static_cast<int>(1.0f / kStep));
+    PhysicsSteps(static_cast<int>(1.0f / kStep));
     EXPECT_EQ(handler->index, 3);
     EXPECT_NEAR(glm::distance(o->GetTransform().Position(), glm::vec3(1, 1, 1)), 0, 1e-4);
 }
@@ -80,7 +80,7 @@ TEST_F(MoverFixture, ALoopingHandlerWithOneMoveGoesThereAndBackForEver) {
     // The ends reached after the start, in order: there (2), back (0), there, back...
     std::vector<int> ends;
     for (int frame = 0; frame < 150; ++frame) {
-        Step();
+        PhysicsSteps();
         float x = o->GetTransform().Position().x;
         int end = x > 2 - 1e-4f ? 2 : (x < 1e-4f ? 0 : -1);
         if (end >= 0 && (ends.empty() || ends.back() != end)) ends.push_back(end);
@@ -95,9 +95,9 @@ TEST_F(MoverFixture, TheHandlerStopsEverythingWhenItsEnemyDies) {
     auto* handler = enemy->Object().AddComponent<TweensHandler>();
     handler->isLoop = true;
     handler->Tweens.push_back(AddMove(enemy->Object(), {0, 0, 3}, 1));
-    Step(5);
+    PhysicsSteps(5);
     enemy->SetDead();
-    Step(2);
+    PhysicsSteps(2);
     EXPECT_TRUE(handler->isKilledTween);
     EXPECT_FALSE(engine::Tweens::IsTweening(&enemy->GetTransform()));
 }
@@ -119,7 +119,7 @@ TEST_F(MoverFixture, APathStepRunTwiceReportsFinishedAtOnce) {
     ASSERT_EQ(follow->path.size(), 3u);
     follow->StartTween();
     EXPECT_EQ(o->GetTransform().Position(), glm::vec3(0));
-    Step(15);
+    PhysicsSteps(15);
     EXPECT_TRUE(follow->isBehaviorFinished());
     EXPECT_NEAR(o->GetTransform().Position().x, 2, 1e-4);
     follow->StartTween();
@@ -135,16 +135,16 @@ TEST_F(MoverFixture, SimpleMoveLoopArrivesOnItsLastPhysicsStepAndComesBack) {
     loop->_ease = engine::Ease::Linear;
     // The first leg starts in the first frame's physics step and takes `steps` of them.
     int steps = static_cast<int>(0.2f / kStep);
-    Step(steps - 1);
+    PhysicsSteps(steps - 1);
     EXPECT_LT(o->GetTransform().Position().y, 2 - 1e-3);
-    Step(1);
+    PhysicsSteps(1);
     EXPECT_NEAR(o->GetTransform().Position().y, 2, 1e-4);
-    Step(steps);
+    PhysicsSteps(steps);
     EXPECT_NEAR(o->GetTransform().Position().y, 0, 1e-4);
-    Step(steps);
+    PhysicsSteps(steps);
     EXPECT_NEAR(o->GetTransform().Position().y, 2, 1e-4);
     loop->Kill();
-    Step(steps);
+    PhysicsSteps(steps);
     EXPECT_NEAR(o->GetTransform().Position().y, 2, 1e-4);
     EXPECT_FALSE(o->GetComponent<SimpleMoveLoop>());
 }
@@ -155,10 +155,10 @@ TEST_F(MoverFixture, SimpleRotationTurnsAFullCircleAndStartsAgain) {
     auto* spin = o->AddComponent<SimpleRotation>();
     spin->_rotation = {0, 360, 0};
     spin->_duration = 0.4f;
-    Step(static_cast<int>(0.2f / kStep));
+    PhysicsSteps(static_cast<int>(0.2f / kStep));
     glm::vec3 forward = o->GetTransform().Forward();
     EXPECT_NEAR(forward.z, -1, 1e-3) << "half way round";
-    Step(static_cast<int>(0.2f / kStep));
+    PhysicsSteps(static_cast<int>(0.2f / kStep));
     EXPECT_NEAR(o->GetTransform().Forward().z, 1, 1e-3);
     EXPECT_TRUE(engine::Tweens::IsTweening(&o->GetTransform())) << "endless";
 }
@@ -188,15 +188,15 @@ TEST_F(MoverFixture, PathMoverSendsTargetsApartDealingThePathsInTurn) {
     }
     moverObject->SetActive(true);
     for (auto* r : runners) EXPECT_FALSE(r->Object().ActiveSelf());
-    Step(1);
+    PhysicsSteps(1);
     EXPECT_TRUE(runners[0]->Object().ActiveSelf());
     EXPECT_FALSE(runners[1]->Object().ActiveSelf());
-    Step(static_cast<int>(1.0f / kStep) - 2);
+    PhysicsSteps(static_cast<int>(1.0f / kStep) - 2);
     EXPECT_FALSE(runners[1]->Object().ActiveSelf()) << "not before its second";
-    Step(3);
+    PhysicsSteps(3);
     EXPECT_TRUE(runners[1]->Object().ActiveSelf());
     EXPECT_FALSE(runners[2]->Object().ActiveSelf());
-    Step(static_cast<int>(1.0f / kStep));
+    PhysicsSteps(static_cast<int>(1.0f / kStep));
     ASSERT_TRUE(runners[2]->Object().ActiveSelf());
     for (auto* r : runners) ASSERT_EQ(r->pathes.size(), 3u);
     EXPECT_EQ(runners[0]->pathes[0].x, 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Template.h"
 #include "game/gimmicks/triggers/CommonGimmick.h"
 #include "game/gimmicks/triggers/Spawners.h"
@@ -66,11 +68,11 @@ class CommonGimmickSource : public GimmickFixture, public ::testing::WithParamIn
                 break;
             case CommonGimmick::OnGrab:
                 prop->SetGrabbed();
-                Step(2);
+                PhysicsSteps(2);
                 break;
             case CommonGimmick::OnThrow:
                 prop->Throw({0, 0, 0}, {0, 0, 1}, 1);
-                Step(2);
+                PhysicsSteps(2);
                 break;
         }
     }
@@ -83,7 +85,7 @@ class CommonGimmickSource : public GimmickFixture, public ::testing::WithParamIn
 
 TEST_P(CommonGimmickSource, FiresOncePerObjectOnlyWhenEnabledAndAccepted) {
     Start();
-    Step();
+    PhysicsSteps();
     Stimulate();
     EXPECT_EQ(recorder->calls, GetParam().fires ? 1 : 0);
 }
@@ -161,16 +163,16 @@ TEST_F(GimmickFixture, OnGrabFiresAgainOnlyAfterTheStatePassedThroughAnother) {
     auto* prop = scene->CreateObject("Prop")->AddComponent<ThrowableObject>();
     gimmick->onGrabThrowable = prop;
     recorder->Listen(gimmick->onGrab);
-    Step();
+    PhysicsSteps();
     prop->SetGrabbed();
-    Step();
+    PhysicsSteps();
     prop->SetGrabbed();
-    Step();
+    PhysicsSteps();
     EXPECT_EQ(recorder->calls, 1);
     prop->ResetObject();
-    Step();
+    PhysicsSteps();
     prop->SetGrabbed();
-    Step();
+    PhysicsSteps();
     EXPECT_EQ(recorder->calls, 2);
 }
 
@@ -179,7 +181,7 @@ TEST_F(GimmickFixture, OnGrabFiresAgainOnlyAfterTheStatePassedThroughAnother) {
 std::shared_ptr<const engine::Template> MarkerTemplate(const std::string& name) {
     auto t = std::make_shared<engine::Template>();
     t->path = "Tests/" + name;
-    t->root = {{"name", name}};
+    *t->root = {{"name", name}};
     return t;
 }
 
@@ -200,9 +202,9 @@ TEST_F(GimmickFixture, RandomSpawnsLandInsideTheSphereUnderTheSpawnerEveryInterv
     spawner->spawnTemplateList = {MarkerTemplate("Drop")};
     spawner->spawnRadius = 1.5f;
     spawner->spawnInterval = 0.1f;
-    Step(1);
+    PhysicsSteps(1);
     EXPECT_EQ(o->Children().size(), 1u) << "the first spawn comes on the first frame";
-    Step(static_cast<int>(2.0f / kStep));
+    PhysicsSteps(static_cast<int>(2.0f / kStep));
     ASSERT_GE(o->Children().size(), 19u);
     EXPECT_LE(o->Children().size(), 22u);
     for (auto& child : o->Children()) {
@@ -217,14 +219,14 @@ TEST_F(GimmickFixture, SingleSpawnReplacesAnInstanceThatWentTooFar) {
     auto* spawner = o->AddComponent<SingleSpawnGimmick>();
     spawner->spawnTemplate = MarkerTemplate("One");
     spawner->deactivateRange = 2;
-    Step(3);
+    PhysicsSteps(3);
     ASSERT_EQ(o->Children().size(), 1u);
     engine::SceneObject* first = spawner->spawned.Get();
     first->GetTransform().SetPosition({1.9f, 0, 0});
-    Step(2);
+    PhysicsSteps(2);
     EXPECT_EQ(o->Children().size(), 1u);
     first->GetTransform().SetPosition({2.1f, 0, 0});
-    Step(1);
+    PhysicsSteps(1);
     EXPECT_EQ(o->Children().size(), 2u);
     EXPECT_NE(spawner->spawned.Get(), first);
     EXPECT_NEAR(first->GetTransform().Position().x, 2.1f, 1e-5) << "the old one stays where it is";
@@ -240,7 +242,7 @@ TEST_F(GimmickFixture, ARemoveTriggerHidesEnemiesUncountedAndADeathMarkerKillsNo
     auto* portal = scene->CreateObject("Portal")->AddComponent<EnemyRemoveTrigger>();
     floor->OnTriggerEnter(*marked->collider);
     portal->OnTriggerEnter(*removed->collider);
-    Step(60);
+    PhysicsSteps(60);
     EXPECT_FALSE(marked->killed) << "the marker leaves the killing to the trap's kill volume";
     EXPECT_FALSE(removed->killed);
     EXPECT_FALSE(removed->Object().ActiveSelf());

@@ -41,9 +41,9 @@ struct LogLines {
 };
 
 /// A contact report from `other`, touching at `point`.
-struct Touch {
-    explicit Touch(engine::SceneObject& other, glm::vec3 at = glm::vec3(0),
-                   glm::vec3 relativeVelocity = glm::vec3(0)) {
+struct ContactFrom {
+    explicit ContactFrom(engine::SceneObject& other, glm::vec3 at = glm::vec3(0),
+                         glm::vec3 relativeVelocity = glm::vec3(0)) {
         point.point = at;
         hit.gameObject = &other;
         hit.transform = &other.GetTransform();
@@ -74,15 +74,15 @@ TEST_P(TouchKills, KillTheLivingEnemyThatTouchesOnlyWhenTheyShould) {
     const KillCase& c = GetParam();
     Enemy* victim = MakeEnemy("Victim", {0, 0, 0});
     Start();
-    Step();
+    PhysicsSteps();
     if (c.alreadyDead) {
         victim->SetDead();
-        Step(4);
+        PhysicsSteps(4);
     }
     const int killsBefore = kills;
     auto* trap = scene->CreateObject("Trap");
     engine::SceneObject& part = FirstCollider(*victim, 0).Object();
-    Touch touch(part, {0, 1, 0});
+    ContactFrom touch(part, {0, 1, 0});
     switch (c.killer) {
         case Killer::Qe11:
             trap->AddComponent<qe_11>()->OnCollisionEnter(touch.hit);
@@ -98,7 +98,7 @@ TEST_P(TouchKills, KillTheLivingEnemyThatTouchesOnlyWhenTheyShould) {
             break;
         }
     }
-    Step(30);  // past the kill's hit stop and its three counting steps
+    PhysicsSteps(30);  // past the kill's hit stop and its three counting steps
     EXPECT_EQ(kills - killsBefore, c.dies ? 1 : 0);
     EXPECT_TRUE(victim->killed || !c.dies);
 }
@@ -115,11 +115,11 @@ INSTANTIATE_TEST_SUITE_P(Scripts, TouchKills,
 TEST_F(GimmickFixture, ATouchWithoutAnEnemyKillsNothingAndDoesNotCrash) {
     Start();
     auto* rock = MakeBody("Rock", {0, 1, 0});
-    Touch touch(rock->Object());
+    ContactFrom touch(rock->Object());
     scene->CreateObject("Trap")->AddComponent<qe_11>()->OnCollisionEnter(touch.hit);
     engine::Collision empty;  // a report whose object is already gone
     scene->CreateObject("Trap2")->AddComponent<qe_11>()->OnCollisionEnter(empty);
-    Step(4);
+    PhysicsSteps(4);
     EXPECT_EQ(kills, 0);
 }
 
@@ -128,7 +128,7 @@ TEST_F(GimmickFixture, ATouchWithoutAnEnemyKillsNothingAndDoesNotCrash) {
 TEST_F(GimmickFixture, CannonPushesItsManForFivePhysicsStepsOnceTheHandReachesIn) {
     Enemy* man = MakeEnemy("Man", {0, 0, 0});
     Start();
-    Step();
+    PhysicsSteps();
     auto* blast = scene->CreateObject("Blast");
     blast->SetActive(false);
     auto* cannon = scene->CreateObject("Cannon")->AddComponent<CannonHuman>();
@@ -150,12 +150,12 @@ TEST_F(GimmickFixture, CannonPushesItsManForFivePhysicsStepsOnceTheHandReachesIn
     part->SetUseGravity(false);
     // One step per check: the push adds 2 m/s up on each of the next five steps, then stops.
     for (int step = 1; step <= 7; ++step) {
-        Step();
+        PhysicsSteps();
         EXPECT_EQ(cannon->StepsLeft(), std::max(0, CannonHuman::kPushSteps - step)) << "step " << step;
     }
     float vy = part->Velocity().y;
     EXPECT_GT(vy, 0.6f * CannonHuman::kPushSteps * 2) << "joints to the other parts take some of it";
-    Step(2);
+    PhysicsSteps(2);
     EXPECT_LE(part->Velocity().y, vy + 0.01f) << "no push after the fifth step";
     cannon->OnTriggerEnter(*finger);
     EXPECT_EQ(cannon->StepsLeft(), 0) << "a cannon fires once";
@@ -191,16 +191,16 @@ TEST_F(GimmickFixture, BullChargesOncePerEnemyUntilAllItsCollidersHaveLeft) {
 TEST_F(GimmickFixture, BullPushesALimpEnemyAlongItsDirection) {
     Enemy* a = MakeEnemy("A", {0, 0, 0});
     Start();
-    Step();
+    PhysicsSteps();
     a->Kill(Enemy::KillType::Power, {0, -5, 0}, glm::vec3(0), 0);  // limp: the parts are free
-    Step(4);
+    PhysicsSteps(4);
     auto* bull = scene->CreateObject("Bull")->AddComponent<BullFight>();
     bull->attackForceDir = {0, 0, 3};
     bull->forceValue = 6;
     engine::RigidBody* part = a->ragdollRigidbodies[0].Get();
     glm::vec3 before = part->Velocity();
     bull->OnTriggerEnter(FirstCollider(*a, 0));
-    Step();
+    PhysicsSteps();
     EXPECT_NEAR(part->Velocity().z - before.z, 6.0f / part->Mass(), 0.3f) << "impulse 6 along +z on the part";
 }
 
@@ -226,10 +226,10 @@ TEST_P(KillCounts, RaiseTheirEventExactlyOnceWhenTheCountIsReached) {
     int firedOn = -1;
     for (size_t frame = 0; frame < c.killsPerFrame.size(); ++frame) {
         for (int k = 0; k < c.killsPerFrame[frame]; ++k) enemies.at(next++)->SetDead();
-        Step();
+        PhysicsSteps();
         if (recorder->calls > 0 && firedOn < 0) firedOn = static_cast<int>(frame);
     }
-    Step(3);
+    PhysicsSteps(3);
     EXPECT_EQ(firedOn, c.firesOnFrame);
     EXPECT_EQ(recorder->calls, c.firesOnFrame >= 0 ? 1 : 0);
 }
@@ -251,7 +251,7 @@ TEST_F(GimmickFixture, ADestroyedEnemyCountsAsKilled) {
     counter->enemies = {a, b};
     a->SetDead();
     scene->DestroyImmediate(&b->Object());
-    Step();
+    PhysicsSteps();
     EXPECT_TRUE(counter->Fired());
 }
 
@@ -288,7 +288,7 @@ TEST_F(PortalFixture, ABodyOfSeveralCollidersPassesOncePerPhysicsStep) {
     portal->OnTriggerEnter(*box->GetComponent<engine::Collider>());
     portal->OnTriggerEnter(*second);  // the same step: already through
     EXPECT_EQ(portal->Passed(), 1);
-    Step();
+    PhysicsSteps();
     box->GetTransform().SetPosition({0, 1, 0});
     portal->OnTriggerEnter(*second);  // a later step: a new pass
     EXPECT_EQ(portal->Passed(), 2);
@@ -315,13 +315,13 @@ TEST_F(PortalFixture, LeavesAloneWhatItMustNotMove) {
 TEST_F(PortalFixture, ADeadEnemyGoesThroughWholeAndOnce) {
     Enemy* e = MakeEnemy("Corpse", {0, 0, 0}, {{0, 1, 0}, {0, 1.6f, 0}, {0.4f, 1.2f, 0}});
     Start();
-    Step();
+    PhysicsSteps();
     e->SetDead();
     // A grab point's body hangs on a bone without being a ragdoll part; it must come along.
     auto* grabPoint =
         MakeBody("GrabPoint", e->ragdollRigidbodies[1]->GetTransform().Position() + glm::vec3(0, 0.2f, 0), 1,
                  false, &e->ragdollRigidbodies[1]->GetTransform());
-    Step(2);
+    PhysicsSteps(2);
     std::vector<engine::RigidBody*> bodies;
     for (auto& rb : e->ragdollRigidbodies) bodies.push_back(rb.Get());
     bodies.push_back(grabPoint);
@@ -343,7 +343,7 @@ TEST_F(PortalFixture, ADeadEnemyGoesThroughWholeAndOnce) {
 TEST_F(GimmickFixture, EnemyPortalSetsOnlyEnemiesDownAtTheExitAtRest) {
     Enemy* walker = MakeEnemy("Walker", {0, 0, 0});
     Start();
-    Step();
+    PhysicsSteps();
     auto* exitObject = scene->CreateObject("Exit");
     exitObject->GetTransform().SetPosition({-4, 3, 2});
     auto* portal = scene->CreateObject("Portal")->AddComponent<EnemyPortal>();
@@ -383,7 +383,7 @@ TEST_F(GimmickFixture, ClockStopsOnlyOnAFastContactFromAnythingButTheHand) {
         ticking->Play();
         auto* other = scene->CreateObject("Other");
         other->SetLayer(c.layer);
-        Touch touch(*other, {0, 0, 0}, {0, 0, c.speed});
+        ContactFrom touch(*other, {0, 0, 0}, {0, 0, c.speed});
         bool before = ticking->IsPlaying();
         clock->OnCollisionEnter(touch.hit);
         EXPECT_EQ(before && !ticking->IsPlaying(), c.stops) << "speed " << c.speed << " layer " << c.layer;
@@ -405,7 +405,7 @@ TEST_F(GimmickFixture, LumoExplosiveGoesOffForEnemiesByNameAndDeadPartsByLayer) 
         heard->Listen(bomb->onGimmick);
         auto* other = scene->CreateObject(c.name);
         other->SetLayer(engine::LayerMask::NameToLayer(c.layer));
-        Touch touch(*other);
+        ContactFrom touch(*other);
         bomb->OnCollisionEnter(touch.hit);
         EXPECT_EQ(heard->calls, c.fires ? 1 : 0) << c.name << " on " << c.layer;
     }
@@ -445,7 +445,7 @@ TEST_F(GimmickFixture, PhysicsIgnoreCoversEveryPairUnderTheListedObjectsAndNothi
     auto* outsider = scene->CreateObject("C")->AddComponent<engine::BoxCollider>();
     auto* ignore = scene->CreateObject("Ignore")->AddComponent<PhysicsIgnore>();
     ignore->objects = {a, b};
-    Step();
+    PhysicsSteps();
     using engine::Physics;
     EXPECT_TRUE(Physics::GetIgnoreCollision(a1, a2)) << "under the same object";
     EXPECT_TRUE(Physics::GetIgnoreCollision(a1, b1));
@@ -469,20 +469,20 @@ TEST_F(GimmickFixture, TrainDropsDeadPassengersAndKillsTheRestAtTheEnd) {
         train->enemies.push_back(e);
         train->joints.push_back(joint);
     }
-    Step();
+    PhysicsSteps();
     EXPECT_FALSE(train->Driving());
     auto* handRoot = scene->CreateObject("Hand");
     handRoot->AddComponent<Hand>();
     auto* fist = MakeBody("Fist", {0, -2, 0}, 1, false, &handRoot->GetTransform());
-    Touch punch(fist->Object());
+    ContactFrom punch(fist->Object());
     train->OnCollisionEnter(punch.hit);
     ASSERT_TRUE(train->Driving());
-    Step();
+    PhysicsSteps();
     EXPECT_GT(trainBody->Velocity().z, 0.9f * qe_4_Train::kDriveVelocity.z) << "driven each physics step";
 
     falls->SetDead();
     taken->SetGrabbed();
-    Step();
+    PhysicsSteps();
     EXPECT_FALSE(train->joints[1]) << "a dead passenger's joint breaks";
     EXPECT_FALSE(train->joints[2]) << "so does the joint of one the hand has taken";
     EXPECT_TRUE(train->joints[0]);
@@ -497,7 +497,7 @@ TEST_F(GimmickFixture, TrainDropsDeadPassengersAndKillsTheRestAtTheEnd) {
     EXPECT_TRUE(stays->killed);
     EXPECT_FALSE(train->joints[0]);
     EXPECT_NEAR(stays->ragdollRigidbodies[0]->Velocity().z, qe_4_Train::kFlingVelocity.z, 1e-3f);
-    Step(4);
+    PhysicsSteps(4);
     EXPECT_EQ(kills, 2) << "the taken passenger is not killed by the train";
     train->OnHandContact(punch.hit);
     EXPECT_FALSE(train->Driving()) << "a train that arrived stays put";

@@ -32,7 +32,7 @@ struct EnemyScripts : GimmickFixture {
     /// Steps whole frames until `seconds` of game time have passed since the fixture began.
     void StepTo(float seconds) {
         while (elapsed + kStep / 2 < seconds) {
-            Step();
+            PhysicsSteps();
             elapsed += kStep;
         }
     }
@@ -42,8 +42,8 @@ struct EnemyScripts : GimmickFixture {
 std::shared_ptr<const engine::Template> InlineTemplate(const std::string& name, nlohmann::json root) {
     auto t = std::make_shared<engine::Template>();
     t->path = "Tests/" + name;
-    t->root = std::move(root);
-    t->root["name"] = name;
+    *t->root = std::move(root);
+    (*t->root)["name"] = name;
     return t;
 }
 
@@ -89,11 +89,11 @@ TEST_F(EnemyScripts, DeathWatchersFireOnceAndTheSparkFollowsTheKilledFlag) {
     auto* spark = scene->CreateObject("Watch")->AddComponent<DeadWithSpark>();
     spark->effect = sparkObject;
     spark->enemy = e;
-    Step(3);
+    PhysicsSteps(3);
     EXPECT_EQ(recorder->calls, 0);
     EXPECT_FALSE(sparkObject->ActiveSelf());
     e->Kill(Enemy::KillType::Punch, {0, 1, 0}, {0, 0, 1}, 10);
-    Step(10);
+    PhysicsSteps(10);
     EXPECT_EQ(recorder->calls, 1) << "once, not every frame the enemy stays dead";
     EXPECT_TRUE(sparkObject->ActiveSelf());
 }
@@ -106,10 +106,10 @@ TEST_F(EnemyScripts, ChargeTakesTheWholeGroupDownWithItsLeader) {
     auto* charge = scene->CreateObject("Charge")->AddComponent<Charge>();
     charge->_enemy = leader;
     charge->enemyParent = group;
-    Step(3);
+    PhysicsSteps(3);
     EXPECT_FALSE(a->killed);
     leader->Kill(Enemy::KillType::Punch, {0, 1, 0}, {0, 0, 1}, 10);
-    Step(8);
+    PhysicsSteps(8);
     EXPECT_TRUE(a->killed);
     EXPECT_TRUE(b->killed);
     EXPECT_EQ(kills, 3);
@@ -126,7 +126,7 @@ TEST_F(EnemyScripts, KillOnTriggerKillsALivingEnemyOnceHoweverManyOfItsPartsEnte
     EXPECT_TRUE(e->killed);
     EXPECT_EQ(recorder->calls, 1);
     EXPECT_NEAR(trap->CoolDownLeft(), 0.2f, 1e-6f);
-    Step(40);  // the kill's hit stop slows game time for a while
+    PhysicsSteps(40);  // the kill's hit stop slows game time for a while
     EXPECT_LE(trap->CoolDownLeft(), 0.0f) << "the cool-down runs out with frame time";
     EXPECT_EQ(kills, 1);
 }
@@ -186,7 +186,7 @@ TEST_F(EnemyScripts, RespawnFindsAFreePlaceAboveWhatTakesItsSpot) {
             o->GetTransform().SetPosition({x, 5 + 2 * r * static_cast<float>(i), 0});
             o->AddComponent<engine::SphereCollider>()->SetRadius(r);
         }
-        Step();  // the world takes in the new colliders
+        PhysicsSteps();  // the world takes in the new colliders
         glm::vec3 p = RespawnBalls::FreePlace({x, 5, 0}, r);
         EXPECT_NEAR(p.y, c.expectedY, 1e-4f) << c.blockers << " in the way";
         EXPECT_EQ(p.x, x);
@@ -275,7 +275,7 @@ TEST_F(EnemyScripts, LavosRespawnsItsCoreAfterTheDelayUntilOnCoreDeath) {
     boss->centerBitTemplate = InlineTemplate("Core", {{"components", {{{"type", "Enemy"}}}}});
     boss->enemyParent = group;
     boss->spawnDelay = 0.5f;
-    Step();
+    PhysicsSteps();
     ASSERT_NE(boss->Core(), nullptr);
     EXPECT_EQ(boss->CoresSpawned(), 1);
     Enemy* core = boss->Core();
@@ -313,13 +313,13 @@ BlackHoleOrigin* MakeBlackHole(EnemyScripts& t) {
 TEST_F(EnemyScripts, BlackHoleOriginPullsWhatTheRangeListsAndTakesEnemiesAtItsCore) {
     Start();
     BlackHoleOrigin* origin = MakeBlackHole(*this);
-    Step();
+    PhysicsSteps();
     EXPECT_NEAR(origin->maxDist, 3.5f, 1e-5f) << "outer radius minus inner radius";
 
     engine::RigidBody* inside = MakeBody("Inside", {2.5f, 3, 0});
     engine::RigidBody* outside = MakeBody("Outside", {6, 3, 0});
     engine::LogCapture log;
-    Step(3);
+    PhysicsSteps(3);
     EXPECT_EQ(origin->RegisteredCount(), 1u);
     EXPECT_TRUE(log.Has(engine::LogType::Log, "BlackHoleRange: OnTriggerEnter"));
     EXPECT_LT(inside->Velocity().x, -0.1f) << "pulled towards the centre";
@@ -341,11 +341,11 @@ TEST_F(EnemyScripts, BlackHoleOriginPullAloneNeverFlingsABody) {
     // few seconds it drifts out of the range and goes on at walking speed.
     Start();
     MakeBlackHole(*this);
-    Step();
+    PhysicsSteps();
     engine::RigidBody* body = MakeBody("Drifter", {3.4f, 3, 0.3f});
     float fastest = 0;
     for (int i = 0; i < 600; ++i) {
-        Step();
+        PhysicsSteps();
         fastest = std::max(fastest, glm::length(body->Velocity()));
     }
     EXPECT_GT(fastest, 5.0f) << "pulled hard";
@@ -425,11 +425,11 @@ TEST_F(EnemyScripts, EnemyMoverWalksPerPhysicsStepUntilTheEnemyIsKilled) {
     Start();
     auto* mover = e->Object().AddComponent<EnemyMover>();
     mover->speed = 2;
-    Step(10);
+    PhysicsSteps(10);
     EXPECT_NEAR(e->GetTransform().Position().x, 10 * 2 * kStep, 0.02f);
     e->Kill(Enemy::KillType::Punch, {0, 1, 0}, {0, 0, 0}, 10);
     float x = e->GetTransform().Position().x;
-    Step(10);
+    PhysicsSteps(10);
     EXPECT_NEAR(e->GetTransform().Position().x, x, 1e-3f);
 }
 
@@ -442,7 +442,7 @@ TEST_F(EnemyScripts, DashStopsAtItsDistanceFromWhereItBegan) {
     dash->target = target;
     dash->dashDistance = 1;
     dash->dashSpeed = 2;
-    Step(10);
+    PhysicsSteps(10);
     EXPECT_EQ(runner->GetTransform().Position(), glm::vec3(0)) << "nothing before Dash()";
     dash->Dash();
     StepTo(elapsed + 0.3f);

@@ -24,13 +24,13 @@ struct Games : test::EnemyFixture {
         e->rigidBody->SetKinematic(true);
         return e;
     }
-    void Seconds(float s) { Step(static_cast<int>(s / kStep + 0.5f)); }
+    void Seconds(float s) { PhysicsSteps(static_cast<int>(s / kStep + 0.5f)); }
 };
 
 TEST_F(Games, TableHandsOutEachFreePointOnceAndTakesThemBack) {
     auto* table = scene->CreateObject("Table")->AddComponent<MoguraTable>();
     for (int i = 0; i < 3; ++i) table->spawnPoints.emplace_back(scene->CreateObject("P"));
-    Step();
+    PhysicsSteps();
     std::set<int> taken;
     for (int i = 0; i < 3; ++i) taken.insert(table->TakeFreePoint());
     EXPECT_EQ(taken, (std::set<int>{0, 1, 2}));
@@ -81,15 +81,15 @@ TEST_F(Games, MoguraPopsUpStaysShrinksAndComesUpElsewhereThenScoresOnceWhenKille
     ASSERT_EQ(table->moguras.size(), 1u);
 
     enemy->SetGrabbed();
-    Step();
+    PhysicsSteps();
     EXPECT_FALSE(mole->Playing()) << "held by the hand it stops";
     EXPECT_EQ(table->FreePoints().size(), 3u);
     EXPECT_EQ(table->score, 0) << "held is not hit yet";
     enemy->SetDead();
-    Step(3);
+    PhysicsSteps(3);
     EXPECT_EQ(table->score, MoguraTable::kScorePerMole);
     EXPECT_TRUE(table->moguras.empty());
-    Step(10);
+    PhysicsSteps(10);
     EXPECT_EQ(table->score, MoguraTable::kScorePerMole) << "counted once";
 }
 
@@ -109,15 +109,15 @@ TEST_F(Games, FirstHoleManagerIsKeptAcrossLevelsAndALaterOneRemovesItself) {
     EXPECT_EQ(keptManager->HoleCount(), 2u);
     EXPECT_EQ(keptManager->HolePosition(1), glm::vec2(1, 3));
     engine::Ref<Mogura2Manager> kept(keptManager);
-    Step();
+    PhysicsSteps();
     engine::Destroy(first);
-    Step();
+    PhysicsSteps();
     ASSERT_TRUE(kept) << "the level went, the manager stayed";
     EXPECT_TRUE(engine::IsKeptAcrossLoads(kept->Object()));
 
     auto [second, duplicate] = make("LevelB", 4);
     engine::Ref<Mogura2Manager> dup(duplicate);
-    Step();
+    PhysicsSteps();
     EXPECT_FALSE(dup) << "the second manager removed itself";
     EXPECT_EQ(Mogura2Manager::Instance(), kept.Get());
 
@@ -129,7 +129,7 @@ TEST_F(Games, FirstHoleManagerIsKeptAcrossLevelsAndALaterOneRemovesItself) {
     kept->ReleaseHole(*a);
     EXPECT_EQ(kept->TakeFreeHole(), a);
     engine::Destroy(&kept->Object());
-    Step();
+    PhysicsSteps();
     EXPECT_EQ(Mogura2Manager::Instance(), nullptr);
 }
 
@@ -168,7 +168,7 @@ TEST_F(Games, Mogura2RisesTauntsSinksAndTunnelsAndFreesItsHoleWhenItsLevelGoes) 
     EXPECT_EQ(manager->FreeCount(), 1u) << "the old hole was freed";
 
     engine::Destroy(&enemy->Object());
-    Step();
+    PhysicsSteps();
     EXPECT_EQ(manager->FreeCount(), 2u) << "a mole gone with its level leaves no hole taken";
 }
 
@@ -203,7 +203,7 @@ TEST_F(Games, WhackAMoleStaysUpItsTimeJumpsWithinItsRangeAndStopsWhenHit) {
     }
     EXPECT_EQ(mole->Pops(), 2);
     enemy->SetDead();
-    Step();
+    PhysicsSteps();
     EXPECT_FALSE(mole->Playing());
     int pops = mole->Pops();
     Seconds(5);

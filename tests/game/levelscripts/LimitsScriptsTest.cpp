@@ -22,7 +22,7 @@ struct LimitsTest : test::ScriptScene {
                                const nlohmann::json& value) {
         engine::Template t;
         t.path = "Levels/LimitCase";
-        t.root = {{"name", "Case"}, {"components", {{{"type", type}, {field, value}}}}};
+        *t.root = {{"name", "Case"}, {"components", {{{"type", type}, {field, value}}}}};
         return engine::Templates::Instantiate(t);
     }
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "engine/assets/Template.h"
@@ -32,7 +33,7 @@ namespace {
 std::shared_ptr<const engine::Template> EnemyTemplate() {
     auto t = std::make_shared<engine::Template>();
     t->path = "Tests/SpawnedEnemy";
-    t->root = nlohmann::json::parse(R"({"name": "Spawned", "components": [
+    *t->root = nlohmann::json::parse(R"({"name": "Spawned", "components": [
         {"type": "RigidBody", "constraints": "FreezeRotation"},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
         {"type": "Enemy", "collider": {"ref": "", "component": "CapsuleCollider"},
@@ -107,7 +108,7 @@ TEST_F(SpawnFixture, RowSpawnerCopiesStayInTheirRowAndJoinTheGroup) {
     row->initQuaternion = {0, 180, 0};
     row->scale = {1, 1, 1};
     o->SetActive(true);
-    Step();
+    PhysicsSteps();
     ASSERT_EQ(o->Children().size(), 3u);
     for (int i = 0; i < 3; ++i) {
         auto& t = o->Children()[static_cast<size_t>(i)]->GetTransform();
@@ -141,7 +142,7 @@ TEST_F(SpawnFixture, ClonesStayHiddenUntilTheirTurnThenStandOnTheSpiral) {
     } moments[] = {{4, 0}, {8, 1}, {13, 2}, {18, 3}};
     int done = 0;
     for (const Moment& m : moments) {
-        Step(m.steps - done);
+        PhysicsSteps(m.steps - done);
         done = m.steps;
         int shown = 0;
         for (auto* c : clones) shown += c->ActiveSelf() ? 1 : 0;
@@ -167,16 +168,16 @@ TEST_F(SpawnFixture, BalloonShowsItsEnemiesOnceAtTheFirstContact) {
     balloon->enemyBodies = {hidden};
     balloon->power = {0, 2, 0};
     Start();  // the ground it falls on
-    Step();
+    PhysicsSteps();
     EXPECT_FALSE(hiddenObject->ActiveSelf());
-    for (int i = 0; i < 100 && !balloon->Appeared(); ++i) Step();
+    for (int i = 0; i < 100 && !balloon->Appeared(); ++i) PhysicsSteps();
     ASSERT_TRUE(balloon->Appeared()) << "the balloon never landed";
     EXPECT_TRUE(hiddenObject->ActiveSelf());
-    Step(2);
+    PhysicsSteps(2);
     float speed = hidden->Velocity().y;
     EXPECT_NEAR(speed, 2, 0.1f) << "one impulse of `power` on a 1 kg body";
     // Bouncing on: no second push (the shown body floats without gravity).
-    for (int i = 0; i < 20; ++i) Step();
+    for (int i = 0; i < 20; ++i) PhysicsSteps();
     EXPECT_NEAR(hidden->Velocity().y, speed, 0.05f);
 }
 
@@ -208,7 +209,7 @@ TEST_F(SpawnFixture, IceBreaksOnceForTheHandLayerOrADeadEnemy) {
         auto* visitorCollider = visitor->AddComponent<engine::SphereCollider>();
         relay->OnTriggerEnter(*visitorCollider);
         if (c.killEnemy) enemy->killed = true;
-        Step();
+        PhysicsSteps();
         EXPECT_EQ(ice->Broken(), c.breaks);
         // The ice shows no mesh, so the shatter service leaves it; a second cause must not act again.
         relay->OnTriggerEnter(*visitorCollider);
@@ -240,7 +241,7 @@ TEST_F(SpawnFixture, WindowPiecesWaitHiddenAndFlyOutOnceAtTheHandsTouch) {
     wall->BreakWall();
     EXPECT_TRUE(root->ActiveSelf());
     EXPECT_FALSE(intact->ActiveSelf());
-    Step(2);
+    PhysicsSteps(2);
     std::vector<glm::vec3> first;
     for (auto* b : bodies) {
         EXPECT_FALSE(b->IsKinematic());
@@ -249,7 +250,7 @@ TEST_F(SpawnFixture, WindowPiecesWaitHiddenAndFlyOutOnceAtTheHandsTouch) {
         first.push_back(b->Velocity());
     }
     wall->BreakWall();  // a second touch adds nothing
-    Step();
+    PhysicsSteps();
     for (size_t i = 0; i < bodies.size(); ++i)
         EXPECT_LT(glm::length(bodies[i]->Velocity() - first[i]), 1.0f) << "only gravity since";
 }
@@ -281,7 +282,7 @@ TEST_F(SpawnFixture, GlassShattersForTheHandOnlyAndSplashesFollowWhatFellIn) {
     auto* fountain = pool->AddComponent<Fountain>();
     auto splash = std::make_shared<engine::Template>();
     splash->path = "Tests/Splash";
-    splash->root = {{"name", "Splash"}};
+    *splash->root = {{"name", "Splash"}};
     fountain->particle = splash;
     auto* diver = Object("Diver", {1, 2, 3});
     auto* diverCollider = diver->AddComponent<engine::SphereCollider>();
@@ -305,7 +306,7 @@ TEST_F(SpawnFixture, FirePitDetonatesAnExplosiveThatStaysInsideOnce) {
     blast->SetActive(false);
     auto* explosive = barrel->AddComponent<Explosive>();
     explosive->explosion = blast;
-    for (int i = 0; i < 5; ++i) Step();
+    for (int i = 0; i < 5; ++i) PhysicsSteps();
     EXPECT_TRUE(blast->ActiveSelf());
     EXPECT_EQ(blast->GetTransform().Parent(), &level->GetTransform()) << "the blast outlives the barrel";
     EXPECT_EQ(barrel->GetComponent<Explosive>(), nullptr) << "it detonates once and gives up the component";
@@ -320,9 +321,9 @@ TEST_F(SpawnFixture, SupplySendsAnotherCopyForEveryTouchOfTheHandAfterItsDelay) 
     auto* supply = supplyObject->AddComponent<qe_13>();
     auto tmpl = std::make_shared<engine::Template>();
     tmpl->path = "Tests/Copy";
-    tmpl->root = {{"name", "Copy"}};
+    *tmpl->root = {{"name", "Copy"}};
     supply->template_ = tmpl;
-    Step();
+    PhysicsSteps();
     ASSERT_EQ(supply->SpawnCount(), 1);
     auto touch = [&](engine::SceneObject* by, size_t copy) {
         engine::Collision c;
@@ -330,16 +331,16 @@ TEST_F(SpawnFixture, SupplySendsAnotherCopyForEveryTouchOfTheHandAfterItsDelay) 
         supplyObject->Children()[copy]->GetComponent<RigidbodyEvent>()->onCollisionEnter(c);
     };
     touch(stranger, 0);
-    Step(100);
+    PhysicsSteps(100);
     EXPECT_EQ(supply->SpawnCount(), 1) << "only the hand's touch counts";
     touch(fist, 0);
-    Step(70);  // 1.4 s
+    PhysicsSteps(70);  // 1.4 s
     EXPECT_EQ(supply->SpawnCount(), 1) << "not before 1.5 s";
-    Step(10);
+    PhysicsSteps(10);
     EXPECT_EQ(supply->SpawnCount(), 2);
     touch(fist, 0);  // the same copy again
     touch(fist, 1);
-    Step(80);
+    PhysicsSteps(80);
     EXPECT_EQ(supply->SpawnCount(), 4) << "each touch, of any copy, sends one";
 }
 
@@ -373,7 +374,7 @@ TEST_F(SpawnFixture, CupSticksToTheFirstThingThatIsNotGroundPlayerOrCupAndAnEnem
     cup->Touch(collider(&enemy->ragdollRigidbodies[0]->Object()));
     EXPECT_FALSE(cup->Stuck()) << "an enemy waits for the frame's updates";
     cup->Touch(collider(wall));  // a later touch in the same step does not win over the enemy
-    Step();
+    PhysicsSteps();
     ASSERT_TRUE(cup->Stuck());
     EXPECT_EQ(cup->GetTransform().Parent(), &enemy->ragdollRigidbodies[1]->GetTransform())
         << "the nearer part";
@@ -447,7 +448,7 @@ TEST_F(SpawnFixture, SearchLightArraysHoldTheFirstFourActiveLightsAndDarkSpares)
             manager->searchLights.emplace_back(search);
         }
         managerObject->SetActive(true);
-        Step();
+        PhysicsSteps();
         const engine::Material* m = ground->GetMaterial();
         ASSERT_TRUE(m);
         const auto& intensities = m->floatArrays.at("_SpotLightIntensities");

@@ -25,10 +25,8 @@ namespace {
 constexpr float kStep = 0.02f;
 
 struct TweenScene : test::ScriptScene {
-    /// Frames of one physics step (kStep) each, `seconds` in all; GameFixture::Simulate runs game frames.
-    void StepFor(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kStep)); i < n; ++i) scene->Tick(kStep);
-    }
+    /// The physics-step frames (PhysicsSteps) that make up `seconds`; Simulate runs game frames.
+    void StepFor(float seconds) { PhysicsSteps(static_cast<int>(std::lround(seconds / kStep))); }
     /// Angle in degrees about y of a rotation that turns only about y.
     static float Yaw(glm::quat q) {
         glm::vec3 f = q * glm::vec3(0, 0, 1);
