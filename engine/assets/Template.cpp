@@ -252,7 +252,8 @@ class Builder : public BindContext {
             if (!v.is_string()) return "expected a component type name in \"component\"";
             ref.component = v.get<std::string>();
             if (!TypeRegistry::Instance().Find(ref.component))
-                return "unknown component type '" + ref.component + "' in a reference";
+                return "unknown component type '" + ref.component + "' in a reference" +
+                       DidYouMean(ref.component, TypeNames());
         }
         refs_.push_back(std::move(ref));
         return {};

@@ -340,6 +340,9 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheNodeAndTheFieldAndBuildNothing) {
               "Templates/T"},
         {bodyWith(R"({"type": "Probe", "target": {"path": "Body"}})"),
          at + " component Probe field 'target': expected a reference {\"ref\": \"Path/Inside/Template\"}"},
+        {bodyWith(R"({"type": "Probe", "other": {"ref": "", "component": "Markr"}})"),
+         at + " component Probe field 'other': unknown component type 'Markr' in a reference (did you mean "
+              "'Marker'?)"},
         {bodyWith(R"({"type": "Probe", "other": {"ref": "", "component": "Marker"}})"),
          at + " component Probe field 'other': 'Enemy' has no component Marker"},
         {bodyWith(R"({"type": "Probe", "list": [{"ref": "Tail"}, {"ref": "Nowhere"}]})"),
