@@ -14,8 +14,8 @@ set(FISTFUL_BENCH OFF CACHE BOOL "" FORCE)
 option(FISTFUL_WEB_THREADS "Build the page with threads (needs a cross-origin isolated page)" OFF)
 
 set(web "${CMAKE_SOURCE_DIR}/engine/platform/web")
-# The flags the libraries were built with (native wasm exceptions, which the kit needs as it catches
-# them, and SIMD): every object of the page takes the same ones.
+# The flags the libraries were built with (native wasm exceptions: the kit catches exceptions): every
+# object of the page takes the same ones.
 if(NOT EXISTS "${FISTFUL_WEB_DEPS}/flags")
   message(FATAL_ERROR "${FISTFUL_WEB_DEPS} does not say which flags built it; rebuild through scripts/web.sh")
 endif()

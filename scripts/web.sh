@@ -12,7 +12,7 @@
 # The page is single-threaded, so it runs without cross-origin isolation (in another site's iframe);
 # FISTFUL_WEB_THREADS=1 builds the threaded variant instead (it needs an isolated page).
 # FISTFUL_JOBS sets the build's jobs (default: one per core); FISTFUL_WEB_FLAGS the code generation
-# flags of the page and its libraries (default: native wasm exceptions and SIMD).
+# flags of the page and its libraries (default: native wasm exceptions).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FISTFUL_WEB_BUILD_DIR:-$root/build-web}
@@ -27,7 +27,7 @@ case "${1:-}" in
     mode=soak
     minutes=${2:-30}
     [[ $minutes =~ ^[0-9]+$ ]] || { echo "web.sh: --soak needs whole minutes, not '$minutes'" >&2; exit 2; } ;;
-  -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "web.sh: unknown option '$1' (use --build, --test, --soak MINUTES or nothing)" >&2; exit 2 ;;
 esac
 
@@ -40,10 +40,11 @@ threads=${FISTFUL_WEB_THREADS:-0}
 if [ "$threads" = 1 ]; then variant=mt; thread_flag=-pthread; else variant=st; thread_flag=; fi
 
 # Code generation for the libraries and the game alike: native wasm exceptions (emscripten's JS ones
-# send every call that may throw through a JS wrapper) and wasm SIMD. The libraries' folder is keyed by
-# these flags, so objects built with other flags are never linked in; the game's build reads them back
-# from that folder (cmake/FistfulWeb.cmake). FISTFUL_WEB_FLAGS replaces them, to measure another set.
-wasm_flags=${FISTFUL_WEB_FLAGS:--fwasm-exceptions -msimd128}
+# send every call that may throw through a JS wrapper). -msimd128 was measured too: no gain beside them,
+# slower without them, and it would shut out browsers without wasm SIMD. The libraries' folder is keyed
+# by these flags, so objects built with other flags are never linked in; the game's build reads them
+# back from that folder (cmake/FistfulWeb.cmake). FISTFUL_WEB_FLAGS replaces them, to measure another set.
+wasm_flags=${FISTFUL_WEB_FLAGS:--fwasm-exceptions}
 
 # --- the wasm libraries, once per emscripten version, thread variant and flag set ------------------
 deps=$cache/emscripten-$emver/deps-$variant-$(printf '%s' "$wasm_flags" | sha1sum | cut -c1-8)
