@@ -20,23 +20,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_test import Browser, blank_reason  # noqa: E402
-
-
-def wait_page(b, condition, seconds):
-    """Polls the page until `condition` (a JS expression) is truthy; its value, or None."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            v = b.evaluate(condition)
-        except RuntimeError:
-            v = None
-        if v:
-            return v
-        # Keep the event queue short while waiting.
-        while b.dt.event(0.2):
-            pass
-    return None
+from page_test import Browser, blank_reason, wait_page  # noqa: E402
 
 
 def first_visit(b, mbit, latency_ms):

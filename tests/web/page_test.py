@@ -270,6 +270,22 @@ def check_reload_and_input(dt, base_url, levels_done, failures):
             print(f"page_test: {kind} at page {x:.0f},{y:.0f} -> screen {got.group(1)},{got.group(2)}")
 
 
+def wait_page(b, condition, seconds):
+    """Polls a JS expression in the page until it is truthy; its value, or None after `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            v = b.evaluate(condition)
+        except RuntimeError:
+            v = None
+        if v:
+            return v
+        # Keep the event queue short while waiting.
+        while b.dt.event(0.2):
+            pass
+    return None
+
+
 class Browser:
     """The page served on 127.0.0.1 and a headless Chromium with one DevTools connection to its tab:
     `with Browser(page) as b: b.dt.call(...)`; b.url(query) is the page's address."""

@@ -14,25 +14,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_test import Browser, finish  # noqa: E402
+from page_test import Browser, finish, wait_page  # noqa: E402
 
 root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 QUERY = "seed=1&dt=0.0166667&size=270x480"
-
-
-def wait_page(b, condition, seconds):
-    """Polls a JS expression until it is truthy; its value, or None after `seconds`."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            v = b.evaluate(condition)
-        except RuntimeError:
-            v = None
-        if v:
-            return v
-        while b.dt.event(0.2):
-            pass
-    return None
 
 
 def started(b, seconds=120):
